@@ -1,0 +1,61 @@
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "tools/vantorix-cli/cli.h"
+
+namespace cli {
+
+namespace {
+std::vector<Command>& Commands() {
+    static std::vector<Command> commands;
+    return commands;
+}
+}  // namespace
+
+bool Register(const Command& command) {
+    Commands().push_back(command);
+    return true;
+}
+
+QTextStream& Out() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& Err() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+int Usage(const char* usage) {
+    Err() << "usage: vantorix-cli " << usage << Qt::endl;
+    return 2;
+}
+
+}  // namespace cli
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    auto& commands = cli::Commands();
+    std::sort(commands.begin(), commands.end(),
+              [](const cli::Command& a, const cli::Command& b) { return qstrcmp(a.name, b.name) < 0; });
+    if (!args.isEmpty()) {
+        const QString name = args.takeFirst();
+        for (const auto& c : commands) {
+            if (name == QLatin1String(c.name)) {
+                const int rc = c.run(args);
+                cli::Out().flush();
+                cli::Err().flush();
+                return rc;
+            }
+        }
+        cli::Err() << "unknown command: " << name << Qt::endl;
+    }
+    cli::Err() << "usage: vantorix-cli <command> [arguments]\ncommands:" << Qt::endl;
+    for (const auto& c : commands) cli::Err() << "  " << c.usage << Qt::endl;
+    return 2;
+}

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "cases/edf_file.h"
+#include "platform/text/code_page.h"
+#include "tests/cases/edf_sample_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+TEST(EdfFile, HeaderLayoutForThreeSignals) {
+    vtest::TempDir dir;
+    const QString path = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(path, {{"Flow", 10}, {"SpO2", 4}, {"Pos", 1}}, 2));
+
+    const QByteArray bytes = ReadAll(path);
+    const int ns = 3;
+    ASSERT_EQ(bytes.size(), 256 + 256 * ns + 2 * (2 * (10 + 4 + 1)));
+    EXPECT_EQ(bytes.mid(184, 8), QByteArray("00001024"));
+    EXPECT_EQ(bytes.mid(236, 8), QByteArray("00000002"));
+    EXPECT_EQ(bytes.mid(252, 4), QByteArray("3   "));
+    // Labels at 256, 16 bytes each; samples-per-record array at 256 + 216 ns.
+    EXPECT_EQ(bytes.mid(256, 16), QByteArray("Flow            "));
+    EXPECT_EQ(bytes.mid(256 + 16 * 2, 16), QByteArray("Pos             "));
+    EXPECT_EQ(bytes.mid(256 + 216 * ns + 8, 8), QByteArray("4       "));
+    // The first data record starts at byte 1024 with signal 0, sample 0.
+    const int16_t first = static_cast<int16_t>(static_cast<uint8_t>(bytes[1024]) | (bytes[1025] << 8));
+    EXPECT_EQ(first, vtest::DefaultSample(0, 0, 0));
+
+    CEdfFile f;
+    ASSERT_EQ(f.Open(path), 1);
+    EXPECT_TRUE(f.IsOpen());
+    EXPECT_EQ(f.CheckLayout(), QString());
+    EXPECT_EQ(f.GetRecordSize(), 30);
+    EXPECT_EQ(f.Header().SignalCount(), 3);
+    EXPECT_EQ(f.Header().GetSignalLabel(1).trimmed(), QString("SpO2"));
+    EXPECT_EQ(f.Header().SamplesPerRecord(0), 10);
+    EXPECT_EQ(f.Header().GetStartDay(), QString("26"));
+    EXPECT_EQ(f.Header().GetStartMonth(), QString("12"));
+    EXPECT_EQ(f.Header().GetStartYear(), QString("26"));
+    EXPECT_EQ(f.Header().GetStartHour(), QString("22"));
+    EXPECT_EQ(f.Header().GetStartMinute(), QString("15"));
+    EXPECT_EQ(f.Header().GetStartSecond(), QString("00"));
+
+    std::vector<int16_t> b0(10), b1(4), b2(1);
+    char* buffers[] = {reinterpret_cast<char*>(b0.data()), reinterpret_cast<char*>(b1.data()),
+                       reinterpret_cast<char*>(b2.data())};
+    ASSERT_EQ(f.ReadRecord(1, buffers), 0);
+    EXPECT_EQ(b0[9], vtest::DefaultSample(0, 1, 9));
+    EXPECT_EQ(b1[3], vtest::DefaultSample(1, 1, 3));
+    EXPECT_EQ(b2[0], vtest::DefaultSample(2, 1, 0));
+    EXPECT_EQ(f.SeekRecord(2), -1);
+    EXPECT_EQ(f.SeekRecord(-1), -1);
+    EXPECT_EQ(f.ReadRecord(2, buffers), -1);
+}
+
+TEST(EdfFile, RewritingTheHeaderKeepsTheData) {
+    vtest::TempDir dir;
+    const QString path = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(path, {{"Flow", 10}, {"Thorax", 5}}, 3));
+    const QByteArray before = ReadAll(path);
+
+    CEdfFile f;
+    ASSERT_EQ(f.Open(path), 1);
+    EDF_HEAD& h = f.Header();
+    h.SetField(edf::kPatientName, QString::fromUtf8("张三"));
+    h.SetField(edf::kSex, "F");
+    ASSERT_EQ(f.WriteHeader(path, &h), 1);
+    f.Close();
+
+    const QByteArray after = ReadAll(path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.mid(768), before.mid(768));  // every data record unchanged
+    EXPECT_EQ(after.mid(59, 1), QByteArray("F"));
+    CEdfFile g;
+    ASSERT_EQ(g.Open(path), 1);
+    EXPECT_EQ(g.Header().Field(edf::kPatientName).trimmed(), QString::fromUtf8("张三"));
+}
+
+TEST(EdfFile, RecordCountFieldHoldsEightDigits) {
+    EDF_HEAD h;
+    EXPECT_TRUE(h.SetRecordCountField(3600));
+    EXPECT_EQ(h.GetRecordCount(), QString("00003600"));
+    EXPECT_FALSE(h.SetRecordCountField(123456789));
+    EXPECT_EQ(h.GetRecordCount(), QString("00003600"));
+    EXPECT_EQ(h.RecordCount(), 3600);
+}
+
+TEST(EdfFile, CountsParseLikeTheHeaderStoresThem) {
+    struct Case {
+        const char* text;
+        int64_t value;
+    } cases[] = {{"  42x", 42}, {"", 0}, {"    ", 0}, {"7 8", 7}, {"-1", 0}, {"00001024", 1024}};
+    for (const auto& c : cases) EXPECT_EQ(edf::ParseCount(QString(c.text)), c.value) << c.text;
+}
+
+TEST(EdfFile, NoSignalsMeansNoArrays) {
+    vtest::TempDir dir;
+    const QString path = dir.file("empty.dt");
+    EDF_HEAD h;
+    h.SetField(edf::kSignalCount, "0");
+    h.SetField(edf::kHeaderBytes, "00000256");
+    CEdfFile w;
+    ASSERT_EQ(w.WriteHeader(path, &h), 1);
+    w.Close();
+    EXPECT_EQ(ReadAll(path).size(), 256);
+
+    CEdfFile f;
+    ASSERT_EQ(f.Open(path), 1);
+    EXPECT_EQ(f.Header().AllocatedSignals(), 0);
+    for (const auto& a : f.Header().signalArrays) EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(f.Header().GetSignalLabel(0), QString(" "));
+    EXPECT_EQ(f.Header().GetSamplesPerRecord(0), QString(" "));
+    EXPECT_FALSE(f.CheckLayout().isEmpty());
+}
+
+TEST(EdfFile, LabelOfSixteenCharactersReadsBackWhole) {
+    vtest::TempDir dir;
+    const QString path = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(path, {{"ABCDEFGHIJKLMNOP", 2}}, 1));
+    CEdfFile f;
+    ASSERT_EQ(f.Open(path), 1);
+    EXPECT_EQ(f.Header().GetSignalLabel(0), QString("ABCDEFGHIJKLMNOP"));
+    EXPECT_EQ(f.Header().GetSignalLabel(1), QString(" "));
+    EXPECT_EQ(f.Header().GetSignalLabel(-1), QString(" "));
+}
+
+TEST(EdfFile, LongCjkNameIsCutAtACharacterBoundary) {
+    EDF_HEAD h;
+    h.SetField(edf::kPatientName, QString(30, QChar(0x7761)));  // 30 × 2 bytes > 40
+    const QString back = h.Field(edf::kPatientName);
+    EXPECT_EQ(back, QString(20, QChar(0x7761)));
+    EXPECT_EQ(h.baseInfo[48], ' ');  // the birth year column untouched
+}
+
+TEST(EdfFile, HeaderWithFewerArraysThanSignalsIsNotWritten) {
+    vtest::TempDir dir;
+    EDF_HEAD h = vtest::MakeEdfHead({{"Flow", 1}});
+    h.SetField(edf::kSignalCount, "5");
+    CEdfFile f;
+    EXPECT_EQ(f.WriteHeader(dir.file("x.dt"), &h), 0);
+}
+
+TEST(EdfFile, DamagedFilesAreRefusedOrReported) {
+    vtest::TempDir dir;
+    const QString good = dir.file("good.dt");
+    ASSERT_TRUE(vtest::WriteEdf(good, {{"Flow", 10}, {"SpO2", 4}}, 4));
+    const QByteArray bytes = ReadAll(good);
+
+    // Shorter than its own header: Open fails.
+    WriteAll(dir.file("short.dt"), bytes.left(600));
+    CEdfFile s;
+    EXPECT_EQ(s.Open(dir.file("short.dt")), 0);
+    EXPECT_EQ(s.Open(dir.file("missing.dt")), 0);
+
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"zero duration", [](QByteArray& b) { b.replace(244, 8, "0       "); }},
+        {"records cut off", [](QByteArray& b) { b.chop(3); }},
+        {"count too small", [](QByteArray& b) { b.replace(236, 8, "00000003"); }},
+        {"count too large", [](QByteArray& b) { b.replace(236, 8, "00000009"); }},
+        {"header size wrong", [](QByteArray& b) { b.replace(184, 8, "00000256"); }},
+        {"no samples", [](QByteArray& b) {
+             b.replace(256 + 216 * 2, 16, "0       0       ");
+         }},
+    };
+    for (const auto& c : cases) {
+        QByteArray damaged = bytes;
+        c.damage(damaged);
+        const QString path = dir.file(QString("damaged.dt"));
+        WriteAll(path, damaged);
+        CEdfFile f;
+        ASSERT_EQ(f.Open(path), 1) << c.name;
+        EXPECT_FALSE(f.CheckLayout().isEmpty()) << c.name;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+// One plain-text file a day in the cases root, for failures the user is not
+// told about. Each call appends one line:
+//   "YYYY/MM/DD hh:mm:ss CaseID:<id>, CaseName:<name>. <message>\r\n"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// 1 when the line was written, 0 otherwise (no settings set yet, the folder is
+// missing, the file can't be opened or written).
+int WriteErrorLog(QString message);
+
+// The clock the log reads; tests replace it. An empty function restores the
+// local clock.
+void SetErrorLogClock(std::function<QDateTime()> clock);
+
+// The day's file name for a moment: "YYYY-MM-DD.Error.txt".
+QString ErrorLogFileName(const QDateTime& when);

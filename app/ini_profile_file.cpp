@@ -1,0 +1,245 @@
+#include "app/ini_profile_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringList>
+#include <mutex>
+#include <optional>
+
+#include "platform/text/code_page.h"
+
+namespace {
+
+// Profile reads and writes of all files are serialised, so two threads that
+// update one file never lose each other's change.
+std::recursive_mutex& ProfileMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+enum class Encoding { Utf8, Utf8Bom, Utf16LeBom, CodePage };
+
+struct ProfileText {
+    Encoding encoding = Encoding::Utf8;
+    QStringList lines;
+    QString lineEnd = QStringLiteral("\r\n");
+    bool endsWithNewline = true;
+};
+
+bool IsValidUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// nullopt when the file can't be read.
+std::optional<ProfileText> ReadProfile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    ProfileText text;
+    QString content;
+    if (bytes.startsWith("\xFF\xFE")) {
+        text.encoding = Encoding::Utf16LeBom;
+        const qsizetype units = (bytes.size() - 2) / 2;  // a stray odd byte is dropped
+        content = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), units);
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        text.encoding = Encoding::Utf8Bom;
+        content = QString::fromUtf8(bytes.mid(3));
+    } else if (IsValidUtf8(bytes)) {
+        text.encoding = Encoding::Utf8;
+        content = QString::fromUtf8(bytes);
+    } else {
+        text.encoding = Encoding::CodePage;
+        const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+        // The code page decoder stops at a zero byte; keep the rest line by line.
+        content = platform::FromCodePage(raw);
+    }
+    if (content.isEmpty()) {
+        text.endsWithNewline = true;
+        return text;
+    }
+    if (!content.contains(QStringLiteral("\r\n")) && content.contains('\n')) text.lineEnd = QStringLiteral("\n");
+    text.endsWithNewline = content.endsWith('\n');
+    content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    content.replace('\r', '\n');
+    text.lines = content.split('\n');
+    if (text.endsWithNewline) text.lines.removeLast();
+    return text;
+}
+
+bool WriteProfile(const QString& path, const ProfileText& text) {
+    QString content = text.lines.join(text.lineEnd);
+    if (!text.lines.isEmpty()) content += text.lineEnd;
+    QByteArray bytes;
+    switch (text.encoding) {
+        case Encoding::Utf16LeBom:
+            bytes = QByteArray("\xFF\xFE", 2);
+            bytes.append(reinterpret_cast<const char*>(content.utf16()), content.size() * 2);
+            break;
+        case Encoding::Utf8Bom:
+            bytes = QByteArray("\xEF\xBB\xBF");
+            bytes.append(content.toUtf8());
+            break;
+        case Encoding::Utf8:
+            bytes = content.toUtf8();
+            break;
+        case Encoding::CodePage: {
+            const std::string narrow = platform::ToCodePage(content);
+            bytes = QByteArray(narrow.data(), static_cast<qsizetype>(narrow.size()));
+            break;
+        }
+    }
+    // Temporary file and rename: a crash never leaves half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// "[name]" → name (trimmed); nullopt for other lines.
+std::optional<QString> SectionName(const QString& line) {
+    const QString t = line.trimmed();
+    if (!t.startsWith('[')) return std::nullopt;
+    const qsizetype close = t.indexOf(']');
+    if (close < 0) return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool SplitKeyValue(const QString& line, QString* key, QString* value) {
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0) return false;
+    *key = line.left(eq).trimmed();
+    *value = line.mid(eq + 1).trimmed();
+    return true;
+}
+
+QString Unquote(const QString& value) {
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == '"' || first == '\'') && value.back() == first) return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Index of the first line of the first matching section, or -1.
+int FindSection(const ProfileText& text, const QString& section) {
+    for (int i = 0; i < text.lines.size(); ++i) {
+        const auto name = SectionName(text.lines[i]);
+        if (name && name->compare(section, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+// Index of the key's line in the section that starts at sectionLine, or -1.
+int FindKey(const ProfileText& text, int sectionLine, const QString& key) {
+    for (int i = sectionLine + 1; i < text.lines.size(); ++i) {
+        if (SectionName(text.lines[i])) break;
+        QString k, v;
+        if (SplitKeyValue(text.lines[i], &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+std::optional<QString> Lookup(const QString& path, const QString& section, const QString& key) {
+    std::lock_guard<std::recursive_mutex> lock(ProfileMutex());
+    const auto text = ReadProfile(path);
+    if (!text) return std::nullopt;
+    const int s = FindSection(*text, section);
+    if (s < 0) return std::nullopt;
+    const int k = FindKey(*text, s, key);
+    if (k < 0) return std::nullopt;
+    QString name, value;
+    SplitKeyValue(text->lines[k], &name, &value);
+    return Unquote(value);
+}
+
+bool Store(const QString& path, const QString& section, const QString& key, const QString& value) {
+    std::lock_guard<std::recursive_mutex> lock(ProfileMutex());
+    ProfileText text;
+    if (QFileInfo::exists(path)) {
+        auto read = ReadProfile(path);
+        if (!read) return false;
+        text = *read;
+    }
+    const QString line = key + '=' + value;
+    const int s = FindSection(text, section);
+    if (s < 0) {
+        text.lines << ('[' + section + ']') << line;
+    } else {
+        const int k = FindKey(text, s, key);
+        if (k >= 0) {
+            text.lines[k] = line;
+        } else {
+            // After the section's last non-blank line.
+            int insertAt = s + 1;
+            for (int i = s + 1; i < text.lines.size() && !SectionName(text.lines[i]); ++i) {
+                if (!text.lines[i].trimmed().isEmpty()) insertAt = i + 1;
+            }
+            text.lines.insert(insertAt, line);
+        }
+    }
+    return WriteProfile(path, text);
+}
+
+}  // namespace
+
+IniProfileFile::IniProfileFile(const QString& path, bool truncate) : m_strPath(path) {
+    if (path.isEmpty()) throw 1;
+    QFile file(path);
+    if (file.exists()) {
+        if (truncate && file.open(QIODevice::ReadWrite)) file.resize(0);
+    } else if (file.open(QIODevice::ReadWrite)) {
+        file.close();  // created empty; a missing folder fails quietly
+    }
+}
+
+IniProfileFile::~IniProfileFile() = default;
+
+QString IniProfileFile::GetString(const QString& section, const QString& key, const QString& defaultValue) const {
+    if (m_strPath.isEmpty()) return QString();
+    if (section.isEmpty() || key.isEmpty()) return defaultValue;
+    QString value = Lookup(m_strPath, section, key).value_or(defaultValue);
+    value.replace(QStringLiteral("++"), QStringLiteral("\r\n"));
+    return value;
+}
+
+int IniProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    if (m_strPath.isEmpty() || section.isEmpty() || key.isEmpty()) return 0;
+    QString stored = value;
+    stored.replace(QStringLiteral("\r\n"), QStringLiteral("++"));
+    // A bare line break would split the entry; store it the same way.
+    stored.replace('\n', QStringLiteral("++"));
+    stored.remove('\r');
+    return Store(m_strPath, section, key, stored) ? 1 : 0;
+}
+
+int IniProfileFile::GetInt(const QString& section, const QString& key, int defaultValue) const {
+    if (m_strPath.isEmpty() || section.isEmpty() || key.isEmpty()) return defaultValue;
+    const auto value = Lookup(m_strPath, section, key);
+    if (!value || value->isEmpty()) return defaultValue;
+    // Leading sign and digits, as the profile functions read them; anything else gives 0.
+    const QString t = value->trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    int64_t n = 0;
+    while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128) {
+        n = n * 10 + (t[i].unicode() - '0');
+        if (n > 0xFFFFFFFFLL) n = 0xFFFFFFFFLL;
+        ++i;
+    }
+    return static_cast<int>(static_cast<uint32_t>(negative ? -n : n));
+}
+
+int IniProfileFile::WriteInt(const QString& section, const QString& key, int value) {
+    if (m_strPath.isEmpty() || section.isEmpty() || key.isEmpty()) return 0;
+    return WriteString(section, key, QString::number(value));
+}

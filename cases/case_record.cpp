@@ -1,0 +1,15 @@
+#include "cases/case_record.h"
+
+CCaseRecord g_patientInfo;
+
+CCaseRecord::CCaseRecord() {
+    // One reading of the clock, so a new record's recording length is zero.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_tBirthDate = now;
+    m_tRecordStart = now;
+    m_tRecordEnd = now;
+}
+
+CCaseRecord::~CCaseRecord() = default;
+
+void ResetPatientInfo() { g_patientInfo = CCaseRecord(); }

@@ -1,0 +1,42 @@
+#pragma once
+
+// Patient and recording data of one case.
+
+#include <QDateTime>
+#include <QString>
+
+class CCaseRecord {
+public:
+    // Empty texts, zero numbers, the three date-times at the current local time.
+    CCaseRecord();
+    CCaseRecord(const CCaseRecord&) = default;
+    CCaseRecord& operator=(const CCaseRecord&) = default;
+    virtual ~CCaseRecord();
+
+    // Recording length in whole seconds (end - start).
+    qint64 GetRecordSeconds() const { return m_tRecordStart.secsTo(m_tRecordEnd); }
+
+    QString m_strName;
+    int m_nOrderID = 0;  // database id, also the case folder's name
+    int m_nAge = 0;
+    int m_nSex = 0;      // 1 male, 0 none, other values female
+    int m_nHeight = 0;   // cm
+    int m_nWeight = 0;   // kg
+    QString m_strPatientID;
+    QDateTime m_tBirthDate;
+    QString m_strDiagnosePhysician;
+    QString m_strRecordPhysician;
+    QDateTime m_tRecordStart;
+    QDateTime m_tRecordEnd;
+    QString m_strHospitalNo;
+    QString m_strBedNo;
+    QString m_strRemark;
+    QString m_strReserved1;
+    QString m_strReserved2;
+};
+
+// The open case's record, process-wide.
+extern CCaseRecord g_patientInfo;
+
+// Back to a new record (program start state); for the owner and for tests.
+void ResetPatientInfo();

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "app/ini_profile_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(IniProfileFile, MissingFileIsCreatedAndGivesDefaults) {
+    vtest::TempDir dir;
+    const QString path = dir.file("SysSetting.ini");
+    IniProfileFile ini(path);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(ini.GetString("Globalset", "password", "dflt"), QString("dflt"));
+    EXPECT_EQ(ini.GetInt("Globalset", "freeLogin", 7), 7);
+    EXPECT_EQ(QFile(path).size(), 0);
+    // A missing folder: no file, no crash, defaults and failed writes.
+    IniProfileFile nowhere(dir.file("no/such/x.ini"));
+    EXPECT_EQ(nowhere.GetString("a", "b", "d"), QString("d"));
+    EXPECT_EQ(nowhere.WriteString("a", "b", "c"), 0);
+    EXPECT_THROW({ IniProfileFile bad{QString()}; }, int);
+}
+
+TEST(IniProfileFile, LookupRules) {
+    vtest::TempDir dir;
+    const QString path = dir.file("a.ini");
+    WriteAll(path,
+             "; comment\r\n"
+             "[Globalset]\r\n"
+             "  FreeLogin =  1  \r\n"
+             "freelogin=2\r\n"
+             "quoted=\"  spaced  \"\r\n"
+             "single='x'\r\n"
+             "half=\"x\r\n"
+             "neg=-42\r\n"
+             "junk=12abc\r\n"
+             "empty=\r\n"
+             "[globalSET]\r\n"
+             "other=3\r\n");
+    IniProfileFile ini(path);
+    EXPECT_EQ(ini.GetString("GLOBALSET", "freelogin", ""), QString("1"));  // first match wins
+    EXPECT_EQ(ini.GetString("Globalset", "quoted", ""), QString("  spaced  "));
+    EXPECT_EQ(ini.GetString("Globalset", "single", ""), QString("x"));
+    EXPECT_EQ(ini.GetString("Globalset", "half", ""), QString("\"x"));
+    EXPECT_EQ(ini.GetString("Globalset", "other", "none"), QString("none"));  // only the first section counts
+    EXPECT_EQ(ini.GetInt("Globalset", "neg", 0), -42);
+    EXPECT_EQ(ini.GetInt("Globalset", "junk", 0), 12);
+    EXPECT_EQ(ini.GetInt("Globalset", "empty", 9), 9);
+    EXPECT_EQ(ini.GetInt("Globalset", "", 9), 9);
+    EXPECT_EQ(ini.GetString("", "x", "d"), QString("d"));
+    EXPECT_EQ(ini.WriteInt("Globalset", "", 1), 0);
+    EXPECT_EQ(ReadAll(path).size(), QFile(path).size());  // untouched
+}
+
+TEST(IniProfileFile, WritesReplaceInPlaceOrAppend) {
+    vtest::TempDir dir;
+    const QString path = dir.file("a.ini");
+    WriteAll(path, "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
+    IniProfileFile ini(path);
+    EXPECT_EQ(ini.WriteString("a", "X", "10"), 1);
+    EXPECT_EQ(ini.WriteInt("A", "w", -5), 1);
+    EXPECT_EQ(ini.WriteString("C", "k", "v"), 1);
+    EXPECT_EQ(ReadAll(path), QByteArray("[A]\r\nX=10\r\ny=2\r\nw=-5\r\n\r\n[B]\r\nz=3\r\n[C]\r\nk=v\r\n"));
+    EXPECT_EQ(ini.GetInt("a", "w", 0), -5);
+}
+
+TEST(IniProfileFile, LineBreaksAndLongValues) {
+    vtest::TempDir dir;
+    const QString path = dir.file("a.ini");
+    IniProfileFile ini(path);
+    ASSERT_EQ(ini.WriteString("S", "two", "line one\r\nline two"), 1);
+    EXPECT_TRUE(ReadAll(path).contains("two=line one++line two"));
+    EXPECT_EQ(ini.GetString("S", "two", ""), QString("line one\r\nline two"));
+    const QString longValue = QString("v").repeated(5000);
+    ASSERT_EQ(ini.WriteString("S", "long", longValue), 1);
+    EXPECT_EQ(ini.GetString("S", "long", ""), longValue);
+}
+
+TEST(IniProfileFile, EncodingsAreKept) {
+    vtest::TempDir dir;
+    const QString cjk = QString::fromUtf8("北京市第一医院");
+    // UTF-16LE with BOM stays UTF-16LE.
+    const QString u16 = dir.file("u16.ini");
+    const QString content = QString::fromUtf8("[hospitalinfo]\r\nname=") + cjk + "\r\n";
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(content.utf16()), content.size() * 2);
+    WriteAll(u16, bytes);
+    IniProfileFile a(u16);
+    EXPECT_EQ(a.GetString("hospitalinfo", "name", ""), cjk);
+    ASSERT_EQ(a.WriteString("hospitalinfo", "BedID", cjk), 1);
+    const QByteArray after = ReadAll(u16);
+    EXPECT_TRUE(after.startsWith("\xFF\xFE"));
+    EXPECT_EQ(a.GetString("hospitalinfo", "BedID", ""), cjk);
+    // UTF-8 with BOM keeps its BOM; new files are UTF-8 without one.
+    const QString u8 = dir.file("u8.ini");
+    WriteAll(u8, QByteArray("\xEF\xBB\xBF[s]\nk=") + cjk.toUtf8() + "\n");
+    IniProfileFile b(u8);
+    EXPECT_EQ(b.GetString("s", "k", ""), cjk);
+    ASSERT_EQ(b.WriteString("s", "j", "1"), 1);
+    EXPECT_EQ(ReadAll(u8), QByteArray("\xEF\xBB\xBF[s]\nk=") + cjk.toUtf8() + "\nj=1\n");
+    IniProfileFile c(dir.file("new.ini"));
+    ASSERT_EQ(c.WriteString("s", "k", cjk), 1);
+    EXPECT_EQ(ReadAll(dir.file("new.ini")), QByteArray("[s]\r\nk=") + cjk.toUtf8() + "\r\n");
+}
+
+TEST(IniProfileFile, TruncateFlagAndBrokenInput) {
+    vtest::TempDir dir;
+    const QString path = dir.file("a.ini");
+    WriteAll(path, "[s]\nk=1\n");
+    IniProfileFile(path, true);
+    EXPECT_EQ(QFile(path).size(), 0);
+    // Odd-length UTF-16 and stray bytes never crash.
+    WriteAll(path, QByteArray("\xFF\xFE[\0s\0]\0\n\0k\0=\0" "5\0\x01", 17));
+    IniProfileFile odd(path);
+    EXPECT_EQ(odd.GetInt("s", "k", 0), 5);
+    // A folder where the file should be: defaults, failed writes.
+    IniProfileFile folder(dir.path());
+    EXPECT_EQ(folder.GetString("s", "k", "d"), QString("d"));
+    EXPECT_EQ(folder.WriteString("s", "k", "v"), 0);
+}
+
+TEST(IniCli, SetGetRoundTripsCjkAndUtf16) {
+    vtest::TempDir dir;
+    const QString cli = QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli");
+    const QString path = dir.file("u16.ini");
+    QByteArray bytes("\xFF\xFE", 2);
+    const QString content = "[s]\r\nk=1\r\n";
+    bytes.append(reinterpret_cast<const char*>(content.utf16()), content.size() * 2);
+    WriteAll(path, bytes);
+    const QString value = QString::fromUtf8("张三 医生");
+    QProcess set;
+    set.start(cli, {"ini", "set", path, "s", "name", value});
+    ASSERT_TRUE(set.waitForFinished(30000));
+    EXPECT_EQ(set.exitCode(), 0);
+    QProcess get;
+    get.start(cli, {"ini", "get", path, "S", "NAME"});
+    ASSERT_TRUE(get.waitForFinished(30000));
+    EXPECT_EQ(get.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(get.readAllStandardOutput()).trimmed(), value);
+    EXPECT_TRUE(ReadAll(path).startsWith("\xFF\xFE"));
+}

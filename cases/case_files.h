@@ -12,8 +12,6 @@
 
 #include "platform/fs/file_mapping.h"
 
-class SettingsSet;
-
 // The part of a channel record the case files need: its ID, name and samples
 // per second.
 struct CaseChannel {

@@ -3,6 +3,7 @@
 // Small EDF recordings for tests: specs with given labels and samples per
 // record, sample values computed from (signal, record, index).
 
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,7 @@ inline bool WriteEdf(const QString& path, const std::vector<EdfSignalSpec>& spec
                      const SampleFn& sample = DefaultSample, bool unfilteredMark = false, int duration = 1) {
     EDF_HEAD h = MakeEdfHead(specs, duration);
     if (unfilteredMark) h.baseInfo[edf::kUnfilteredMarkOffset] = edf::kUnfilteredMark;
+    QFile::remove(path);
     CEdfFile f;
     if (!f.WriteHeader(path, &h)) return false;
     std::vector<int16_t> record;

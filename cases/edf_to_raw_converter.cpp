@@ -1,0 +1,219 @@
+#include "cases/edf_to_raw_converter.h"
+
+#include <cstdio>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <bit>
+
+#include "app/error_log.h"
+#include "cases/case_files.h"
+#include "cases/edf_file.h"
+
+static_assert(std::endian::native == std::endian::little, "channel files hold little-endian samples");
+
+ProcessStepText g_strProcessStep;
+std::atomic<int> g_nProcessProgress{0};
+std::atomic<std::atomic<int>*> g_pCancelFlag{nullptr};
+
+namespace {
+std::mutex g_handlerMutex;
+ProcessMessageHandler g_messageHandler;
+}  // namespace
+
+void ProcessStepText::Set(const QString& text) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_text = text;
+}
+
+QString ProcessStepText::Get() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_text;
+}
+
+bool IsProcessCancelled() {
+    std::atomic<int>* flag = g_pCancelFlag.load();
+    return flag != nullptr && flag->load() != 0;
+}
+
+void SetProcessMessageHandler(ProcessMessageHandler handler) {
+    std::lock_guard<std::mutex> lock(g_handlerMutex);
+    g_messageHandler = std::move(handler);
+}
+
+void ShowProcessMessage(const QString& text) {
+    ProcessMessageHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(g_handlerMutex);
+        handler = g_messageHandler;
+    }
+    WriteErrorLog(text);
+    if (handler) handler(text);
+}
+
+QString ProcessLanguageText(const QString& /*section*/, const QString& /*key*/, const QString& fallback) {
+    return fallback;
+}
+
+int MakeDirectory(const QString& path) {
+    if (path.isEmpty()) return 0;
+    if (FolderExists(path)) return 1;
+    return QDir().mkpath(path) && FolderExists(path) ? 1 : 0;
+}
+
+bool FolderExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    return QFileInfo(path).isDir();
+}
+
+// ---------------------------------------------------------------------------
+
+CEdfToRawConverter::~CEdfToRawConverter() { FreeRecordBuffers(); }
+
+void CEdfToRawConverter::AllocRecordBuffers() {
+    FreeRecordBuffers();
+    if (m_pEdf == nullptr) return;
+    const EDF_HEAD& h = m_pEdf->Header();
+    const int ns = std::min(h.SignalCount(), h.AllocatedSignals());
+    for (int s = 0; s < ns; ++s) {
+        const int64_t bytes = 2 * h.SamplesPerRecord(s);
+        m_buffers.push_back(std::make_unique<char[]>(static_cast<size_t>(std::max<int64_t>(bytes, 1))));
+    }
+}
+
+void CEdfToRawConverter::FreeRecordBuffers() { m_buffers.clear(); }
+
+std::vector<ChannelFileTarget> CEdfToRawConverter::Targets(const CEdfFile& edf, const QString& folder,
+                                                          const QString& ext) {
+    std::vector<ChannelFileTarget> targets;
+    const EDF_HEAD& h = edf.Header();
+    const int ns = std::min(h.SignalCount(), h.AllocatedSignals());
+    QSet<QString> seen;
+    for (int s = 0; s < ns; ++s) {
+        const QString name = ChannelFileBaseName(h.GetSignalLabel(s)) + "." + ext;
+        if (seen.contains(name)) {
+            WriteErrorLog(QStringLiteral("Signal %1 repeats the channel name \"%2\"; only the first is split.")
+                              .arg(s)
+                              .arg(name));
+            continue;
+        }
+        seen.insert(name);
+        targets.push_back({s, folder + "/" + name, h.RecordCount() * h.SamplesPerRecord(s) * 2});
+    }
+    return targets;
+}
+
+bool CEdfToRawConverter::TargetsComplete(const std::vector<ChannelFileTarget>& targets) {
+    for (const ChannelFileTarget& t : targets) {
+        const QFileInfo info(t.path);
+        if (!info.isFile() || info.size() != t.bytes) return false;
+    }
+    return true;
+}
+
+int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext) {
+    CEdfFile edf;
+    m_pEdf = &edf;
+    struct Detach {
+        CEdfToRawConverter* c;
+        ~Detach() {
+            c->FreeRecordBuffers();
+            c->m_pEdf = nullptr;
+        }
+    } detach{this};
+
+    if (!edf.Open(recordingPath)) {
+        ShowProcessMessage(QStringLiteral("Read edf head record return false. error code:200010"));
+        return 0;
+    }
+    const EDF_HEAD& h = edf.Header();
+    const int64_t n = h.RecordCount();
+    const int ns = h.SignalCount();
+    if (n <= 0) {
+        ShowProcessMessage(QStringLiteral("Edf head record block size is <=0. error code:200010"));
+        return 0;
+    }
+    if (ns <= 0) {
+        ShowProcessMessage(QStringLiteral("Edf head record channel size is <=0. error code:200010"));
+        return 0;
+    }
+    const QString layout = edf.CheckLayout();
+    if (!layout.isEmpty()) {
+        ShowProcessMessage(QStringLiteral("Edf file is damaged: %1 (%2). error code:200010").arg(layout, recordingPath));
+        return 0;
+    }
+
+    const std::vector<ChannelFileTarget> targets = Targets(edf, targetFolder, ext);
+    if (TargetsComplete(targets)) return 1;
+
+    // Each file is written under a temporary name and renamed when whole. The
+    // rename also leaves a file that is still mapped by an open case untouched.
+    std::vector<std::unique_ptr<QFile>> files;
+    auto discard = [&files]() {
+        for (auto& f : files) {
+            f->close();
+            f->remove();
+        }
+    };
+    for (const ChannelFileTarget& t : targets) {
+        auto f = std::make_unique<QFile>(t.path + ".part");
+        if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            WriteErrorLog(QStringLiteral("Cannot create the channel file %1: %2").arg(f->fileName(), f->errorString()));
+            discard();
+            return 0;
+        }
+        files.push_back(std::move(f));
+    }
+
+    AllocRecordBuffers();
+    std::vector<char*> buffers;
+    for (auto& b : m_buffers) buffers.push_back(b.get());
+    g_strProcessStep = ProcessLanguageText("Confirmation", "IDS_LOAD_DATA", QStringLiteral("Loading data"));
+    g_nProcessProgress = 0;
+
+    bool cancelled = false;
+    for (int64_t r = 0; r < n; ++r) {
+        if (edf.ReadRecord(r, buffers.data()) != 0) {
+            ShowProcessMessage(QStringLiteral("Edf file is damaged: record %1 cannot be read (%2). error code:200010")
+                                   .arg(r)
+                                   .arg(recordingPath));
+            discard();
+            return 0;
+        }
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const int s = targets[i].signal;
+            const qint64 bytes = 2 * h.SamplesPerRecord(s);
+            if (files[i]->write(buffers[s], bytes) != bytes) {
+                WriteErrorLog(QStringLiteral("Cannot write the channel file %1: %2")
+                                  .arg(files[i]->fileName(), files[i]->errorString()));
+                discard();
+                return 0;
+            }
+        }
+        g_nProcessProgress = static_cast<int>(static_cast<double>(r) * 100.0 / static_cast<double>(n) + 0.5);
+        if (IsProcessCancelled()) {
+            cancelled = true;
+            break;
+        }
+    }
+    if (cancelled) {
+        discard();
+        return 1;
+    }
+    g_nProcessProgress = 100;
+
+    for (size_t i = 0; i < targets.size(); ++i) {
+        QFile& f = *files[i];
+        const bool flushed = f.flush();
+        f.close();
+        if (!flushed || std::rename(QFile::encodeName(f.fileName()).constData(),
+                                    QFile::encodeName(targets[i].path).constData()) != 0) {
+            WriteErrorLog(QStringLiteral("Cannot complete the channel file %1").arg(targets[i].path));
+            discard();
+            return 0;
+        }
+    }
+    return 1;
+}

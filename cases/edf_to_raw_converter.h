@@ -1,0 +1,90 @@
+#pragma once
+
+// Splits a case recording into one sample file per signal: the signal's
+// samples of record 0, then record 1, ..., as 16-bit little-endian values,
+// named "<folder>/<label>.<ext>".
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CEdfFile;
+
+// ---- progress of case processing, shared with the progress dialog ----
+
+// Text of the running step; written by the worker, read by the dialog's timer.
+class ProcessStepText {
+public:
+    void Set(const QString& text);
+    QString Get() const;
+    ProcessStepText& operator=(const QString& text) {
+        Set(text);
+        return *this;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QString m_text;
+};
+
+extern ProcessStepText g_strProcessStep;
+extern std::atomic<int> g_nProcessProgress;  // percent shown, 0..100
+// The running job's cancel flag (1 means stop); null while no job runs.
+extern std::atomic<std::atomic<int>*> g_pCancelFlag;
+
+// True when the running job was asked to stop.
+bool IsProcessCancelled();
+
+// Messages of the processing. They run on the worker thread, so the program
+// installs a handler that hands them to the interface thread; without one they
+// go to the error log only.
+using ProcessMessageHandler = std::function<void(const QString& text)>;
+void SetProcessMessageHandler(ProcessMessageHandler handler);
+void ShowProcessMessage(const QString& text);
+
+// The language text of a step; the fallback when the language has none.
+QString ProcessLanguageText(const QString& section, const QString& key, const QString& fallback);
+
+// ---- folders ----
+// 1 when the folder exists afterwards (parents made as needed), 0 otherwise.
+int MakeDirectory(const QString& path);
+bool FolderExists(const QString& path);
+
+// The channel file a signal of the recording goes to.
+struct ChannelFileTarget {
+    int signal;        // index in the recording
+    QString path;      // final name
+    int64_t bytes;     // expected length
+};
+
+class CEdfToRawConverter {
+public:
+    CEdfToRawConverter() = default;
+    virtual ~CEdfToRawConverter();
+    CEdfToRawConverter(const CEdfToRawConverter&) = delete;
+    CEdfToRawConverter& operator=(const CEdfToRawConverter&) = delete;
+
+    // 1 when the channel files exist afterwards or the split was cancelled,
+    // 0 on failure. Complete channel files of an earlier run are kept; a file
+    // appears under its final name only once it is whole, so a cancelled or
+    // failed split leaves nothing a later run would take for finished.
+    int Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext);
+
+    // The channel files of the recording's signals in the folder (a signal
+    // whose name repeats an earlier one's is left out). Empty when the
+    // recording cannot be read.
+    static std::vector<ChannelFileTarget> Targets(const CEdfFile& edf, const QString& folder, const QString& ext);
+    // True when every target exists with its full length.
+    static bool TargetsComplete(const std::vector<ChannelFileTarget>& targets);
+
+private:
+    void AllocRecordBuffers();
+    void FreeRecordBuffers();
+
+    std::vector<std::unique_ptr<char[]>> m_buffers;
+    CEdfFile* m_pEdf = nullptr;
+};

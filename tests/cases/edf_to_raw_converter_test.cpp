@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "cases/edf_to_raw_converter.h"
+#include "platform/fs/file_mapping.h"
+#include "tests/cases/edf_sample_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+class ConverterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProcessMessageHandler([this](const QString& text) { messages << text; });
+        g_pCancelFlag = nullptr;
+        ASSERT_TRUE(QDir().mkpath(dir.file("raw")));
+    }
+    void TearDown() override {
+        SetProcessMessageHandler(nullptr);
+        g_pCancelFlag = nullptr;
+    }
+    QStringList Leftovers() const {
+        return QDir(dir.file("raw")).entryList({"*.part"}, QDir::Files);
+    }
+    vtest::TempDir dir;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(ConverterTest, SplitsEachSignalIntoItsOwnFile) {
+    const QString rec = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"  Flow ", 10}, {"Body Pos", 5}}, 3));
+    CEdfToRawConverter c;
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+    EXPECT_EQ(g_nProcessProgress.load(), 100);
+
+    const QByteArray flow = ReadAll(dir.file("raw/Flow.raw"));
+    const QByteArray pos = ReadAll(dir.file("raw/Body Pos.raw"));
+    ASSERT_EQ(flow.size(), 60);
+    ASSERT_EQ(pos.size(), 30);
+    const auto* p = reinterpret_cast<const int16_t*>(pos.constData());
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(p[r * 5 + i], vtest::DefaultSample(1, r, i));
+    EXPECT_TRUE(Leftovers().isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ConverterTest, CompleteFilesAreReusedAndShortOnesRedone) {
+    const QString rec = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"Flow", 10}, {"SpO2", 1}}, 4));
+    CEdfToRawConverter c;
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+
+    // Mark the flow file (same length): a second run must not rewrite it.
+    {
+        QFile f(dir.file("raw/Flow.raw"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("MARK");
+    }
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+    EXPECT_TRUE(ReadAll(dir.file("raw/Flow.raw")).startsWith("MARK"));
+
+    // A short file (as an old cancelled run left it) makes every file redone.
+    {
+        QFile f(dir.file("raw/SpO2.raw"));
+        ASSERT_TRUE(f.resize(2));
+    }
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+    EXPECT_FALSE(ReadAll(dir.file("raw/Flow.raw")).startsWith("MARK"));
+    EXPECT_EQ(QFileInfo(dir.file("raw/SpO2.raw")).size(), 8);
+
+    // So does a missing one.
+    QFile::remove(dir.file("raw/SpO2.raw"));
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+    EXPECT_EQ(QFileInfo(dir.file("raw/SpO2.raw")).size(), 8);
+}
+
+TEST_F(ConverterTest, CancelLeavesNothingALaterRunTrusts) {
+    const QString rec = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"Flow", 10}, {"SpO2", 1}}, 50));
+    std::atomic<int> cancel{1};
+    g_pCancelFlag = &cancel;
+    CEdfToRawConverter c;
+    EXPECT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+    EXPECT_LT(g_nProcessProgress.load(), 100);
+    EXPECT_FALSE(QFile::exists(dir.file("raw/Flow.raw")));
+    EXPECT_FALSE(QFile::exists(dir.file("raw/SpO2.raw")));
+    EXPECT_TRUE(Leftovers().isEmpty());
+
+    cancel = 0;
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+    EXPECT_EQ(QFileInfo(dir.file("raw/Flow.raw")).size(), 50 * 10 * 2);
+}
+
+TEST_F(ConverterTest, OneRecordGoesStraightToHundred) {
+    const QString rec = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"Flow", 10}}, 1));
+    g_nProcessProgress = 55;
+    CEdfToRawConverter c;
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+    EXPECT_EQ(g_nProcessProgress.load(), 100);
+}
+
+TEST_F(ConverterTest, UnreadableRecordingsFailWithAMessage) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* message;
+    } cases[] = {
+        {"missing", [](const QString&) {}, "Read edf head record return false"},
+        {"no records", [](const QString& p) { ASSERT_TRUE(vtest::WriteEdf(p, {{"Flow", 10}}, 0)); },
+         "block size is <=0"},
+        {"no signals",
+         [](const QString& p) {
+             EDF_HEAD h;
+             h.SetField(edf::kSignalCount, "0");
+             h.SetField(edf::kRecordCount, "5");
+             CEdfFile f;
+             ASSERT_TRUE(f.WriteHeader(p, &h));
+         },
+         "channel size is <=0"},
+        {"zero duration", [](const QString& p) { ASSERT_TRUE(vtest::WriteEdf(p, {{"Flow", 10}}, 2, vtest::DefaultSample, false, 0)); },
+         "duration"},
+        {"cut short",
+         [](const QString& p) {
+             ASSERT_TRUE(vtest::WriteEdf(p, {{"Flow", 10}}, 3));
+             QFile f(p);
+             ASSERT_TRUE(f.resize(f.size() - 7));
+         },
+         "damaged"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        const QString rec = dir.file(QString("%1.dt").arg(c.name));
+        c.make(rec);
+        CEdfToRawConverter conv;
+        EXPECT_EQ(conv.Convert(rec, dir.file("raw"), "raw"), 0) << c.name;
+        ASSERT_EQ(messages.size(), 1) << c.name;
+        EXPECT_TRUE(messages[0].contains(c.message)) << c.name << ": " << messages[0].toStdString();
+        EXPECT_TRUE(QDir(dir.file("raw")).entryList(QDir::Files).isEmpty()) << c.name;
+    }
+}
+
+TEST_F(ConverterTest, HostileLabelsStayInsideTheFolder) {
+    const QString rec = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"../evil", 2}, {"..", 2}, {"../evil", 2}}, 2));
+    CEdfToRawConverter c;
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "raw"), 1);
+    EXPECT_FALSE(QFile::exists(dir.file("evil.raw")));
+    EXPECT_EQ(QDir(dir.file("raw")).entryList(QDir::Files | QDir::Hidden), QStringList({".._evil.raw", "__.raw"}));
+}
+
+TEST_F(ConverterTest, RedoingAMappedFileLeavesTheLiveViewIntact) {
+    const QString rec = dir.file("GET_WAVE.dt");
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"Flow", 4}}, 2));
+    CEdfToRawConverter c;
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "flt"), 1);
+    auto m = platform::CreateFileMapping(dir.file("raw/Flow.flt"), platform::kOpenReadWrite, platform::PAGE_READWRITE, 0);
+    ASSERT_NE(m, nullptr);
+    const auto* view = static_cast<const int16_t*>(platform::MapViewOfFile(m, platform::FILE_MAP_READ));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"Flow", 4}}, 3, [](int, int64_t, int) { return int16_t(-1); }));
+    ASSERT_EQ(c.Convert(rec, dir.file("raw"), "flt"), 1);
+    EXPECT_EQ(view[7], vtest::DefaultSample(0, 1, 3));  // old contents, no fault
+    EXPECT_EQ(QFileInfo(dir.file("raw/Flow.flt")).size(), 24);
+    platform::UnmapViewOfFile(view);
+}
+
+TEST(Folders, MakeDirectoryMakesParentsAndReportsExisting) {
+    vtest::TempDir dir;
+    EXPECT_EQ(MakeDirectory(""), 0);
+    EXPECT_EQ(MakeDirectory(dir.file("a/b/c/")), 1);
+    EXPECT_TRUE(FolderExists(dir.file("a/b/c")));
+    EXPECT_TRUE(FolderExists(dir.file("a/b/")));
+    EXPECT_EQ(MakeDirectory(dir.file("a/b")), 1);
+    EXPECT_FALSE(FolderExists(""));
+    QFile f(dir.file("plain"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(FolderExists(dir.file("plain")));
+    EXPECT_EQ(MakeDirectory(dir.file("plain/sub")), 0);
+}

@@ -1,0 +1,174 @@
+#include "analysis/mark_settings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/xml_file.h"
+
+namespace {
+
+// Reads a list written as NUM + prefix%d into the fixed array; the rest stays -1.
+void ReadIdList(const TiXmlElement* e, const char* prefix, int32_t* ids) {
+    std::fill(ids, ids + MarkRecord::kMaxLinks, -1);
+    int count = 0;
+    if (!xml::GetInt(e, "NUM", &count)) return;
+    count = std::clamp(count, 0, MarkRecord::kMaxLinks);
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "%s%d", prefix, i);
+        int value = -1;
+        xml::GetInt(e, name, &value);
+        ids[i] = value;
+    }
+}
+
+void WriteIdList(TiXmlElement* e, const char* prefix, const int32_t* ids) {
+    int count = 0;
+    while (count < MarkRecord::kMaxLinks && ids[count] != -1) ++count;
+    // Rebuild the attributes so no stale entries of a longer list remain.
+    for (int i = 0; i < MarkRecord::kMaxLinks; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "%s%d", prefix, i);
+        e->RemoveAttribute(name);
+    }
+    xml::SetInt(e, "NUM", count);
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "%s%d", prefix, i);
+        xml::SetInt(e, name, ids[i]);
+    }
+}
+
+}  // namespace
+
+MarkRecord::MarkRecord() {
+    std::fill(ChanID, ChanID + kMaxLinks, -1);
+    std::fill(ConflictID, ConflictID + kMaxLinks, -1);
+}
+
+uint32_t MarkRecord::MakeColor(int r, int g, int b) {
+    return static_cast<uint32_t>(r & 0xFF) | (static_cast<uint32_t>(g & 0xFF) << 8) |
+           (static_cast<uint32_t>(b & 0xFF) << 16);
+}
+
+bool MarkRecord::IsLinkedTo(int channelId) const {
+    return std::find(ChanID, ChanID + kMaxLinks, channelId) != ChanID + kMaxLinks;
+}
+
+bool MarkRecord::ConflictsWith(int markId) const {
+    return markId != -1 && std::find(ConflictID, ConflictID + kMaxLinks, markId) != ConflictID + kMaxLinks;
+}
+
+bool MarkRecord::operator==(const MarkRecord& o) const {
+    return Color == o.Color && std::equal(ChanID, ChanID + kMaxLinks, o.ChanID) && MarkID == o.MarkID &&
+           ColorReadOnly == o.ColorReadOnly && MarkNameReadOnly == o.MarkNameReadOnly &&
+           NameTypeReadOnly == o.NameTypeReadOnly &&
+           std::equal(ConflictID, ConflictID + kMaxLinks, o.ConflictID) && NameType == o.NameType &&
+           MarkName == o.MarkName;
+}
+
+// Element layout of one event type (any element name):
+//   <MarkID value="4" />
+//   <MarkName value="IDS_MARK_APNEA" ReadOnly="1" />
+//   <NameType value="Apnea" ReadOnly="1" />
+//   <Color value="255,0,0" ReadOnly="0" />     red, green, blue
+//   <ChanID NUM="1" CID0="1" />
+//   <ConflictID NUM="1" CID0="5" />
+void MarkSettings::ReadRecord(const TiXmlElement* e, MarkRecord* out) {
+    MarkRecord m;
+    int v = 0;
+    if (xml::GetInt(xml::Child(e, "MarkID"), "value", &v)) m.MarkID = v;
+    const TiXmlElement* name = xml::Child(e, "MarkName");
+    m.MarkName = xml::Text(name, "value");
+    if (xml::GetInt(name, "ReadOnly", &v)) m.MarkNameReadOnly = v;
+    const TiXmlElement* type = xml::Child(e, "NameType");
+    m.NameType = xml::Text(type, "value");
+    if (xml::GetInt(type, "ReadOnly", &v)) m.NameTypeReadOnly = v;
+    const TiXmlElement* color = xml::Child(e, "Color");
+    xml::GetColor(color, "value", &m.Color);
+    if (xml::GetInt(color, "ReadOnly", &v)) m.ColorReadOnly = v;
+    ReadIdList(xml::Child(e, "ChanID"), "CID", m.ChanID);
+    ReadIdList(xml::Child(e, "ConflictID"), "CID", m.ConflictID);
+    *out = m;
+}
+
+void MarkSettings::WriteRecord(TiXmlElement* e, const MarkRecord& m) {
+    xml::SetInt(xml::EnsureChild(e, "MarkID"), "value", m.MarkID);
+    TiXmlElement* name = xml::EnsureChild(e, "MarkName");
+    xml::SetText(name, "value", m.MarkName);
+    xml::SetInt(name, "ReadOnly", m.MarkNameReadOnly);
+    TiXmlElement* type = xml::EnsureChild(e, "NameType");
+    xml::SetText(type, "value", m.NameType);
+    xml::SetInt(type, "ReadOnly", m.NameTypeReadOnly);
+    TiXmlElement* color = xml::EnsureChild(e, "Color");
+    xml::SetColor(color, "value", m.Color);
+    xml::SetInt(color, "ReadOnly", m.ColorReadOnly);
+    WriteIdList(xml::EnsureChild(e, "ChanID"), "CID", m.ChanID);
+    WriteIdList(xml::EnsureChild(e, "ConflictID"), "CID", m.ConflictID);
+}
+
+int MarkSettings::Load(const QString& path) {
+    m_vecMarks.clear();
+    m_strPath = path;
+    XmlFile file;
+    if (!file.Load(path)) return 0;
+    const TiXmlElement* mark = xml::Child(file.Root(), "Mark");
+    if (mark == nullptr) return 0;
+    int v = 0;
+    if (xml::GetInt(mark, "value", &v)) m_nValue = v;
+    if (xml::GetInt(mark, "ShowTip", &v)) m_nShowTip = v;
+    if (xml::GetInt(mark, "ShowText", &v)) m_nShowText = v;
+    for (const TiXmlElement* e = mark->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+        MarkRecord record;
+        ReadRecord(e, &record);
+        m_vecMarks.push_back(record);
+    }
+    return 1;
+}
+
+int MarkSettings::Save(const QString& path) {
+    const QString target = path.isEmpty() ? m_strPath : path;
+    XmlFile file;
+    if (!file.Load(target)) return 0;
+    TiXmlElement* mark = xml::EnsureChild(file.Root(), "Mark");
+    xml::SetInt(mark, "value", m_nValue);
+    xml::SetInt(mark, "ShowTip", m_nShowTip);
+    xml::SetInt(mark, "ShowText", m_nShowText);
+    // Elements already there are rewritten in place, so an unchanged list saves
+    // unchanged; surplus ones go, new ones are appended.
+    TiXmlElement* e = mark->FirstChildElement();
+    size_t i = 0;
+    for (; i < m_vecMarks.size(); ++i) {
+        if (e == nullptr) {
+            const std::string name = "Mark" + std::to_string(i + 1);
+            e = mark->InsertEndChild(TiXmlElement(name))->ToElement();
+        }
+        WriteRecord(e, m_vecMarks[i]);
+        e = e->NextSiblingElement();
+    }
+    while (e != nullptr) {
+        TiXmlElement* next = e->NextSiblingElement();
+        mark->RemoveChild(e);
+        e = next;
+    }
+    if (!file.Save(target)) return 0;
+    m_strPath = target;
+    return 1;
+}
+
+void MarkSettings::GetMarksOfChannel(std::vector<MarkRecord>& out, int channelId) const {
+    for (const MarkRecord& m : m_vecMarks)
+        if (m.FirstChannelId() == channelId) out.push_back(m);
+}
+
+const MarkRecord* MarkSettings::Find(int markId) const {
+    for (const MarkRecord& m : m_vecMarks)
+        if (m.MarkID == markId) return &m;
+    return nullptr;
+}
+
+MarkRecord* MarkSettings::Find(int markId) {
+    for (MarkRecord& m : m_vecMarks)
+        if (m.MarkID == markId) return &m;
+    return nullptr;
+}

@@ -1,0 +1,223 @@
+#include "app/xml_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cstring>
+
+#include "platform/text/code_page.h"
+
+namespace {
+
+void ReportProblem(const QString& text) { qWarning("%s", qPrintable(text)); }
+
+// Bytes of the file as UTF-8 for the parser; remembers whether a UTF-8 BOM was there.
+QByteArray ToUtf8(const QByteArray& raw, bool* bom) {
+    *bom = false;
+    if (raw.startsWith("\xEF\xBB\xBF")) {
+        *bom = true;
+        return raw.mid(3);
+    }
+    if (raw.size() >= 2 && static_cast<unsigned char>(raw[0]) == 0xFF &&
+        static_cast<unsigned char>(raw[1]) == 0xFE) {
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        const QString text = decoder(raw.mid(2));
+        QByteArray utf8 = text.toUtf8();
+        // The declaration may still say UTF-16; the parser reads UTF-8 from here on.
+        utf8.replace("encoding=\"UTF-16\"", "encoding=\"UTF-8\"");
+        utf8.replace("encoding=\"utf-16\"", "encoding=\"UTF-8\"");
+        return utf8;
+    }
+    return raw;
+}
+
+}  // namespace
+
+bool XmlFile::Load(const QString& path, bool quiet) {
+    m_doc.Clear();
+    m_path = path;
+    m_error.clear();
+    m_bom = false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        if (!quiet) ReportProblem(QStringLiteral("XML file missing or unreadable: ") + m_error);
+        return false;
+    }
+    const QByteArray utf8 = ToUtf8(file.readAll(), &m_bom);
+    m_doc.Parse(utf8.constData(), nullptr, TIXML_ENCODING_UTF8);
+    if (m_doc.Error() || m_doc.RootElement() == nullptr) {
+        m_error = QStringLiteral("%1: %2 (line %3, column %4)")
+                      .arg(path, QString::fromUtf8(m_doc.ErrorDesc() ? m_doc.ErrorDesc() : "no root element"))
+                      .arg(m_doc.ErrorRow())
+                      .arg(m_doc.ErrorCol());
+        if (!quiet) ReportProblem(QStringLiteral("XML file does not parse: ") + m_error);
+        m_doc.Clear();
+        return false;
+    }
+    return true;
+}
+
+std::string XmlFile::Print() const {
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    m_doc.Accept(&printer);
+    return printer.Str();
+}
+
+bool XmlFile::Save(const QString& path) {
+    const QString target = path.isEmpty() ? m_path : path;
+    if (target.isEmpty()) {
+        m_error = QStringLiteral("no file to save to");
+        ReportProblem(QStringLiteral("XML file not saved: ") + m_error);
+        return false;
+    }
+    std::string text = Print();
+    if (m_bom) text.insert(0, "\xEF\xBB\xBF");
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        m_error = QStringLiteral("cannot write %1: %2").arg(target, file.errorString());
+        ReportProblem(QStringLiteral("XML file not saved: ") + m_error);
+        return false;
+    }
+    m_path = target;
+    return true;
+}
+
+namespace xml {
+
+TiXmlElement* Child(TiXmlElement* parent, const char* name) {
+    if (parent == nullptr || name == nullptr || *name == '\0') return nullptr;
+    return parent->FirstChildElement(name);
+}
+
+const TiXmlElement* Child(const TiXmlElement* parent, const char* name) {
+    if (parent == nullptr || name == nullptr || *name == '\0') return nullptr;
+    return parent->FirstChildElement(name);
+}
+
+TiXmlElement* EnsureChild(TiXmlElement* parent, const char* name) {
+    if (parent == nullptr) return nullptr;
+    TiXmlElement* child = Child(parent, name);
+    if (child != nullptr) return child;
+    return parent->InsertEndChild(TiXmlElement(name))->ToElement();
+}
+
+bool ParseInt(const char* text, int* out) {
+    if (text == nullptr) return false;
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text == '+') ++text;
+    const char* end = text + std::strlen(text);
+    while (end > text && (end[-1] == ' ' || end[-1] == '\t')) --end;
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || ptr == text) return false;
+    *out = value;
+    return true;
+}
+
+bool ParseDouble(const char* text, double* out) {
+    if (text == nullptr) return false;
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text == '+') ++text;
+    const char* end = text + std::strlen(text);
+    while (end > text && (end[-1] == ' ' || end[-1] == '\t')) --end;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || ptr == text) return false;
+    *out = value;
+    return true;
+}
+
+std::string FormatDouble(double value) {
+    char buffer[64];
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    if (ec != std::errc()) return "0";
+    return std::string(buffer, ptr);
+}
+
+bool GetInt(const TiXmlElement* e, const char* name, int* out) {
+    if (e == nullptr) return false;
+    return ParseInt(e->Attribute(name), out);
+}
+
+bool GetDouble(const TiXmlElement* e, const char* name, double* out) {
+    if (e == nullptr) return false;
+    return ParseDouble(e->Attribute(name), out);
+}
+
+bool GetFirstAttributeInt(const TiXmlElement* e, int* out) {
+    if (e == nullptr || e->FirstAttribute() == nullptr) return false;
+    return ParseInt(e->FirstAttribute()->Value(), out);
+}
+
+QString DecodeText(const char* bytes) {
+    if (bytes == nullptr || *bytes == '\0') return {};
+    const QByteArray raw(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(raw);
+    if (!decoder.hasError()) return text;
+    return platform::FromCodePage(raw.toStdString());
+}
+
+std::string EncodeText(const QString& text) { return text.toUtf8().toStdString(); }
+
+bool GetText(const TiXmlElement* e, const char* name, QString* out) {
+    if (e == nullptr) return false;
+    const char* value = e->Attribute(name);
+    if (value == nullptr) return false;
+    *out = DecodeText(value);
+    return true;
+}
+
+QString Text(const TiXmlElement* e, const char* name) {
+    QString value;
+    GetText(e, name, &value);
+    return value;
+}
+
+bool GetColor(const TiXmlElement* e, const char* name, uint32_t* out) {
+    if (e == nullptr) return false;
+    const char* text = e->Attribute(name);
+    if (text == nullptr) return false;
+    const QList<QByteArray> parts = QByteArray(text).split(',');
+    if (parts.size() != 3) return false;
+    uint32_t color = 0;
+    for (int i = 0; i < 3; ++i) {
+        int v = 0;
+        if (!ParseInt(parts[i].constData(), &v) || v < 0 || v > 255) return false;
+        color |= static_cast<uint32_t>(v) << (8 * i);
+    }
+    *out = color;
+    return true;
+}
+
+void SetColor(TiXmlElement* e, const char* name, uint32_t color) {
+    if (e == nullptr) return;
+    e->SetAttribute(name, std::to_string(color & 0xFF) + "," + std::to_string((color >> 8) & 0xFF) + "," +
+                              std::to_string((color >> 16) & 0xFF));
+}
+
+void SetInt(TiXmlElement* e, const char* name, int value) {
+    if (e == nullptr) return;
+    char buffer[16];
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    e->SetAttribute(name, std::string(buffer, ec == std::errc() ? ptr : buffer));
+}
+
+void SetDouble(TiXmlElement* e, const char* name, double value) {
+    if (e == nullptr) return;
+    e->SetAttribute(name, FormatDouble(value));
+}
+
+void SetText(TiXmlElement* e, const char* name, const QString& value) {
+    if (e == nullptr) return;
+    e->SetAttribute(name, EncodeText(value));
+}
+
+}  // namespace xml

@@ -1,0 +1,87 @@
+#pragma once
+
+// One XML settings file read and written through TinyXML.
+//
+// The file is read through QFile (paths never pass the 8-bit code page) and
+// parsed from memory; UTF-8 with or without BOM and UTF-16LE with BOM are
+// accepted. Saving prints the whole document in TinyXML's layout and replaces
+// the file through a temporary file and a rename, so a crash never leaves a
+// half-written configuration. A file loaded and saved unchanged is written back
+// byte for byte when it was in that layout.
+//
+// Numbers are read and written in the C locale whatever the process locale
+// (a German desktop would otherwise write "0,1").
+
+#include <tinyxml.h>
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class XmlFile {
+public:
+    XmlFile() = default;
+    XmlFile(const XmlFile&) = delete;
+    XmlFile& operator=(const XmlFile&) = delete;
+
+    // Reads and parses the file. On failure the document is empty, the reason is
+    // kept in LastError() and, unless quiet, a line goes to the error log.
+    bool Load(const QString& path, bool quiet = false);
+
+    // Writes the document to the path (empty: the loaded path). False when the
+    // temporary file cannot be written or renamed; the old file then stays.
+    bool Save(const QString& path = QString());
+
+    TiXmlDocument& Doc() { return m_doc; }
+    TiXmlElement* Root() { return m_doc.RootElement(); }
+    const QString& Path() const { return m_path; }
+    const QString& LastError() const { return m_error; }
+
+    // The document as TinyXML prints it (what Save writes, without a BOM).
+    std::string Print() const;
+
+private:
+    TiXmlDocument m_doc;
+    QString m_path;
+    QString m_error;
+    bool m_bom = false;
+};
+
+namespace xml {
+
+// First child element of that name, or null (parent may be null).
+TiXmlElement* Child(TiXmlElement* parent, const char* name);
+const TiXmlElement* Child(const TiXmlElement* parent, const char* name);
+// The child, appended at the end when missing.
+TiXmlElement* EnsureChild(TiXmlElement* parent, const char* name);
+
+// Attribute readers: false when the element or attribute is missing or the text
+// is not a number (the out value is then untouched).
+bool GetInt(const TiXmlElement* e, const char* name, int* out);
+bool GetDouble(const TiXmlElement* e, const char* name, double* out);
+// Value of the first attribute read as an integer (the count attributes whose
+// name the readers do not look at).
+bool GetFirstAttributeInt(const TiXmlElement* e, int* out);
+
+// Text attributes: UTF-8, or the 8-bit code page when the bytes are not UTF-8.
+bool GetText(const TiXmlElement* e, const char* name, QString* out);
+QString Text(const TiXmlElement* e, const char* name);
+
+// Colours (0x00BBGGRR, red in the low byte) as the text "r,g,b".
+bool GetColor(const TiXmlElement* e, const char* name, uint32_t* out);
+void SetColor(TiXmlElement* e, const char* name, uint32_t color);
+
+void SetInt(TiXmlElement* e, const char* name, int value);
+void SetDouble(TiXmlElement* e, const char* name, double value);
+void SetText(TiXmlElement* e, const char* name, const QString& value);
+
+// C-locale number texts: shortest text that reads back to the same double.
+std::string FormatDouble(double value);
+bool ParseDouble(const char* text, double* out);
+bool ParseInt(const char* text, int* out);
+
+// 8-bit XML text to wide text (UTF-8 first, else the code page) and back (UTF-8).
+QString DecodeText(const char* bytes);
+std::string EncodeText(const QString& text);
+
+}  // namespace xml

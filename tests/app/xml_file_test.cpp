@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <clocale>
+
+#include "app/xml_file.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+// The shipped configuration is in the printer's layout, so every writer that
+// changes one element leaves all the other bytes as they were.
+TEST(XmlFile, ShippedConfigurationSavesByteIdentical) {
+    vtest::TempDir dir;
+    const QString source = vtest::SourceHome() + "/config/sysconfig.xml";
+    XmlFile file;
+    ASSERT_TRUE(file.Load(source)) << file.LastError().toStdString();
+    ASSERT_TRUE(file.Save(dir.file("copy.xml")));
+    EXPECT_EQ(ReadAll(dir.file("copy.xml")), ReadAll(source));
+}
+
+TEST(XmlFile, MissingAndBrokenFilesFailWithoutDocument) {
+    vtest::TempDir dir;
+    XmlFile file;
+    EXPECT_FALSE(file.Load(dir.file("none.xml"), true));
+    EXPECT_EQ(file.Root(), nullptr);
+    WriteAll(dir.file("broken.xml"), "<a><b></a>");
+    EXPECT_FALSE(file.Load(dir.file("broken.xml"), true));
+    EXPECT_EQ(file.Root(), nullptr);
+    EXPECT_FALSE(file.LastError().isEmpty());
+    WriteAll(dir.file("empty.xml"), "");
+    EXPECT_FALSE(file.Load(dir.file("empty.xml"), true));
+}
+
+TEST(XmlFile, ReadsBomAndUtf16AndKeepsBomOnSave) {
+    vtest::TempDir dir;
+    const QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r a=\"\xE7\x9D\xA1\" />\n";
+    WriteAll(dir.file("bom.xml"), "\xEF\xBB\xBF" + body);
+    XmlFile file;
+    ASSERT_TRUE(file.Load(dir.file("bom.xml")));
+    EXPECT_EQ(xml::Text(file.Root(), "a"), QString::fromUtf8("睡"));
+    ASSERT_TRUE(file.Save());
+    EXPECT_EQ(ReadAll(dir.file("bom.xml")), "\xEF\xBB\xBF" + body);
+
+    const QString text = QString::fromUtf8("<r a=\"睡眠\" />");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    WriteAll(dir.file("u16.xml"), utf16);
+    ASSERT_TRUE(file.Load(dir.file("u16.xml")));
+    EXPECT_EQ(xml::Text(file.Root(), "a"), QString::fromUtf8("睡眠"));
+}
+
+TEST(XmlFile, NumbersUseTheCLocaleWhateverTheProcessLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    // A locale with a decimal comma, when the machine has one.
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    TiXmlElement e("e");
+    xml::SetDouble(&e, "d", 0.1);
+    xml::SetDouble(&e, "big", 1234567.25);
+    xml::SetInt(&e, "i", -42);
+    EXPECT_STREQ(e.Attribute("d"), "0.1");
+    EXPECT_STREQ(e.Attribute("big"), "1234567.25");
+    EXPECT_STREQ(e.Attribute("i"), "-42");
+    double d = 0;
+    ASSERT_TRUE(xml::GetDouble(&e, "d", &d));
+    EXPECT_EQ(d, 0.1);
+    e.SetAttribute("comma", "0,5");
+    EXPECT_FALSE(xml::GetDouble(&e, "comma", &d));
+    e.SetAttribute("junk", "12abc");
+    int i = 7;
+    EXPECT_FALSE(xml::GetInt(&e, "junk", &i));
+    EXPECT_EQ(i, 7);
+    EXPECT_FALSE(xml::GetInt(&e, "absent", &i));
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(XmlFile, ColoursAreRedGreenBlueText) {
+    TiXmlElement e("e");
+    xml::SetColor(&e, "c", 0x00332211);
+    EXPECT_STREQ(e.Attribute("c"), "17,34,51");
+    uint32_t c = 0;
+    ASSERT_TRUE(xml::GetColor(&e, "c", &c));
+    EXPECT_EQ(c, 0x00332211u);
+    for (const char* bad : {"1,2", "1,2,256", "a,b,c", ""}) {
+        e.SetAttribute("bad", bad);
+        c = 5;
+        EXPECT_FALSE(xml::GetColor(&e, "bad", &c)) << bad;
+        EXPECT_EQ(c, 5u);
+    }
+}
+
+TEST(XmlFile, FailedSaveKeepsTheOldFile) {
+    vtest::TempDir dir;
+    XmlFile file;
+    file.Doc().Parse("<r />");
+    EXPECT_FALSE(file.Save(dir.file("no/such/folder/x.xml")));
+    EXPECT_FALSE(QFile::exists(dir.file("no/such/folder/x.xml")));
+}

@@ -239,6 +239,36 @@ int IniProfileFile::GetInt(const QString& section, const QString& key, int defau
     return static_cast<int>(static_cast<uint32_t>(negative ? -n : n));
 }
 
+QStringList IniProfileFile::GetSectionNames() const {
+    QStringList names;
+    std::lock_guard<std::recursive_mutex> lock(ProfileMutex());
+    const auto text = ReadProfile(m_strPath);
+    if (!text) return names;
+    for (const QString& line : text->lines) {
+        const auto name = SectionName(line);
+        if (name && !name->isEmpty()) names << *name;
+    }
+    return names;
+}
+
+QList<QPair<QString, QString>> IniProfileFile::GetSectionEntries(const QString& section) const {
+    QList<QPair<QString, QString>> entries;
+    if (section.isEmpty()) return entries;
+    std::lock_guard<std::recursive_mutex> lock(ProfileMutex());
+    const auto text = ReadProfile(m_strPath);
+    if (!text) return entries;
+    const int s = FindSection(*text, section);
+    if (s < 0) return entries;
+    for (int i = s + 1; i < text->lines.size() && !SectionName(text->lines[i]); ++i) {
+        QString key, value;
+        if (!SplitKeyValue(text->lines[i], &key, &value) || key.isEmpty()) continue;
+        value = Unquote(value);
+        value.replace(QStringLiteral("++"), QStringLiteral("\r\n"));
+        entries.append({key, value});
+    }
+    return entries;
+}
+
 int IniProfileFile::WriteInt(const QString& section, const QString& key, int value) {
     if (m_strPath.isEmpty() || section.isEmpty() || key.isEmpty()) return 0;
     return WriteString(section, key, QString::number(value));

@@ -5,7 +5,10 @@
 // when missing. A value with line breaks is stored on one line with every
 // CR LF replaced by "++".
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 class IniProfileFile {
 public:
@@ -18,6 +21,13 @@ public:
     int WriteString(const QString& section, const QString& key, const QString& value);
     int GetInt(const QString& section, const QString& key, int defaultValue) const;
     int WriteInt(const QString& section, const QString& key, int value);
+
+    // Every section name in file order, repeats included; empty when the file
+    // can't be read.
+    QStringList GetSectionNames() const;
+    // The (key, text) lines of the first matching section in file order, repeats
+    // included, read in one pass; each text as GetString gives it for that line.
+    QList<QPair<QString, QString>> GetSectionEntries(const QString& section) const;
 
 private:
     QString m_strPath;

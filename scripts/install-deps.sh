@@ -10,6 +10,7 @@ PACKAGES=(
   libliquid-dev libfftw3-dev libzip-dev libudev-dev libedf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-wqy-microhei fontconfig
+  locales
 )
 
 missing=()

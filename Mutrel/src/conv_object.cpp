@@ -1,7 +1,5 @@
 #include "Mutrel/src/conv_object.h"
 
-#include <new>
-
 int ConvObject::ObjectQuery(int id, void** ppI) {
     return engine::AnswerObjectQuery(static_cast<IConversion*>(this), id, ppI, {kIidConversion});
 }
@@ -71,13 +69,4 @@ int ConvObject::MsToSampleIndex(int ms, int rate) { return m_pWorker->MsToSample
 
 // A worker that cannot be made leaves no usable object: the caller gets null,
 // as for any other exhaustion, rather than an object that fails on first use.
-ENGINE_EXPORT IConversion* CreateConvObject() {
-    ConvWorker* worker = new (std::nothrow) ConvWorker;
-    if (worker == nullptr) return nullptr;
-    ConvObject* object = new (std::nothrow) ConvObject(worker);
-    if (object == nullptr) {
-        delete worker;
-        return nullptr;
-    }
-    return object;
-}
+ENGINE_EXPORT IConversion* CreateConvObject() { return engine::NewObjectWithPart<ConvObject, ConvWorker>(); }

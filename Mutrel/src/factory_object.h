@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,18 @@ Interface* QueryAs(Object* object, int id) {
     void* p = nullptr;
     if (object->ObjectQuery(id, &p) != kEngineOk) return nullptr;
     return static_cast<Interface*>(p);
+}
+
+// A factory's body for an object that owns one separately made part (its
+// worker or store): null when either cannot be allocated, never an object
+// without its part.
+template <class Object, class Part>
+Object* NewObjectWithPart() {
+    Part* part = new (std::nothrow) Part;
+    if (part == nullptr) return nullptr;
+    Object* object = new (std::nothrow) Object(part);
+    if (object == nullptr) delete part;
+    return object;
 }
 
 // The one owner of the objects a library's application object creates: it keeps

@@ -1,0 +1,227 @@
+#include "analysis/channel_filter.h"
+
+// <complex> first: liquid then uses std::complex<float> for its complex type.
+#include <complex>
+
+#include <liquid/liquid.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+std::vector<ChannelFilter::Stage> SosToStages(const float* b, const float* a, unsigned sections) {
+    std::vector<ChannelFilter::Stage> stages;
+    for (unsigned s = 0; s < sections; ++s) {
+        ChannelFilter::Stage st;
+        const double a0 = a[3 * s];
+        for (int k = 0; k < 3; ++k) {
+            st.b.push_back(b[3 * s + k] / a0);
+            st.a.push_back(a[3 * s + k] / a0);
+        }
+        stages.push_back(std::move(st));
+    }
+    return stages;
+}
+
+std::vector<ChannelFilter::Stage> Butterworth(liquid_iirdes_bandtype band, unsigned order, double fc) {
+    const unsigned sections = (order + 1) / 2;
+    std::vector<float> b(3 * sections), a(3 * sections);
+    if (liquid_iirdes(LIQUID_IIRDES_BUTTER, band, LIQUID_IIRDES_SOS, order, static_cast<float>(fc), 0.0f, 1.0f,
+                      60.0f, b.data(), a.data()) != 0)
+        return {};
+    return SosToStages(b.data(), a.data(), sections);
+}
+
+// The first-order Butterworth prototype turned into a band-stop around f0
+// (normalised to the sample rate), (s² + 1) / (s² + B s + 1), through the
+// bilinear transform pre-warped so that its centre falls on f0 and its one-pass
+// -3 dB edges lie width apart.
+std::vector<ChannelFilter::Stage> Notch(double f0, double width) {
+    const double f1 = std::max(f0 - width / 2, 1e-6);
+    const double f2 = std::min(f0 + width / 2, 0.499999);
+    const double m = 1.0 / std::tan(M_PI * f0);
+    const double bw = (std::tan(M_PI * f2) - std::tan(M_PI * f1)) * m;
+    const double m2 = m * m;
+    const double a0 = m2 + bw * m + 1;
+    ChannelFilter::Stage st;
+    st.b = {(m2 + 1) / a0, 2 * (1 - m2) / a0, (m2 + 1) / a0};
+    st.a = {1.0, 2 * (1 - m2) / a0, (m2 - bw * m + 1) / a0};
+    return {st};
+}
+
+// Transposed direct form II through one stage, starting in the steady state
+// of a constant input equal to the first sample.
+bool RunStage(const ChannelFilter::Stage& st, double* x, size_t n, size_t checkEvery,
+              const std::atomic<int>* cancel) {
+    const size_t order = st.a.size() - 1;
+    if (order == 0 || st.b.size() != st.a.size()) return true;
+    std::vector<double> z(order + 1, 0.0);
+    double sumB = 0, sumA = 0;
+    for (double v : st.b) sumB += v;
+    for (double v : st.a) sumA += v;
+    if (n > 0 && std::fabs(sumA) > 1e-12) {
+        const double u = x[0];
+        const double y = u * sumB / sumA;
+        double acc = 0;
+        for (size_t k = order; k >= 1; --k) {
+            acc += st.b[k] * u - st.a[k] * y;
+            z[k - 1] = acc;
+        }
+    }
+    const double* b = st.b.data();
+    const double* a = st.a.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (cancel != nullptr && i % checkEvery == 0 && cancel->load() != 0) return false;
+        const double in = x[i];
+        const double out = b[0] * in + z[0];
+        for (size_t k = 1; k < order; ++k) z[k - 1] = b[k] * in - a[k] * out + z[k];
+        z[order - 1] = b[order] * in - a[order] * out;
+        x[i] = out;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsTrendChannel(const QString& name) {
+    QString n = name.trimmed().toLower();
+    n.remove(' ');
+    n.remove('_');
+    return n.startsWith("spo2") || n.startsWith("sao2") || n == "pulse" || n == "pr" || n == "pos" ||
+           n.startsWith("position") || n.startsWith("bodypos");
+}
+
+ChannelFilter ChannelFilter::Design(const ChannelFilterSettings& s, double sampleRate) {
+    ChannelFilter f;
+    f.m_dSampleRate = sampleRate;
+    if (!(sampleRate > 0)) return f;
+    const double nyquist = sampleRate / 2;
+
+    if (!s.numerator.empty() && s.numerator.size() == s.denominator.size() && s.denominator[0] != 0.0) {
+        Stage st;
+        for (size_t k = 0; k < s.numerator.size(); ++k) {
+            st.b.push_back(s.numerator[k] / s.denominator[0]);
+            st.a.push_back(s.denominator[k] / s.denominator[0]);
+        }
+        if (st.a.size() > 1) {
+            f.m_stages.push_back(std::move(st));
+            f.m_dLowestEdge = 0.0;
+        }
+        return f;
+    }
+
+    double lowest = std::numeric_limits<double>::infinity();
+    auto add = [&f](std::vector<Stage> stages) {
+        for (auto& st : stages) f.m_stages.push_back(std::move(st));
+    };
+    if (s.LFCutoff > 0 && s.LFCutoff < nyquist) {
+        add(Butterworth(LIQUID_IIRDES_HIGHPASS, kHighPassOrder, s.LFCutoff / sampleRate));
+        lowest = std::min(lowest, s.LFCutoff);
+    }
+    if (s.HFCutoff > 0 && s.HFCutoff < nyquist) {
+        add(Butterworth(LIQUID_IIRDES_LOWPASS, kLowPassOrder, s.HFCutoff / sampleRate));
+        lowest = std::min(lowest, s.HFCutoff);
+    }
+    if (s.IsNotch != 0 && s.Notch > 0 && s.Notch < nyquist) {
+        add(Notch(s.Notch / sampleRate, kNotchWidth / sampleRate));
+        lowest = std::min(lowest, kNotchWidth);
+    }
+    f.m_dLowestEdge = std::isfinite(lowest) ? lowest : 0.0;
+    return f;
+}
+
+double ChannelFilter::Magnitude(double hz) const {
+    if (IsPassThrough() || !(m_dSampleRate > 0)) return 1.0;
+    const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * hz / m_dSampleRate);  // z^-1
+    std::complex<double> h = 1.0;
+    for (const Stage& st : m_stages) {
+        std::complex<double> num = 0, den = 0, p = 1;
+        for (size_t k = 0; k < st.b.size(); ++k) {
+            num += st.b[k] * p;
+            den += st.a[k] * p;
+            p *= z1;
+        }
+        h *= num / den;
+    }
+    return std::abs(h);
+}
+
+bool ChannelFilter::Apply(std::vector<double>& x, const std::atomic<int>* cancel) const {
+    const size_t n = x.size();
+    if (IsPassThrough() || n == 0) return cancel == nullptr || cancel->load() == 0;
+    size_t order = 0;
+    for (const Stage& st : m_stages) order += st.a.size() - 1;
+    size_t padlen = 3 * (order + 1);
+    if (m_dLowestEdge > 0) padlen = std::max(padlen, static_cast<size_t>(std::ceil(3 * m_dSampleRate / m_dLowestEdge)));
+    else padlen = std::max(padlen, static_cast<size_t>(std::ceil(3 * m_dSampleRate)));
+    padlen = std::min(padlen, n - 1);
+
+    std::vector<double> ext(n + 2 * padlen);
+    for (size_t i = 0; i < padlen; ++i) ext[i] = 2 * x[0] - x[padlen - i];
+    std::copy(x.begin(), x.end(), ext.begin() + static_cast<std::ptrdiff_t>(padlen));
+    for (size_t k = 0; k < padlen; ++k) ext[padlen + n + k] = 2 * x[n - 1] - x[n - 2 - k];
+
+    const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Stage& st : m_stages) {
+            if (!RunStage(st, ext.data(), ext.size(), checkEvery, cancel)) return false;
+        }
+        std::reverse(ext.begin(), ext.end());
+    }
+    std::copy(ext.begin() + static_cast<std::ptrdiff_t>(padlen),
+              ext.begin() + static_cast<std::ptrdiff_t>(padlen + n), x.begin());
+    return true;
+}
+
+void ChannelFilter::ToInt16(const std::vector<double>& x, int16_t* out) {
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double v = std::nearbyint(x[i]);
+        out[i] = v >= 32767.0 ? int16_t(32767) : v <= -32768.0 ? int16_t(-32768) : static_cast<int16_t>(v);
+    }
+}
+
+int FilterChannelFile(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter,
+                      const std::atomic<int>* cancel, QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return 0;
+    };
+    QFile in(rawPath);
+    if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open %1: %2").arg(rawPath, in.errorString()));
+    const qint64 size = in.size();
+    const QByteArray raw = in.readAll();
+    in.close();
+    if (raw.size() != size) return fail(QStringLiteral("cannot read %1").arg(rawPath));
+    const size_t count = static_cast<size_t>(raw.size()) / 2;
+    std::vector<int16_t> samples(count);
+    std::memcpy(samples.data(), raw.constData(), count * 2);
+
+    if (!filter.IsPassThrough()) {
+        std::vector<double> x(samples.begin(), samples.end());
+        if (!filter.Apply(x, cancel)) return -1;
+        ChannelFilter::ToInt16(x, samples.data());
+    } else if (cancel != nullptr && cancel->load() != 0) {
+        return -1;
+    }
+
+    QFile out(fltPath + ".part");
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(QStringLiteral("cannot create %1: %2").arg(out.fileName(), out.errorString()));
+    const qint64 bytes = static_cast<qint64>(count * 2);
+    const bool written = out.write(reinterpret_cast<const char*>(samples.data()), bytes) == bytes && out.flush();
+    out.close();
+    if (!written) {
+        out.remove();
+        return fail(QStringLiteral("cannot write %1").arg(out.fileName()));
+    }
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(fltPath).constData()) != 0) {
+        out.remove();
+        return fail(QStringLiteral("cannot rename %1").arg(out.fileName()));
+    }
+    return 1;
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cmath>
+#include <complex>
+
+#include "analysis/channel_filter.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Amplitude and phase of one frequency in x[from, to), by correlation over a
+// whole number of its periods.
+std::complex<double> Component(const std::vector<double>& x, double fs, double hz, size_t from, size_t to) {
+    std::complex<double> acc = 0;
+    for (size_t i = from; i < to; ++i) acc += x[i] * std::polar(1.0, -2 * M_PI * hz * static_cast<double>(i) / fs);
+    return acc * 2.0 / static_cast<double>(to - from);
+}
+
+double Db(double ratio) { return 20 * std::log10(ratio); }
+
+struct Tone {
+    double hz;
+    double amplitude;
+};
+
+std::vector<double> Mix(const std::vector<Tone>& tones, double fs, size_t n, double offset) {
+    std::vector<double> x(n, offset);
+    for (size_t i = 0; i < n; ++i)
+        for (const Tone& t : tones) x[i] += t.amplitude * std::cos(2 * M_PI * t.hz * static_cast<double>(i) / fs + 0.4);
+    return x;
+}
+
+}  // namespace
+
+TEST(ChannelFilter, RemovesDriftAndHumButKeepsBreathingInPhase) {
+    struct Case {
+        const char* name;
+        double fs;
+        ChannelFilterSettings settings;
+    } cases[] = {
+        {"flow 100 Hz, 0.1-5 Hz", 100, {0.1, 5.0, 0, 50.0, {}, {}}},
+        {"effort 200 Hz, 0.1 Hz high-pass, 50 Hz notch", 200, {0.1, 0.0, 1, 50.0, {}, {}}},
+        {"notch and both cut-offs", 250, {0.1, 8.0, 1, 50.0, {}, {}}},
+    };
+    for (const auto& c : cases) {
+        const ChannelFilter f = ChannelFilter::Design(c.settings, c.fs);
+        ASSERT_FALSE(f.IsPassThrough()) << c.name;
+        const size_t n = static_cast<size_t>(600 * c.fs);
+        const std::vector<Tone> tones = {{0.3, 2000}, {0.05, 3000}, {50.0, 1000}};
+        std::vector<double> x = Mix(tones, c.fs, n, 500.0);
+        const std::vector<double> in = x;
+        ASSERT_TRUE(f.Apply(x));
+        const size_t from = static_cast<size_t>(100 * c.fs), to = static_cast<size_t>(500 * c.fs);
+
+        const auto breathIn = Component(in, c.fs, 0.3, from, to), breathOut = Component(x, c.fs, 0.3, from, to);
+        EXPECT_LT(std::fabs(Db(std::abs(breathOut) / std::abs(breathIn))), 1.0) << c.name;
+        EXPECT_LT(std::fabs(std::arg(breathOut / breathIn)), 0.01) << c.name;  // radians: no delay
+        for (double hz : {0.05, 50.0}) {
+            const double ratio = std::abs(Component(x, c.fs, hz, from, to)) / std::abs(Component(in, c.fs, hz, from, to));
+            EXPECT_LT(Db(ratio), -20.0) << c.name << " at " << hz << " Hz";
+        }
+        // The one-pass response agrees: zero phase squares it.
+        EXPECT_LT(Db(f.Magnitude(0.05) * f.Magnitude(0.05)), -20.0) << c.name;
+        EXPECT_GT(Db(f.Magnitude(0.3) * f.Magnitude(0.3)), -1.0) << c.name;
+    }
+}
+
+TEST(ChannelFilter, CutOffsOutsideTheBandFilterNothing) {
+    struct Case {
+        const char* name;
+        ChannelFilterSettings settings;
+        double fs;
+    } cases[] = {
+        {"both zero", {0.0, 0.0, 0, 50.0, {}, {}}, 100},
+        {"at Nyquist", {50.0, 60.0, 1, 50.0, {}, {}}, 100},
+        {"notch above Nyquist", {0.0, 0.0, 1, 50.0, {}, {}}, 25},
+        {"no sample rate", {0.1, 5.0, 0, 50.0, {}, {}}, 0},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(ChannelFilter::Design(c.settings, c.fs).IsPassThrough()) << c.name;
+    // One side out of range still filters the other.
+    EXPECT_EQ(ChannelFilter::Design({0.0, 5.0, 0, 50.0, {}, {}}, 100).Stages().size(), 1u);
+}
+
+TEST(ChannelFilter, ConfiguredCoefficientsWinAndRunBothWays) {
+    ChannelFilterSettings s{0.1, 5.0, 1, 50.0, {0.5, 0.5}, {1.0, 0.0}};
+    const ChannelFilter f = ChannelFilter::Design(s, 100);
+    ASSERT_EQ(f.Stages().size(), 1u);
+    // A two-tap average forward and backward spreads an impulse symmetrically.
+    std::vector<double> x(41, 0.0);
+    x[20] = 100.0;
+    ASSERT_TRUE(f.Apply(x));
+    EXPECT_NEAR(x[20], 50.0, 1e-9);
+    EXPECT_NEAR(x[19], 25.0, 1e-9);
+    EXPECT_NEAR(x[21], 25.0, 1e-9);
+    EXPECT_NEAR(x[10], 0.0, 1e-9);
+}
+
+TEST(ChannelFilter, SaturatesInsteadOfWrapping) {
+    std::vector<double> x = {40000.0, -40000.0, 32766.6, -32768.4, 1.5, -1.5, 0.49};
+    std::vector<int16_t> out(x.size());
+    ChannelFilter::ToInt16(x, out.data());
+    EXPECT_EQ(out, (std::vector<int16_t>{32767, -32768, 32767, -32768, 2, -2, 0}));
+}
+
+TEST(ChannelFilter, TrendChannelsAreRecognised) {
+    for (const char* name : {"SpO2", "spo2", " Pulse ", "Pos", "Body Pos", "Position"})
+        EXPECT_TRUE(IsTrendChannel(name)) << name;
+    for (const char* name : {"Flow", "Thorax", "Abdomen", "Snore", "Pleth", "Ecg"})
+        EXPECT_FALSE(IsTrendChannel(name)) << name;
+}
+
+TEST(ChannelFilter, FileFilteringIsWholeOrNothing) {
+    vtest::TempDir dir;
+    const QString raw = dir.file("Flow.raw"), flt = dir.file("Flow.flt");
+    std::vector<int16_t> samples(3000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(1000 + (i % 100 < 50 ? 300 : -300));
+    {
+        QFile f(raw);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(samples.data()), 6000);
+    }
+    const ChannelFilter f = ChannelFilter::Design({0.1, 5.0, 0, 50.0, {}, {}}, 100);
+    std::atomic<int> cancel{1};
+    QString error;
+    EXPECT_EQ(FilterChannelFile(raw, flt, f, &cancel, &error), -1);
+    EXPECT_FALSE(QFile::exists(flt));
+    cancel = 0;
+    ASSERT_EQ(FilterChannelFile(raw, flt, f, &cancel, &error), 1) << error.toStdString();
+    EXPECT_EQ(QFile(flt).size(), 6000);
+    EXPECT_FALSE(QFile::exists(flt + ".part"));
+    EXPECT_EQ(FilterChannelFile(dir.file("none.raw"), flt, f, &cancel, &error), 0);
+    EXPECT_FALSE(error.isEmpty());
+}

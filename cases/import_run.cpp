@@ -1,0 +1,241 @@
+#include "cases/import_run.h"
+
+#include <QDir>
+#include <cstring>
+#include <QFileInfo>
+
+#include "cases/case_library.h"
+#include "cases/case_table.h"
+#include "cases/db_connection.h"
+#include "cases/edf_file.h"
+
+namespace {
+
+QString PlainPath(const QString& path) {
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
+    return p;
+}
+
+// Something of that name is there, be it a folder, a file or a dangling link.
+bool PathTaken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+ImportConverter DefaultConverter(const QString& model);
+
+}  // namespace
+
+QString ImportStagingFolder(const QString& caseRoot) { return PlainPath(caseRoot) + QStringLiteral("/tempdata"); }
+
+void EmptyStagingFolder(const QString& stagingFolder) {
+    if (stagingFolder.size() <= 1) return;
+    const QString folder = PlainPath(stagingFolder);
+    const QFileInfo info(folder);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        QFile::remove(folder);  // a link or a file in its place goes as such
+        return;
+    }
+    DeleteFolderTree(folder);
+}
+
+QByteArray BuildPatientHeader(const CCaseRecord& record) {
+    EDF_HEAD header;  // blank fixed header
+    std::memset(header.baseInfo, ' ', edf::kFixedHeaderSize);
+    FillPatientBlock(&header, record.m_strName, record.m_strPatientID, record.m_tBirthDate.date(), record.m_nAge,
+                     record.m_nSex, record.m_nHeight, record.m_nWeight);
+    const QDateTime start = record.m_tRecordStart;
+    if (start.isValid()) {
+        header.SetField(edf::kStartDate, start.toString(QStringLiteral("dd.MM.yy")));
+        header.SetField(edf::kStartTime, start.toString(QStringLiteral("hh.mm.ss")));
+    }
+    return QByteArray(header.baseInfo, edf::kFixedHeaderSize);
+}
+
+QString ImportFailureSuffix(ImportStep step) {
+    switch (step) {
+        case ImportStep::EmptyStaging:
+        case ImportStep::MakeStaging:
+            return QStringLiteral("---MakeDirectory");
+        case ImportStep::Convert:
+            return QStringLiteral("---DoConvert2Edf");
+        case ImportStep::InsertRow:
+        case ImportStep::Commit:
+            return QStringLiteral("---DataBase2");
+        case ImportStep::MoveFolder:
+            return QStringLiteral("---MoveFolder");
+        case ImportStep::None:
+        case ImportStep::Cancelled:
+            break;
+    }
+    return QString();
+}
+
+CImportRun::CImportRun() = default;
+
+CImportRun::~CImportRun() {
+    if (m_worker.joinable()) {
+        // The worker holds nothing of the caller's, but it must not outlive
+        // this object; the importer sees the flag at its next block.
+        m_cancel = 1;
+        m_worker.join();
+    }
+}
+
+void CImportRun::SetConverter(ImportConverter converter) { m_converter = std::move(converter); }
+
+void CImportRun::SetFaultHook(std::function<bool(ImportStep)> hook) { m_faultHook = std::move(hook); }
+
+bool CImportRun::Start(const ImportRunInput& input) {
+    if (m_started) return false;
+    m_started = true;
+    m_input = input;  // the worker never reads the dialog's live record
+    m_worker = std::thread([this] { Work(); });
+    return true;
+}
+
+int CImportRun::Run(const ImportRunInput& input) {
+    if (m_started) return -1;
+    m_started = true;
+    m_input = input;
+    return Work();
+}
+
+bool CImportRun::Wait(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    const auto done = [this] { return m_finished.load() != 0; };
+    if (timeoutMs < 0)
+        m_ended.wait(lock, done);
+    else if (!m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), done))
+        return false;
+    lock.unlock();
+    if (m_worker.joinable()) m_worker.join();
+    return true;
+}
+
+ImportStep CImportRun::FailedStep() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_failedStep;
+}
+
+QString CImportRun::ErrorText() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_errorText;
+}
+
+int CImportRun::AdoptNewCase(CCaseRecord* record) {
+    if (!Finished() || Result() != 0 || !record) return 0;
+    record->m_nOrderID = m_newId.load();
+    CDbConnection connection;
+    if (!connection.Open(m_input.connectionText)) return 0;
+    return CCaseLibrary(connection, m_input.caseRoot).LoadCaseRecord(record->m_nOrderID, record);
+}
+
+bool CImportRun::Fault(ImportStep step) const { return m_faultHook && m_faultHook(step); }
+
+int CImportRun::Fail(ImportStep step, const QString& text) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_failedStep = step;
+        m_errorText = text;
+        m_result = -1;
+        m_finished = 1;
+    }
+    m_ended.notify_all();
+    return -1;
+}
+
+int CImportRun::Work() {
+    const QString root = PlainPath(m_input.caseRoot);
+    const QString staging = ImportStagingFolder(root);
+    const QString output = staging + QLatin1Char('/') + QLatin1String(kCaseRecordingName);
+
+    // A left-over of an earlier run goes first; one that will not go would
+    // end up inside the new case.
+    EmptyStagingFolder(staging);
+    if (Fault(ImportStep::EmptyStaging) || PathTaken(staging))
+        return Fail(ImportStep::EmptyStaging, QStringLiteral("The staging folder %1 could not be emptied.").arg(staging));
+
+    if (Fault(ImportStep::MakeStaging) || !QDir().mkpath(staging)) {
+        EmptyStagingFolder(staging);
+        return Fail(ImportStep::MakeStaging, QStringLiteral("The staging folder %1 could not be made.").arg(staging));
+    }
+    if (m_cancel.load() == 1) {
+        EmptyStagingFolder(staging);
+        return Fail(ImportStep::Cancelled, QString());
+    }
+
+    int converted = 0;
+    if (!Fault(ImportStep::Convert)) {
+        const ImportConverter convert = m_converter ? m_converter : DefaultConverter(m_input.model);
+        converted = convert(m_input.sourcePath, output, m_input.header, &m_cancel, &m_progress);
+    }
+    // A conversion that reports success but flagged a failure, or left no
+    // recording, is a failure all the same.
+    if (converted != 1 || m_progress.load() == kImportConvertFailed || !QFileInfo(output).isFile()) {
+        EmptyStagingFolder(staging);
+        if (m_cancel.load() == 1) return Fail(ImportStep::Cancelled, QString());
+        return Fail(ImportStep::Convert,
+                    converted == 2 ? QStringLiteral("There is no importer for the recorder model \"%1\".").arg(m_input.model)
+                                   : QStringLiteral("The recording %1 could not be converted.").arg(m_input.sourcePath));
+    }
+    if (m_cancel.load() == 1) {
+        EmptyStagingFolder(staging);
+        return Fail(ImportStep::Cancelled, QString());
+    }
+
+    CDbConnection connection;
+    if (Fault(ImportStep::InsertRow) || !connection.Open(m_input.connectionText)) {
+        const QString why = connection.GetErrorText();
+        EmptyStagingFolder(staging);
+        return Fail(ImportStep::InsertRow, why.isEmpty() ? QStringLiteral("The case row could not be added.") : why);
+    }
+
+    bool moved = false;
+    bool moveFailed = false;
+    QString target;
+    const InsertHook moveIntoPlace = [&](int id) {
+        target = root + QLatin1Char('/') + QString::number(id);
+        // A folder of that number without a row (left by a killed run, or put
+        // there by hand) is never taken over: the next number is used.
+        if (PathTaken(target)) return InsertHookResult::SkipId;
+        if (Fault(ImportStep::MoveFolder) || !QDir().rename(staging, target)) {
+            moveFailed = true;
+            return InsertHookResult::Abort;
+        }
+        moved = true;
+        if (Fault(ImportStep::Commit)) return InsertHookResult::Abort;
+        return InsertHookResult::Commit;
+    };
+    int id = 0;
+    if (!InsertCaseRow(m_input.record, &id, connection, moveIntoPlace)) {
+        const QString why = connection.GetErrorText();
+        if (moved && !QDir().rename(target, staging)) DeleteFolderTree(target);
+        EmptyStagingFolder(staging);
+        if (moveFailed)
+            return Fail(ImportStep::MoveFolder,
+                        QStringLiteral("The staging folder could not be moved to %1.").arg(target));
+        if (moved)
+            return Fail(ImportStep::Commit, why.isEmpty() ? QStringLiteral("The case row could not be stored.") : why);
+        return Fail(ImportStep::InsertRow, why.isEmpty() ? QStringLiteral("The case row could not be added.") : why);
+    }
+
+    m_newId = id;
+    m_progress = kImportSucceeded;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_result = 0;
+        m_finished = 1;
+    }
+    m_ended.notify_all();
+    return 0;
+}
+
+namespace {
+
+ImportConverter DefaultConverter(const QString& /*model*/) {
+    return [](const QString&, const QString&, const QByteArray&, std::atomic<int>*, std::atomic<int>*) { return 2; };
+}
+
+}  // namespace

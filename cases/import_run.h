@@ -1,0 +1,132 @@
+#pragma once
+
+// One import of a recorder file into a new case: the worker converts the file
+// into the staging folder (case root + "/tempdata"), adds the case row and
+// moves the staging folder to the case folder named by the row's number. The
+// progress word and the cancel flag are shared with the dialog's timer.
+//
+// Whatever step fails or is cancelled, nothing of the run is left: no row,
+// no case folder, no staging folder. The row and the folder move stand or
+// fall together in one database transaction; a process killed in between
+// leaves at most a folder without a row, whose number is never handed out
+// again.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "cases/case_record.h"
+
+// Values of the progress word besides 0..100 percent.
+enum ImportProgressWord {
+    kImportConverted = 101,      // set by the importer: all data written
+    kImportConvertFailed = 102,  // set by the importer
+    kImportSucceeded = 103,      // set by the worker: the case is stored
+};
+
+// The steps of a run, in order; a failed run names the step.
+enum class ImportStep {
+    None,
+    EmptyStaging,
+    MakeStaging,
+    Convert,
+    InsertRow,
+    MoveFolder,
+    Commit,
+    Cancelled,
+};
+
+// The importer as the run calls it: source file, output file, the 256-byte
+// patient header block, cancel flag, progress word; 1 on success.
+using ImportConverter = std::function<int(const QString& source, const QString& output, const QByteArray& header,
+                                          std::atomic<int>* cancel, std::atomic<int>* progress)>;
+
+struct ImportRunInput {
+    QString sourcePath;      // the recorder file
+    QString model;           // the recorder model word the importer is chosen by
+    QString caseRoot;        // program folder + "/Case"
+    QString connectionText;  // the case database; the worker opens its own connection
+    QByteArray header;       // BuildPatientHeader of the record
+    CCaseRecord record;      // the row's values, copied when the run starts
+};
+
+// The staging folder of a case root.
+QString ImportStagingFolder(const QString& caseRoot);
+
+// Removes the staging folder with everything in it (never following links).
+void EmptyStagingFolder(const QString& stagingFolder);
+
+// The 256-byte fixed-header block handed to the importer: blanks, with the
+// patient block (name, birth date, age, sex, patient code, height, weight)
+// and the recording start as "dd.mm.yy" at 168 and "hh.mm.ss" at 176.
+QByteArray BuildPatientHeader(const CCaseRecord& record);
+
+// The text the dialog puts behind ("Message","IDS_MESSAGE58") for a failed
+// step: "---MakeDirectory", "---DoConvert2Edf", "---DataBase2",
+// "---MoveFolder"; empty for none and for a cancel.
+QString ImportFailureSuffix(ImportStep step);
+
+class CImportRun {
+public:
+    CImportRun();
+    // Cancels a run still going and waits for its worker.
+    ~CImportRun();
+    CImportRun(const CImportRun&) = delete;
+    CImportRun& operator=(const CImportRun&) = delete;
+
+    // The converter; by default the importer factory for the input's model.
+    void SetConverter(ImportConverter converter);
+    // Tests: called at the start of each step; true makes that step fail.
+    void SetFaultHook(std::function<bool(ImportStep)> hook);
+
+    // Starts the worker with a copy of the input. False when a run was
+    // started already (one run per object).
+    bool Start(const ImportRunInput& input);
+    // Runs the worker on the calling thread: 0 success, -1 failure or cancel.
+    int Run(const ImportRunInput& input);
+
+    // True once the worker has ended; waits at most timeoutMs (-1: no limit).
+    bool Wait(int timeoutMs);
+    // Asks the importer and the worker to stop.
+    void Cancel() { m_cancel = 1; }
+
+    std::atomic<int>& ProgressWord() { return m_progress; }
+    std::atomic<int>& CancelFlag() { return m_cancel; }
+
+    bool Finished() const { return m_finished.load() != 0; }
+    // Valid once finished: 0 success, -1 failure or cancel.
+    int Result() const { return m_result.load(); }
+    ImportStep FailedStep() const;
+    // The provider's or the system's words for a failure.
+    QString ErrorText() const;
+    int NewCaseId() const { return m_newId.load(); }
+
+    // On the user-interface thread after success: the record takes the new
+    // case's number and its row. 1 when the row was read.
+    int AdoptNewCase(CCaseRecord* record);
+
+private:
+    int Work();
+    bool Fault(ImportStep step) const;
+    int Fail(ImportStep step, const QString& text);
+
+    ImportRunInput m_input;
+    ImportConverter m_converter;
+    std::function<bool(ImportStep)> m_faultHook;
+    std::atomic<int> m_progress{0};
+    std::atomic<int> m_cancel{0};
+    std::atomic<int> m_finished{0};
+    std::atomic<int> m_result{-1};
+    std::atomic<int> m_newId{0};
+    mutable std::mutex m_lock;  // guards the failure record and the end signal
+    std::condition_variable m_ended;
+    ImportStep m_failedStep = ImportStep::None;
+    QString m_errorText;
+    std::thread m_worker;
+    bool m_started = false;
+};

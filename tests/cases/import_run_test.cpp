@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include "cases/case_library.h"
+#include "cases/case_record.h"
+#include "cases/case_table.h"
+#include "cases/db_recordset.h"
+#include "cases/import_run.h"
+#include "platform/text/code_page.h"
+#include "tests/cases/db_test_home.h"
+
+namespace {
+
+const QByteArray kRecording("converted recording");
+
+// Stands in for the importer: writes the output in a few blocks, reporting
+// progress and stopping at the cancel flag as importers do.
+int FakeConvert(const QString&, const QString& output, const QByteArray& header, std::atomic<int>* cancel,
+                std::atomic<int>* progress) {
+    QFile f(output);
+    if (header.size() != 256 || !f.open(QIODevice::WriteOnly)) return 0;
+    for (int block = 1; block <= 4; ++block) {
+        if (cancel->load() == 1) return 1;  // a cancelled copy still "succeeds"
+        f.write(kRecording.mid((block - 1) * 5, 5));
+        *progress = block * 25;
+    }
+    *progress = kImportConverted;
+    return 1;
+}
+
+class ImportRunTest : public ::testing::Test {
+protected:
+    ImportRunInput Input() {
+        ImportRunInput in;
+        in.sourcePath = QStringLiteral("/card/00000001.BIN");
+        in.model = QStringLiteral("TX41");
+        in.caseRoot = db.caseRoot();
+        in.connectionText = db.connection.ConnectionText();
+        in.record.m_strName = QStringLiteral("王五 'x'");
+        in.record.m_strPatientID = QStringLiteral("PX");
+        in.record.m_tRecordStart = QDateTime(QDate(2021, 3, 4), QTime(22, 15, 0));
+        in.record.m_tRecordEnd = in.record.m_tRecordStart.addSecs(40);
+        in.header = BuildPatientHeader(in.record);
+        return in;
+    }
+    int Rows() {
+        CDbRecordset rs(&db.connection);
+        rs.Open(QString::fromLatin1(kSelectAllCases));
+        return rs.GetRecordCount();
+    }
+    // What is in the case root besides the day's error logs.
+    QStringList Leftovers() {
+        return QDir(db.caseRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+    vtest::CaseDbHome db;
+};
+
+TEST_F(ImportRunTest, SuccessfulRunStoresRowAndFolder) {
+    CImportRun run;
+    run.SetConverter(FakeConvert);
+    ASSERT_TRUE(run.Start(Input()));
+    ASSERT_TRUE(run.Wait(10000));
+    ASSERT_EQ(run.Result(), 0) << run.ErrorText().toStdString();
+    EXPECT_EQ(run.ProgressWord().load(), kImportSucceeded);
+    const int id = run.NewCaseId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Leftovers(), QStringList{QString::number(id)});
+    QFile f(db.caseRoot() + QStringLiteral("/%1/GET_WAVE.dt").arg(id));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kRecording);
+
+    CCaseRecord adopted;
+    ASSERT_EQ(run.AdoptNewCase(&adopted), 1);
+    EXPECT_EQ(adopted.m_nOrderID, id);
+    EXPECT_EQ(adopted.m_strName, QStringLiteral("王五 'x'"));
+    std::vector<CaseListRow> rows;
+    CCaseLibrary(db.connection, db.caseRoot()).FillCaseList(0, -1, &rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].duration, QStringLiteral("40S."));
+}
+
+TEST_F(ImportRunTest, TheWorkerUsesItsOwnCopyOfTheRecord) {
+    ImportRunInput in = Input();
+    std::atomic<bool> release{false};
+    CImportRun run;
+    run.SetConverter([&](const QString& s, const QString& o, const QByteArray& h, std::atomic<int>* c,
+                         std::atomic<int>* p) {
+        while (!release.load()) QThread::msleep(1);
+        return FakeConvert(s, o, h, c, p);
+    });
+    ASSERT_TRUE(run.Start(in));
+    in.record.m_strName = QStringLiteral("edited while running");
+    release = true;
+    ASSERT_TRUE(run.Wait(10000));
+    CCaseRecord r;
+    ASSERT_EQ(run.AdoptNewCase(&r), 1);
+    EXPECT_EQ(r.m_strName, QStringLiteral("王五 'x'"));
+}
+
+TEST_F(ImportRunTest, AFailureAtEveryStepLeavesNothing) {
+    const struct {
+        ImportStep step;
+        const char* suffix;
+    } steps[] = {
+        {ImportStep::EmptyStaging, "---MakeDirectory"}, {ImportStep::MakeStaging, "---MakeDirectory"},
+        {ImportStep::Convert, "---DoConvert2Edf"},      {ImportStep::InsertRow, "---DataBase2"},
+        {ImportStep::MoveFolder, "---MoveFolder"},      {ImportStep::Commit, "---DataBase2"},
+    };
+    for (const auto& s : steps) {
+        CImportRun run;
+        run.SetConverter(FakeConvert);
+        run.SetFaultHook([&](ImportStep at) { return at == s.step; });
+        EXPECT_EQ(run.Run(Input()), -1) << static_cast<int>(s.step);
+        EXPECT_EQ(run.FailedStep(), s.step);
+        EXPECT_EQ(ImportFailureSuffix(run.FailedStep()), QString::fromLatin1(s.suffix));
+        EXPECT_LT(run.ProgressWord().load(), kImportSucceeded);
+        EXPECT_EQ(Rows(), 0) << static_cast<int>(s.step);
+        EXPECT_TRUE(Leftovers().isEmpty()) << static_cast<int>(s.step) << " " << Leftovers().join(',').toStdString();
+    }
+    CImportRun ok;
+    ok.SetConverter(FakeConvert);
+    ASSERT_EQ(ok.Run(Input()), 0);
+    EXPECT_EQ(Leftovers(), QStringList{QString::number(ok.NewCaseId())});
+}
+
+TEST_F(ImportRunTest, FailedOrCancelledConversionsLeaveNothing) {
+    const std::vector<ImportConverter> converters = {
+        [](auto&&...) { return 0; },                                    // importer failed
+        [](auto&&...) { return 2; },                                    // no importer for the model
+        [](auto&&...) { return 1; },                                    // "succeeded" without a recording
+        [](const QString& s, const QString& o, const QByteArray& h, std::atomic<int>* c, std::atomic<int>* p) {
+            FakeConvert(s, o, h, c, p);
+            *p = kImportConvertFailed;  // read error in the middle
+            return 1;
+        },
+        [](const QString& s, const QString& o, const QByteArray& h, std::atomic<int>* c, std::atomic<int>* p) {
+            *c = 1;  // the user pressed Exit during the conversion
+            return FakeConvert(s, o, h, c, p);
+        },
+    };
+    for (size_t i = 0; i < converters.size(); ++i) {
+        CImportRun run;
+        run.SetConverter(converters[i]);
+        EXPECT_EQ(run.Run(Input()), -1) << i;
+        EXPECT_EQ(run.FailedStep(), i == 4 ? ImportStep::Cancelled : ImportStep::Convert) << i;
+        EXPECT_EQ(Rows(), 0) << i;
+        EXPECT_TRUE(Leftovers().isEmpty()) << i;
+    }
+    CImportRun early;
+    early.SetConverter(FakeConvert);
+    early.Cancel();
+    EXPECT_EQ(early.Run(Input()), -1);
+    EXPECT_EQ(early.FailedStep(), ImportStep::Cancelled);
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+TEST_F(ImportRunTest, CancelFromAnotherThreadStopsTheImporter) {
+    CImportRun run;
+    run.SetConverter([](const QString&, const QString& o, const QByteArray&, std::atomic<int>* c, std::atomic<int>* p) {
+        QFile f(o);
+        f.open(QIODevice::WriteOnly);
+        while (c->load() != 1) {
+            f.write("x");
+            *p = 10;
+            QThread::msleep(1);
+        }
+        return 1;
+    });
+    ASSERT_TRUE(run.Start(Input()));
+    while (run.ProgressWord().load() == 0) QThread::msleep(1);
+    run.Cancel();
+    ASSERT_TRUE(run.Wait(5000));
+    EXPECT_EQ(run.Result(), -1);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+TEST_F(ImportRunTest, LeftoversAndForeignFoldersAreHandledSafely) {
+    // A staging folder left by an aborted run, with a link out of it.
+    vtest::TempDir outside;
+    QFile keep(outside.file("keep.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("keep");
+    keep.close();
+    const QString staging = ImportStagingFolder(db.caseRoot());
+    QDir().mkpath(staging + "/raw");
+    QFile stale(staging + "/GET_WAVE.dt");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("stale");
+    stale.close();
+    ASSERT_TRUE(QFile::link(outside.path(), staging + "/out"));
+
+    // The next number already has a folder (no row): it is skipped, untouched.
+    CImportRun probe;
+    probe.SetConverter(FakeConvert);
+    ASSERT_EQ(probe.Run(Input()), 0);
+    const int first = probe.NewCaseId();
+    QDir().mkpath(db.caseRoot() + QStringLiteral("/%1/mine").arg(first + 1));
+
+    CImportRun run;
+    run.SetConverter(FakeConvert);
+    ASSERT_EQ(run.Run(Input()), 0) << run.ErrorText().toStdString();
+    EXPECT_EQ(run.NewCaseId(), first + 2);
+    EXPECT_TRUE(QFileInfo::exists(db.caseRoot() + QStringLiteral("/%1/mine").arg(first + 1)));
+    EXPECT_TRUE(QFileInfo::exists(outside.file("keep.txt")));
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    const QString caseFolder = db.caseRoot() + QStringLiteral("/%1").arg(run.NewCaseId());
+    EXPECT_EQ(QDir(caseFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"GET_WAVE.dt"});
+}
+
+TEST_F(ImportRunTest, AKilledProcessLeavesNoHalfCase) {
+    // The process dies inside the transaction: once right after the row went
+    // in, once after the folder moved but before the commit.
+    for (const ImportStep killAt : {ImportStep::MoveFolder, ImportStep::Commit}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CImportRun run;
+            run.SetConverter(FakeConvert);
+            run.SetFaultHook([&](ImportStep at) {
+                if (at == killAt) raise(SIGKILL);
+                return false;
+            });
+            run.Run(Input());
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        CDbConnection fresh;
+        ASSERT_EQ(fresh.Open(db.connection.ConnectionText()), 1) << fresh.GetErrorText().toStdString();
+        CDbRecordset rs(&fresh);
+        ASSERT_EQ(rs.Open(QStringLiteral("pragma integrity_check")), 1);
+        QString check;
+        rs.GetValueString(check, 0);
+        EXPECT_EQ(check, QStringLiteral("ok"));
+        EXPECT_EQ(rs.Open(QString::fromLatin1(kSelectAllCases)), 0);
+    }
+    // The next import works, and does not take the number of a folder the
+    // killed run left behind.
+    const QStringList before = Leftovers();
+    CImportRun run;
+    run.SetConverter(FakeConvert);
+    ASSERT_EQ(run.Run(Input()), 0) << run.ErrorText().toStdString();
+    for (const QString& name : before) {
+        if (name != QStringLiteral("tempdata")) {
+            EXPECT_NE(name, QString::number(run.NewCaseId()));
+        }
+    }
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST(ImportHeader, PatientBlockLayout) {
+    CCaseRecord r;
+    r.m_strName = QString(25, QChar(0x4E2D));  // 50 bytes in the code page: cut to 40
+    r.m_strPatientID = QStringLiteral("ABCDEFGHIJ");
+    r.m_tBirthDate = QDateTime(QDate(1961, 4, 23), QTime(0, 0, 0));
+    r.m_nAge = 5;
+    r.m_nSex = 2;
+    r.m_nHeight = 76;
+    r.m_nWeight = 120;
+    r.m_tRecordStart = QDateTime(QDate(2021, 3, 4), QTime(22, 15, 7));
+    const QByteArray h = BuildPatientHeader(r);
+    ASSERT_EQ(h.size(), 256);
+    EXPECT_EQ(h.left(8), QByteArray(8, ' '));
+    EXPECT_EQ(h.mid(8, 40), QByteArray::fromStdString(platform::ToCodePage(QString(20, QChar(0x4E2D)))));
+    EXPECT_EQ(h.mid(48, 26), QByteArray("19610423005FABCDEFGH076120"));
+    EXPECT_EQ(h.mid(74, 94), QByteArray(94, ' '));
+    EXPECT_EQ(h.mid(168, 16), QByteArray("04.03.2122.15.07"));
+    EXPECT_EQ(h.mid(184), QByteArray(72, ' '));
+}
+
+}  // namespace

@@ -1,10 +1,22 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/ui/qel_psg_app.h"
+#include "app/ui/main_frame.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("VantorixV3(3.0.0.0)"));
-    frame.showMaximized();
-    return app.exec();
+    QApplication qt(argc, argv);
+    CQelPsgApp app;
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    // Start-up that stopped early (login cancelled, no database) leaves no
+    // main window: the program ends at once, through the normal shut-down.
+    int rc = 0;
+    if (app.GetMainFrame()) {
+        QObject::connect(&qt, &QApplication::lastWindowClosed, &qt, &QApplication::quit);
+        rc = qt.exec();
+    }
+    const int exitCode = app.ExitInstance();
+    return rc != 0 ? rc : exitCode;
 }

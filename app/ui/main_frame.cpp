@@ -1,0 +1,330 @@
+#include "app/ui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QToolBar>
+#include <cmath>
+
+#include "app/app_globals.h"
+#include "app/command_ids.h"
+#include "app/ui/icons.h"
+#include "app/ui/mdi_child_frame.h"
+#include "app/ui/qel_psg_app.h"
+#include "app/ui/shell_services.h"
+#include "app/ui/ui_text.h"
+#include "app/utilities.h"
+#include "cases/case_record.h"
+#include "cases/edf_file.h"
+#include "cases/ui/case_delete_dlg.h"
+#include "platform/ui/ui_service.h"
+#include "print/ui/print_frame.h"
+#include "review/ui/wave_child_frame.h"
+
+namespace {
+
+struct TextKey {
+    int id;
+    const char* section;
+    const char* key;
+};
+
+const TextKey kPrompts[] = {
+    {32771, "Menu", "ID_GLOBAL_SET"},        {32772, "Menu", "ID_SYS_CASEMANAGE"},
+    {32773, "Menu", "ID_FILE_IMPORT_DATA"},  {32774, "Global Setting", "IDS_FILTER_SET"},
+    {32780, "Menu", "ID_INIT_SD"},           {32790, "Menu", "ID_APP_HELP"},
+    {32792, "Menu", "ID_ANY_FILE_ARCHIVE"},  {32793, "Menu", "IDS_REPORT_VIEW"},
+    {32794, "Case Manage", "IDS_STATIC_PATIENT_INFO"},
+    {32842, "Menu", "IDS_EVENTLIST_VIEW"},   {32849, "Menu", "ID_MENUITEM32848"},
+    {32859, "Menu", "IDC_UNDO"},             {32860, "Menu", "IDC_REDO"},
+    {57664, "Confirmation", "IDS_ABOUT_TX41"}, {57665, "Menu", "ID_APP_EXIT"},
+    {59392, "Menu", "ID_VIEW_TOOLBAR"},
+};
+
+const TextKey kTips[] = {
+    {32772, "Case Manage", "IDS_CASEMAGE_DIALOG"}, {32773, "Case Manage", "IDS_IMPORT_CASE"},
+    {32780, "Case Manage", "IDS_INIT_SD"},         {32790, "Menu", "IDS_HELP"},
+    {32792, "Menu", "ID_ANY_FILE_ARCHIVE"},        {32793, "Menu", "IDS_REPORT_VIEW"},
+    {32842, "Menu", "IDS_EVENTLIST_VIEW"},         {32859, "Menu", "IDS_UNDO"},
+    {32860, "Menu", "IDS_REDO"},
+};
+
+const QString kMessage = QStringLiteral("Message");
+
+// Whole seconds from begin to end, with the half-second-in-days addend the
+// recording length has always been rounded with.
+long long RecordingSeconds(const QDateTime& begin, const QDateTime& end) {
+    const double seconds = static_cast<double>(begin.msecsTo(end)) / 1000.0 + 5.787037037037037e-06;
+    return static_cast<long long>(std::trunc(seconds));
+}
+
+// The per-case configuration: an existing (and, when required, non-empty)
+// file is loaded; otherwise the global one is copied onto it first. When the
+// copy fails the global file is loaded and the user is told. False when no
+// configuration could be loaded at all.
+bool LoadCaseConfiguration(const QString& caseConfig, bool mustBeNonEmpty) {
+    const QFileInfo info(caseConfig);
+    const bool usable = info.exists() && (!mustBeNonEmpty || info.size() > 0);
+    if (usable) return LoadSettingsFrom(caseConfig, true);
+    const QString global = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
+    QFile::remove(caseConfig);
+    if (QFile::copy(global, caseConfig)) return LoadSettingsFrom(caseConfig, true);
+    const bool loaded = LoadSettingsFrom(global, false);
+    UiMessage(UiText(kMessage, QStringLiteral("IDS_XMLERROR")));
+    return loaded;
+}
+
+}  // namespace
+
+QEvent::Type CFrameMessageEvent::EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool PostMainFrameMessage(int message, long long wParam, long long lParam) {
+    CQelPsgApp* app = AfxGetApp();
+    if (!app || !app->GetMainFrame()) return false;
+    QCoreApplication::postEvent(app->GetMainFrame(), new CFrameMessageEvent(message, wParam, lParam));
+    return true;
+}
+
+CMainFrame::CMainFrame() {
+    // The caption stays what start-up sets; the documents don't add to it.
+    setWindowTitle(ProductName());
+    setWindowIcon(LoadAppIcon(IDI_MAIN));
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
+    setCentralWidget(m_pMdiArea);
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("toolbar"));
+    m_pToolBar->setIconSize(QSize(24, 24));
+    m_pToolBar->setMovable(true);
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    setMinimumSize(805, 610);
+}
+
+CMainFrame::~CMainFrame() { delete m_pPrintFrame; }
+
+int CMainFrame::OnCreate() {
+    m_pPrintFrame = new CPrintFrame;
+    m_pPrintFrame->setWindowTitle(ProductName() + QStringLiteral(" - [Report]"));
+    m_pPrintFrame->setWindowIcon(LoadAppIcon(IDI_MAIN));
+    m_pPrintFrame->hide();
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    SetToolbarButtons({{ID_FILE_NEW, 0}, {ID_FILE_OPEN, 0}, {ID_FILE_SAVE, 0}});
+    return 0;
+}
+
+CMDIChildFrame* CMainFrame::GetActiveFrame() const {
+    const QList<QMdiSubWindow*> list = m_pMdiArea->subWindowList();
+    for (QMdiSubWindow* w : list) {
+        if (auto* f = dynamic_cast<CMDIChildFrame*>(w)) return f;
+    }
+    return nullptr;
+}
+
+void CMainFrame::InstallMenu(CMDIChildFrame* frame) {
+    if (frame != GetActiveFrame()) return;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* m : frame->Menus()) bar->addMenu(m);
+}
+
+void CMainFrame::SetToolbarButtons(const QList<QPair<int, int>>& buttons) {
+    const QList<QAction*> old = m_pToolBar->actions();
+    m_pToolBar->clear();
+    qDeleteAll(old);
+    for (const auto& b : buttons) {
+        QAction* a = MakeCommandAction(b.first, QString(), m_pToolBar);
+        if (b.second) a->setIcon(LoadAppIcon(b.second));
+        m_pToolBar->addAction(a);
+    }
+}
+
+QAction* CMainFrame::MakeCommandAction(int id, const QString& text, QObject* parent) {
+    auto* a = new QAction(text, parent);
+    a->setData(id);
+    QString prompt;
+    if (GetMessageString(id, prompt)) a->setStatusTip(prompt);
+    QString tip;
+    if (GetToolTipText(id, tip)) a->setToolTip(tip.left(79));
+    connect(a, &QAction::triggered, this, [this, id]() { OnCommand(id); });
+    return a;
+}
+
+void CMainFrame::RefreshCommandTexts() {
+    for (QAction* a : findChildren<QAction*>()) {
+        const int id = a->data().toInt();
+        if (!id) continue;
+        QString text;
+        if (GetMessageString(id, text)) a->setStatusTip(text);
+        if (GetToolTipText(id, text)) a->setToolTip(text.left(79));
+    }
+}
+
+void CMainFrame::OnCommand(int id) {
+    if (CMDIChildFrame* f = GetActiveFrame(); f && f->OnCommand(id)) return;
+    switch (id) {
+        case ID_REANALYSE: OnReanalyse(); return;
+        case ID_PRINT_PREVIEW_CASE: ShowPrintPreview(); return;
+        case ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); return;
+        default: break;
+    }
+    if (CQelPsgApp* app = AfxGetApp()) app->OnCommand(id);
+}
+
+bool CMainFrame::GetMessageString(int id, QString& text) const {
+    if (!m_bLanguagePrompts) return false;
+    for (const TextKey& k : kPrompts) {
+        if (k.id == id) {
+            text = UiText(QLatin1String(k.section), QLatin1String(k.key));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMainFrame::GetToolTipText(int id, QString& text) const {
+    if (id == ID_GLOBAL_SET) {
+        text = UiText(QStringLiteral("Global Setting"), g_patientInfo.m_nOrderID == 0
+                                                            ? QStringLiteral("IDS_GLOBAL_SETTING_DLG")
+                                                            : QStringLiteral("IDS_CURRENT_SET"));
+        return true;
+    }
+    for (const TextKey& k : kTips) {
+        if (k.id == id) {
+            text = UiText(QLatin1String(k.section), QLatin1String(k.key));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMainFrame::event(QEvent* e) {
+    if (e->type() == CFrameMessageEvent::EventType()) {
+        auto* m = static_cast<CFrameMessageEvent*>(e);
+        if (m->m_nMessage == WM_OPEN_CASE) OnOpenCase();
+        if (m->m_nMessage == WM_OPEN_CASE_IN_WAVE) OnOpenCaseInWave(m->m_lParam);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void CMainFrame::RunProgressDialog() {
+    CCaseDeleteDlg dlg(this);
+    platform::Ui().ExecDialog(dlg);
+}
+
+void CMainFrame::RefreshWavePanes() {
+    if (auto* wave = dynamic_cast<CWaveChildFrame*>(GetActiveFrame())) wave->RefreshPanes();
+}
+
+long long CMainFrame::OnOpenCase() {
+    CQelPsgApp* app = AfxGetApp();
+    g_strCaseFolder = CaseFolderOf(g_patientInfo.m_nOrderID);
+    SetScreenTimeIndex(-1);
+    const long long seconds = RecordingSeconds(g_patientInfo.m_tRecordStart, g_patientInfo.m_tRecordEnd);
+    if (!g_patientInfo.m_tRecordStart.isValid()) {
+        UiMessage(QStringLiteral(".dt file's record time is invalid."));
+        return 0;
+    }
+    SetCaseRecordingTime(g_patientInfo.m_tRecordStart, seconds);
+
+    QString recording;
+    if (!FindFirstMatchingFile(g_strCaseFolder + QStringLiteral("*.dt"), recording)) {
+        UiMessage(QStringLiteral(".dt file is not exist.\r\n%1*.dt").arg(g_strCaseFolder));
+        if (app) app->OpenStartDocument(1);
+        return 0;
+    }
+    CEdfFile edf;
+    if (!edf.Open(recording)) {
+        UiMessage(UiText(kMessage, QStringLiteral("IDS_DATA_READERROR")) + QStringLiteral("\r\n") + recording,
+                  platform::MB_ICONWARNING);
+        return 0;
+    }
+    const EDF_HEAD& head = edf.Header();
+    const int count = head.GetSignalCountText().trimmed().toInt();
+    if (count == 4) g_strProject = QStringLiteral("TX41");
+    if (count == 7) g_strProject = QStringLiteral("TX46");
+
+    const QString caseConfig = g_strCaseFolder + QStringLiteral("sysconfig.xml");
+    if (!LoadCaseConfiguration(caseConfig, true)) {
+        UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_NO_CONFIGURATION")) +
+                      QStringLiteral("\r\n") + caseConfig,
+                  platform::MB_ICONWARNING);
+        return 0;
+    }
+
+    // Samples per second = samples per record / record duration; a duration
+    // that is not a positive whole number can't give a rate.
+    bool durationOk = false;
+    const int duration = head.GetRecordDuration().trimmed().toInt(&durationOk);
+    if (!durationOk || duration <= 0) {
+        UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_BAD_RECORD_DURATION")) +
+                      QStringLiteral("\r\n") + recording,
+                  platform::MB_ICONWARNING);
+        return 0;
+    }
+    QList<CaseChannel> channels;
+    for (int i = 0; i < count; ++i) {
+        CaseChannel c;
+        c.name = head.GetSignalLabel(i).trimmed();
+        c.samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
+        channels.append(c);
+    }
+    UpdateCaseChannels(caseConfig, channels);
+
+    const QString events = g_strCaseFolder + QStringLiteral("res/all.evt");
+    SetEventFile(events);
+    if (QFileInfo::exists(events)) {
+        LoadEvents();
+    } else {
+        ClearEvents(0);
+        CCaseDeleteDlg dlg(this);
+        if (platform::Ui().ExecDialog(dlg) != QDialog::Accepted) return 0;
+    }
+
+    if (!OpenCaseChannelFiles(g_strCaseFolder + QStringLiteral("flt"))) return 0;
+    SyncEventTypes();
+    if (app) app->OpenStartDocument(2);
+    RefreshCommandTexts();
+    return 0;
+}
+
+long long CMainFrame::OnOpenCaseInWave(long long mode) {
+    LoadCaseConfiguration(g_strCaseFolder + QStringLiteral("sysconfig.xml"), false);
+    ClearUndoHistory();
+    if (mode == 0) {
+        const int answer = UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE9")),
+                                     platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION,
+                                     UiText(kMessage, QStringLiteral("IDS_MESSAGE4")));
+        if (answer == platform::IDCANCEL) return 0;
+        if (answer == platform::IDYES) ClearEvents(3);
+        if (answer == platform::IDNO) ClearEvents(1);
+    } else if (mode == 2) {
+        ClearEvents(1);
+    }
+    RunProgressDialog();
+    RefreshWavePanes();
+    return 0;
+}
+
+void CMainFrame::OnReanalyse() {
+    const int answer = UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE9")),
+                                 platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION,
+                                 UiText(kMessage, QStringLiteral("IDS_MESSAGE4")));
+    if (answer != platform::IDYES && answer != platform::IDNO) return;
+    ClearUndoHistory();
+    ClearEvents(answer == platform::IDYES ? 3 : 1);
+    RunProgressDialog();
+    RefreshWavePanes();
+}
+
+int CMainFrame::ShowPrintPreview() {
+    if (CQelPsgApp* app = AfxGetApp()) app->SetPrinterPortrait();
+    m_pPrintFrame->showMaximized();
+    return m_pPrintFrame->OnFilePrintPreview();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// The application object: start-up and shut-down, the switch between the
+// two document kinds (start screen, case window) and the start menu's commands.
+
+#include <QString>
+#include <functional>
+
+class CMainFrame;
+class CMDIChildFrame;
+
+class CQelPsgApp {
+public:
+    CQelPsgApp();
+    ~CQelPsgApp();
+    CQelPsgApp(const CQelPsgApp&) = delete;
+    CQelPsgApp& operator=(const CQelPsgApp&) = delete;
+
+    // Start-up. False only when the main window cannot be made; true also when
+    // start-up stopped early (no main window then: the program ends).
+    bool InitInstance();
+    // Shut-down; undoes only what start-up did. Returns the exit code.
+    int ExitInstance();
+
+    // Shows document kind n (1 start screen, 2 case window); returns 1.
+    int OpenStartDocument(int n);
+    int OpenHelpFile();
+    void CloseHelpWindow();
+    void SetPrinterPortrait();
+
+    // Start menu commands.
+    void OnAppAbout();
+    void OnGlobalSettings();
+    void OnCaseLibrary();
+    void OnImportCase();
+    void OnInitRecorder();
+    void OnHelp() { OpenHelpFile(); }
+    void OnCalibrateBodyPosition();
+    void OnDeviceSettings();
+    // False when the command is not the application's.
+    bool OnCommand(int id);
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    const QString& GetAppName() const { return m_strAppName; }
+
+    // The dialogs of other windows that the commands open. Each is set once by
+    // RegisterApplicationDialogs; a command whose dialog is missing says so.
+    struct Dialogs {
+        std::function<void()> caseLibrary;
+        std::function<void(const QString& path)> importCase;
+        std::function<bool(const QString& title)> globalSettings;  // true on OK
+        std::function<void()> initRecorder;
+        std::function<int()> wakeRecorder;  // 0 when the recorder answered
+        std::function<void()> calibrateBodyPosition;
+        std::function<void()> deviceSettings;
+    };
+    Dialogs& GetDialogs() { return m_dialogs; }
+
+private:
+    CMDIChildFrame* CreateDocumentFrame(int n);
+    void DialogMissing();
+
+    CMainFrame* m_pMainFrame = nullptr;
+    QString m_strAppName;
+    bool m_bSettingsCreated = false;
+    bool m_bDatabaseOpen = false;
+    Dialogs m_dialogs;
+};
+
+// The one application object; null outside its lifetime.
+CQelPsgApp* AfxGetApp();
+
+// Product name and version; the application name is the two joined.
+QString ProductName();
+QString VersionString();
+
+// The model word, compared exactly.
+bool IsProject(const char* word);
+// The model word, compared without regard to case.
+bool IsProjectNoCase(const char* word);

@@ -1,0 +1,98 @@
+#include "app/ui/shell_services.h"
+
+#include "app/app_globals.h"
+#include "app/utilities.h"
+
+#include <QDateTime>
+
+bool CreateAndLoadSettings(QString* error) {
+    (void)error;
+    return true;
+}
+
+bool ReloadSettings(const QString& configPath) {
+    (void)configPath;
+    return true;
+}
+
+void DeleteSettings() {}
+
+void LinkEventStore() {}
+
+bool OpenCaseDatabase(QString* error) {
+    (void)error;
+    return true;
+}
+
+void CloseCaseDatabase() {}
+
+QString CaseFolderOf(int caseId) { return GetCaseRoot() + QStringLiteral("/%1/").arg(caseId); }
+
+QString CurrentLanguageName() { return QStringLiteral("English"); }
+
+HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool forClosing) {
+    const bool chinese = language == QLatin1String("Chinese");
+    HelpChoice c;
+    if (project.compare(QLatin1String("QEL320"), Qt::CaseInsensitive) == 0) {
+        if (forClosing) {
+            c.title = chinese ? QStringLiteral("QEL320帮助") : QStringLiteral("QEL320Help");
+        } else {
+            c.message = chinese ? QStringLiteral("调用320Chinese帮助文档") : QStringLiteral("调用320English帮助文档");
+        }
+        return c;
+    }
+    if (project.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0) {
+        c.title = chinese ? QStringLiteral("QEL310帮助") : QStringLiteral("QEL310Help");
+        c.file = c.title + QStringLiteral(".chm");
+        return c;
+    }
+    c.title = chinese ? QStringLiteral("Quillet帮助") : QStringLiteral("QuilletHelp");
+    c.file = chinese ? QStringLiteral("Chinese.chm") : QStringLiteral("English.chm");
+    return c;
+}
+
+void SetDefaultPrinterPortrait() {}
+
+void SetScreenTimeIndex(int index) { (void)index; }
+
+void SetCaseRecordingTime(const QDateTime& start, long long seconds) {
+    (void)start;
+    (void)seconds;
+}
+
+bool LoadSettingsFrom(const QString& configPath, bool reloadTexts) {
+    (void)configPath;
+    (void)reloadTexts;
+    return true;
+}
+
+namespace {
+QList<CaseChannel>& ChannelStore() {
+    static QList<CaseChannel> channels;
+    return channels;
+}
+}  // namespace
+
+bool UpdateCaseChannels(const QString& caseConfigPath, const QList<CaseChannel>& channels) {
+    (void)caseConfigPath;
+    ChannelStore() = channels;
+    return true;
+}
+
+QList<CaseChannel> OpenCaseChannels() { return ChannelStore(); }
+
+void SetEventFile(const QString& path) { (void)path; }
+bool LoadEvents() { return true; }
+void ClearEvents(int mode) { (void)mode; }
+void ClearUndoHistory() {}
+void SyncEventTypes() {}
+
+bool OpenCaseChannelFiles(const QString& fltFolder) {
+    (void)fltFolder;
+    return true;
+}
+
+QList<QPair<QString, int>> EventTypeCounts() { return {}; }
+bool UndoEventEdit() { return false; }
+bool RedoEventEdit() { return false; }
+void CloseCaseChannelFiles() {}

@@ -1,0 +1,73 @@
+#pragma once
+
+// What start-up, shut-down and the open-case road ask of the other parts of
+// the program, gathered in one place.
+
+#include <QList>
+#include <QString>
+
+class QDateTime;
+
+// Creates the settings set of the model word and loads it from the global
+// configuration with its language texts. False (with a reason) on failure.
+bool CreateAndLoadSettings(QString* error);
+// Loads the settings set from a configuration file and reloads its texts.
+bool ReloadSettings(const QString& configPath);
+void DeleteSettings();
+// Links the undo history and the event store and gives the store the marks.
+void LinkEventStore();
+
+// The case database in the program folder; error = the connection's text.
+bool OpenCaseDatabase(QString* error);
+void CloseCaseDatabase();
+
+// "<program folder>/Case/<id>/".
+QString CaseFolderOf(int caseId);
+
+// The language the windows show.
+QString CurrentLanguageName();
+
+struct HelpChoice {
+    QString title;
+    QString file;
+    QString message;  // shown instead of opening a file when not empty
+};
+// Help file by language and model word; forClosing gives the window titles
+// the closing side looks for.
+HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool forClosing);
+
+void SetDefaultPrinterPortrait();
+
+// The open-case road's steps on the shared objects.
+struct CaseChannel {
+    QString name;     // the signal label without surrounding blanks
+    int samples = 0;  // per second
+};
+
+// Screen-time index of the settings set's display styles.
+void SetScreenTimeIndex(int index);
+// The case files and the event store take the recording's start and length.
+void SetCaseRecordingTime(const QDateTime& start, long long seconds);
+// Loads the settings set from a configuration file; with reloadTexts the
+// language texts follow the language the windows show.
+bool LoadSettingsFrom(const QString& configPath, bool reloadTexts);
+// Puts the recording's channels into the case configuration and rereads them.
+bool UpdateCaseChannels(const QString& caseConfigPath, const QList<CaseChannel>& channels);
+// Event store and undo history.
+void SetEventFile(const QString& path);
+bool LoadEvents();
+void ClearEvents(int mode);
+void ClearUndoHistory();
+void SyncEventTypes();
+// The case files of the flt folder: the list, all present, mapped.
+bool OpenCaseChannelFiles(const QString& fltFolder);
+
+// The channels of the open case's recording, as the open-case road found them.
+QList<CaseChannel> OpenCaseChannels();
+// Event types of the store with their event counts (name, count).
+QList<QPair<QString, int>> EventTypeCounts();
+// Undo and redo of event edits; false when there was nothing to do.
+bool UndoEventEdit();
+bool RedoEventEdit();
+// Releases the open case's channel files.
+void CloseCaseChannelFiles();

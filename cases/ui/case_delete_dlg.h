@@ -1,0 +1,63 @@
+#pragma once
+
+// The small modal window that processes the open case on a worker thread,
+// shows the progress and lets the user cancel. Cancelling a processing
+// started from the start screen removes the flt, raw and res folders, but
+// only once the worker has stopped.
+
+#include <QDialog>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+class CPercentBar;
+class QPushButton;
+
+// The cancel word the processing watches (0 run, 1 stop).
+extern std::atomic<int> g_nCancelProcess;
+
+// What the dialog runs and reads; the default is the case pipeline.
+struct CaseProcessing {
+    std::function<int(const QString& caseFolder, std::atomic<int>* cancel)> process;
+    std::function<void()> reset;
+    std::function<int()> progress;
+    std::function<QString()> step;
+    std::function<int()> finished;
+};
+CaseProcessing DefaultCaseProcessing();
+// Replaces what the dialogs run (tests); an empty member keeps the default.
+void SetCaseProcessing(const CaseProcessing& processing);
+
+class CCaseDeleteDlg : public QDialog {
+public:
+    enum { IDD = 142, IDC_PROGRESS = 1062, IDC_CANCEL = 2 };
+
+    explicit CCaseDeleteDlg(QWidget* parent = nullptr);
+    ~CCaseDeleteDlg() override;
+
+    void reject() override;  // button 2, Escape, close box
+
+    CPercentBar* ProgressBar() const { return m_wndProgress; }
+    bool WorkerStarted() const { return m_bStarted; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OnTimer1();
+    void OnTimer2();
+    void OnWorkerDone();
+    void StopWorker();
+
+    CPercentBar* m_wndProgress;
+    QPushButton* m_cancel;
+    QTimer m_timer1;
+    QTimer m_timer2;
+    std::thread m_worker;
+    std::atomic<bool> m_bWorkerDone{false};
+    bool m_bStarted = false;
+    bool m_bCancelling = false;
+    bool m_bTimersStarted = false;
+    CaseProcessing m_processing;
+};

@@ -1,0 +1,144 @@
+#include "review/ui/wave_child_frame.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/app_globals.h"
+#include "app/command_ids.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/qel_psg_app.h"
+#include "app/ui/shell_services.h"
+#include "app/ui/ui_text.h"
+#include "cases/case_record.h"
+#include "platform/ui/ui_service.h"
+#include "review/ui/qel_psg_doc.h"
+#include "review/ui/wave_parent_form.h"
+
+namespace {
+
+const QString kCaseWindow = QStringLiteral("Case Window");
+
+struct MenuText {
+    int id;
+    const char* section;
+    const char* key;
+};
+
+// The case menu: pop-up title keys, then the items.
+struct PopupSpec {
+    const char* section;
+    const char* key;
+    std::vector<MenuText> items;  // id 0 = separator
+};
+
+const std::vector<PopupSpec>& CaseMenu() {
+    static const std::vector<PopupSpec> menu = {
+        {"Menu", "IDS_FILE",
+         {{ID_FILE_IMPORT_DATA, "Case Manage", "IDS_IMPORT_CASE"},
+          {ID_PATIENT_INFO, "Case Manage", "IDS_STATIC_PATIENT_INFO"},
+          {0, nullptr, nullptr},
+          {ID_REPORT_VIEW, "Menu", "IDS_REPORT_VIEW"},
+          {ID_REPORT_TEMPLATE, "Case Window", "IDS_REPORT_TEMPLATE"},
+          {ID_PRINT_PREVIEW_CASE, "Case Window", "IDS_PRINT_PREVIEW"},
+          {0, nullptr, nullptr},
+          {ID_APP_EXIT, "Menu", "ID_ANY_FILE_ARCHIVE"}}},
+        {"Case Window", "IDS_EDIT",
+         {{ID_UNDO, "Menu", "IDS_UNDO"},
+          {ID_REDO, "Menu", "IDS_REDO"},
+          {0, nullptr, nullptr},
+          {ID_REANALYSE, "Case Window", "IDS_REANALYSE"}}},
+        {"Menu", "IDS_VIEW",
+         {{ID_EVENTLIST_VIEW, "Menu", "IDS_EVENTLIST_VIEW"}, {ID_VIEW_TOOLBAR, "Menu", "IDS_VIEW_TOOLBAR"}}},
+        {"Menu", "IDS_SETTING", {{ID_GLOBAL_SET, "Global Setting", "IDS_CURRENT_SET"}}},
+        {"Menu", "IDS_HELP", {{ID_APP_HELP, "Menu", "IDS_HELP"}, {ID_APP_ABOUT, "Confirmation", "IDS_ABOUT_TX41"}}},
+    };
+    return menu;
+}
+
+QString Text(const char* section, const char* key) { return UiText(QLatin1String(section), QLatin1String(key)); }
+
+}  // namespace
+
+CWaveChildFrame::CWaveChildFrame(CMainFrame* mainFrame)
+    : CMDIChildFrame(mainFrame, std::make_unique<CQelPsgDoc>(), new CWaveParentForm) {}
+
+CWaveChildFrame::~CWaveChildFrame() { CloseCaseChannelFiles(); }
+
+CWaveParentForm* CWaveChildFrame::Form() const { return static_cast<CWaveParentForm*>(GetActiveView()); }
+
+QList<QPair<int, int>> CWaveChildFrame::CaseToolbarButtons() {
+    return {{ID_FILE_IMPORT_DATA, IDI_IMPORT}, {ID_UNDO, IDI_UNDO},           {ID_REDO, IDI_REDO},
+            {ID_EVENTLIST_VIEW, IDI_EVENT_LIST}, {ID_REPORT_VIEW, IDI_REPORT}, {ID_REANALYSE, IDI_REANALYSE},
+            {ID_GLOBAL_SET, IDI_GLOBAL_SET},   {ID_APP_HELP, IDI_HELP}};
+}
+
+QString CWaveChildFrame::CaseCaption() {
+    return UiText(kCaseWindow, QStringLiteral("IDS_CAPTION"))
+        .arg(g_patientInfo.m_nOrderID)
+        .arg(g_patientInfo.m_strName, g_strProject);
+}
+
+void CWaveChildFrame::BuildMenu() {
+    for (const PopupSpec& p : CaseMenu()) {
+        QMenu* menu = AddMenu(QString());
+        for (const MenuText& item : p.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+            } else {
+                AddCommand(menu, item.id, QString());
+            }
+        }
+    }
+}
+
+bool CWaveChildFrame::OnCreate() {
+    BuildMenu();
+    GetMainFrame()->SetToolbarButtons(CaseToolbarButtons());
+    SetMenuTexts();
+    UpdateCaptionText();
+    return true;
+}
+
+void CWaveChildFrame::SetMenuTexts() {
+    const auto& spec = CaseMenu();
+    for (size_t i = 0; i < spec.size() && i < static_cast<size_t>(m_menus.size()); ++i) {
+        m_menus[static_cast<int>(i)]->setTitle(Text(spec[i].section, spec[i].key));
+        for (const MenuText& item : spec[i].items) {
+            if (item.id == 0) continue;
+            if (QAction* a = FindCommand(item.id)) a->setText(Text(item.section, item.key));
+        }
+    }
+    GetMainFrame()->InstallMenu(this);
+}
+
+void CWaveChildFrame::UpdateCaptionText() {
+    GetDocument()->SetTitle(CaseCaption());
+    UpdateFrameTitle();
+    if (CLangInterFormView* v = GetActiveView()) v->ApplyLanguageTexts();
+}
+
+void CWaveChildFrame::RefreshPanes() {
+    if (CWaveParentForm* f = Form()) f->Refresh();
+}
+
+bool CWaveChildFrame::OnCommand(int id) {
+    switch (id) {
+        case ID_EVENTLIST_VIEW:
+            if (CWaveParentForm* f = Form()) f->ToggleEventList();
+            return true;
+        case ID_UNDO:
+            if (UndoEventEdit()) RefreshPanes();
+            return true;
+        case ID_REDO:
+            if (RedoEventEdit()) RefreshPanes();
+            return true;
+        case ID_REPORT_VIEW:
+        case ID_REPORT_TEMPLATE:
+        case ID_PATIENT_INFO:
+            // The reports and the case information come with their own windows.
+            UiMessage(UiText(QStringLiteral("Message"), QStringLiteral("IDS_NOT_AVAILABLE")),
+                      platform::MB_ICONINFORMATION);
+            return true;
+        default: return false;
+    }
+}

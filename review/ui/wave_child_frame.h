@@ -1,0 +1,32 @@
+#pragma once
+
+// The case window's frame: the case menu and toolbar, its caption from the
+// open case, and the case's channel files released when it closes.
+
+#include "app/ui/mdi_child_frame.h"
+
+class CWaveParentForm;
+
+class CWaveChildFrame : public CMDIChildFrame {
+public:
+    explicit CWaveChildFrame(CMainFrame* mainFrame);
+    ~CWaveChildFrame() override;
+
+    bool OnCreate() override;
+    bool OnCommand(int id) override;
+
+    // The panes reread the case and redraw.
+    void RefreshPanes();
+    // Caption and menu texts from the current language.
+    void UpdateCaptionText();
+    void SetMenuTexts();
+
+    // "Case <id>: <name> (<model>)" in the language's form.
+    static QString CaseCaption();
+    static QList<QPair<int, int>> CaseToolbarButtons();
+
+    CWaveParentForm* Form() const;
+
+private:
+    void BuildMenu();
+};

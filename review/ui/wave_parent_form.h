@@ -1,0 +1,42 @@
+#pragma once
+
+// The case window's forms: the case with its channels, and the event list.
+
+#include "app/ui/lang_inter_form_view.h"
+
+class QLabel;
+class QTableWidget;
+
+class CEventListForm : public CLangInterFormView {
+public:
+    enum { IDC_EVENTS = 3101 };
+
+    CEventListForm();
+    bool ApplyLanguageTexts() override;
+    void Refresh();
+
+private:
+    QTableWidget* m_events;
+};
+
+class CWaveParentForm : public CLangInterFormView {
+public:
+    enum { IDC_NAME = 3001, IDC_ID = 3002, IDC_MODEL = 3003, IDC_CHANNELS = 3004 };
+
+    CWaveParentForm();
+    bool ApplyLanguageTexts() override;
+    void OnInitialUpdate() override;
+    // Rereads the case and its channels.
+    void Refresh();
+    CEventListForm* EventList() const { return m_eventList; }
+    // The event list pane: shown or hidden by the event view command.
+    void ToggleEventList();
+
+private:
+    QLabel* m_name;
+    QLabel* m_id;
+    QLabel* m_model;
+    QTableWidget* m_channels;
+    CEventListForm* m_eventList;
+};
+

@@ -2,6 +2,7 @@
 
 #include "app/app_globals.h"
 #include "app/utilities.h"
+#include "cases/db_connection.h"
 
 #include <QDateTime>
 
@@ -20,11 +21,12 @@ void DeleteSettings() {}
 void LinkEventStore() {}
 
 bool OpenCaseDatabase(QString* error) {
-    (void)error;
-    return true;
+    if (g_dbConnection.Open(MakeConnectionText(GetAppDir() + QStringLiteral("/PSG.db"))) == 1) return true;
+    if (error) *error = g_dbConnection.GetErrorText();
+    return false;
 }
 
-void CloseCaseDatabase() {}
+void CloseCaseDatabase() { g_dbConnection.Close(); }
 
 QString CaseFolderOf(int caseId) { return GetCaseRoot() + QStringLiteral("/%1/").arg(caseId); }
 

@@ -1,10 +1,28 @@
 #include "platform/ui/scripted_ui.h"
 
+#include <cxxabi.h>
+
 #include <QDialog>
+#include <cstdlib>
+#include <typeinfo>
 #include <QPointer>
 #include <QTimer>
 
 namespace platform {
+
+namespace {
+
+// The dialog's own class (not every dialog declares its meta-object).
+QString ClassName(const QDialog& dialog) {
+    const char* raw = typeid(dialog).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    QString name = QString::fromLatin1(status == 0 && readable ? readable : raw);
+    std::free(readable);
+    return name;
+}
+
+}  // namespace
 
 std::vector<UiCall> ScriptedUi::CallsOf(UiCall::Kind kind) const {
     std::vector<UiCall> out;
@@ -101,7 +119,7 @@ int ScriptedUi::ShellOpen(const QString& path) {
 int ScriptedUi::ExecDialog(QDialog& dialog) {
     UiCall call;
     call.kind = UiCall::Dialog;
-    call.text = QString::fromLatin1(dialog.metaObject()->className());
+    call.text = ClassName(dialog);
     call.caption = dialog.windowTitle();
     m_calls.push_back(call);
 

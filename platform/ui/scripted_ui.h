@@ -17,7 +17,7 @@ struct UiCall {
     enum Kind { Message, OpenFile, SaveFile, Folder, Color, Shell, Dialog };
     Kind kind = Message;
     QString caption;  // message caption (as given; empty means the default), dialog title
-    QString text;     // message text, file request title, shell path, dialog class name
+    QString text;     // message text, file request title, shell path, dialog class name (C++)
     unsigned buttons = 0;
     unsigned icon = 0;
     FileDialogRequest file;

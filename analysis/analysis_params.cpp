@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <iterator>
 
+#include "app/error_log.h"
 #include "app/xml_file.h"
 
 namespace {
@@ -61,8 +62,8 @@ int LoadFields(P& p, const QString& path, const char* page, const Field<P> (&fie
             missing << QString::fromLatin1(f.name);
     }
     if (!missing.isEmpty())
-        qWarning("%s", qPrintable(QStringLiteral("%1: Param/%2 lacks %3; 0 used")
-                                      .arg(path, QString::fromLatin1(page), missing.join(QStringLiteral(", ")))));
+        WriteErrorLog(QStringLiteral("%1: Param/%2 lacks %3; 0 used")
+                          .arg(path, QString::fromLatin1(page), missing.join(QStringLiteral(", "))));
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/error_log.h"
 #include "app/xml_file.h"
 
 namespace {
@@ -113,7 +114,10 @@ int MarkSettings::Load(const QString& path) {
     XmlFile file;
     if (!file.Load(path)) return 0;
     const TiXmlElement* mark = xml::Child(file.Root(), "Mark");
-    if (mark == nullptr) return 0;
+    if (mark == nullptr) {
+        WriteErrorLog(path + QStringLiteral(": no Mark element; no event types"));
+        return 0;
+    }
     int v = 0;
     if (xml::GetInt(mark, "value", &v)) m_nValue = v;
     if (xml::GetInt(mark, "ShowTip", &v)) m_nShowTip = v;

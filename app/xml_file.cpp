@@ -7,11 +7,12 @@
 #include <charconv>
 #include <cstring>
 
+#include "app/error_log.h"
 #include "platform/text/code_page.h"
 
 namespace {
 
-void ReportProblem(const QString& text) { qWarning("%s", qPrintable(text)); }
+void ReportProblem(const QString& text) { WriteErrorLog(text); }
 
 // Bytes of the file as UTF-8 for the parser; remembers whether a UTF-8 BOM was there.
 QByteArray ToUtf8(const QByteArray& raw, bool* bom) {

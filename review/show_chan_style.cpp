@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/error_log.h"
 #include "app/xml_file.h"
 
 namespace {
@@ -25,7 +26,7 @@ int CShowChanStyle::Load(const QString& path) {
     const TiXmlElement* styles = StyleElement(file);
     int count = 0;
     if (styles == nullptr || !xml::GetFirstAttributeInt(styles, &count)) {
-        qWarning("%s", qPrintable(path + QStringLiteral(": no ShowChanStyle count; no channel styles")));
+        WriteErrorLog(path + QStringLiteral(": no ShowChanStyle count; no channel styles"));
         return 0;
     }
     for (int i = 1; i <= count; ++i) {

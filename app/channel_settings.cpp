@@ -1,0 +1,107 @@
+#include "app/channel_settings.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/app_globals.h"
+#include "app/error_log.h"
+#include "app/xml_file.h"
+
+namespace {
+
+// The model's "SetChanInfo" and its channel count; null when absent.
+TiXmlElement* ChannelTable(XmlFile& file, int* count) {
+    TiXmlElement* table = xml::Child(xml::Child(file.Root(), g_strProject.toUtf8().constData()), "SetChanInfo");
+    *count = 0;
+    if (table != nullptr && !xml::GetFirstAttributeInt(table, count)) *count = 0;
+    return table;
+}
+
+std::string ChanName(int i) { return "Chan" + std::to_string(i); }
+
+}  // namespace
+
+int ChannelList::ReadChannelSettings(const QString& path) {
+    m_strPath = path;
+    m_vecChannels.clear();
+    if (g_strProject.isEmpty()) return 0;
+    XmlFile file;
+    if (!file.Load(path)) return 0;
+    int count = 0;
+    const TiXmlElement* table = ChannelTable(file, &count);
+    if (table == nullptr) {
+        WriteErrorLog(QStringLiteral("%1: no channel list for model %2").arg(path, g_strProject));
+        return 0;
+    }
+    for (int i = 1; i <= count; ++i) {
+        const TiXmlElement* e = xml::Child(table, ChanName(i).c_str());
+        if (e == nullptr) continue;
+        ChannelInfo c;
+        c.LFCutoff = c.HFCutoff = c.Notch = 0.0;  // absent means 0 here, not the record defaults
+        xml::GetInt(e, "ID", &c.ID);
+        c.Name = xml::Text(e, "Name");
+        c.TransducerType = xml::Text(e, "TransducerType");
+        c.PysiDim = xml::Text(e, "PysiDim");
+        xml::GetDouble(e, "PhysiMin", &c.PhysiMin);
+        xml::GetDouble(e, "PhysiMax", &c.PhysiMax);
+        xml::GetInt(e, "DigiMin", &c.DigiMin);
+        xml::GetInt(e, "DigiMax", &c.DigiMax);
+        c.Filter = xml::Text(e, "Filter");
+        xml::GetInt(e, "Samples", &c.Samples);
+        xml::GetDouble(e, "LFCutoff", &c.LFCutoff);
+        xml::GetDouble(e, "HFCutoff", &c.HFCutoff);
+        xml::GetInt(e, "IsNotch", &c.IsNotch);
+        xml::GetDouble(e, "Notch", &c.Notch);
+        m_vecChannels.push_back(c);
+    }
+    return 0;
+}
+
+int ChannelList::SaveChannelSettings(const QString& path) {
+    if (!path.isEmpty()) m_strPath = path;
+    return 0;
+}
+
+int ChannelList::UpdateChannelSettings(const std::vector<ChannelInfo>& records, const QString& path) {
+    if (!path.isEmpty()) m_strPath = path;
+    if (g_strProject.isEmpty()) return 0;
+    XmlFile file;
+    if (!file.Load(m_strPath)) return 0;
+    int count = 0;
+    TiXmlElement* table = ChannelTable(file, &count);
+    if (table == nullptr) return 0;
+    for (const ChannelInfo& r : records) {
+        for (int i = 1; i <= count; ++i) {
+            TiXmlElement* e = xml::Child(table, ChanName(i).c_str());
+            if (e == nullptr) continue;
+            if (xml::Text(e, "Name").compare(r.Name, Qt::CaseInsensitive) != 0) continue;
+            xml::SetInt(e, "Samples", r.Samples);
+            break;
+        }
+    }
+    file.Save(m_strPath);
+    return 0;
+}
+
+QStringList ModelsWithChannelSettings(const QString& path) {
+    QStringList models;
+    XmlFile file;
+    if (!file.Load(path)) return models;
+    for (TiXmlElement* e = file.Root()->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
+        if (xml::Child(e, "SetChanInfo") != nullptr) models << xml::DecodeText(e->Value());
+    return models;
+}
+
+const ChannelInfo* ChannelList::FindChannelInfoById(int id) const { return ::FindChannelInfoById(m_vecChannels, id); }
+
+const ChannelInfo* FindChannelInfoById(const std::vector<ChannelInfo>& channels, int id) {
+    for (const ChannelInfo& c : channels)
+        if (c.ID == id) return &c;
+    return nullptr;
+}
+
+bool ContainsChannelId(const std::vector<ChannelInfo>& channels, int id) {
+    return FindChannelInfoById(channels, id) != nullptr;
+}
+
+bool ContainsId(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }

@@ -1,0 +1,55 @@
+#pragma once
+
+// The channel list of a recorder model: per channel its name, transducer,
+// physical and digital ranges, filter, sampling rate and cut-offs, read from
+// "<model>/SetChanInfo" of the configuration file.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct ChannelInfo {
+    int ID = 0;
+    QString Name;
+    QString TransducerType;
+    QString PysiDim;  // physical unit
+    double PhysiMin = 0.0;
+    double PhysiMax = 0.0;
+    int DigiMin = 0;
+    int DigiMax = 0;
+    QString Filter;  // name of the filter element under the channel element
+    int Samples = 0;  // samples per second
+    double LFCutoff = 0.1;
+    double HFCutoff = 5.0;
+    int IsNotch = 0;
+    double Notch = 50.0;
+};
+
+class ChannelList {
+public:
+    // Stores the path and clears the list; with an empty model word it stays
+    // empty. Otherwise reads "Chan1".."ChanN" of the model's "SetChanInfo"
+    // (N = its first attribute); a missing attribute reads 0 or empty, a missing
+    // channel element is skipped. Returns 0.
+    int ReadChannelSettings(const QString& path);
+    // The list is not written back (the channel page edits display styles
+    // only); an empty path keeps the stored one. Returns 0.
+    int SaveChannelSettings(const QString& path = QString());
+    // For each record, the first channel element whose Name matches without
+    // regard to case gets the record's Samples; the file is then saved (the
+    // rest of it unchanged). Empty path: the stored one. Returns 0.
+    int UpdateChannelSettings(const std::vector<ChannelInfo>& records, const QString& path = QString());
+
+    // The first record with that ID; null when none.
+    const ChannelInfo* FindChannelInfoById(int id) const;
+
+    std::vector<ChannelInfo> m_vecChannels;
+    QString m_strPath;
+};
+
+// The model words that have a channel list in the file, in file order.
+QStringList ModelsWithChannelSettings(const QString& path);
+
+const ChannelInfo* FindChannelInfoById(const std::vector<ChannelInfo>& channels, int id);
+bool ContainsChannelId(const std::vector<ChannelInfo>& channels, int id);
+bool ContainsId(const std::vector<int>& ids, int id);

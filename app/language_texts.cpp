@@ -1,0 +1,163 @@
+#include "app/language_texts.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include "app/error_log.h"
+#include "app/utilities.h"
+#include "app/xml_file.h"
+#include "platform/text/code_page.h"
+
+QString g_strLanguage = QStringLiteral("English");
+QString g_strAppliedLanguage = QStringLiteral("English");
+
+namespace lang {
+namespace {
+
+// Limits of the fixed buffers the texts were read into, kept as visible limits.
+constexpr int kTextChars = 511;      // a looked-up text
+constexpr int kMarkTextChars = 255;  // a mark text
+constexpr int kKeyListChars = 2048;  // all key names of a section, each with a terminator, plus one
+
+struct Section {
+    QString name;
+    std::vector<std::pair<QString, QString>> entries;
+};
+
+QString Decode(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (!decoder.hasError()) return text;
+    return platform::FromCodePage(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::vector<Section> Parse(const QString& content) {
+    std::vector<Section> sections;
+    const QStringList lines = content.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            if (close > 0) sections.push_back({line.mid(1, close - 1).trimmed(), {}});
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || sections.empty() || line.startsWith(QLatin1Char(';'))) continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        sections.back().entries.emplace_back(line.left(eq).trimmed(), value);
+    }
+    return sections;
+}
+
+// The file is read on every lookup (no cache), so a changed file shows at once.
+template <class F>
+void WithSection(const QString& path, const QString& section, F&& use) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const std::vector<Section> sections = Parse(Decode(file.readAll()));
+    for (const Section& s : sections) {
+        if (s.name.compare(section, Qt::CaseInsensitive) == 0) {
+            use(s);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+QString ReadText(const QString& file, const QString& section, const QString& key) {
+    QString text;
+    if (key.isEmpty()) return text;
+    WithSection(file, section, [&](const Section& s) {
+        for (const auto& [k, v] : s.entries) {
+            if (k.compare(key, Qt::CaseInsensitive) == 0) {
+                text = v;
+                return;
+            }
+        }
+    });
+    return text.left(kTextChars);
+}
+
+QStringList ReadKeys(const QString& file, const QString& section) {
+    QStringList keys;
+    WithSection(file, section, [&](const Section& s) {
+        int used = 1;  // the list's final terminator
+        for (const auto& entry : s.entries) {
+            const QString& k = entry.first;
+            if (keys.contains(k, Qt::CaseInsensitive)) continue;  // a repeated key names the first one
+            if (used + k.size() + 1 > kKeyListChars) break;
+            used += static_cast<int>(k.size()) + 1;
+            keys << k;
+        }
+    });
+    return keys;
+}
+
+QString LanguageFilePath(const QString& language) {
+    return GetAppDir() + QStringLiteral("/language/") + language + QStringLiteral(".lng");
+}
+
+}  // namespace lang
+
+void LoadLanguageChoice(const QString& configPath) {
+    QString name;
+    XmlFile file;
+    if (file.Load(configPath)) xml::GetText(xml::Child(file.Root(), "Language"), "ID", &name);
+    if (name.isEmpty()) {
+        WriteErrorLog(configPath + QStringLiteral(": no language chosen; English used"));
+        name = QStringLiteral("English");
+    }
+    g_strLanguage = name;
+    g_strAppliedLanguage = name;
+}
+
+QString LoadLangString(const QString& key, const QString& section) {
+    return lang::ReadText(lang::LanguageFilePath(g_strLanguage), section, key);
+}
+
+int LanguageTexts::Load() {
+    m_vecTexts.clear();
+    const QString path = lang::LanguageFilePath(m_strLanguage);
+    const QString section = QStringLiteral("Mark Manage");
+    for (const QString& key : lang::ReadKeys(path, section))
+        m_vecTexts.emplace_back(key, lang::ReadText(path, section, key).left(lang::kMarkTextChars));
+    return 1;
+}
+
+QString LanguageTexts::FindText(const QString& key) const {
+    for (const auto& [k, text] : m_vecTexts)
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return text;
+    return key;
+}
+
+QString LanguageTexts::FindKey(const QString& text) const {
+    for (const auto& [key, t] : m_vecTexts)
+        if (t.compare(text, Qt::CaseInsensitive) == 0) return key;
+    return text;
+}
+
+int LanguageTexts::ReadLanguageSetting(const QString& path) {
+    m_strConfigPath = path;
+    XmlFile file;
+    if (!file.Load(path)) return 0;
+    m_strLanguage = xml::Text(xml::Child(file.Root(), "Language"), "ID");
+    return 0;
+}
+
+int LanguageTexts::SaveLanguageSetting(const QString& path) {
+    const QString target = path.isEmpty() ? m_strConfigPath : path;
+    XmlFile file;
+    if (!file.Load(target)) return 0;
+    TiXmlElement* e = xml::Child(file.Root(), "Language");
+    if (e == nullptr) return 0;
+    xml::SetText(e, "ID", m_strLanguage);
+    file.Save(target);
+    return 0;
+}

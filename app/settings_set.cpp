@@ -1,0 +1,206 @@
+#include "app/settings_set.h"
+
+#include <QDir>
+#include <algorithm>
+#include <string>
+
+#include "app/app_globals.h"
+#include "app/error_log.h"
+#include "app/ini_profile_file.h"
+#include "app/utilities.h"
+#include "app/xml_file.h"
+
+namespace {
+
+QString SysSettingPath() { return GetAppDir() + QStringLiteral("/SysSetting.ini"); }
+
+// Reads a channel's filter coefficients; a channel may hold at most this many
+// (a broken count must not allocate without bound).
+constexpr int kMaxFilterCoefficients = 1024;
+
+}  // namespace
+
+CSettingsSet::CSettingsSet() {
+    // The drive root of the program has no writable counterpart here: the
+    // temporary pictures go to the system's temporary folder.
+    m_strTempFolder = QDir::tempPath() + QStringLiteral("/QuilletTemp");
+    QDir().mkpath(m_strTempFolder);
+    m_strCaseRoot = GetCaseRoot();
+}
+
+int CSettingsSet::LoadCommon(const QString& path) {
+    g_strConfigPath = path;
+    m_LanguageTexts.ReadLanguageSetting(path);
+    m_HospitalInfo.ReadHospitalInfo(path);
+    m_ChannelList.ReadChannelSettings(path);
+    m_MarkSettings.Load(path);
+    m_ShowChanStyle.Load(path);
+    m_ShowChanStyle.DefaultColor();
+    m_SpO2Params.LoadParams(path);
+    m_FlowParams.LoadParams(path);
+    IniProfileFile ini(SysSettingPath());
+    m_nTestMode = ini.GetInt(QStringLiteral("Globalset"), QStringLiteral("testmode"), 0);
+    m_nShowRR = ini.GetInt(QStringLiteral("Globalset"), QStringLiteral("showRR"), 0);
+    return 1;
+}
+
+int CSettingsSet::SaveCommon(const QString& path) {
+    const QString target = path.isEmpty() ? g_strConfigPath : path;
+    m_HospitalInfo.SaveHospitalInfo(QString());
+    m_ChannelList.SaveChannelSettings(QString());
+    m_MarkSettings.Save(QString());
+    m_LanguageTexts.SaveLanguageSetting(QString());
+    m_ShowChanStyle.Save(QString());
+    m_SpO2Params.SaveParams(target);
+    m_FlowParams.SaveParams(target);
+    IniProfileFile ini(SysSettingPath());
+    ini.WriteInt(QStringLiteral("Globalset"), QStringLiteral("testmode"), m_nTestMode);
+    ini.WriteInt(QStringLiteral("Globalset"), QStringLiteral("showRR"), m_nShowRR);
+    return 1;
+}
+
+void CSettingsSet::GetChannelInfoByName(ChannelInfo& out, const QString& name) const {
+    for (const ChannelInfo& c : m_ChannelList.m_vecChannels) {
+        if (c.Name.compare(name, Qt::CaseInsensitive) == 0) {
+            out = c;
+            return;
+        }
+    }
+}
+
+QString CSettingsSet::GetChannelNameById(int id) const {
+    if (id == 0) return QStringLiteral("All");
+    const tCHAN_STYLE* s = m_ShowChanStyle.Find(id);
+    return s ? s->Name : QString();
+}
+
+int CSettingsSet::GetChannelIdByName(const QString& name) const {
+    if (name == QLatin1String("All")) return 0;
+    for (const tCHAN_STYLE& s : m_ShowChanStyle.GetStyles())
+        if (s.Name.compare(name, Qt::CaseInsensitive) == 0) return s.ID;
+    return -1;
+}
+
+bool CSettingsSet::ReadChannelFilter(const QString& name, std::vector<double>& numerator,
+                                     std::vector<double>& denominator, int& count) const {
+    if (g_strProject.isEmpty()) return false;
+    XmlFile file;
+    if (!file.Load(g_strConfigPath)) return false;
+    const TiXmlElement* table =
+        xml::Child(xml::Child(file.Root(), g_strProject.toUtf8().constData()), "SetChanInfo");
+    if (table == nullptr) return false;
+    for (const TiXmlElement* e = table->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+        if (xml::Text(e, "Name") != name) continue;
+        const std::string filterName = xml::EncodeText(xml::Text(e, "Filter"));
+        const TiXmlElement* filter = xml::Child(e, filterName.c_str());
+        if (filter == nullptr) return false;
+        int n = 0;
+        xml::GetInt(filter, "NUM", &n);
+        if (n < 0 || n > kMaxFilterCoefficients) {
+            WriteErrorLog(QStringLiteral("%1: filter of channel %2 has %3 coefficients; not used")
+                              .arg(g_strConfigPath, name)
+                              .arg(n));
+            return false;
+        }
+        numerator.assign(static_cast<size_t>(n), 0.0);
+        denominator.assign(static_cast<size_t>(n), 0.0);
+        for (int i = 0; i < n; ++i) {
+            const std::string index = std::to_string(i);
+            xml::GetDouble(filter, ("NUM" + index).c_str(), &numerator[static_cast<size_t>(i)]);
+            xml::GetDouble(filter, ("DEN" + index).c_str(), &denominator[static_cast<size_t>(i)]);
+        }
+        count = n;
+        return true;
+    }
+    return false;
+}
+
+void CSettingsSet::ReadMarkChannelLinks(const QString& model, std::vector<int>& ids) const {
+    XmlFile file;
+    if (!file.Load(g_strConfigPath)) return;
+    const TiXmlElement* links = xml::Child(xml::Child(file.Root(), model.toUtf8().constData()), "ConnectMarkID");
+    if (links != nullptr) {
+        int m = 0;
+        xml::GetInt(links, "NUM", &m);
+        for (int i = 0; i < m; ++i) {
+            int id = 0;  // a missing attribute reads 0
+            xml::GetInt(links, ("CID" + std::to_string(i)).c_str(), &id);
+            if (id != -1) ids.push_back(id);
+        }
+    }
+    const TiXmlElement* marks = xml::Child(file.Root(), "Mark");
+    if (marks == nullptr) return;
+    for (const TiXmlElement* e = marks->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+        int readOnly = 0;
+        xml::GetInt(xml::Child(e, "NameType"), "ReadOnly", &readOnly);
+        if (readOnly != 0) continue;
+        int id = 0;
+        xml::GetInt(xml::Child(e, "MarkID"), "value", &id);
+        ids.push_back(id);
+    }
+}
+
+int CGlobalTX41Set::load(const QString& path) { return LoadCommon(path); }
+int CGlobalTX41Set::save(const QString& path) { return SaveCommon(path); }
+
+int CGlobalPSGSet::load(const QString& path) {
+    LoadCommon(path);
+    m_SnoreParams.LoadParams(path);
+    return 1;
+}
+int CGlobalPSGSet::save(const QString& path) {
+    SaveCommon(path);
+    m_SnoreParams.SaveParams(path.isEmpty() ? g_strConfigPath : path);
+    return 1;
+}
+
+int CGlobalQEL310Set::load(const QString& path) {
+    LoadCommon(path);
+    m_SnoreParams.LoadParams(path);
+    return 1;
+}
+int CGlobalQEL310Set::save(const QString& path) {
+    SaveCommon(path);
+    m_SnoreParams.SaveParams(path.isEmpty() ? g_strConfigPath : path);
+    return 1;
+}
+
+int CGlobalQEL320Set::load(const QString& path) {
+    LoadCommon(path);
+    m_SnoreParams.LoadParams(path);
+    m_HrParams.LoadParams(path);
+    return 1;
+}
+int CGlobalQEL320Set::save(const QString& path) {
+    SaveCommon(path);
+    const QString target = path.isEmpty() ? g_strConfigPath : path;
+    m_SnoreParams.SaveParams(target);
+    m_HrParams.SaveParams(target);
+    return 1;
+}
+
+CSettingsSet* CreateSettingsSet(const QString& model) {
+    if (model.compare(QLatin1String("TX41"), Qt::CaseInsensitive) == 0) return new CGlobalTX41Set;
+    if (model.compare(QLatin1String("PSG"), Qt::CaseInsensitive) == 0) return new CGlobalPSGSet;
+    if (model.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0) return new CGlobalQEL310Set;
+    if (model.compare(QLatin1String("QEL320"), Qt::CaseInsensitive) == 0) return new CGlobalQEL320Set;
+    return new CGlobalTX41Set;
+}
+
+CSettingsSet* SetupSettingsSet(const QString& configPath) {
+    DeleteSettingsSet();
+    g_pSettingsSet = CreateSettingsSet(g_strProject);
+    ReloadSettingsSet(configPath);
+    return g_pSettingsSet;
+}
+
+void ReloadSettingsSet(const QString& configPath) {
+    if (g_pSettingsSet == nullptr) return;
+    g_pSettingsSet->load(configPath);
+    g_pSettingsSet->m_LanguageTexts.Load();
+}
+
+void DeleteSettingsSet() {
+    delete g_pSettingsSet;
+    g_pSettingsSet = nullptr;
+}

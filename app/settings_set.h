@@ -1,0 +1,126 @@
+#pragma once
+
+// The settings set: the configuration of the current recorder model that every
+// window, analysis and report reads (hospital information, channel list, event
+// types and their texts, display styles, folders, analysis parameters and two
+// switches of SysSetting.ini). One subclass per model; exactly one instance
+// exists, held in g_pSettingsSet.
+
+#include <QString>
+#include <vector>
+
+#include "analysis/analysis_params.h"
+#include "analysis/mark_settings.h"
+#include "app/channel_settings.h"
+#include "app/hospital_info.h"
+#include "app/language_texts.h"
+#include "review/show_chan_style.h"
+
+class CSettingsSet {
+public:
+    CSettingsSet();
+    virtual ~CSettingsSet() = default;
+    CSettingsSet(const CSettingsSet&) = delete;
+    CSettingsSet& operator=(const CSettingsSet&) = delete;
+
+    // LoadCommon, then the model's own readers. Returns 1.
+    virtual int load(const QString& path) { return LoadCommon(path); }
+    // SaveCommon, then the model's own writers. Returns 1.
+    virtual int save(const QString& path) { return SaveCommon(path); }
+
+    // Stores the path in g_strConfigPath, then reads the language name,
+    // hospital information, channel list, event types, display styles (with
+    // the default backgrounds), SpO2 and airflow parameters, and the switches
+    // of SysSetting.ini. A missing or broken file leaves those members empty.
+    int LoadCommon(const QString& path);
+    // Writes every part back (empty path: g_strConfigPath). Returns 1.
+    int SaveCommon(const QString& path);
+
+    // Copies the first channel whose Name matches without regard to case;
+    // leaves the record unchanged when none does.
+    void GetChannelInfoByName(ChannelInfo& out, const QString& name) const;
+    // "All" for 0; else the Name of the first display style with that ID; empty when none.
+    QString GetChannelNameById(int id) const;
+    // 0 for exactly "All"; else the ID of the first display style whose Name
+    // matches without regard to case; -1 when none.
+    int GetChannelIdByName(const QString& name) const;
+    // Filter coefficients of the named channel (exact name) of the current
+    // model, from g_strConfigPath. False, with the outputs untouched, when the
+    // model word is empty or the channel or its filter element is missing.
+    bool ReadChannelFilter(const QString& name, std::vector<double>& numerator, std::vector<double>& denominator,
+                           int& count) const;
+    // Appends the model's "ConnectMarkID" ids (except -1), then the MarkIDs of
+    // the user's own event types (NameType ReadOnly 0), from g_strConfigPath.
+    void ReadMarkChannelLinks(const QString& model, std::vector<int>& ids) const;
+
+    // The model's own parameter records; null for a model without them.
+    virtual SnoreParams* GetSnoreParams() { return nullptr; }
+    virtual HrParams* GetHrParams() { return nullptr; }
+    // The class's model word ("TX41", "PSG", "QEL310", "QEL320").
+    virtual QString ModelName() const { return QString(); }
+
+    HospitalInfo m_HospitalInfo;
+    ChannelList m_ChannelList;
+    MarkSettings m_MarkSettings;
+    LanguageTexts m_LanguageTexts;  // the texts of the event types
+    CShowChanStyle m_ShowChanStyle;
+    QString m_strTempFolder;
+    QString m_strCaseRoot;
+    SpO2Params m_SpO2Params;
+    FlowParams m_FlowParams;
+    int m_nTestMode = 0;
+    int m_nShowRR = 0;
+};
+
+using SettingsSet = CSettingsSet;
+
+class CGlobalTX41Set : public CSettingsSet {
+public:
+    int load(const QString& path) override;
+    int save(const QString& path) override;
+    QString ModelName() const override { return QStringLiteral("TX41"); }
+};
+
+class CGlobalPSGSet : public CSettingsSet {
+public:
+    int load(const QString& path) override;
+    int save(const QString& path) override;
+    SnoreParams* GetSnoreParams() override { return &m_SnoreParams; }
+    QString ModelName() const override { return QStringLiteral("PSG"); }
+
+    SnoreParams m_SnoreParams;
+};
+
+class CGlobalQEL310Set : public CSettingsSet {
+public:
+    int load(const QString& path) override;
+    int save(const QString& path) override;
+    SnoreParams* GetSnoreParams() override { return &m_SnoreParams; }
+    QString ModelName() const override { return QStringLiteral("QEL310"); }
+
+    SnoreParams m_SnoreParams;
+};
+
+class CGlobalQEL320Set : public CSettingsSet {
+public:
+    int load(const QString& path) override;
+    int save(const QString& path) override;
+    SnoreParams* GetSnoreParams() override { return &m_SnoreParams; }
+    HrParams* GetHrParams() override { return &m_HrParams; }
+    QString ModelName() const override { return QStringLiteral("QEL320"); }
+
+    SnoreParams m_SnoreParams;
+    HrParams m_HrParams;
+};
+
+// The set of the model word ("TX41", "PSG", "QEL310", "QEL320" without regard
+// to case; any other word, the empty one included, gives the TX41 set).
+CSettingsSet* CreateSettingsSet(const QString& model);
+
+// Start-up's part: creates the set of g_strProject into g_pSettingsSet, loads
+// it from the path and then its event-type texts. Returns the set.
+CSettingsSet* SetupSettingsSet(const QString& configPath);
+// Reloads the set in place (the global settings command, opening a case).
+void ReloadSettingsSet(const QString& configPath);
+// Deletes the set at exit (and between tests); g_pSettingsSet becomes null.
+void DeleteSettingsSet();

@@ -1,0 +1,176 @@
+#include "tests/app/settings_set_fixture.h"
+
+#include "app/xml_file.h"
+
+using SettingsSetTest = ProgramFolderTest;
+
+TEST_F(SettingsSetTest, StartUpGivesTheTx41SetWithEverythingButChannels) {
+    CSettingsSet* set = SetupSettingsSet(Config());
+    ASSERT_EQ(set, g_pSettingsSet);
+    EXPECT_NE(dynamic_cast<CGlobalTX41Set*>(set), nullptr);
+    EXPECT_EQ(g_strConfigPath, Config());
+    EXPECT_TRUE(set->m_ChannelList.m_vecChannels.empty());  // empty model word
+    EXPECT_EQ(set->m_MarkSettings.GetMarks().size(), 22u);
+    EXPECT_EQ(set->m_ShowChanStyle.GetStyles().size(), 10u);
+    EXPECT_EQ(set->m_FlowParams.ApneaThres, 90);
+    EXPECT_EQ(set->m_SpO2Params.Desaturation, 3);
+    EXPECT_EQ(set->m_LanguageTexts.m_strLanguage, QStringLiteral("English"));
+    EXPECT_EQ(set->m_LanguageTexts.FindText(QStringLiteral("IDS_MARK_APNEA")), QStringLiteral("Apnea"));
+    EXPECT_EQ(set->m_strCaseRoot, Home() + QStringLiteral("/Case"));
+    EXPECT_TRUE(QDir(set->m_strTempFolder).exists());
+    EXPECT_EQ(set->m_ShowChanStyle.Find(1)->BkColor, CShowChanStyle::kButtonFaceColor);
+    EXPECT_EQ(set->m_nTestMode, 0);
+    EXPECT_EQ(set->GetSnoreParams(), nullptr);
+}
+
+TEST_F(SettingsSetTest, ModelWordPicksTheClassAtCreationOnly) {
+    struct Case {
+        const char* word;
+        const char* model;
+    } cases[] = {{"", "TX41"},         {"tx41", "TX41"},   {"TX46", "TX41"}, {"psg", "PSG"},
+                 {"QEL310", "QEL310"}, {"qEl320", "QEL320"}, {"QEL3200", "TX41"}};
+    for (const Case& c : cases) {
+        std::unique_ptr<CSettingsSet> set(CreateSettingsSet(QString::fromLatin1(c.word)));
+        EXPECT_EQ(set->ModelName(), QString::fromLatin1(c.model)) << c.word;
+    }
+    g_strProject = QStringLiteral("QEL320");
+    CSettingsSet* set = SetupSettingsSet(Config());
+    ASSERT_NE(set->GetHrParams(), nullptr);
+    EXPECT_EQ(set->GetSnoreParams()->Ratio, 3);
+    EXPECT_EQ(set->GetHrParams()->MinChange, 10);
+}
+
+TEST_F(SettingsSetTest, ReloadWithAModelWordFillsThatModelsChannels) {
+    CSettingsSet* set = SetupSettingsSet(Config());
+    g_strProject = QStringLiteral("TX46");
+    ReloadSettingsSet(Config());
+    ASSERT_EQ(g_pSettingsSet, set);  // reloaded in place, class kept
+    const auto& channels = set->m_ChannelList.m_vecChannels;
+    ASSERT_EQ(channels.size(), 7u);
+    for (int id = 1; id <= 7; ++id) {
+        const ChannelInfo* c = FindChannelInfoById(channels, id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_EQ(set->GetChannelNameById(id), c->Name);
+    }
+    g_strProject = QStringLiteral("TX41");
+    ReloadSettingsSet(Config());
+    ASSERT_EQ(channels.size(), 4u);
+    int samples = 0;
+    for (const ChannelInfo& c : channels) samples += c.Samples;
+    EXPECT_EQ(samples, 112);  // one TX41 card block is one second of 112 samples
+    EXPECT_EQ(channels[0].Name, QStringLiteral("Flow"));
+}
+
+TEST_F(SettingsSetTest, NameAndIdLookups) {
+    CSettingsSet* set = SetupSettingsSet(Config());
+    EXPECT_EQ(set->GetChannelNameById(0), QStringLiteral("All"));
+    EXPECT_EQ(set->GetChannelNameById(4), QStringLiteral("SpO2"));
+    EXPECT_EQ(set->GetChannelNameById(99), QString());
+    EXPECT_EQ(set->GetChannelIdByName(QStringLiteral("All")), 0);
+    EXPECT_EQ(set->GetChannelIdByName(QStringLiteral("all")), -1);
+    EXPECT_EQ(set->GetChannelIdByName(QStringLiteral("spo2")), 4);
+    EXPECT_EQ(set->GetChannelIdByName(QStringLiteral("Ecg")), 8);
+
+    g_strProject = QStringLiteral("TX41");
+    ReloadSettingsSet(Config());
+    ChannelInfo c;
+    c.ID = -5;
+    set->GetChannelInfoByName(c, QStringLiteral("PULSE"));
+    EXPECT_EQ(c.ID, 5);
+    EXPECT_EQ(c.Name, QStringLiteral("Pulse"));
+    ChannelInfo untouched;
+    untouched.ID = -5;
+    set->GetChannelInfoByName(untouched, QStringLiteral("Thorax"));
+    EXPECT_EQ(untouched.ID, -5);
+}
+
+TEST_F(SettingsSetTest, FiltersAndMarkLinksOfTheModel) {
+    CSettingsSet* set = SetupSettingsSet(Config());
+    std::vector<double> num{7}, den{7};
+    int count = -1;
+    EXPECT_FALSE(set->ReadChannelFilter(QStringLiteral("Flow"), num, den, count));  // no model word
+    EXPECT_EQ(count, -1);
+
+    g_strProject = QStringLiteral("TX46");
+    ASSERT_TRUE(set->ReadChannelFilter(QStringLiteral("Thorax"), num, den, count));
+    ASSERT_EQ(count, 5);
+    ASSERT_EQ(num.size(), 5u);
+    EXPECT_EQ(den[0], 1.0);
+    double dc = 0;  // a band-pass passes no DC
+    for (double b : num) dc += b;
+    EXPECT_NEAR(dc, 0.0, 1e-12);
+    // Never for code and trend channels; names compare exactly.
+    for (const char* name : {"SpO2", "Pulse", "Pos", "thorax", "Nothing"}) {
+        count = -1;
+        EXPECT_FALSE(set->ReadChannelFilter(QString::fromLatin1(name), num, den, count)) << name;
+        EXPECT_EQ(count, -1);
+    }
+
+    std::vector<int> links;
+    set->ReadMarkChannelLinks(QStringLiteral("TX41"), links);
+    EXPECT_TRUE(ContainsId(links, 4));    // Apnea
+    EXPECT_TRUE(ContainsId(links, 6));    // Desaturation
+    EXPECT_FALSE(ContainsId(links, 13));  // ThoraxApnea: no effort belts on a TX41
+    links.clear();
+    set->ReadMarkChannelLinks(QStringLiteral("TX46"), links);
+    EXPECT_TRUE(ContainsId(links, 13));
+    EXPECT_TRUE(ContainsId(links, 9));
+    EXPECT_FALSE(ContainsId(links, 15));
+}
+
+TEST_F(SettingsSetTest, MarkLinksAddUserTypesAndSkipMinusOne) {
+    WriteAll(Config(),
+             "<r><M ><ConnectMarkID NUM=\"4\" CID0=\"3\" CID1=\"-1\" CID3=\"8\" /></M>"
+             "<Mark><a><MarkID value=\"30\" /><NameType ReadOnly=\"0\" /></a>"
+             "<b><MarkID value=\"31\" /><NameType ReadOnly=\"1\" /></b></Mark></r>");
+    SetupSettingsSet(Config());
+    std::vector<int> links{99};
+    g_pSettingsSet->ReadMarkChannelLinks(QStringLiteral("M"), links);
+    EXPECT_EQ(links, (std::vector<int>{99, 3, 0, 8, 30}));  // CID2 missing reads 0
+    links.clear();
+    g_pSettingsSet->ReadMarkChannelLinks(QStringLiteral("Other"), links);
+    EXPECT_EQ(links, (std::vector<int>{30}));
+}
+
+TEST_F(SettingsSetTest, MissingConfigurationGivesEmptyMembersAndALogLine) {
+    QFile::remove(Config());
+    QFile::remove(Home() + QStringLiteral("/SysSetting.ini"));
+    CSettingsSet* set = SetupSettingsSet(Config());
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->m_MarkSettings.GetMarks().empty());
+    EXPECT_TRUE(set->m_ShowChanStyle.GetStyles().empty());
+    EXPECT_EQ(set->m_FlowParams.ApneaThres, 0);
+    EXPECT_EQ(set->m_MarkSettings.m_strPath, Config());
+    EXPECT_TRUE(QFile::exists(Home() + QStringLiteral("/SysSetting.ini")));
+    EXPECT_TRUE(ErrorLog().contains("sysconfig.xml")) << ErrorLog().toStdString();
+
+    WriteAll(Config(), "<SysConfig><Language ID=\"Chinese\"");
+    g_pSettingsSet->m_LanguageTexts.m_strLanguage = QStringLiteral("Chinese");
+    g_strProject = QStringLiteral("TX41");
+    ReloadSettingsSet(Config());
+    EXPECT_EQ(set->m_LanguageTexts.m_strLanguage, QStringLiteral("Chinese"));  // the name stays
+    EXPECT_TRUE(set->m_ChannelList.m_vecChannels.empty());
+}
+
+TEST_F(SettingsSetTest, SaveCommonWritesEveryPartBack) {
+    g_strProject = QStringLiteral("TX41");
+    CSettingsSet* set = SetupSettingsSet(Config());
+    const QByteArray before = ReadAll(Config());
+    ASSERT_EQ(set->save(QString()), 1);
+    EXPECT_EQ(ReadAll(Config()), before);
+
+    set->m_HospitalInfo.Department = QStringLiteral("Sleep lab");
+    set->m_FlowParams.Delay = 20;
+    set->m_ShowChanStyle.Find(4)->IsVisible = 0;
+    set->m_MarkSettings.Find(5)->Color = 0x00010203;
+    set->m_LanguageTexts.m_strLanguage = QStringLiteral("Chinese");
+    set->m_nShowRR = 1;
+    ASSERT_EQ(set->save(QString()), 1);
+    ReloadSettingsSet(Config());
+    EXPECT_EQ(set->m_HospitalInfo.Department, QStringLiteral("Sleep lab"));
+    EXPECT_EQ(set->m_FlowParams.Delay, 20);
+    EXPECT_EQ(set->m_ShowChanStyle.Find(4)->IsVisible, 0);
+    EXPECT_EQ(set->m_MarkSettings.Find(5)->Color, 0x00010203u);
+    EXPECT_EQ(set->m_nShowRR, 1);
+    EXPECT_EQ(set->m_LanguageTexts.FindText(QStringLiteral("IDS_MARK_APNEA")), QString::fromUtf8("呼吸暂停"));
+}

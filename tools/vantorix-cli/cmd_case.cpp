@@ -1,0 +1,142 @@
+// vantorix-cli case list|import|delete|export: the case library of a program
+// folder without a window.
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "cases/case_library.h"
+#include "cases/case_record.h"
+#include "cases/case_table.h"
+#include "cases/db_connection.h"
+#include "cases/import_run.h"
+#include "tools/vantorix-cli/cli.h"
+
+namespace {
+
+const char* const kUsage =
+    "case list HOME | case import HOME FILE [--model M] | case delete HOME ID | case export HOME ID TARGET";
+
+bool OpenHome(const QString& home, CDbConnection* connection) {
+    if (connection->Open(CaseDatabaseConnectionText(home))) return true;
+    cli::Err() << "cannot open the case database of " << home << ":\n" << connection->GetErrorText() << Qt::endl;
+    return false;
+}
+
+bool ReadId(const QString& text, int* id) {
+    bool ok = false;
+    *id = text.toInt(&ok);
+    if (!ok || *id <= 0) {
+        cli::Err() << "not a case number: " << text << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+int List(const QString& home) {
+    CDbConnection connection;
+    if (!OpenHome(home, &connection)) return 1;
+    std::vector<CaseListRow> rows;
+    const int count = CCaseLibrary(connection, home + QStringLiteral("/Case")).FillCaseList(0, -1, &rows);
+    cli::Out() << "ID\tPID\tNAME\tSEX\tAGE\tBEGIN_RECORD\tDURATION" << Qt::endl;
+    for (const auto& r : rows) {
+        cli::Out() << r.id << '\t' << r.pid << '\t' << r.name << '\t' << r.sex << '\t' << r.age << '\t'
+                   << r.beginRecord << '\t' << r.duration << Qt::endl;
+    }
+    cli::Out() << (count < 0 ? 0 : count) << " case(s)" << Qt::endl;
+    return 0;
+}
+
+// The case of a number in a program folder; false (reported) when there is none.
+bool FindCase(const QString& home, const QString& idText, CDbConnection* connection, int* id, CCaseRecord* record) {
+    if (!ReadId(idText, id) || !OpenHome(home, connection)) return false;
+    if (!CCaseLibrary(*connection, home + QStringLiteral("/Case")).LoadCaseRecord(*id, record)) {
+        cli::Err() << "no case " << *id << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+int Delete(const QString& home, const QString& idText) {
+    CDbConnection connection;
+    int id = 0;
+    CCaseRecord record;
+    if (!FindCase(home, idText, &connection, &id, &record)) return 1;
+    CCaseLibrary library(connection, home + QStringLiteral("/Case"));
+    if (library.DeleteCase(id) != DeleteCaseResult::Deleted) {
+        cli::Err() << "case " << id << " was not deleted:\n" << connection.GetErrorText() << Qt::endl;
+        return 1;
+    }
+    if (IsDirectory(library.CaseFolder(id))) {
+        cli::Err() << "case " << id << " deleted; its folder could not be removed completely: "
+                   << library.CaseFolder(id) << Qt::endl;
+        return 1;
+    }
+    cli::Out() << "deleted case " << id << Qt::endl;
+    return 0;
+}
+
+int Export(const QString& home, const QString& idText, const QString& target) {
+    CDbConnection connection;
+    int id = 0;
+    CCaseRecord record;
+    if (!FindCase(home, idText, &connection, &id, &record)) return 1;
+    QString path, error;
+    if (!CCaseLibrary(connection, home + QStringLiteral("/Case"))
+             .ExportRecording(id, record.m_strName, target, &path, &error)) {
+        cli::Err() << error << Qt::endl;
+        return 1;
+    }
+    cli::Out() << path << Qt::endl;
+    return 0;
+}
+
+// As the start screen's import command picks it: TX41 for a BIN file, the
+// base importer (empty word) for DT and HD files.
+QString DefaultImportModel(const QString& file) {
+    return QFileInfo(file).suffix().compare(QLatin1String("BIN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("TX41")
+                                                                                            : QString();
+}
+
+int Import(const QString& home, const QString& file, const QString& model) {
+    CDbConnection connection;
+    if (!OpenHome(home, &connection)) return 1;
+    connection.Close();  // the run opens its own
+
+    ImportRunInput input;
+    input.sourcePath = file;
+    input.model = model;
+    input.caseRoot = home + QStringLiteral("/Case");
+    input.connectionText = CaseDatabaseConnectionText(home);
+    input.header = BuildPatientHeader(input.record);
+    CImportRun run;
+    if (run.Run(input) != 0) {
+        cli::Err() << "import failed" << ImportFailureSuffix(run.FailedStep()) << ": " << run.ErrorText() << Qt::endl;
+        return 1;
+    }
+    cli::Out() << "imported case " << run.NewCaseId() << ": " << input.caseRoot << '/' << run.NewCaseId() << Qt::endl;
+    return 0;
+}
+
+int Run(const QStringList& args) {
+    if (args.size() == 2 && args[0] == QLatin1String("list")) return List(args[1]);
+    if (args.size() == 3 && args[0] == QLatin1String("delete")) return Delete(args[1], args[2]);
+    if (args.size() == 4 && args[0] == QLatin1String("export")) return Export(args[1], args[2], args[3]);
+    if (args.size() >= 3 && args[0] == QLatin1String("import")) {
+        QString model;
+        bool modelGiven = false;
+        const QStringList rest = args.mid(3);
+        if (rest.size() == 2 && rest[0] == QLatin1String("--model")) {
+            model = rest[1];
+            modelGiven = true;
+        } else if (!rest.isEmpty()) {
+            return cli::Usage(kUsage);
+        }
+        if (!modelGiven) model = DefaultImportModel(args[2]);
+        return Import(args[1], args[2], model);
+    }
+    return cli::Usage(kUsage);
+}
+
+}  // namespace
+
+VANTORIX_CLI_COMMAND(case_command, "case", kUsage, Run);

@@ -1,0 +1,119 @@
+#pragma once
+
+// The one event store of the open case: one record per event type (the mark's
+// fields and its events), read from and saved to the case's res/all.evt.
+//
+// The user's edits (AddEvent, DeleteEvent, ChangeEvent) are recorded in the
+// linked EditHistory for undo and redo; analyses add through
+// AddAnalysisEvent, which is never recorded. The store takes no lock: the
+// interface thread and the processing worker use it in turn.
+
+#include <QString>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "analysis/event_record.h"
+#include "analysis/mark_settings.h"
+
+class CCaseFiles;
+class EditHistory;
+
+struct EventTypeRecord {
+    MarkRecord mark;
+    std::vector<EventRecord> events;  // the type's events, in store order
+    std::vector<EventRecord> second;  // the second list of the stored layout
+
+    int TypeID() const { return mark.MarkID; }
+};
+
+class EventStore {
+public:
+    EventStore() = default;
+    virtual ~EventStore() = default;
+    EventStore(const EventStore&) = delete;
+    EventStore& operator=(const EventStore&) = delete;
+
+    // Links. The mark list is followed from then on (SyncTypes without an argument).
+    void SetMarkSettings(MarkSettings* marks) { m_pMarks = marks; }
+    MarkSettings* GetMarkSettings() const { return m_pMarks; }
+    void SetEditHistory(EditHistory* history) { m_pHistory = history; }
+    EditHistory* GetEditHistory() const { return m_pHistory; }
+    void SetCaseFiles(const CCaseFiles* files) { m_pCaseFiles = files; }
+    // The recording length of the linked case files in ms (0 without them).
+    int64_t GetRecordLengthMs() const;
+
+    void SetFilePath(const QString& path) { m_strFilePath = path; }
+    const QString& GetFilePath() const { return m_strFilePath; }
+
+    // 0: every type record; 1: in every record the events an analysis made and
+    // the second list; 2: the events not made by an analysis; 3: every event and
+    // every second list. Other modes do nothing. Clearing also forgets the
+    // undo history, whose positions no longer hold.
+    void Clear(int mode);
+
+    // Reads the stored file (the path set before, or the one given). A file that
+    // is damaged anywhere leaves the store empty and says so in the error log.
+    // 1 when read, 0 otherwise. The undo history is forgotten.
+    int Load();
+    int Load(const QString& path);
+    // Writes every type record to the stored path (or the one given), whole or
+    // not at all. 1 when written.
+    int Save() const;
+    int Save(const QString& path) const;
+    // The stored layout as bytes, and back (false: damaged, store unchanged).
+    QByteArray Serialize() const;
+    bool Deserialize(const QByteArray& bytes, QString* error = nullptr);
+
+    // Brings the type records in line with the mark list: known MarkIDs take
+    // the mark's fields, new ones get an empty record; types the list no longer
+    // has keep their events. The order follows the list.
+    void SyncTypes(const MarkSettings& marks);
+    void SyncTypes();
+
+    // Appends copies of every event of the type, in store order.
+    void GetEventsOfType(std::vector<EventRecord>& out, int typeId) const;
+    int GetEventCount(int typeId) const;
+    // With previous null: the first event of the type; else the one after it
+    // (previous either points into the store or equals one of its events).
+    // 1 when found.
+    int GetNextEvent(int typeId, const EventRecord* previous, const EventRecord** out) const;
+    // The analysis segments: from the end of the SleepBegin event (0 without
+    // one) to the begin of the SleepEnd event (recordLengthMs without one), with
+    // the ExceptionSeg events cut out. Empty segments are left out.
+    void GetAnalysisPeriod(std::vector<std::pair<int, int>>& out, int reserved, int recordLengthMs) const;
+
+    std::vector<EventTypeRecord>& GetTypeRecords() { return m_types; }
+    const std::vector<EventTypeRecord>& GetTypeRecords() const { return m_types; }
+    const EventTypeRecord* FindType(int typeId) const;
+
+    // Analyses: appended to the type's events (a type record is made when the
+    // store has none), never recorded for undo. false when Begin > End.
+    bool AddAnalysisEvent(const EventRecord& e);
+
+    // The user's edits, recorded as one undo group each unless a group is open
+    // in the history. Events keep their order by begin. false (nothing done) for
+    // an unknown type, an index out of range or Begin > End.
+    bool AddEvent(const EventRecord& e, int* index = nullptr);
+    bool DeleteEvent(int typeId, int index);
+    bool ChangeEvent(int typeId, int index, const EventRecord& e);
+
+private:
+    friend class EditHistory;
+    EventTypeRecord* Type(int typeId);
+    const EventRecord* At(int typeId, int index) const;
+    // Raw edits the history replays.
+    bool InsertAt(int typeId, int index, const EventRecord& e);
+    bool EraseAt(int typeId, int index, EventRecord* erased);
+    bool ReplaceAt(int typeId, int index, const EventRecord& e, EventRecord* old);
+    void ForgetHistory();
+
+    std::vector<EventTypeRecord> m_types;
+    QString m_strFilePath;
+    MarkSettings* m_pMarks = nullptr;
+    EditHistory* m_pHistory = nullptr;
+    const CCaseFiles* m_pCaseFiles = nullptr;
+};
+
+// The event store of the process.
+extern EventStore g_eventStore;

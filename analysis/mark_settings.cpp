@@ -125,6 +125,8 @@ int MarkSettings::Load(const QString& path) {
     for (const TiXmlElement* e = mark->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
         MarkRecord record;
         ReadRecord(e, &record);
+        if (xml::Child(e, "MarkID") == nullptr)
+            WriteErrorLog(QStringLiteral("%1: Mark/%2 has no MarkID").arg(path, xml::DecodeText(e->Value())));
         m_vecMarks.push_back(record);
     }
     return 1;

@@ -147,7 +147,12 @@ int LanguageTexts::ReadLanguageSetting(const QString& path) {
     m_strConfigPath = path;
     XmlFile file;
     if (!file.Load(path)) return 0;
-    m_strLanguage = xml::Text(xml::Child(file.Root(), "Language"), "ID");
+    const TiXmlElement* e = xml::Child(file.Root(), "Language");
+    if (e == nullptr) {
+        WriteErrorLog(path + QStringLiteral(": no Language element; language name kept"));
+        return 0;
+    }
+    m_strLanguage = xml::Text(e, "ID");
     return 0;
 }
 

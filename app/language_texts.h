@@ -43,8 +43,8 @@ public:
     // The key of the first text that matches without regard to case; the text
     // itself when none does.
     QString FindKey(const QString& text) const;
-    // Stores the path; when the file parses, the name becomes "Language"/"ID"
-    // (empty when the attribute is missing). Returns 0.
+    // Stores the path; when the file parses and has "Language", the name
+    // becomes its "ID" (empty when the attribute is missing). Returns 0.
     int ReadLanguageSetting(const QString& path);
     // Writes the name into "Language"/"ID" (empty path: the stored one); a file
     // without "Language" is left alone. Returns 0.

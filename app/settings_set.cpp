@@ -20,6 +20,8 @@ constexpr int kMaxFilterCoefficients = 1024;
 
 }  // namespace
 
+const QString g_strConfigFile = QStringLiteral("/config/sysconfig.xml");
+
 CSettingsSet::CSettingsSet() {
     // The drive root of the program has no writable counterpart here: the
     // temporary pictures go to the system's temporary folder.

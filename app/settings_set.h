@@ -16,6 +16,9 @@
 #include "app/language_texts.h"
 #include "review/show_chan_style.h"
 
+// The configuration file's place under the program folder.
+extern const QString g_strConfigFile;
+
 class CSettingsSet {
 public:
     CSettingsSet();

@@ -157,6 +157,13 @@ bool GetFirstAttributeInt(const TiXmlElement* e, int* out) {
     return ParseInt(e->FirstAttribute()->Value(), out);
 }
 
+QStringList MissingAttributes(const TiXmlElement* e, std::initializer_list<const char*> names) {
+    QStringList missing;
+    for (const char* name : names)
+        if (e == nullptr || e->Attribute(name) == nullptr) missing << QString::fromLatin1(name);
+    return missing;
+}
+
 QString DecodeText(const char* bytes) {
     if (bytes == nullptr || *bytes == '\0') return {};
     const QByteArray raw(bytes);

@@ -15,6 +15,8 @@
 #include <tinyxml.h>
 
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 
@@ -62,6 +64,9 @@ bool GetDouble(const TiXmlElement* e, const char* name, double* out);
 // Value of the first attribute read as an integer (the count attributes whose
 // name the readers do not look at).
 bool GetFirstAttributeInt(const TiXmlElement* e, int* out);
+
+// Names of the listed attributes that the element lacks.
+QStringList MissingAttributes(const TiXmlElement* e, std::initializer_list<const char*> names);
 
 // Text attributes: UTF-8, or the 8-bit code page when the bytes are not UTF-8.
 bool GetText(const TiXmlElement* e, const char* name, QString* out);

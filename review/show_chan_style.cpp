@@ -32,6 +32,14 @@ int CShowChanStyle::Load(const QString& path) {
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::Child(styles, ChanName(i).c_str());
         if (e == nullptr) continue;
+        const QStringList missing = xml::MissingAttributes(
+            e, {"ID", "Name", "Color", "IsVisible", "DispMin", "DispMax", "YScaleSegNum", "YScaleScaleSpan",
+                "YShowScaleStartIndex"});
+        if (!missing.isEmpty())
+            WriteErrorLog(QStringLiteral("%1: ShowChanStyle/Chan%2 lacks %3")
+                              .arg(path)
+                              .arg(i)
+                              .arg(missing.join(QStringLiteral(", "))));
         tCHAN_STYLE s;
         xml::GetInt(e, "ID", &s.ID);
         s.Name = xml::Text(e, "Name");

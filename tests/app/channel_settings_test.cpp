@@ -56,6 +56,10 @@ TEST_F(ChannelSettingsTest, LayoutEdgeCases) {
     EXPECT_EQ(list.m_vecChannels[1].ID, 0);
     EXPECT_EQ(list.m_vecChannels[1].Samples, 25);
     EXPECT_TRUE(list.m_vecChannels[1].Name.isEmpty());
+    EXPECT_TRUE(ErrorLog().isEmpty());  // no settings set, no log
+    SetupSettingsSet(Config());
+    list.ReadChannelSettings(Config());
+    EXPECT_TRUE(ErrorLog().contains("M/SetChanInfo/Chan1 lacks ID, TransducerType")) << ErrorLog().toStdString();
     WriteAll(Config(), "not xml");
     list.ReadChannelSettings(Config());
     EXPECT_TRUE(list.m_vecChannels.empty());

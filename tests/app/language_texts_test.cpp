@@ -90,6 +90,11 @@ TEST_F(LanguageTextsTest, SaveLanguageSettingWritesOnlyTheId) {
     texts.m_strLanguage = QStringLiteral("kept");
     texts.ReadLanguageSetting(Home() + QStringLiteral("/none.xml"));
     EXPECT_EQ(texts.m_strLanguage, QStringLiteral("kept"));
+    texts.ReadLanguageSetting(Config());  // parses, but has no "Language"
+    EXPECT_EQ(texts.m_strLanguage, QStringLiteral("kept"));
+    WriteAll(Config(), "<r><Language /></r>");
+    texts.ReadLanguageSetting(Config());
+    EXPECT_EQ(texts.m_strLanguage, QString());
 }
 
 // Every (section, key) in one shipped language file is in the other too, with a text.

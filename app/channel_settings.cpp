@@ -36,14 +36,10 @@ int ChannelList::ReadChannelSettings(const QString& path) {
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::Child(table, ChanName(i).c_str());
         if (e == nullptr) continue;
-        const QStringList missing =
-            xml::MissingAttributes(e, {"ID", "Name", "TransducerType", "PysiDim", "PhysiMin", "PhysiMax", "DigiMin",
-                                       "DigiMax", "Filter", "Samples", "LFCutoff", "HFCutoff", "IsNotch", "Notch"});
-        if (!missing.isEmpty())
-            WriteErrorLog(QStringLiteral("%1: %2/SetChanInfo/Chan%3 lacks %4; 0 or empty used")
-                              .arg(path, g_strProject)
-                              .arg(i)
-                              .arg(missing.join(QStringLiteral(", "))));
+        xml::LogMissingAttributes(QStringLiteral("%1: %2/SetChanInfo/Chan%3").arg(path, g_strProject).arg(i), e,
+                                  {"ID", "Name", "TransducerType", "PysiDim", "PhysiMin", "PhysiMax", "DigiMin",
+                                   "DigiMax", "Filter", "Samples", "LFCutoff", "HFCutoff", "IsNotch", "Notch"},
+                                  QStringLiteral("0 or empty used"));
         ChannelInfo c;
         c.LFCutoff = c.HFCutoff = c.Notch = 0.0;  // absent means 0 here, not the record defaults
         xml::GetInt(e, "ID", &c.ID);

@@ -164,6 +164,13 @@ QStringList MissingAttributes(const TiXmlElement* e, std::initializer_list<const
     return missing;
 }
 
+void LogMissingAttributes(const QString& where, const TiXmlElement* e, std::initializer_list<const char*> names,
+                          const QString& consequence) {
+    const QStringList missing = MissingAttributes(e, names);
+    if (missing.isEmpty()) return;
+    WriteErrorLog(QStringLiteral("%1 lacks %2; %3").arg(where, missing.join(QStringLiteral(", ")), consequence));
+}
+
 QString DecodeText(const char* bytes) {
     if (bytes == nullptr || *bytes == '\0') return {};
     const QByteArray raw(bytes);

@@ -67,6 +67,9 @@ bool GetFirstAttributeInt(const TiXmlElement* e, int* out);
 
 // Names of the listed attributes that the element lacks.
 QStringList MissingAttributes(const TiXmlElement* e, std::initializer_list<const char*> names);
+// One error-log line "<where> lacks A, B; <consequence>" when any is missing.
+void LogMissingAttributes(const QString& where, const TiXmlElement* e, std::initializer_list<const char*> names,
+                          const QString& consequence);
 
 // Text attributes: UTF-8, or the 8-bit code page when the bytes are not UTF-8.
 bool GetText(const TiXmlElement* e, const char* name, QString* out);

@@ -32,14 +32,10 @@ int CShowChanStyle::Load(const QString& path) {
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::Child(styles, ChanName(i).c_str());
         if (e == nullptr) continue;
-        const QStringList missing = xml::MissingAttributes(
-            e, {"ID", "Name", "Color", "IsVisible", "DispMin", "DispMax", "YScaleSegNum", "YScaleScaleSpan",
-                "YShowScaleStartIndex"});
-        if (!missing.isEmpty())
-            WriteErrorLog(QStringLiteral("%1: ShowChanStyle/Chan%2 lacks %3")
-                              .arg(path)
-                              .arg(i)
-                              .arg(missing.join(QStringLiteral(", "))));
+        xml::LogMissingAttributes(QStringLiteral("%1: ShowChanStyle/Chan%2").arg(path).arg(i), e,
+                                  {"ID", "Name", "Color", "IsVisible", "DispMin", "DispMax", "YScaleSegNum",
+                                   "YScaleScaleSpan", "YShowScaleStartIndex"},
+                                  QStringLiteral("0 or empty used"));
         tCHAN_STYLE s;
         xml::GetInt(e, "ID", &s.ID);
         s.Name = xml::Text(e, "Name");

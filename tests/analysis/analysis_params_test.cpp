@@ -4,23 +4,10 @@
 
 #include "analysis/analysis_params.h"
 #include "app/xml_file.h"
+#include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString CopyConfig(const vtest::TempDir& dir) {
-    const QString path = dir.file("sysconfig.xml");
-    QFile::copy(vtest::SourceHome() + "/config/sysconfig.xml", path);
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
-
-}  // namespace
+using namespace cfgtest;
 
 // The shipped defaults follow current scoring practice.
 TEST(AnalysisParams, ShippedDefaults) {
@@ -58,7 +45,7 @@ TEST(AnalysisParams, ShippedDefaults) {
 
 TEST(AnalysisParams, SaveRoundTripsAndChangesOnlyItsElement) {
     vtest::TempDir dir;
-    const QString path = CopyConfig(dir);
+    const QString path = CopyShippedConfig(dir);
     const QByteArray before = ReadAll(path);
     SnoreParams snore;
     ASSERT_EQ(snore.LoadParams(path), 1);

@@ -4,21 +4,12 @@
 
 #include "analysis/mark_settings.h"
 #include "app/xml_file.h"
+#include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 
+using namespace cfgtest;
+
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString CopyConfig(const vtest::TempDir& dir) {
-    const QString path = dir.file("sysconfig.xml");
-    QFile::copy(vtest::SourceHome() + "/config/sysconfig.xml", path);
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
 
 const char* const kCodes[] = {"SleepBegin", "SleepEnd", "ExceptionSeg", "Apnea",      "Hypopnea",   "Desaturation",
                               "MaxPulse",   "MinPulse", "Snore",        "OSA",        "CSA",        "MSA",
@@ -70,7 +61,7 @@ TEST(MarkSettings, GetMarksOfChannelUsesTheFirstLinkOnly) {
 
 TEST(MarkSettings, SaveRoundTripsAndLeavesTheRestOfTheFile) {
     vtest::TempDir dir;
-    const QString path = CopyConfig(dir);
+    const QString path = CopyShippedConfig(dir);
     const QByteArray before = ReadAll(path);
     MarkSettings marks;
     ASSERT_EQ(marks.Load(path), 1);

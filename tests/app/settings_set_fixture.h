@@ -15,6 +15,29 @@
 #include "app/settings_set.h"
 #include "tests/support/temp_dir.h"
 
+namespace cfgtest {
+
+inline QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A writable copy of the shipped configuration file in the folder.
+inline QString CopyShippedConfig(const vtest::TempDir& dir) {
+    const QString path = dir.file(QStringLiteral("sysconfig.xml"));
+    QFile::copy(vtest::SourceHome() + QStringLiteral("/config/sysconfig.xml"), path);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+}  // namespace cfgtest
+
 class ProgramFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,16 +63,8 @@ protected:
     QString Home() const { return m_dir.path(); }
     QString Config() const { return m_dir.path() + QStringLiteral("/config/sysconfig.xml"); }
 
-    static QByteArray ReadAll(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    static void WriteAll(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
+    static QByteArray ReadAll(const QString& path) { return cfgtest::ReadAll(path); }
+    static void WriteAll(const QString& path, const QByteArray& bytes) { cfgtest::WriteAll(path, bytes); }
 
     // Everything the day's error log holds so far.
     QByteArray ErrorLog() const {

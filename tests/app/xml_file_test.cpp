@@ -5,22 +5,10 @@
 #include <clocale>
 
 #include "app/xml_file.h"
+#include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
+using namespace cfgtest;
 
 // The shipped configuration is in the printer's layout, so every writer that
 // changes one element leaves all the other bytes as they were.

@@ -4,22 +4,10 @@
 
 #include "app/xml_file.h"
 #include "review/show_chan_style.h"
+#include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
+using namespace cfgtest;
 
 TEST(CShowChanStyle, ShippedStylesCoverEveryChannelName) {
     CShowChanStyle styles;

@@ -1,6 +1,9 @@
 #include "app/settings_set.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <string>
 
@@ -24,9 +27,11 @@ const QString g_strConfigFile = QStringLiteral("/config/sysconfig.xml");
 
 CSettingsSet::CSettingsSet() {
     // The drive root of the program has no writable counterpart here: the
-    // temporary pictures go to the system's temporary folder.
-    m_strTempFolder = QDir::tempPath() + QStringLiteral("/QuilletTemp");
+    // temporary pictures go to the system's temporary folder, in a folder of
+    // this user's own that others can neither read nor fill.
+    m_strTempFolder = QDir::tempPath() + QStringLiteral("/QuilletTemp-") + QString::number(::getuid());
     QDir().mkpath(m_strTempFolder);
+    QFile::setPermissions(m_strTempFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_strCaseRoot = GetCaseRoot();
 }
 

@@ -18,6 +18,7 @@ TEST_F(SettingsSetTest, StartUpGivesTheTx41SetWithEverythingButChannels) {
     EXPECT_EQ(set->m_LanguageTexts.FindText(QStringLiteral("IDS_MARK_APNEA")), QStringLiteral("Apnea"));
     EXPECT_EQ(set->m_strCaseRoot, Home() + QStringLiteral("/Case"));
     EXPECT_TRUE(QDir(set->m_strTempFolder).exists());
+    EXPECT_EQ(QFile::permissions(set->m_strTempFolder) & (QFile::ReadOther | QFile::WriteOther), 0);
     EXPECT_EQ(set->m_ShowChanStyle.Find(1)->BkColor, CShowChanStyle::kButtonFaceColor);
     EXPECT_EQ(set->m_nTestMode, 0);
     EXPECT_EQ(set->GetSnoreParams(), nullptr);

@@ -17,6 +17,7 @@
 #include "app/ui/shell_services.h"
 #include "app/ui/ui_text.h"
 #include "app/utilities.h"
+#include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "cases/edf_file.h"
 #include "cases/ui/case_delete_dlg.h"
@@ -271,8 +272,9 @@ long long CMainFrame::OnOpenCase() {
     QList<CaseChannel> channels;
     for (int i = 0; i < count; ++i) {
         CaseChannel c;
-        c.name = head.GetSignalLabel(i).trimmed();
-        c.samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
+        c.ID = i + 1;
+        c.Name = head.GetSignalLabel(i).trimmed();
+        c.Samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
         channels.append(c);
     }
     UpdateCaseChannels(caseConfig, channels);

@@ -2,6 +2,7 @@
 
 #include "app/app_globals.h"
 #include "app/utilities.h"
+#include "cases/case_files.h"
 #include "cases/db_connection.h"
 
 #include <QDateTime>
@@ -58,8 +59,8 @@ void SetDefaultPrinterPortrait() {}
 void SetScreenTimeIndex(int index) { (void)index; }
 
 void SetCaseRecordingTime(const QDateTime& start, long long seconds) {
-    (void)start;
-    (void)seconds;
+    g_caseFiles.SetRecordStartTime(start);
+    g_caseFiles.SetRecordLength(static_cast<int32_t>(seconds));
 }
 
 bool LoadSettingsFrom(const QString& configPath, bool reloadTexts) {
@@ -90,11 +91,15 @@ void ClearUndoHistory() {}
 void SyncEventTypes() {}
 
 bool OpenCaseChannelFiles(const QString& fltFolder) {
-    (void)fltFolder;
-    return true;
+    g_caseFiles.CloseMappings();
+    g_caseFiles.SetChannels(std::vector<CaseChannel>(ChannelStore().begin(), ChannelStore().end()));
+    g_caseFiles.SetFolder(fltFolder);
+    if (!g_caseFiles.BuildFilterFileList()) return false;
+    if (!g_caseFiles.AllFilesExist()) return false;
+    return g_caseFiles.OpenMappings(0, 0) == 0;
 }
 
 QList<QPair<QString, int>> EventTypeCounts() { return {}; }
 bool UndoEventEdit() { return false; }
 bool RedoEventEdit() { return false; }
-void CloseCaseChannelFiles() {}
+void CloseCaseChannelFiles() { g_caseFiles.CloseMappings(); }

@@ -4,9 +4,11 @@
 // the program, gathered in one place.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class QDateTime;
+struct CaseChannel;
 
 // Creates the settings set of the model word and loads it from the global
 // configuration with its language texts. False (with a reason) on failure.
@@ -38,11 +40,8 @@ HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool 
 
 void SetDefaultPrinterPortrait();
 
-// The open-case road's steps on the shared objects.
-struct CaseChannel {
-    QString name;     // the signal label without surrounding blanks
-    int samples = 0;  // per second
-};
+// The open-case road's steps on the shared objects. A channel of the
+// recording: its label without surrounding blanks and its samples per second.
 
 // Screen-time index of the settings set's display styles.
 void SetScreenTimeIndex(int index);

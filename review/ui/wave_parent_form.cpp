@@ -10,6 +10,7 @@
 #include "app/app_globals.h"
 #include "app/ui/shell_services.h"
 #include "app/ui/ui_text.h"
+#include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "platform/ui/control_id.h"
 
@@ -87,8 +88,8 @@ void CWaveParentForm::Refresh() {
     const QList<CaseChannel> channels = OpenCaseChannels();
     m_channels->setRowCount(static_cast<int>(channels.size()));
     for (int i = 0; i < channels.size(); ++i) {
-        m_channels->setItem(i, 0, new QTableWidgetItem(channels[i].name));
-        m_channels->setItem(i, 1, new QTableWidgetItem(QString::number(channels[i].samples)));
+        m_channels->setItem(i, 0, new QTableWidgetItem(channels[i].Name));
+        m_channels->setItem(i, 1, new QTableWidgetItem(QString::number(channels[i].Samples)));
     }
     m_eventList->Refresh();
 }

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "app/app_globals.h"
+#include "app/ui/ui_text.h"
+#include "cases/ui/case_delete_dlg.h"
+#include "controls/ui/percent_bar.h"
+#include "platform/ui/control_id.h"
+#include "tests/app_ui/shell_test_case.h"
+#include "tests/app_ui/shell_test_home.h"
+
+using platform::control;
+
+namespace {
+
+// A processing that builds the three folders and then works until it is
+// cancelled; after the cancel it still writes into flt for a while.
+struct SlowProcessing {
+    std::atomic<bool> started{false};
+    std::atomic<bool> stopped{false};
+    CaseProcessing Make() {
+        CaseProcessing p;
+        p.process = [this](const QString& folder, std::atomic<int>* cancel) {
+            for (const char* sub : {"flt", "raw", "res"}) QDir().mkpath(folder + QLatin1String(sub));
+            started = true;
+            while (*cancel == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            QFile late(folder + QStringLiteral("flt/late.flt"));
+            if (late.open(QIODevice::WriteOnly)) late.write("x");
+            stopped = true;
+            return 0;
+        };
+        return p;
+    }
+};
+
+struct CaseFolder {
+    CaseFolder() {
+        g_strCaseFolder = dir.path() + QStringLiteral("/7/");
+        QDir().mkpath(g_strCaseFolder);
+        QFile rec(g_strCaseFolder + QStringLiteral("GET_WAVE.dt"));
+        rec.open(QIODevice::WriteOnly);
+        rec.write("recording");
+    }
+    bool Has(const char* sub) const { return QDir(g_strCaseFolder + QLatin1String(sub)).exists(); }
+    vtest::TempDir dir;
+};
+
+void ClickCancelOnceStarted(platform::ScriptedUi& ui, SlowProcessing& slow) {
+    ui.QueueDialog([&slow](QDialog& d) {
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return slow.started.load(); }, 5000));
+        control<QPushButton>(&d, CCaseDeleteDlg::IDC_CANCEL)->click();
+    });
+}
+
+}  // namespace
+
+TEST(CaseDeleteDlg, FinishedProcessingEndsWithOk) {
+    shelltest::Home home;
+    CaseFolder folder;
+    std::atomic<int> runs{0};
+    CaseProcessing p;
+    p.process = [&](const QString&, std::atomic<int>*) {
+        ++runs;
+        return 0;
+    };
+    p.progress = []() { return 42; };
+    p.step = []() { return QStringLiteral("Filtering"); };
+    shelltest::ProcessingScope scope(p);
+    CCaseDeleteDlg dlg;
+    EXPECT_EQ(dlg.ProgressBar()->GetPos(), 0);
+    EXPECT_EQ(control<QPushButton>(&dlg, CCaseDeleteDlg::IDC_CANCEL)->text(),
+              UiText(QStringLiteral("Case Manage"), QStringLiteral("IDS_IDCANCEL")));
+    EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Accepted);
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_EQ(home.ui.TimedOutDialogs(), 0);
+}
+
+TEST(CaseDeleteDlg, CancelOnTheStartScreenRemovesTheFoldersOnlyAfterTheWorkerStopped) {
+    shelltest::Home home;
+    CaseFolder folder;
+    g_nLastTemplate = 1;
+    SlowProcessing slow;
+    shelltest::ProcessingScope scope(slow.Make());
+    CCaseDeleteDlg dlg;
+    ClickCancelOnceStarted(home.ui, slow);
+    EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
+    EXPECT_TRUE(slow.stopped.load());
+    EXPECT_EQ(g_nCancelProcess.load(), 1);
+    EXPECT_FALSE(folder.Has("flt")) << "also what the worker wrote after the cancel";
+    EXPECT_FALSE(folder.Has("raw"));
+    EXPECT_FALSE(folder.Has("res"));
+    EXPECT_TRUE(QFile::exists(g_strCaseFolder + QStringLiteral("GET_WAVE.dt")));
+}
+
+TEST(CaseDeleteDlg, CancelInTheCaseWindowRemovesNothing) {
+    shelltest::Home home;
+    CaseFolder folder;
+    g_nLastTemplate = 2;
+    SlowProcessing slow;
+    shelltest::ProcessingScope scope(slow.Make());
+    CCaseDeleteDlg dlg;
+    ClickCancelOnceStarted(home.ui, slow);
+    EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
+    EXPECT_TRUE(slow.stopped.load());
+    EXPECT_TRUE(folder.Has("flt"));
+    EXPECT_TRUE(QFile::exists(g_strCaseFolder + QStringLiteral("flt/late.flt")));
+}
+
+TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {
+    shelltest::Home home;
+    CaseFolder folder;
+    g_nLastTemplate = 1;
+    for (const char* sub : {"flt", "raw", "res"}) QDir().mkpath(g_strCaseFolder + QLatin1String(sub));
+    std::atomic<int> runs{0};
+    CaseProcessing p;
+    p.process = [&](const QString&, std::atomic<int>*) {
+        ++runs;
+        return 0;
+    };
+    shelltest::ProcessingScope scope(p);
+    CCaseDeleteDlg dlg;
+    home.ui.QueueDialog([](QDialog& d) { d.reject(); });
+    EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
+    EXPECT_FALSE(dlg.WorkerStarted());
+    EXPECT_EQ(runs.load(), 0);
+    EXPECT_FALSE(folder.Has("flt"));
+    EXPECT_FALSE(folder.Has("res"));
+}
+
+TEST(PercentBar, TextIsTheShareOfTheRange) {
+    CPercentBar bar;
+    bar.SetRange(0, 100);
+    bar.SetPos(37);
+    EXPECT_EQ(bar.PercentText(), QStringLiteral("37%"));
+    bar.SetRange(50, 150);
+    bar.SetPos(100);
+    EXPECT_EQ(bar.PercentText(), QStringLiteral("50%"));
+    bar.SetRange(10, 10);
+    EXPECT_TRUE(bar.PercentText().isEmpty());
+}

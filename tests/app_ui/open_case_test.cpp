@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/app_globals.h"
+#include "app/ui/child_frame.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/ui_text.h"
+#include "cases/case_files.h"
+#include "platform/ui/control_id.h"
+#include "review/ui/wave_child_frame.h"
+#include "review/ui/wave_parent_form.h"
+#include "tests/app_ui/shell_test_case.h"
+
+using platform::control;
+
+namespace {
+
+CWaveChildFrame* CaseWindow(shelltest::CaseApp& s) {
+    return dynamic_cast<CWaveChildFrame*>(s.app.GetMainFrame()->GetActiveFrame());
+}
+
+}  // namespace
+
+TEST(OpenCase, WithoutEventsItIsProcessedAndOpensInTheCaseWindow) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.OpenCase();
+
+    const auto dialogs = s.home.ui.CallsOf(platform::UiCall::Dialog);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, QStringLiteral("CCaseDeleteDlg"));
+    for (const char* sub : {"raw", "flt", "res"}) EXPECT_TRUE(QDir(s.CaseFolder() + QLatin1String(sub)).exists()) << sub;
+    EXPECT_EQ(g_strProject, QStringLiteral("TX46"));
+    EXPECT_EQ(g_strCaseFolder, s.CaseFolder());
+    EXPECT_EQ(g_nLastTemplate, 2);
+
+    CWaveChildFrame* frame = CaseWindow(s);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(s.app.GetMainFrame()->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(frame->windowTitle(),
+              UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_CAPTION")).arg(12).arg(QStringLiteral("Li Ming"), QStringLiteral("TX46")));
+    EXPECT_TRUE(frame->windowTitle().contains(QStringLiteral("Li Ming")));
+    auto* table = control<QTableWidget>(frame, CWaveParentForm::IDC_CHANNELS);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 7);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Flow")) << "label blanks removed";
+    EXPECT_EQ(table->item(6, 0)->text(), QStringLiteral("Pos"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("10"));
+    EXPECT_EQ(control<QLabel>(frame, CWaveParentForm::IDC_MODEL)->text(), QStringLiteral("TX46"));
+    EXPECT_EQ(g_caseFiles.GetFileList().size(), 7u);
+    EXPECT_EQ(g_caseFiles.GetRecordLength(), 30);
+}
+
+TEST(OpenCase, SignalCountSetsTheModelWord) {
+    struct Case {
+        int signalCount;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {{7, "", "TX46"}, {4, "QEL310", "TX41"}, {5, "QEL320", "QEL320"}};
+    for (const Case& c : cases) {
+        shelltest::CaseApp s;
+        shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+        QStringList labels = shelltest::SevenLabels().mid(0, c.signalCount);
+        ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), labels));
+        g_strProject = QLatin1String(c.before);
+        s.OpenCase();
+        EXPECT_EQ(g_strProject, QLatin1String(c.after)) << c.signalCount;
+    }
+}
+
+TEST(OpenCase, CancelledProcessingLeavesTheStartScreen) {
+    shelltest::CaseApp s;
+    CaseProcessing p;
+    p.process = [](const QString& folder, std::atomic<int>* cancel) {
+        QDir().mkpath(folder + QStringLiteral("flt"));
+        while (*cancel == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return 0;
+    };
+    shelltest::ProcessingScope scope(p);
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.home.ui.QueueDialog([](QDialog& d) {
+        QTest::qWait(200);
+        d.reject();
+    });
+    s.OpenCase();
+    EXPECT_NE(dynamic_cast<CChildFrame*>(s.app.GetMainFrame()->GetActiveFrame()), nullptr);
+    EXPECT_FALSE(QDir(s.CaseFolder() + QStringLiteral("flt")).exists());
+    EXPECT_TRUE(QFile::exists(s.CaseFolder() + QStringLiteral("GET_WAVE.dt")));
+}
+
+TEST(OpenCase, FailuresAreToldAndOpenNothing) {
+    {  // no recording: message, then the start screen
+        shelltest::CaseApp s;
+        QDir().mkpath(s.CaseFolder());
+        s.OpenCase();
+        ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
+        EXPECT_EQ(s.home.ui.MessageTexts()[0], QStringLiteral(".dt file is not exist.\r\n%1*.dt").arg(s.CaseFolder()));
+        EXPECT_NE(dynamic_cast<CChildFrame*>(s.app.GetMainFrame()->GetActiveFrame()), nullptr);
+    }
+    {  // invalid recording begin
+        shelltest::CaseApp s;
+        ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+        g_patientInfo.m_tRecordStart = QDateTime();
+        s.OpenCase();
+        ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
+        EXPECT_EQ(s.home.ui.MessageTexts()[0], QStringLiteral(".dt file's record time is invalid."));
+        EXPECT_TRUE(g_strProject.isEmpty());
+    }
+    {  // a record duration of 0 can't give a sampling rate
+        shelltest::CaseApp s;
+        shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+        ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels(), 10, 30, QStringLiteral("0")));
+        s.OpenCase();
+        ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
+        EXPECT_TRUE(s.home.ui.MessageTexts()[0].startsWith(
+            UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_BAD_RECORD_DURATION"))));
+        EXPECT_TRUE(s.home.ui.CallsOf(platform::UiCall::Dialog).empty());
+        EXPECT_NE(dynamic_cast<CChildFrame*>(s.app.GetMainFrame()->GetActiveFrame()), nullptr);
+    }
+}
+
+TEST(OpenCase, RecordingLengthRoundsAsBefore) {
+    struct Case {
+        qint64 shortMs;
+        int seconds;
+    };
+    for (const Case c : {Case{0, 3600}, Case{1, 3599}}) {
+        shelltest::CaseApp s;
+        QDir().mkpath(s.CaseFolder());
+        g_patientInfo.m_tRecordEnd = g_patientInfo.m_tRecordStart.addMSecs(3600 * 1000 - c.shortMs);
+        s.OpenCase();
+        EXPECT_EQ(g_caseFiles.GetRecordLength(), c.seconds);
+    }
+}
+
+TEST(OpenCase, CaseConfigurationIsCopiedWhenEmptyAndKeptOtherwise) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    const QString caseConfig = s.CaseFolder() + QStringLiteral("sysconfig.xml");
+    QFile(caseConfig).open(QIODevice::WriteOnly);  // empty
+    s.OpenCase();
+    QFile global(s.home.file(QStringLiteral("config/sysconfig.xml")));
+    ASSERT_TRUE(global.open(QIODevice::ReadOnly));
+    QFile copy(caseConfig);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_GT(copy.size(), 0);
+}

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <new>
 
+#include "app/settings_set.h"
 #include "platform/fs/file_search.h"
 #include "platform/time/win_time.h"
 
@@ -35,10 +36,19 @@ int CCaseFiles::SetRecordStartTime(const QDateTime& start) {
     return 1;
 }
 
+std::vector<CaseChannel> CCaseFiles::GetChannels() const {
+    if (m_pSettingsSet == nullptr) return m_channels;
+    std::vector<CaseChannel> channels;
+    for (const ChannelInfo& info : m_pSettingsSet->m_ChannelList.m_vecChannels)
+        channels.push_back({info.ID, info.Name, info.Samples});
+    return channels;
+}
+
 int CCaseFiles::BuildFilterFileList() {
     m_files.clear();
-    if (m_channels.empty()) return 0;
-    for (const CaseChannel& c : m_channels) {
+    const std::vector<CaseChannel> channels = GetChannels();
+    if (channels.empty()) return 0;
+    for (const CaseChannel& c : channels) {
         CaseChannelFile f;
         f.nChannel = c.ID;
         f.strPath = m_strFolder + "/" + ChannelFileBaseName(c.Name) + ".flt";
@@ -61,7 +71,7 @@ int CCaseFiles::OpenMappings(int create, int factor) {
             platform::MappingHandle m;
             if (create != 0) {
                 int samples = 0;
-                for (const CaseChannel& c : m_channels) {
+                for (const CaseChannel& c : GetChannels()) {
                     if (c.ID == f.nChannel) {
                         samples = c.Samples;
                         break;

@@ -12,6 +12,8 @@
 
 #include "platform/fs/file_mapping.h"
 
+class CSettingsSet;
+
 // The part of a channel record the case files need: its ID, name and samples
 // per second.
 struct CaseChannel {
@@ -41,10 +43,14 @@ public:
     void SetFolder(const QString& folder) { m_strFolder = folder; }
     const QString& GetFolder() const { return m_strFolder; }
 
-    // The channels of the recording, in list order (taken from the settings
-    // set's channel list by the open-case road).
+    // The settings set whose channel list names the channels of the recording
+    // (set by the open-case road); the list is read when the file list is built.
+    void SetSettingsSet(const CSettingsSet* settings) { m_pSettingsSet = settings; }
+    const CSettingsSet* GetSettingsSet() const { return m_pSettingsSet; }
+    // Channels given directly; they stand while no settings set is given.
     void SetChannels(const std::vector<CaseChannel>& channels) { m_channels = channels; }
-    const std::vector<CaseChannel>& GetChannels() const { return m_channels; }
+    // The channels in list order.
+    std::vector<CaseChannel> GetChannels() const;
 
     // 0 when the year is before 1602 (nothing stored), else non-zero.
     int SetRecordStartTime(const QDateTime& start);
@@ -74,6 +80,7 @@ private:
     QString m_strName;
     QString m_strFolder;
     QString m_strSpare;
+    const CSettingsSet* m_pSettingsSet = nullptr;
     std::vector<CaseChannel> m_channels;
     uint64_t m_nStartTime = 0;
     int32_t m_nRecordLength = 0;

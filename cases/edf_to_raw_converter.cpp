@@ -9,6 +9,7 @@
 #include <bit>
 
 #include "app/error_log.h"
+#include "app/language_texts.h"
 #include "cases/case_files.h"
 #include "cases/edf_file.h"
 
@@ -53,8 +54,9 @@ void ShowProcessMessage(const QString& text) {
     if (handler) handler(text);
 }
 
-QString ProcessLanguageText(const QString& /*section*/, const QString& /*key*/, const QString& fallback) {
-    return fallback;
+QString ProcessLanguageText(const QString& section, const QString& key, const QString& fallback) {
+    const QString text = LoadLangString(key, section);
+    return text.isEmpty() ? fallback : text;
 }
 
 int MakeDirectory(const QString& path) {

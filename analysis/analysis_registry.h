@@ -1,0 +1,81 @@
+#pragma once
+
+// The channel analyses of the case pipeline, created by class name and run in
+// the order of their dependencies. Analyses are registered explicitly (one
+// call per analysis from RegisterCaseAnalyses), never by static objects.
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class EventStore;
+
+// What an analysis gets to work on.
+struct AnalysisContext {
+    QString caseFolder;  // ends without a separator
+    QString fltFolder;   // caseFolder + "/flt"
+    QString resFolder;   // caseFolder + "/res"
+    EventStore* store = nullptr;
+    const std::atomic<int>* cancel = nullptr;  // non-zero: stop soon (at least once per second of signal)
+
+    bool Cancelled() const { return cancel != nullptr && cancel->load() != 0; }
+};
+
+class CaseAnalysis {
+public:
+    virtual ~CaseAnalysis() = default;
+    // Writes its .evt/.wave/.res files and adds its events to the store
+    // (EventStore::AddAnalysisEvent), setting g_strProcessStep and
+    // g_nProcessProgress as it goes. 1 done, 0 failed (its reason in the error
+    // log). A cancelled analysis returns 0 too.
+    virtual int Run(const AnalysisContext& context) = 0;
+};
+
+using AnalysisFactory = std::function<std::unique_ptr<CaseAnalysis>()>;
+
+class AnalysisRegistry {
+public:
+    // Registers a class; false when the name is empty or already taken.
+    bool Register(const QString& className, const QStringList& dependsOn, AnalysisFactory factory);
+    std::unique_ptr<CaseAnalysis> Create(const QString& className) const;
+    bool Contains(const QString& className) const;
+    // In registration order.
+    QStringList ClassNames() const;
+    QStringList Dependencies(const QString& className) const;
+    // Every class after the classes it depends on; among independent ones the
+    // registration order holds. False, with the reason, for a dependency that
+    // is not registered or a cycle.
+    bool RunOrder(QStringList* order, QString* error = nullptr) const;
+    void Clear() { m_entries.clear(); }
+
+private:
+    struct Entry {
+        QString name;
+        QStringList dependsOn;
+        AnalysisFactory factory;
+    };
+    const Entry* Find(const QString& className) const;
+    std::vector<Entry> m_entries;
+};
+
+// The one place that registers the program's analyses into a registry.
+void RegisterCaseAnalyses(AnalysisRegistry& registry);
+
+// The registry the pipeline uses, filled by RegisterCaseAnalyses on first use.
+AnalysisRegistry& CaseAnalysisRegistry();
+
+// Result of one analysis run.
+struct AnalysisOutcome {
+    QString className;
+    int result = 0;        // what Run returned
+    bool skipped = false;  // not run: an analysis it depends on failed, or the job was cancelled
+};
+
+// Runs every registered analysis in dependency order. Between analyses it
+// checks the cancel word; an analysis whose dependency failed is skipped (and
+// logged). False when the order cannot be formed or the job was cancelled.
+bool RunCaseAnalyses(const AnalysisRegistry& registry, const AnalysisContext& context,
+                     std::vector<AnalysisOutcome>* outcomes = nullptr);

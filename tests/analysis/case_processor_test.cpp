@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+#include "analysis/analysis_registry.h"
+#include "analysis/case_processor.h"
+#include "analysis/event_store.h"
+#include "tests/cases/edf_sample_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+// A breathing wave on a drifting baseline for Flow; SpO2 steps between two values.
+int16_t Sample(int signal, int64_t record, int index) {
+    if (signal == 1) return static_cast<int16_t>(record % 2 == 0 ? 95 : 96);
+    const double t = static_cast<double>(record) + index / 10.0;
+    return static_cast<int16_t>(1000 * std::sin(2 * M_PI * 0.3 * t) + 3000 * std::sin(2 * M_PI * 0.02 * t));
+}
+
+bool FlowFilter(const QString& name, double rate, ChannelFilterSettings* out) {
+    if (name != "Flow" || rate != 10.0) return false;
+    *out = ChannelFilterSettings{0.1, 4.0, 0, 50.0, {}, {}};
+    return true;
+}
+
+class FakeAnalysis : public CaseAnalysis {
+public:
+    FakeAnalysis(QStringList* log, QString name, int result, int eventType, std::atomic<int>* cancelOnRun = nullptr)
+        : m_log(log), m_name(std::move(name)), m_result(result), m_type(eventType), m_cancel(cancelOnRun) {}
+    int Run(const AnalysisContext& context) override {
+        *m_log << m_name;
+        EXPECT_TRUE(QFileInfo(context.fltFolder + "/Flow.flt").isFile());
+        context.store->AddAnalysisEvent({m_type, 1, 1000, 2000, 7});
+        if (m_cancel) *m_cancel = 1;
+        return m_result;
+    }
+
+private:
+    QStringList* m_log;
+    QString m_name;
+    int m_result;
+    int m_type;
+    std::atomic<int>* m_cancel;
+};
+
+class CaseProcessorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProcessMessageHandler([this](const QString& text) { messages << text; });
+        folder = dir.path() + "/Case/12";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        options.filterLookup = FlowFilter;
+        options.registry = &registry;
+        options.store = &store;
+        options.threads = 2;
+    }
+    void TearDown() override { SetProcessMessageHandler(nullptr); }
+    bool WriteRecording(bool unfiltered, int64_t records = 120) {
+        return vtest::WriteEdf(folder + "/GET_WAVE.dt", {{"Flow", 10}, {"SpO2", 1}}, records, Sample, unfiltered);
+    }
+    int Run(std::atomic<int>* cancel) { return CaseProcessor(folder + "/", cancel, options); }
+
+    vtest::TempDir dir;
+    QString folder;
+    QStringList messages;
+    AnalysisRegistry registry;
+    EventStore store;
+    CaseProcessorOptions options;
+};
+
+}  // namespace
+
+TEST(CaseProcessorProbe, ByteEightyEightDecidesTheRoad) {
+    vtest::TempDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int expected;
+    } cases[] = {{"marked", QByteArray(88, ' ') + "X" + QByteArray(10, ' '), 1},
+                 {"plain", QByteArray(256, ' '), 2},
+                 {"lower-case x", QByteArray(88, ' ') + "x", 2},
+                 {"too short", QByteArray(88, ' '), 0}};
+    for (const auto& c : cases) {
+        QFile f(dir.file("a.dt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(ProbeDataFileFormat(dir.file("a.dt")), c.expected) << c.name;
+    }
+    EXPECT_EQ(ProbeDataFileFormat(dir.file("missing.dt")), 0);
+}
+
+TEST(CaseProcessorGlobals, ResetClearsStepProgressAndFinished) {
+    g_strProcessStep = QStringLiteral("x");
+    g_nProcessProgress = 40;
+    g_nProcessFinished = 1;
+    ResetCaseGlobals();
+    EXPECT_TRUE(g_strProcessStep.Get().isEmpty());
+    EXPECT_EQ(g_nProcessProgress.load(), 0);
+    EXPECT_EQ(g_nProcessFinished.load(), 0);
+}
+
+TEST_F(CaseProcessorTest, MarkedRecordingSplitsStraightIntoFlt) {
+    ASSERT_TRUE(WriteRecording(true));
+    std::atomic<int> cancel{0};
+    ResetCaseGlobals();
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    EXPECT_EQ(g_nProcessFinished.load(), 1);
+    EXPECT_EQ(g_pCancelFlag.load(), nullptr);
+    EXPECT_FALSE(QDir(folder + "/raw").exists());
+    // Samples copied unchanged: the first record of Flow.
+    const QByteArray flt = ReadAll(folder + "/flt/Flow.flt");
+    ASSERT_EQ(flt.size(), 120 * 10 * 2);
+    EXPECT_EQ(reinterpret_cast<const int16_t*>(flt.constData())[3], Sample(0, 0, 3));
+    EXPECT_TRUE(QFileInfo(folder + "/res/all.evt").isFile());
+    EXPECT_EQ(store.GetFilePath(), folder + "/res/all.evt");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(CaseProcessorTest, PlainRecordingIsSplitFilteredAndReusedOnTheNextRun) {
+    ASSERT_TRUE(WriteRecording(false));
+    std::atomic<int> cancel{0};
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    const QByteArray raw = ReadAll(folder + "/raw/Flow.raw");
+    const QByteArray flt = ReadAll(folder + "/flt/Flow.flt");
+    ASSERT_EQ(raw.size(), 2400);
+    ASSERT_EQ(flt.size(), 2400);
+    EXPECT_NE(raw, flt);  // the drift is gone
+    EXPECT_EQ(ReadAll(folder + "/raw/SpO2.raw"), ReadAll(folder + "/flt/SpO2.flt"));  // trends stay as they are
+
+    // The second run takes the complete raw files as they are.
+    QByteArray marked = raw;
+    marked.replace(0, 4, "MARK");
+    {
+        QFile f(folder + "/raw/Flow.raw");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(marked);
+    }
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    EXPECT_EQ(ReadAll(folder + "/raw/Flow.raw"), marked);
+}
+
+TEST_F(CaseProcessorTest, CancelLeavesNothingALaterRunTrusts) {
+    ASSERT_TRUE(WriteRecording(false));
+    // Cancelled during the split.
+    std::atomic<int> cancel{1};
+    EXPECT_EQ(Run(&cancel), kCaseProcessCancelled);
+    EXPECT_EQ(g_nProcessFinished.load(), 1);
+    EXPECT_FALSE(QFile::exists(folder + "/raw/Flow.raw"));
+    EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
+
+    // Cancelled during the filtering.
+    cancel = 0;
+    options.filterLookup = [&cancel](const QString& name, double rate, ChannelFilterSettings* out) {
+        cancel = 1;
+        return FlowFilter(name, rate, out);
+    };
+    EXPECT_EQ(Run(&cancel), kCaseProcessCancelled);
+    EXPECT_FALSE(QFile::exists(folder + "/flt/Flow.flt"));
+    EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
+    EXPECT_TRUE(QDir(folder + "/flt").entryList({"*.part"}, QDir::Files).isEmpty());
+
+    // Cancelled during the analyses: no events are saved.
+    cancel = 0;
+    options.filterLookup = FlowFilter;
+    QStringList log;
+    registry.Register("CancelInvoke", {}, [&] { return std::make_unique<FakeAnalysis>(&log, "Cancel", 1, 4, &cancel); });
+    EXPECT_EQ(Run(&cancel), kCaseProcessCancelled);
+    EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
+
+    // A later run does the whole job.
+    registry.Clear();
+    cancel = 0;
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    EXPECT_EQ(QFileInfo(folder + "/raw/Flow.raw").size(), 2400);
+    EXPECT_EQ(QFileInfo(folder + "/flt/Flow.flt").size(), 2400);
+    EXPECT_TRUE(QFile::exists(folder + "/res/all.evt"));
+}
+
+TEST_F(CaseProcessorTest, AnalysesRunInDependencyOrderAndTheirEventsAreSaved) {
+    ASSERT_TRUE(WriteRecording(true));
+    QStringList log;
+    // Registered in an order their dependencies do not allow.
+    ASSERT_TRUE(registry.Register("ReportInvoke", {"FlowInvoke", "SpO2Invoke"},
+                                  [&] { return std::make_unique<FakeAnalysis>(&log, "Report", 1, 12); }));
+    ASSERT_TRUE(registry.Register("FlowInvoke", {"SpO2Invoke"}, [&] { return std::make_unique<FakeAnalysis>(&log, "Flow", 1, 4); }));
+    ASSERT_TRUE(registry.Register("SpO2Invoke", {}, [&] { return std::make_unique<FakeAnalysis>(&log, "SpO2", 1, 6); }));
+    ASSERT_TRUE(registry.Register("SnoreInvoke", {}, [&] { return std::make_unique<FakeAnalysis>(&log, "Snore", 0, 9); }));
+    ASSERT_TRUE(registry.Register("SnoreReport", {"SnoreInvoke"}, [&] { return std::make_unique<FakeAnalysis>(&log, "SnoreReport", 1, 9); }));
+    EXPECT_FALSE(registry.Register("FlowInvoke", {}, [&] { return std::make_unique<FakeAnalysis>(&log, "x", 1, 1); }));
+
+    std::atomic<int> cancel{0};
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    EXPECT_EQ(log, QStringList({"SpO2", "Flow", "Report", "Snore"}));  // SnoreReport skipped: Snore failed
+
+    EventStore back;
+    ASSERT_EQ(back.Load(folder + "/res/all.evt"), 1);
+    EXPECT_EQ(back.GetEventCount(4), 1);
+    EXPECT_EQ(back.GetEventCount(6), 1);
+    EXPECT_EQ(back.GetEventCount(9), 1);
+}
+
+TEST(AnalysisRegistryOrder, RefusesMissingDependenciesAndCycles) {
+    AnalysisRegistry registry;
+    auto none = [] { return std::unique_ptr<CaseAnalysis>(); };
+    registry.Register("A", {"B"}, none);
+    registry.Register("B", {"C"}, none);
+    QString error;
+    EXPECT_FALSE(registry.RunOrder(nullptr, &error));
+    EXPECT_TRUE(error.contains("C")) << error.toStdString();
+    registry.Register("C", {"A"}, none);
+    EXPECT_FALSE(registry.RunOrder(nullptr, &error));
+    EXPECT_TRUE(error.contains("cycle")) << error.toStdString();
+    EXPECT_FALSE(registry.Register("", {}, none));
+    EXPECT_EQ(registry.ClassNames(), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(CaseProcessorTest, MissingOrDamagedRecordingFails) {
+    std::atomic<int> cancel{0};
+    EXPECT_EQ(Run(&cancel), kCaseProcessFailed);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(".dt file is not exist"));
+    ASSERT_TRUE(WriteRecording(false));
+    {
+        QFile f(folder + "/GET_WAVE.dt");
+        ASSERT_TRUE(f.resize(f.size() - 10));
+    }
+    EXPECT_EQ(Run(&cancel), kCaseProcessFailed);
+    EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
+    EXPECT_EQ(g_nProcessFinished.load(), 1);
+}

@@ -92,7 +92,8 @@ bool SendFrame(unsigned char command, const std::vector<std::pair<const uint8_t*
         result->messageKeys << QStringLiteral("IDS_MESSAGE33");
     } else {
         result->status = InitCardStatus::NoAnswer;
-        result->messageKeys << QStringLiteral("IDS_MESSAGE34");
+        // A key of its own: IDS_MESSAGE34 says the case database could not be opened.
+        result->messageKeys << QStringLiteral("IDS_INITCARD_NOANSWER");
     }
     CloseRecorderPort();
     return false;

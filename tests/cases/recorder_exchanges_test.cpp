@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QThread>
 
+#include "app/ini_profile_file.h"
 #include "cases/recorder_exchanges.h"
 #include "platform/text/code_page.h"
 #include "tests/cases/recorder_simulator.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -118,10 +120,10 @@ TEST(RecorderExchanges, InitCardRefusalAndSilence) {
     };
     const std::vector<Case> cases = {
         {"start refused", {{16, {0x42}}}, InitCardStatus::Refused, 0x40, {"IDS_MESSAGE33", "IDS_MESSAGE38"}, 16},
-        {"start silent", {}, InitCardStatus::NoAnswer, 0x40, {"IDS_MESSAGE34", "IDS_MESSAGE38"}, 16},
-        {"start wrong echo", {{16, {0x41}}}, InitCardStatus::NoAnswer, 0x40, {"IDS_MESSAGE34", "IDS_MESSAGE38"}, 16},
+        {"start silent", {}, InitCardStatus::NoAnswer, 0x40, {"IDS_INITCARD_NOANSWER", "IDS_MESSAGE38"}, 16},
+        {"start wrong echo", {{16, {0x41}}}, InitCardStatus::NoAnswer, 0x40, {"IDS_INITCARD_NOANSWER", "IDS_MESSAGE38"}, 16},
         {"patient refused", {{16, {0x40}}, {128, {0x42}}}, InitCardStatus::Refused, 0x41, {"IDS_MESSAGE33"}, 128},
-        {"patient silent", {{16, {0x40}}}, InitCardStatus::NoAnswer, 0x41, {"IDS_MESSAGE34"}, 128},
+        {"patient silent", {{16, {0x40}}}, InitCardStatus::NoAnswer, 0x41, {"IDS_INITCARD_NOANSWER"}, 128},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +162,7 @@ TEST(RecorderExchanges, InitCardFailsWhenTheRecorderIsUnplugged) {
     const InitCardResult r = SendInitCard(SampleStart(), BuildPatientBlock(SamplePatient()), PtyOptions(sim, 300));
     EXPECT_EQ(r.status, InitCardStatus::NoAnswer);
     EXPECT_EQ(r.frame, 0x40);
-    EXPECT_EQ(r.messageKeys, (QStringList {"IDS_MESSAGE34", "IDS_MESSAGE38"}));
+    EXPECT_EQ(r.messageKeys, (QStringList {"IDS_INITCARD_NOANSWER", "IDS_MESSAGE38"}));
 }
 
 TEST(RecorderExchanges, CalibrationDoneOnItsVerdictByte) {
@@ -263,4 +265,16 @@ TEST(RecorderExchanges, TaskPostsItsResultToTheMainThread) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(late, 0);
+}
+
+TEST(RecorderExchanges, EveryMessageKeyHasItsTexts) {
+    const QStringList keys = {"IDS_SERIAL",    "IDS_MESSAGE29", "IDS_MESSAGE30", "IDS_MESSAGE31",
+                              "IDS_MESSAGE32", "IDS_MESSAGE33", "IDS_INITCARD_NOANSWER", "IDS_MESSAGE35",
+                              "IDS_MESSAGE36", "IDS_MESSAGE38", "IDS_MESSAGE56", "IDS_MESSAGE62",
+                              "IDS_MESSAGE_68841", "IDS_MESSAGE_68842"};
+    for (const char* file : {"English.lng", "Chinese.lng"}) {
+        IniProfileFile lng(vtest::SourceHome() + "/language/" + file);
+        for (const QString& key : keys)
+            EXPECT_FALSE(lng.GetString("Message", key, QString()).isEmpty()) << file << " " << key.toStdString();
+    }
 }

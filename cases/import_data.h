@@ -1,0 +1,201 @@
+#pragma once
+
+// Import of a recorder card file (BIN, DT or HD) into an EDF recording, and the
+// factory that picks the importer class of the current model word by its name
+// ("CImport" + model + "Data"; the base class for TX46).
+//
+// The classes are registered explicitly: RegisterImportClasses() is called once
+// from the program's start (and by tools and tests); nothing registers itself.
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cases/data_file_ver2_manage.h"
+#include "cases/edf_file.h"
+
+class CCaseRecord;
+
+// ---- what an import needs of the settings ----
+
+// One channel of the model's channel settings, as a BIN header is written from it.
+struct ImportChannel {
+    QString Name;
+    QString TransducerType;
+    QString PysiDim;
+    double PhysiMin = 0;
+    double PhysiMax = 0;
+    int DigiMin = 0;
+    int DigiMax = 0;
+    QString Filter;
+    int Samples = 0;
+};
+
+class ImportSettings {
+public:
+    virtual ~ImportSettings() = default;
+    // The channel list of the current model, in order.
+    virtual std::vector<ImportChannel> Channels() const = 0;
+    // The display style's ID of a channel name; -1 when no style has that name.
+    virtual int GetChannelIdByName(const QString& name) const = 0;
+};
+
+// The settings importers read (not owned); null: the settings set of the
+// program (g_pSettingsSet), or nothing when there is none. Returns the previous one.
+const ImportSettings* SetImportSettings(const ImportSettings* settings);
+const ImportSettings* GetImportSettings();
+
+// ---- messages to the user ----
+
+// A language text (section, key) or a built-in text, with a detail for the log.
+struct ImportMessage {
+    QString section;
+    QString key;
+    QString text;
+    QString detail;
+};
+using ImportMessageSink = std::function<void(const ImportMessage&)>;
+// Where messages go (the import dialog shows them; the default writes the error
+// log). Called on the thread that imports. Returns the previous sink.
+ImportMessageSink SetImportMessageSink(ImportMessageSink sink);
+void ShowImportMessage(const ImportMessage& message);
+
+// A conversion error inside the block operations.
+class ImportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// ---- the importer base ----
+
+// The cursor of a BIN block walk; the block operations open the files and fill
+// the buffer, WriteEdfData frees them.
+struct BlockCursor {
+    int active = 0;
+    unsigned dataLength = 0;
+    int blockCounter = 0;
+    unsigned char marker = 0;
+    std::vector<unsigned char> buffer;
+    std::unique_ptr<QFile> input;
+    std::unique_ptr<QFile> output;
+};
+
+// 1 BIN, 2 DT, 3 HD (by the text after the last dot, upper-cased), 0 other.
+int GetRecordingFileType(const QString& path);
+
+class CImportData {
+public:
+    CImportData();
+    virtual ~CImportData();
+    CImportData(const CImportData&) = delete;
+    CImportData& operator=(const CImportData&) = delete;
+
+    virtual int GetBlockCount(BlockCursor* cursor);
+    virtual int GetPatientInfoFromBIN(CCaseRecord* record);
+    virtual int GetPatientInfoFromDT(CCaseRecord* record);
+    virtual int GetPatientInfoFromHD(CCaseRecord* record);
+    virtual int ReadDtIndex(EDF_HEAD* header);
+    virtual int GetRecordSeconds();
+    virtual int PrepareRecorder(int mode);
+    virtual void GetStartTimeFromBIN(QDateTime* start);
+    virtual int GetPatientInfo(CCaseRecord* record);
+    virtual int DoImport(const QString& outputPath, EDF_HEAD* header);
+    virtual int WriteEdfHead(EDF_HEAD* header);
+    virtual int WriteEdfData(EDF_HEAD* header);
+    virtual void OpenFirstBlock(BlockCursor* cursor);
+    virtual void ReadNextBlock(BlockCursor* cursor);
+    virtual int ConvertBlock(BlockCursor* cursor);
+
+    void SetSource(const QString& path, std::atomic<int>* cancel, std::atomic<int>* progress);
+    void SetOutputPath(const QString& path);
+    QString GetSourcePath() const { return m_strSource; }
+    QString GetOutputPath() const { return m_strOutput; }
+    int GetSourceKind() const { return m_nSourceKind; }
+    // Why the last DoImport failed (English, for the log and the maintainer command).
+    QString GetLastError() const { return m_strLastError; }
+
+    // Result codes of DoImport.
+    enum { kImportOk = 0, kImportNoHeader = 1, kImportNoBin = 2, kImportDataFailed = 3, kImportNoDt = 4,
+           kImportException = 5 };
+
+protected:
+    // Bytes of one EDF data record the model's BIN blocks make; -1 when the
+    // model has no fixed size. The header's samples must add up to it.
+    virtual int BinRecordBytes() const { return -1; }
+
+    int PrepareBinHeader(EDF_HEAD* header);
+    int PrepareDtHeader(EDF_HEAD* header);
+    int PrepareHdHeader(EDF_HEAD* header);
+    // Opens the HD set of the source: 0 ok, else the GetPatientInfoFromHD result.
+    int OpenHdSet(bool showMessages);
+
+    // Reads the patient fields of a DT file's fixed header into the record.
+    static bool ReadDtFields(const QString& path, CCaseRecord* record);
+    // MMDDhhmm of the file name in the current year; invalid when the name is not so.
+    static QDateTime StartFromFileName(const QString& path);
+    bool Cancelled() const { return m_pCancel && *m_pCancel == 1; }
+    void SetProgress(int value) const {
+        if (m_pProgress) *m_pProgress = value;
+    }
+    // Writes "%.8d" of count at byte 236 of the file; throws on failure.
+    static void WriteRecordCountAt(QFile* file, int64_t count);
+    static void OpenOutputForAppend(BlockCursor* cursor, const QString& path);
+    static void AppendOutput(BlockCursor* cursor, const void* data, qint64 size);
+
+    int m_nSourceKind = -1;
+    QString m_strSource;
+    QString m_strOutput;
+    std::atomic<int>* m_pProgress = nullptr;
+    std::atomic<int>* m_pCancel = nullptr;
+    std::vector<HD_CHANNEL_INFO> m_vecHdChannels;
+    HD_HEAD_INFO m_hdHeadInfo;
+    CDataFileVer2Manage m_partReader;
+    // Which HD channels the header kept (indices into m_vecHdChannels) and their samples per record.
+    std::vector<int> m_hdKept;
+    std::vector<int> m_hdKeptSamples;
+    QString m_strLastError;
+
+private:
+    int WriteBinData(EDF_HEAD* header);
+    int WriteDtData(EDF_HEAD* header);
+    int WriteHdData(EDF_HEAD* header);
+};
+
+// ---- the factory ----
+
+using ImportClassFactory = std::function<std::unique_ptr<CImportData>()>;
+// Adds a class to the list walked by name (first registration of a name wins).
+void RegisterImportClass(const std::string& className, ImportClassFactory factory);
+// Registers CImportData and every model importer of this library; safe to call twice.
+void RegisterImportClasses();
+// "CImportData" for TX46 (any case), else "CImport" + model + "Data".
+QString ImportClassName(const QString& model);
+// The importer of the model word; null when no class has that name.
+std::unique_ptr<CImportData> CreateImporter(const QString& model);
+
+// The pause after the recorder preparation, in ms (200); tests shorten it.
+void SetRecorderSettleTime(int ms);
+
+// Patient data of a recorder file for the current model word: 1 without an importer class.
+int GetRecordingPatientInfo(const QString& path, CCaseRecord* record);
+
+class ImporterFactory {
+public:
+    ImporterFactory();
+    ~ImporterFactory();
+    // 1 imported, 0 the import failed, 2 no importer for the current model word.
+    int ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
+                        std::atomic<int>* cancel, std::atomic<int>* progress);
+    // The same for a given model word.
+    int ImportRecording(const QString& model, const QString& source, const QString& output,
+                        const QByteArray& headerBlock, std::atomic<int>* cancel, std::atomic<int>* progress);
+
+    EDF_HEAD m_head;
+    std::unique_ptr<CImportData> m_pImporter;
+};

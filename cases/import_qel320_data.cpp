@@ -1,0 +1,111 @@
+#include "cases/import_qel320_data.h"
+
+#include <QFileInfo>
+
+#include "app/utilities.h"
+#include "cases/case_record.h"
+
+namespace {
+
+// Payload offset and values per record of signals 1 to 9.
+constexpr int kOffset[9] = {0, 80, 180, 200, 220, 240, 246, 248, 250};
+constexpr int kPerRecord[9] = {40, 40, 10, 10, 10, 1, 1, 1, 12};
+
+}  // namespace
+
+int CImportQEL320Data::GetBlockCount(BlockCursor* cursor) { return int(cursor->dataLength / kBlockBytes); }
+
+int CImportQEL320Data::GetPatientInfoFromDT(CCaseRecord* record) {
+    QFile f(m_strSource);
+    if (!QFileInfo::exists(m_strSource)) {
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE2"), {}, m_strSource});
+        return 0;
+    }
+    char mark[5] = {0, 0, 0, 0, 0};
+    if (f.open(QIODevice::ReadOnly) && f.seek(200) && f.read(mark, 5) == 5 && std::string(mark, 5) == "EDF+C")
+        return 0;
+    f.close();
+    ReadDtFields(m_strSource, record);
+    return 0;
+}
+
+void CImportQEL320Data::GetStartTimeFromBIN(QDateTime* start) {
+    *start = QDateTime::currentDateTime();
+    const QDateTime fromName = StartFromFileName(m_strSource);
+    if (fromName.isValid()) *start = fromName;
+}
+
+int CImportQEL320Data::GetPatientInfo(CCaseRecord* record) {
+    DebugPrint("CImportQEL320Data::GetPatientInfo\n");
+    return CImportData::GetPatientInfo(record);
+}
+
+void CImportQEL320Data::ReadBlock(BlockCursor* cursor, int index) {
+    QFile* in = cursor->input.get();
+    for (int k = 0; k < kRecordsPerBlock; ++k) {
+        const int64_t recordNo = int64_t(index) * kRecordsPerBlock + k;
+        unsigned char two[2];
+        // Bytes that are not the sync word are skipped, two at a time.
+        while (true) {
+            if (in->read(reinterpret_cast<char*>(two), 2) != 2)
+                throw ImportError(QStringLiteral("record %1: the file ends before its sync word").arg(recordNo).toStdString());
+            if (two[0] == 0xFF && two[1] == 0xFF) break;
+        }
+        if (in->read(reinterpret_cast<char*>(two), 2) != 2)
+            throw ImportError(QStringLiteral("record %1: the sequence number is cut short").arg(recordNo).toStdString());
+        const int seq = two[0] | (two[1] << 8);
+        const int expected = int(recordNo % kSequenceModulus);
+        if (seq != expected)
+            throw ImportError(QStringLiteral("record %1 carries the sequence number %2, %3 was expected")
+                                  .arg(recordNo)
+                                  .arg(seq)
+                                  .arg(expected)
+                                  .toStdString());
+        char* place = reinterpret_cast<char*>(cursor->buffer.data()) + k * kPayload;
+        if (in->read(place, kPayload) != kPayload)
+            throw ImportError(QStringLiteral("record %1 is cut short").arg(recordNo).toStdString());
+    }
+}
+
+void CImportQEL320Data::OpenFirstBlock(BlockCursor* cursor) {
+    if (!cursor->input) {
+        cursor->input = std::make_unique<QFile>(m_strSource);
+        if (!cursor->input->open(QIODevice::ReadOnly)) throw ImportError("the BIN file cannot be opened");
+        cursor->dataLength = unsigned(std::min<qint64>(cursor->input->size(), UINT32_MAX));
+    }
+    if (!cursor->output) OpenOutputForAppend(cursor, m_strOutput);
+    if (cursor->dataLength < unsigned(kBlockBytes)) throw ImportError("the BIN file holds no whole block");
+    char head[kFileHead];
+    if (cursor->input->read(head, kFileHead) != kFileHead) throw ImportError("the BIN file head is cut short");
+    if (cursor->buffer.empty()) cursor->buffer.resize(kPayload * kRecordsPerBlock);
+    ReadBlock(cursor, 0);
+    cursor->active = 1;
+    ++cursor->blockCounter;
+}
+
+void CImportQEL320Data::ReadNextBlock(BlockCursor* cursor) {
+    if (cursor->dataLength < cursor->input->pos() + kBlockBytes) {
+        WriteRecordCountAt(cursor->output.get(), cursor->blockCounter);
+        cursor->active = 0;
+        return;
+    }
+    ReadBlock(cursor, cursor->blockCounter);
+    cursor->active = 1;
+    ++cursor->blockCounter;
+}
+
+int CImportQEL320Data::ConvertBlock(BlockCursor* cursor) {
+    unsigned char out[kEdfRecordValues * 2];
+    int at = 0;
+    const unsigned char* payloads = cursor->buffer.data();
+    for (int s = 0; s < 9; ++s) {
+        for (int k = 0; k < kRecordsPerBlock; ++k) {
+            const unsigned char* p = payloads + k * kPayload + kOffset[s];
+            const int bytes = 2 * kPerRecord[s];
+            std::copy(p, p + bytes, out + at);
+            at += bytes;
+        }
+    }
+    AppendOutput(cursor, out, at);
+    return 0;
+}

@@ -1,0 +1,105 @@
+#include "cases/import_tx41_data.h"
+
+#include <QFileInfo>
+
+#include "app/utilities.h"
+#include "cases/case_record.h"
+
+int CImportTX41Data::GetBlockCount(BlockCursor* cursor) { return int(cursor->dataLength / kBlockSize); }
+
+int CImportTX41Data::GetPatientInfoFromBIN(CCaseRecord* record) {
+    const QFileInfo info(m_strSource);
+    if (!info.exists()) {
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE2"), {}, m_strSource});
+        return 1;
+    }
+    if (info.size() < kBlockSize) {
+        DebugPrint("2");
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE47"), {}, m_strSource});
+        return 1;
+    }
+    record->m_tRecordStart = QDateTime::currentDateTime();
+    QFile f(m_strSource);
+    if (!f.open(QIODevice::ReadOnly)) return 1;
+    unsigned char b[10];
+    if (f.seek(246) && f.read(reinterpret_cast<char*>(b), 10) == 10) {
+        const int yearInCentury = b[0], century = b[1];
+        auto u16 = [&](int at) { return int(b[at] | (b[at + 1] << 8)); };
+        const int year = century >= 19 ? century * 100 + yearInCentury
+                                       : QDate::currentDate().year() / 1000 * 1000 + yearInCentury;
+        const QDate d(year, u16(2), u16(4));
+        const QTime t(u16(6), u16(8), 0);
+        if (d.isValid() && t.isValid()) {
+            record->m_tRecordStart = QDateTime(d, t);
+            return 0;
+        }
+    }
+    f.close();
+    const QString name = QFileInfo(m_strSource).completeBaseName();
+    const QDateTime fromName = StartFromFileName(m_strSource);
+    if (fromName.isValid()) {
+        record->m_tRecordStart = fromName;
+        return 0;
+    }
+    DebugPrint(name.size() == 8 && IsAllDigits(name) ? "4" : "3");
+    ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE47"), {}, m_strSource});
+    return 1;
+}
+
+int CImportTX41Data::GetPatientInfoFromDT(CCaseRecord* record) {
+    const QFileInfo info(m_strSource);
+    if (!info.exists()) {
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE2"), {}, m_strSource});
+        return 2;
+    }
+    if (info.size() < edf::kFixedHeaderSize) {
+        DebugPrint("5");
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE47"), {}, m_strSource});
+        return 2;
+    }
+    ReadDtFields(m_strSource, record);
+    DebugPrint("CImportTX41Data::GetPatientInfoFromDT()\n");
+    return 0;
+}
+
+int CImportTX41Data::GetRecordSeconds() {
+    if (GetRecordingFileType(m_strSource) == 1) {
+        QFile f(m_strSource);
+        if (!f.open(QIODevice::ReadOnly)) return 0;
+        return int(f.size() / kBlockSize);
+    }
+    return CImportData::GetRecordSeconds();
+}
+
+int CImportTX41Data::GetPatientInfo(CCaseRecord* record) { return CImportData::GetPatientInfo(record); }
+
+void CImportTX41Data::OpenFirstBlock(BlockCursor* cursor) {
+    if (!cursor->input) {
+        cursor->input = std::make_unique<QFile>(m_strSource);
+        if (!cursor->input->open(QIODevice::ReadOnly)) throw ImportError("the BIN file cannot be opened");
+        cursor->dataLength = unsigned(std::min<qint64>(cursor->input->size(), UINT32_MAX));
+    }
+    if (!cursor->output) OpenOutputForAppend(cursor, m_strOutput);
+    if (cursor->dataLength < unsigned(kBlockSize)) throw ImportError("the BIN file holds no whole block");
+    cursor->buffer.resize(kBlockSize);
+    if (cursor->input->read(reinterpret_cast<char*>(cursor->buffer.data()), kBlockSize) != kBlockSize)
+        throw ImportError("the first block of the BIN file cannot be read");
+    cursor->active = 1;
+    ++cursor->blockCounter;
+}
+
+void CImportTX41Data::ReadNextBlock(BlockCursor* cursor) {
+    if (cursor->dataLength < cursor->input->pos() + kBlockSize ||
+        cursor->input->read(reinterpret_cast<char*>(cursor->buffer.data()), kBlockSize) != kBlockSize) {
+        WriteRecordCountAt(cursor->output.get(), cursor->blockCounter);
+        cursor->active = 0;
+        return;
+    }
+    cursor->active = 1;
+    ++cursor->blockCounter;
+}
+
+int CImportTX41Data::ConvertBlock(BlockCursor* cursor) {
+    AppendOutput(cursor, cursor->buffer.data() + kRecordOffset, kRecordBytes);
+    return 0;
+}

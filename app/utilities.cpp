@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/language_texts.h"
 #include "platform/fs/app_dir.h"
 #include "platform/fs/file_search.h"
 #include "platform/text/code_page.h"
@@ -253,6 +254,28 @@ bool HasFreeDiskSpace(const QString& folder, uint32_t requiredLow, uint32_t requ
     const int32_t needHigh = static_cast<int32_t>(requiredHigh);
     if (freeHigh != needHigh) return freeHigh > needHigh;
     return freeLow > requiredLow;
+}
+
+namespace {
+QString SexText(const char* key) { return LoadLangString(QString::fromLatin1(key), QStringLiteral("Case Manage")); }
+}  // namespace
+
+QString SexTextToCode(const QString& text) {
+    if (text == SexText("IDS_MALE")) return QStringLiteral("1");
+    if (text == SexText("IDS_FEMALE")) return QStringLiteral("2");
+    return QStringLiteral("0");
+}
+
+QString SexValueToLangText(const QString& value) {
+    if (value == QLatin1String("1")) return SexText("IDS_MALE");
+    if (value == QLatin1String("0")) return SexText("IDS_SEX_NULL");
+    return SexText("IDS_FEMALE");
+}
+
+QString SexCodeToLangText(int code) {
+    if (code == 1) return SexText("IDS_MALE");
+    if (code == 0) return SexText("IDS_SEX_NULL");
+    return SexText("IDS_FEMALE");
 }
 
 QString SexCodeToLetter(int code) {

@@ -54,6 +54,10 @@ int FindFirstMatchingFile(const QString& pattern, QString& found);
 bool HasFreeDiskSpace(const QString& folder, uint32_t requiredLow, uint32_t requiredHigh);
 
 // ---- sex codes (1 male, 0 none, anything else female) ----
+// The language texts are those of section "Case Manage".
+QString SexTextToCode(const QString& text);
+QString SexValueToLangText(const QString& value);
+QString SexCodeToLangText(int code);
 QString SexCodeToLetter(int code);
 char SexCodeToEdfChar(int code);
 int EdfCharToSexCode(char c);

@@ -155,3 +155,17 @@ TEST(IniCli, SetGetRoundTripsCjkAndUtf16) {
     EXPECT_EQ(QString::fromUtf8(get.readAllStandardOutput()).trimmed(), value);
     EXPECT_TRUE(ReadAll(path).startsWith("\xFF\xFE"));
 }
+
+TEST(IniProfileFile, ListsSectionsAndEntries) {
+    vtest::TempDir dir;
+    const QString path = dir.file("a.lng");
+    WriteAll(path, "[One]\nk1 = \"v 1\"\nnot an entry\nk2=a++b\n[Two]\n[one]\nk3=x\n");
+    IniProfileFile ini(path);
+    EXPECT_EQ(ini.GetSectionNames(), (QStringList{"One", "Two", "one"}));
+    const auto entries = ini.GetSectionEntries("ONE");
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0], qMakePair(QString("k1"), QString("v 1")));
+    EXPECT_EQ(entries[1], qMakePair(QString("k2"), QString("a\r\nb")));
+    EXPECT_TRUE(ini.GetSectionEntries("Two").isEmpty());
+    EXPECT_TRUE(ini.GetSectionEntries("").isEmpty());
+}

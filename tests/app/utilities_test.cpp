@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/language_texts.h"
 #include "app/utilities.h"
 #include "tests/support/temp_dir.h"
 
@@ -207,4 +208,24 @@ TEST(TwoDouble, AssignmentAndConstruction) {
     EXPECT_EQ(a.m_dSecond, 40.0);
     a = a;
     EXPECT_EQ(a.m_dSecond, 40.0);
+}
+
+TEST(SexCodes, LanguageTextsOfTheShippedFiles) {
+    setenv("VANTORIX_HOME", vtest::SourceHome().toUtf8().constData(), 1);
+    const QString saved = g_strLanguage;
+    g_strLanguage = "English";
+    EXPECT_EQ(SexCodeToLangText(1), QString("Male"));
+    EXPECT_EQ(SexCodeToLangText(0), QString("Not given"));
+    EXPECT_EQ(SexCodeToLangText(2), QString("Female"));
+    EXPECT_EQ(SexValueToLangText("1"), QString("Male"));
+    EXPECT_EQ(SexValueToLangText("0"), QString("Not given"));
+    EXPECT_EQ(SexValueToLangText("x"), QString("Female"));
+    EXPECT_EQ(SexTextToCode("Female"), QString("2"));
+    EXPECT_EQ(SexTextToCode("Male"), QString("1"));
+    EXPECT_EQ(SexTextToCode("male"), QString("0"));  // exact comparison
+    g_strLanguage = "Chinese";
+    EXPECT_EQ(SexCodeToLangText(1), QString::fromUtf8("男"));
+    EXPECT_EQ(SexTextToCode(QString::fromUtf8("女")), QString("2"));
+    g_strLanguage = saved;
+    unsetenv("VANTORIX_HOME");
 }

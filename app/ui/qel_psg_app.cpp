@@ -13,6 +13,7 @@
 #include "app/command_ids.h"
 #include "app/error_log.h"
 #include "app/ini_profile_file.h"
+#include "app/language_texts.h"
 #include "app/ui/child_frame.h"
 #include "app/ui/icons.h"
 #include "app/ui/login_dlg.h"
@@ -85,6 +86,8 @@ bool CQelPsgApp::InitInstance() {
     platform::SetDefaultCaption(m_strAppName);
     QApplication::setApplicationDisplayName(QString());
 
+    // The language the windows speak, from the configuration file.
+    LoadLanguageChoice(GetAppDir() + QStringLiteral("/config/sysconfig.xml"));
     const QString iniPath = GetAppDir() + QStringLiteral("/SysSetting.ini");
     int freeLogin = 0;
     {

@@ -1,25 +1,46 @@
 #include "app/ui/shell_services.h"
 
+#include <QDateTime>
+
+#include "analysis/edit_history.h"
+#include "analysis/event_store.h"
 #include "app/app_globals.h"
+#include "app/language_texts.h"
+#include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/case_files.h"
 #include "cases/db_connection.h"
 
-#include <QDateTime>
+namespace {
+
+// The open case's recording channels, for the case window.
+QList<CaseChannel>& ChannelStore() {
+    static QList<CaseChannel> channels;
+    return channels;
+}
+
+}  // namespace
 
 bool CreateAndLoadSettings(QString* error) {
-    (void)error;
+    if (!SetupSettingsSet(g_strConfigPath)) {
+        if (error) *error = QStringLiteral("no settings set");
+        return false;
+    }
     return true;
 }
 
 bool ReloadSettings(const QString& configPath) {
-    (void)configPath;
-    return true;
+    ReloadSettingsSet(configPath);
+    return g_pSettingsSet != nullptr;
 }
 
-void DeleteSettings() {}
+void DeleteSettings() { DeleteSettingsSet(); }
 
-void LinkEventStore() {}
+void LinkEventStore() {
+    g_editHistory.SetEventStore(&g_eventStore);
+    g_eventStore.SetEditHistory(&g_editHistory);
+    if (g_pSettingsSet) g_eventStore.SetMarkSettings(&g_pSettingsSet->m_MarkSettings);
+}
 
 bool OpenCaseDatabase(QString* error) {
     if (g_dbConnection.Open(MakeConnectionText(GetAppDir() + QStringLiteral("/PSG.db"))) == 1) return true;
@@ -31,7 +52,7 @@ void CloseCaseDatabase() { g_dbConnection.Close(); }
 
 QString CaseFolderOf(int caseId) { return GetCaseRoot() + QStringLiteral("/%1/").arg(caseId); }
 
-QString CurrentLanguageName() { return QStringLiteral("English"); }
+QString CurrentLanguageName() { return g_strLanguage; }
 
 HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool forClosing) {
     const bool chinese = language == QLatin1String("Chinese");
@@ -54,52 +75,82 @@ HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool 
     return c;
 }
 
-void SetDefaultPrinterPortrait() {}
+void SetDefaultPrinterPortrait() {
+    // The printer settings live with the print views, which set portrait
+    // themselves when a report is printed.
+}
 
-void SetScreenTimeIndex(int index) { (void)index; }
+void SetScreenTimeIndex(int index) {
+    if (g_pSettingsSet) g_pSettingsSet->m_ShowChanStyle.m_nScreenTimeIndex = index;
+}
 
 void SetCaseRecordingTime(const QDateTime& start, long long seconds) {
     g_caseFiles.SetRecordStartTime(start);
     g_caseFiles.SetRecordLength(static_cast<int32_t>(seconds));
+    g_eventStore.SetCaseFiles(&g_caseFiles);
 }
 
 bool LoadSettingsFrom(const QString& configPath, bool reloadTexts) {
-    (void)configPath;
-    (void)reloadTexts;
+    if (!g_pSettingsSet) return false;
+    g_pSettingsSet->load(configPath);
+    if (reloadTexts) {
+        g_pSettingsSet->m_LanguageTexts.m_strLanguage = g_strAppliedLanguage;
+        g_pSettingsSet->m_LanguageTexts.Load();
+    }
     return true;
 }
 
-namespace {
-QList<CaseChannel>& ChannelStore() {
-    static QList<CaseChannel> channels;
-    return channels;
-}
-}  // namespace
-
 bool UpdateCaseChannels(const QString& caseConfigPath, const QList<CaseChannel>& channels) {
-    (void)caseConfigPath;
     ChannelStore() = channels;
+    if (!g_pSettingsSet) return false;
+    std::vector<ChannelInfo> records;
+    for (const CaseChannel& c : channels) {
+        ChannelInfo info;
+        info.Name = c.Name;
+        info.Samples = c.Samples;
+        records.push_back(info);
+    }
+    ChannelList& list = g_pSettingsSet->m_ChannelList;
+    list.UpdateChannelSettings(records, caseConfigPath);
+    list.ReadChannelSettings(caseConfigPath);
     return true;
 }
 
 QList<CaseChannel> OpenCaseChannels() { return ChannelStore(); }
 
-void SetEventFile(const QString& path) { (void)path; }
-bool LoadEvents() { return true; }
-void ClearEvents(int mode) { (void)mode; }
-void ClearUndoHistory() {}
-void SyncEventTypes() {}
+void SetEventFile(const QString& path) { g_eventStore.SetFilePath(path); }
+bool LoadEvents() { return g_eventStore.Load() != 0; }
+void ClearEvents(int mode) { g_eventStore.Clear(mode); }
+void ClearUndoHistory() { g_editHistory.Clear(); }
+
+void SyncEventTypes() {
+    if (g_pSettingsSet) g_eventStore.SyncTypes(g_pSettingsSet->m_MarkSettings);
+}
 
 bool OpenCaseChannelFiles(const QString& fltFolder) {
     g_caseFiles.CloseMappings();
-    g_caseFiles.SetChannels(std::vector<CaseChannel>(ChannelStore().begin(), ChannelStore().end()));
+    std::vector<CaseChannel> channels;
+    if (g_pSettingsSet) {
+        for (const ChannelInfo& info : g_pSettingsSet->m_ChannelList.m_vecChannels) {
+            channels.push_back(CaseChannel{info.ID, info.Name, info.Samples});
+        }
+    }
+    g_caseFiles.SetChannels(channels);
     g_caseFiles.SetFolder(fltFolder);
     if (!g_caseFiles.BuildFilterFileList()) return false;
     if (!g_caseFiles.AllFilesExist()) return false;
     return g_caseFiles.OpenMappings(0, 0) == 0;
 }
 
-QList<QPair<QString, int>> EventTypeCounts() { return {}; }
-bool UndoEventEdit() { return false; }
-bool RedoEventEdit() { return false; }
+QList<QPair<QString, int>> EventTypeCounts() {
+    QList<QPair<QString, int>> out;
+    for (const EventTypeRecord& t : g_eventStore.GetTypeRecords()) {
+        const QString name = g_pSettingsSet ? g_pSettingsSet->m_LanguageTexts.FindText(t.mark.MarkName) : t.mark.MarkName;
+        out.append({name, static_cast<int>(t.events.size())});
+    }
+    return out;
+}
+
+bool UndoEventEdit() { return g_editHistory.Undo() == 1; }
+bool RedoEventEdit() { return g_editHistory.Redo() == 1; }
 void CloseCaseChannelFiles() { g_caseFiles.CloseMappings(); }

@@ -9,6 +9,7 @@
 
 #include "app/command_ids.h"
 #include "app/ini_profile_file.h"
+#include "app/settings_set.h"
 #include "app/ui/child_frame.h"
 #include "app/ui/login_dlg.h"
 #include "app/ui/main_frame.h"
@@ -42,6 +43,7 @@ TEST(Startup, FreeLoginOpensTheStartScreenTitledByTheApplicationName) {
     EXPECT_EQ(app.GetMainFrame()->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(g_nLastTemplate, 1);
     EXPECT_TRUE(g_strProject.isEmpty());
+    EXPECT_NE(dynamic_cast<CGlobalTX41Set*>(g_pSettingsSet), nullptr);
     // Menu texts come from the language file.
     const QList<QAction*> menus = app.GetMainFrame()->menuBar()->actions();
     ASSERT_EQ(menus.size(), 4);

@@ -52,7 +52,7 @@ TEST(OpenCase, WithoutEventsItIsProcessedAndOpensInTheCaseWindow) {
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 7);
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Flow")) << "label blanks removed";
-    EXPECT_EQ(table->item(6, 0)->text(), QStringLiteral("Pos"));
+    EXPECT_EQ(table->item(6, 0)->text(), QStringLiteral("Snore"));
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("10"));
     EXPECT_EQ(control<QLabel>(frame, CWaveParentForm::IDC_MODEL)->text(), QStringLiteral("TX46"));
     EXPECT_EQ(g_caseFiles.GetFileList().size(), 7u);

@@ -50,12 +50,12 @@ inline bool WriteRecording(const QString& folder, const QStringList& labels, int
 }
 
 inline QStringList SevenLabels() {
-    return {QStringLiteral("Flow "), QStringLiteral("Thorax"), QStringLiteral("Abdomen"), QStringLiteral("SpO2"),
-            QStringLiteral("Pulse"), QStringLiteral("Pleth"), QStringLiteral("Pos  ")};
+    return {QStringLiteral("Flow "), QStringLiteral("Thorax"), QStringLiteral("Abdom"), QStringLiteral("SpO2"),
+            QStringLiteral("Pulse"), QStringLiteral("Pos"), QStringLiteral("Snore  ")};
 }
 
 inline QStringList FourLabels() {
-    return {QStringLiteral("Flow"), QStringLiteral("Thorax"), QStringLiteral("SpO2"), QStringLiteral("Pulse")};
+    return {QStringLiteral("Flow"), QStringLiteral("SpO2"), QStringLiteral("Pulse"), QStringLiteral("Pos")};
 }
 
 }  // namespace shelltest

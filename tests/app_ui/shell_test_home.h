@@ -9,8 +9,11 @@
 #include <QFileInfo>
 #include <cstdlib>
 
+#include "analysis/edit_history.h"
+#include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/password.h"
+#include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "platform/ui/scripted_ui.h"
 #include "tests/support/temp_dir.h"
@@ -54,6 +57,10 @@ public:
         GetCurrentPassword().Reset();
         ResetPatientInfo();
         g_strProject.clear();
+        g_caseFiles.Reset();
+        g_eventStore.Clear(0);
+        g_eventStore.SetFilePath(QString());
+        g_editHistory.Clear();
     }
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.file(name); }

@@ -24,6 +24,7 @@
 #include "app/utilities.h"
 #include "cases/case_record.h"
 #include "cases/edf_file.h"
+#include "cases/edf_to_raw_converter.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/ui_service.h"
 #include "review/ui/wave_child_frame.h"
@@ -109,6 +110,10 @@ bool CQelPsgApp::InitInstance() {
     }
     m_bSettingsCreated = true;
     LinkEventStore();
+    // Messages of the case processing come from its worker thread.
+    SetProcessMessageHandler([](const QString& text) {
+        QMetaObject::invokeMethod(qApp, [text]() { UiMessage(text, platform::MB_ICONWARNING); }, Qt::QueuedConnection);
+    });
 
     if (!OpenCaseDatabase(&error)) {
         UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE34")) + error, platform::MB_ICONERROR);
@@ -135,6 +140,7 @@ int CQelPsgApp::ExitInstance() {
         m_pMainFrame = nullptr;
     }
     m_strAppName.clear();
+    SetProcessMessageHandler(nullptr);
     if (m_bSettingsCreated) DeleteSettings();
     m_bSettingsCreated = false;
     if (m_bDatabaseOpen) CloseCaseDatabase();

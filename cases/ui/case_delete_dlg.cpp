@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <chrono>
 
+#include "analysis/case_processor.h"
 #include "app/app_globals.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/ui_text.h"
@@ -25,11 +26,11 @@ CaseProcessing& Override() {
 
 CaseProcessing DefaultCaseProcessing() {
     CaseProcessing p;
-    p.process = [](const QString&, std::atomic<int>*) { return 0; };
-    p.reset = []() {};
-    p.progress = []() { return 0; };
-    p.step = []() { return QString(); };
-    p.finished = []() { return 0; };
+    p.process = [](const QString& folder, std::atomic<int>* cancel) { return CaseProcessor(folder, cancel); };
+    p.reset = []() { ResetCaseGlobals(); };
+    p.progress = []() { return g_nProcessProgress.load(); };
+    p.step = []() { return g_strProcessStep.Get(); };
+    p.finished = []() { return g_nProcessFinished.load(); };
     return p;
 }
 

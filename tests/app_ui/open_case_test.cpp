@@ -59,6 +59,20 @@ TEST(OpenCase, WithoutEventsItIsProcessedAndOpensInTheCaseWindow) {
     EXPECT_EQ(g_caseFiles.GetRecordLength(), 30);
 }
 
+TEST(OpenCase, TheCasePipelineMakesTheFoldersAndTheEvents) {
+    shelltest::CaseApp s;
+    // A recording that needs filtering: split into raw, filtered into flt.
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels(), 25, 60, QStringLiteral("1"), false));
+    s.OpenCase();
+    ASSERT_EQ(s.home.ui.CallsOf(platform::UiCall::Dialog).size(), 1u);
+    for (const char* sub : {"raw", "flt", "res"}) EXPECT_TRUE(QDir(s.CaseFolder() + QLatin1String(sub)).exists()) << sub;
+    EXPECT_TRUE(QFile::exists(s.CaseFolder() + QStringLiteral("flt/Flow.flt")));
+    CWaveChildFrame* frame = CaseWindow(s);
+    ASSERT_NE(frame, nullptr) << (s.home.ui.MessageTexts().empty() ? QString() : s.home.ui.MessageTexts()[0]).toStdString();
+    EXPECT_EQ(frame->windowTitle(), CWaveChildFrame::CaseCaption());
+    EXPECT_EQ(s.home.ui.TimedOutDialogs(), 0);
+}
+
 TEST(OpenCase, SignalCountSetsTheModelWord) {
     struct Case {
         int signalCount;

@@ -8,6 +8,7 @@
 #include "cases/case_table.h"
 #include "cases/db_connection.h"
 #include "cases/edf_file.h"
+#include "cases/import_data.h"
 
 namespace {
 
@@ -234,8 +235,12 @@ int CImportRun::Work() {
 
 namespace {
 
-ImportConverter DefaultConverter(const QString& /*model*/) {
-    return [](const QString&, const QString&, const QByteArray&, std::atomic<int>*, std::atomic<int>*) { return 2; };
+ImportConverter DefaultConverter(const QString& model) {
+    return [model](const QString& source, const QString& output, const QByteArray& header, std::atomic<int>* cancel,
+                   std::atomic<int>* progress) {
+        ImporterFactory factory;
+        return factory.ImportRecording(model, source, output, header, cancel, progress);
+    };
 }
 
 }  // namespace

@@ -6,15 +6,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include "cases/case_library.h"
 #include "cases/case_record.h"
 #include "cases/case_table.h"
 #include "cases/db_recordset.h"
+#include "cases/edf_file.h"
 #include "cases/import_run.h"
 #include "platform/text/code_page.h"
 #include "tests/cases/db_test_home.h"
+#include "tools/fixtures/fixtures.h"
 
 namespace {
 
@@ -276,6 +280,131 @@ TEST(ImportHeader, PatientBlockLayout) {
     EXPECT_EQ(h.mid(74, 94), QByteArray(94, ' '));
     EXPECT_EQ(h.mid(168, 16), QByteArray("04.03.2122.15.07"));
     EXPECT_EQ(h.mid(184), QByteArray(72, ' '));
+}
+
+}  // namespace
+
+namespace {
+
+struct CliResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+CliResult RunCli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
+    CliResult r;
+    if (!p.waitForFinished(120000)) return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void CopyTree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QFileInfo& e : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + e.fileName();
+        if (e.isDir()) {
+            CopyTree(e.filePath(), target);
+        } else {
+            QFile::copy(e.filePath(), target);
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+}
+
+// The shipped configuration lists channels for TX41 and TX46 only; a QEL320
+// card needs its model's channel list, made here from the card's layout.
+void AddModelChannels(const QString& configPath, const QString& model, const std::vector<fixtures::ChannelSpec>& layout) {
+    QFile f(configPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(f.readAll());
+    f.close();
+    QString block = QStringLiteral("    <%1>\n        <SetChanInfo NUM=\"%2\">\n").arg(model).arg(layout.size());
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const auto& c = layout[i];
+        block += QStringLiteral("            <Chan%1 ID=\"%1\" Name=\"%2\" TransducerType=\"t\" PysiDim=\"%3\" PhysiMin=\"%4\" "
+                                "PhysiMax=\"%5\" DigiMin=\"%6\" DigiMax=\"%7\" Filter=\"\" Samples=\"%8\" LFCutoff=\"0\" "
+                                "HFCutoff=\"0\" IsNotch=\"0\" Notch=\"50\" />\n")
+                     .arg(i + 1)
+                     .arg(c.label, c.unit)
+                     .arg(c.physMin)
+                     .arg(c.physMax)
+                     .arg(c.digMin)
+                     .arg(c.digMax)
+                     .arg(c.rate);
+    }
+    block += QStringLiteral("        </SetChanInfo>\n    </%1>\n").arg(model);
+    xml.replace(QStringLiteral("</SysConfig>"), block + QStringLiteral("</SysConfig>"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(xml.toUtf8());
+}
+
+TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
+    vtest::TempDir work;
+    const QString home = work.file("home");
+    CopyTree(vtest::SourceHome(), home);
+    AddModelChannels(home + "/config/sysconfig.xml", "QEL320",
+                     fixtures::DefaultLayout("QEL320", fixtures::SourceKind::Bin));
+
+    const struct {
+        const char* model;
+        fixtures::SourceKind kind;
+    } cards[] = {
+        {"TX41", fixtures::SourceKind::Bin},   {"TX41", fixtures::SourceKind::Dt},  {"TX41", fixtures::SourceKind::Hd},
+        {"QEL320", fixtures::SourceKind::Bin}, {"QEL320", fixtures::SourceKind::Dt}, {"QEL320", fixtures::SourceKind::Hd},
+        {"PSG", fixtures::SourceKind::Dt},     {"PSG", fixtures::SourceKind::Hd},
+    };
+    std::vector<int> ids;
+    int n = 0;
+    for (const auto& card : cards) {
+        fixtures::NightSpec spec;
+        spec.model = QString::fromLatin1(card.model);
+        spec.kind = card.kind;
+        spec.hours = 0.02;
+        spec.seed = 11;
+        const QString folder = work.file(QStringLiteral("card%1").arg(n++));
+        QString error;
+        const QString source = fixtures::WriteCard(fixtures::Generate(spec), folder, &error);
+        ASSERT_FALSE(source.isEmpty()) << error.toStdString();
+
+        const CliResult r = RunCli({"case", "import", home, source, "--model", spec.model});
+        ASSERT_EQ(r.code, 0) << card.model << " " << source.toStdString() << "\n" << r.err.toStdString();
+        const QRegularExpressionMatch m = QRegularExpression("imported case (\\d+)").match(r.out);
+        ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+        const int id = m.captured(1).toInt();
+        ids.push_back(id);
+        CEdfFile edf;
+        ASSERT_EQ(edf.Open(home + QStringLiteral("/Case/%1/GET_WAVE.dt").arg(id)), 1) << card.model;
+        EXPECT_EQ(edf.CheckLayout(), QString()) << card.model;
+        EXPECT_GT(edf.Header().RecordCount(), 0) << card.model;
+        EXPECT_FALSE(QFileInfo::exists(home + "/Case/tempdata"));
+    }
+
+    CliResult list = RunCli({"case", "list", home});
+    ASSERT_EQ(list.code, 0) << list.err.toStdString();
+    QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<int>(ids.size()) + 2) << list.out.toStdString();
+    const QRegularExpression row(QStringLiteral(
+        "^(\\d+)\\t[^\\t]*\\t[^\\t]+\\t[012]\\t\\d+\\t\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\t(\\d+H\\.)?(\\d+M\\.)?\\d+S\\.$"));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const QString& line = lines[static_cast<int>(i) + 1];
+        const QRegularExpressionMatch m = row.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), ids[ids.size() - 1 - i]);  // newest first
+    }
+    EXPECT_TRUE(list.out.contains(QStringLiteral("\t1M.12S.\n"))) << list.out.toStdString();  // 0.02 h
+
+    for (const int id : ids) {
+        const CliResult r = RunCli({"case", "delete", home, QString::number(id)});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Case/%1").arg(id)));
+    }
+    list = RunCli({"case", "list", home});
+    EXPECT_TRUE(list.out.endsWith(QStringLiteral("\n0 case(s)\n"))) << list.out.toStdString();
 }
 
 }  // namespace

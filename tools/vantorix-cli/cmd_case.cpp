@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/app_globals.h"
+#include "app/settings_set.h"
 #include "cases/case_library.h"
 #include "cases/case_record.h"
 #include "cases/case_table.h"
 #include "cases/db_connection.h"
+#include "cases/import_data.h"
 #include "cases/import_run.h"
 #include "tools/vantorix-cli/cli.h"
 
@@ -98,18 +101,40 @@ QString DefaultImportModel(const QString& file) {
 }
 
 int Import(const QString& home, const QString& file, const QString& model) {
+    if (!QFileInfo(file).isFile()) {
+        cli::Err() << "no such file: " << file << Qt::endl;
+        return 1;
+    }
     CDbConnection connection;
     if (!OpenHome(home, &connection)) return 1;
     connection.Close();  // the run opens its own
+
+    // The model word and its settings set, as the import command has them.
+    g_strProject = model;
+    SetupSettingsSet(home + QStringLiteral("/config/sysconfig.xml"));
+    RegisterImportClasses();
+    SetRecorderSettleTime(0);
+    SetImportMessageSink([](const ImportMessage& m) {
+        cli::Err() << (m.text.isEmpty() ? m.section + QLatin1Char('/') + m.key : m.text);
+        if (!m.detail.isEmpty()) cli::Err() << ": " << m.detail;
+        cli::Err() << Qt::endl;
+    });
 
     ImportRunInput input;
     input.sourcePath = file;
     input.model = model;
     input.caseRoot = home + QStringLiteral("/Case");
     input.connectionText = CaseDatabaseConnectionText(home);
+    GetRecordingPatientInfo(file, &input.record);
+    // The dialog insists on a name; a card without one is named after its file.
+    if (input.record.m_strName.trimmed().isEmpty()) input.record.m_strName = QFileInfo(file).completeBaseName();
     input.header = BuildPatientHeader(input.record);
+
     CImportRun run;
-    if (run.Run(input) != 0) {
+    const int rc = run.Run(input);
+    SetImportMessageSink({});
+    DeleteSettingsSet();
+    if (rc != 0) {
         cli::Err() << "import failed" << ImportFailureSuffix(run.FailedStep()) << ": " << run.ErrorText() << Qt::endl;
         return 1;
     }

@@ -1,0 +1,153 @@
+// The HD part-file reader: part order, gaps, repeats, block size, position
+// classification, and what the import makes of them.
+
+#include "cases/data_file_ver2_manage.h"
+#include "tests/cases/import_test_helpers.h"
+#include "tests/support/temp_dir.h"
+
+using fixtures::SourceKind;
+
+namespace {
+
+fixtures::Night HdNight(std::vector<int> missing = {}, std::vector<int> duplicate = {}) {
+    fixtures::NightSpec spec;
+    spec.model = "PSG";
+    spec.kind = SourceKind::Hd;
+    spec.hours = 0.07;  // 252 s: five parts of 60 s, the last one short
+    spec.seed = 8;
+    spec.hd.secondsPerPart = 60;
+    spec.hd.missingParts = std::move(missing);
+    spec.hd.duplicateParts = std::move(duplicate);
+    return fixtures::Generate(spec);
+}
+
+int Import(const QString& source, const QString& out) {
+    std::atomic<int> cancel{0}, progress{0};
+    ImporterFactory factory;
+    return factory.ImportRecording("PSG", source, out, itest::HeaderBlock(), &cancel, &progress);
+}
+
+class PartFileReader : public testing::Test {
+protected:
+    void SetUp() override { RegisterImportClasses(); }
+    vtest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(PartFileReader, MissingPartIsFilledAndRepeatIgnored) {
+    const fixtures::Night night = HdNight({3}, {2});
+    const QString hd = fixtures::WriteCard(night, dir.path());
+    CDataFileVer2Manage reader;
+    ASSERT_EQ(reader.OpenCaseFile(hd), 1);
+    const QStringList parts = reader.GetDataFiles();
+    ASSERT_EQ(parts.size(), 5);
+    EXPECT_TRUE(parts[0].endsWith("NIGHT_001.SEG"));
+    EXPECT_TRUE(parts[1].endsWith("NIGHT_002.seg"));  // the repeat NIGHT_002x.seg is not listed
+    EXPECT_EQ(parts[2], "NULLData");
+    EXPECT_TRUE(parts[3].endsWith("NIGHT_004.seg"));
+    EXPECT_EQ(reader.GetBlockCount(), night.seconds);
+    HD_HEAD_INFO head;
+    reader.GetHeadInfo(&head, nullptr);
+    EXPECT_EQ(head.OleStartRecordTime, night.start);
+    EXPECT_EQ(head.OleEndRecordTime, night.start.addSecs(night.seconds));
+
+    // The import holds zeros for the missing minute and the first copy of part 2.
+    const itest::Settings settings = itest::Settings::ForNight(night);
+    itest::Scope scope(&settings);
+    ASSERT_EQ(Import(hd, dir.file("out.dt")), 1);
+    itest::ExpectSampleExact(dir.file("out.dt"), itest::AllChannels(night), night.seconds);
+}
+
+TEST_F(PartFileReader, BlockSizeEmptyPartAndHeadChecks) {
+    fixtures::NightSpec spec;
+    spec.model = "PSG";
+    spec.kind = SourceKind::Hd;
+    spec.hours = 0.05;
+    spec.hd.secondsPerPart = 60;
+    fixtures::ChannelSpec a, b;
+    a.label = "Flow";
+    a.rate = 25;
+    b.label = "Snore";
+    b.kind = fixtures::SignalKind::Snore;
+    b.rate = 100;
+    spec.layout = {a, b};
+    const fixtures::Night night = fixtures::Generate(spec);
+    const QString hd = fixtures::WriteCard(night, dir.path());
+    CDataFileVer2Manage reader;
+    ASSERT_EQ(reader.OpenCaseFile(hd), 1);
+    EXPECT_EQ(reader.GetDataBlockSize(), 2 + 25 * 2 + 100 * 2 + 4);
+    EXPECT_EQ(reader.GetBlockCount(), 180);
+
+    // A part of 512 bytes holds no block; reading goes on past it.
+    const QString part2 = dir.file("NIGHT_002.seg");
+    itest::WriteAll(part2, itest::ReadAll(part2).left(512));
+    ASSERT_EQ(reader.OpenCaseFile(hd), 1);
+    EXPECT_EQ(reader.GetBlockCount(), 120);
+    HdBlock block;
+    int bytes = 0;
+    ASSERT_EQ(reader.GetFirstBlock(&block, &bytes), 1);
+    EXPECT_EQ(bytes, 256);
+    for (int i = 1; i < reader.GetBlockCount(); ++i) {
+        block.clear();
+        ASSERT_EQ(reader.GetNextBlock(&block, &bytes), 1) << i;
+        ASSERT_EQ(bytes, 256) << i;
+        ASSERT_EQ(block.size(), 2u);
+        EXPECT_EQ(block[1].first, 100);
+    }
+
+    // A head whose structure size is not 512 is refused; so is a folder without parts.
+    QByteArray head = itest::ReadAll(hd);
+    head.replace(116, 4, "500 ");
+    itest::WriteAll(dir.file("bad.hd"), head);
+    EXPECT_EQ(reader.OpenCaseFile(dir.file("bad.hd")), 0);
+    vtest::TempDir empty;
+    itest::WriteAll(empty.file("x.hd"), itest::ReadAll(hd));
+    itest::Scope scope(nullptr);
+    EXPECT_EQ(reader.OpenCaseFile(empty.file("x.hd")), 0);
+    EXPECT_TRUE(scope.Shown(QString::fromUtf8("没有找到数据文件，或数据文件格式不正确。")));
+    EXPECT_EQ(reader.OpenCaseFile(empty.file("none.hd")), 0);
+    EXPECT_TRUE(scope.Shown("IDS_MESSAGE43"));
+}
+
+TEST(PartFileBodyPosition, Classification) {
+    const struct {
+        int x, y, z, code;
+    } cases[] = {{127, 191, 127, 4}, {127, 63, 127, 3}, {127, 127, 191, 2}, {127, 127, 63, 1},
+                 {191, 127, 127, 5}, {63, 127, 127, 6}, {127, 127, 127, 0}, {127, 178, 127, 0},
+                 {127, 179, 127, 4}, {127, 230, 127, 0}, {191, 191, 191, 4}, {0, 127, 127, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CDataFileVer2Manage::ClassifyBodyPosition(uint8_t(c.x), uint8_t(c.y), uint8_t(c.z)), c.code)
+            << c.x << "," << c.y << "," << c.z;
+}
+
+TEST_F(PartFileReader, ChannelsWithoutDisplayStyleAreDroppedWhole) {
+    const fixtures::Night night = HdNight();
+    const QString hd = fixtures::WriteCard(night, dir.path());
+    itest::Settings settings = itest::Settings::ForNight(night);
+    settings.styles.removeAll("Snore");
+    settings.styles.removeAll("Flow");
+    itest::Scope scope(&settings);
+    ASSERT_EQ(Import(hd, dir.file("out.dt")), 1);
+    std::vector<itest::Expected> expected;
+    for (const auto& e : itest::AllChannels(night))
+        if (e.label != "Snore" && e.label != "Flow") expected.push_back(e);
+    itest::ExpectSampleExact(dir.file("out.dt"), expected, night.seconds);
+}
+
+TEST_F(PartFileReader, DamagedPartFailsTheImport) {
+    const fixtures::Night night = HdNight();
+    const QString hd = fixtures::WriteCard(night, dir.path());
+    CDataFileVer2Manage reader;
+    ASSERT_EQ(reader.OpenCaseFile(hd), 1);
+    const qint64 block = reader.GetDataBlockSize();
+    const QString part = dir.file("NIGHT_002.seg");
+    QByteArray bytes = itest::ReadAll(part);
+    bytes[512 + 10 * block] = 0;  // the sync word of the part's 11th block
+    itest::WriteAll(part, bytes);
+    const itest::Settings settings = itest::Settings::ForNight(night);
+    itest::Scope scope(&settings);
+    EXPECT_EQ(Import(hd, dir.file("out.dt")), 0);
+    EXPECT_FALSE(QFile::exists(dir.file("out.dt")));
+    EXPECT_TRUE(scope.Shown("Failed in import edfData!"));
+}

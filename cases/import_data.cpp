@@ -13,6 +13,7 @@
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
+#include "cases/import_qel310_data.h"
 #include "cases/import_psg_data.h"
 #include "cases/import_qel320_data.h"
 #include "cases/import_tx41_data.h"
@@ -636,6 +637,7 @@ void RegisterImportClass(const std::string& className, ImportClassFactory factor
 void RegisterImportClasses() {
     RegisterImportClass("CImportData", [] { return std::make_unique<CImportData>(); });
     RegisterImportClass("CImportTX41Data", [] { return std::make_unique<CImportTX41Data>(); });
+    RegisterImportClass("CImportQEL310Data", [] { return std::make_unique<CImportQEL310Data>(); });
     RegisterImportClass("CImportQEL320Data", [] { return std::make_unique<CImportQEL320Data>(); });
     RegisterImportClass("CImportPSGData", [] { return std::make_unique<CImportPSGData>(); });
 }

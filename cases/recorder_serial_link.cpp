@@ -181,3 +181,12 @@ int ReadRecorderPort(void* buffer, int* count) {
 }
 
 void ClearRecorderPortErrors() { RecorderPort().ClearErrors(); }
+
+int SerialRecorderCommands::SetRecorderClock() { return ::SetRecorderClock(m_options); }
+
+int SerialRecorderCommands::SendRecorderCommandBB() { return ::SendRecorderCommandBB(m_options); }
+
+SerialRecorderCommands& DefaultSerialRecorderCommands() {
+    static SerialRecorderCommands commands;
+    return commands;
+}

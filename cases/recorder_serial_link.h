@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 
+#include "cases/recorder_commands.h"
 #include "platform/serial/serial_device.h"
 #include "platform/serial/usb_serial_bridges.h"
 
@@ -129,3 +130,19 @@ int CloseRecorderPort();                                      // 1
 int WriteRecorderPort(const void* data, int* count);          // 1 written; on failure closes the port, 0
 int ReadRecorderPort(void* buffer, int* count);               // as CSerialPort::Read; *count = bytes read
 void ClearRecorderPortErrors();
+
+// The importers' recorder commands over this link.
+class SerialRecorderCommands : public RecorderCommands {
+public:
+    explicit SerialRecorderCommands(SerialLinkOptions options = {}) : m_options(std::move(options)) {}
+    // 0 sent, -1 port not opened, -2 write failed.
+    int SetRecorderClock() override;
+    int SendRecorderCommandBB() override;
+
+private:
+    SerialLinkOptions m_options;
+};
+
+// The instance the program installs at start-up (SetRecorderCommands): the
+// recorder's cp210x bridge, found again for every command.
+SerialRecorderCommands& DefaultSerialRecorderCommands();

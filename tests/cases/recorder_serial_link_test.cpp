@@ -141,3 +141,21 @@ TEST(RecorderSerialLink, BridgeLookupFindsOnlyCp210xDevices) {
     o.device = "/dev/pts/77";
     EXPECT_EQ(RecorderPortDevice(o), QString("/dev/pts/77"));
 }
+
+TEST(RecorderSerialLink, ImporterCommandsGoOverTheLink) {
+    vtest::PtyRecorder sim;
+    ASSERT_TRUE(sim.Ok());
+    SerialRecorderCommands commands(PtyOptions(sim));
+    RecorderCommands* previous = SetRecorderCommands(&commands);
+    EXPECT_EQ(GetRecorderCommands()->SetRecorderClock(), 0);
+    EXPECT_EQ(GetRecorderCommands()->SendRecorderCommandBB(), 0);
+    SetRecorderCommands(previous);
+    ASSERT_TRUE(sim.WaitForBytes(11));
+    EXPECT_EQ(sim.Received(), (Bytes {0x82, 0x07, 0xEA, 0x0C, 0x05, 0x07, 0x0E, 0x03, 0x09, 0xE7, 0xBB}));
+
+    SerialLinkOptions none;
+    none.device = "/nonexistent/tty";
+    SerialRecorderCommands absent(none);
+    EXPECT_EQ(absent.SetRecorderClock(), kRecorderPortNotOpened);
+    EXPECT_EQ(absent.SendRecorderCommandBB(), kRecorderPortNotOpened);
+}

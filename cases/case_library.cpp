@@ -166,7 +166,7 @@ int CCaseLibrary::FillCaseList(int start, int end, std::vector<CaseListRow>* row
         row.secondName = TextOf(rs, 3);
         row.sex = TextOf(rs, 4);
         row.age = TextOf(rs, 5);
-        rs.GetValueString(row.beginRecord, 6);
+        row.beginRecord = TextOf(rs, 6);
         row.duration = TextOf(rs, 7);
         if (rows) rows->push_back(row);
         ++added;

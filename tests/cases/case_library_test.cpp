@@ -310,30 +310,13 @@ TEST_F(CaseLibraryTest, ExportNamesFilesByNameAndNumber) {
 
 namespace {
 
-struct CliResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliResult RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
-    CliResult r;
-    if (!p.waitForFinished(60000)) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 TEST_F(CaseLibraryTest, CliListsExportsAndDeletesCases) {
     const int a = AddCase(QStringLiteral("张 O'Hara"));
     const int b = AddCase(QStringLiteral("Second"));
     WriteRecording(a);
     db.connection.Close();  // the command works on the file alone
 
-    CliResult r = RunCli({"case", "list", db.path()});
+    vtest::CliResult r = vtest::RunCli({"case", "list", db.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
@@ -342,18 +325,18 @@ TEST_F(CaseLibraryTest, CliListsExportsAndDeletesCases) {
     EXPECT_EQ(lines[3], QStringLiteral("2 case(s)"));
 
     vtest::TempDir target;
-    r = RunCli({"case", "export", db.path(), QString::number(a), target.path()});
+    r = vtest::RunCli({"case", "export", db.path(), QString::number(a), target.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(ReadFile(target.file(QStringLiteral("张 O'Hara_%1_GET_WAVE.dt").arg(a))), ReadFile(lib.RecordingPath(a)));
 
-    r = RunCli({"case", "delete", db.path(), QString::number(a)});
+    r = vtest::RunCli({"case", "delete", db.path(), QString::number(a)});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(lib.CaseFolder(a)));
-    r = RunCli({"case", "list", db.path()});
+    r = vtest::RunCli({"case", "list", db.path()});
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("1 case(s)\n"))) << r.out.toStdString();
-    EXPECT_NE(RunCli({"case", "delete", db.path(), QString::number(a)}).code, 0);
-    EXPECT_NE(RunCli({"case", "delete", db.path(), QStringLiteral("1;drop")}).code, 0);
-    EXPECT_NE(RunCli({"case", "list", target.path()}).code, 0);  // no database there
+    EXPECT_NE(vtest::RunCli({"case", "delete", db.path(), QString::number(a)}).code, 0);
+    EXPECT_NE(vtest::RunCli({"case", "delete", db.path(), QStringLiteral("1;drop")}).code, 0);
+    EXPECT_NE(vtest::RunCli({"case", "list", target.path()}).code, 0);  // no database there
 }
 
 }  // namespace

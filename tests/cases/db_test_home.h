@@ -1,11 +1,12 @@
 #pragma once
 
 // A throw-away program folder with an empty case database, opened on a
-// connection of the test's own.
+// connection of the test's own; running the maintainer command.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 
 #include "cases/case_table.h"
 #include "cases/db_connection.h"
@@ -30,5 +31,23 @@ public:
     bool created = false;
     bool opened = false;
 };
+
+// One run of the maintainer command.
+struct CliResult {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+inline CliResult RunCli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
+    CliResult r;
+    if (!p.waitForFinished(120000)) return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
 
 }  // namespace vtest

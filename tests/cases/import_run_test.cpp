@@ -286,23 +286,6 @@ TEST(ImportHeader, PatientBlockLayout) {
 
 namespace {
 
-struct CliResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliResult RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
-    CliResult r;
-    if (!p.waitForFinished(120000)) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 void CopyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
     for (const QFileInfo& e : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
@@ -371,7 +354,7 @@ TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
         const QString source = fixtures::WriteCard(fixtures::Generate(spec), folder, &error);
         ASSERT_FALSE(source.isEmpty()) << error.toStdString();
 
-        const CliResult r = RunCli({"case", "import", home, source, "--model", spec.model});
+        const vtest::CliResult r = vtest::RunCli({"case", "import", home, source, "--model", spec.model});
         ASSERT_EQ(r.code, 0) << card.model << " " << source.toStdString() << "\n" << r.err.toStdString();
         const QRegularExpressionMatch m = QRegularExpression("imported case (\\d+)").match(r.out);
         ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
@@ -384,7 +367,7 @@ TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
         EXPECT_FALSE(QFileInfo::exists(home + "/Case/tempdata"));
     }
 
-    CliResult list = RunCli({"case", "list", home});
+    vtest::CliResult list = vtest::RunCli({"case", "list", home});
     ASSERT_EQ(list.code, 0) << list.err.toStdString();
     QStringList lines = list.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), static_cast<int>(ids.size()) + 2) << list.out.toStdString();
@@ -399,11 +382,11 @@ TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
     EXPECT_TRUE(list.out.contains(QStringLiteral("\t1M.12S.\n"))) << list.out.toStdString();  // 0.02 h
 
     for (const int id : ids) {
-        const CliResult r = RunCli({"case", "delete", home, QString::number(id)});
+        const vtest::CliResult r = vtest::RunCli({"case", "delete", home, QString::number(id)});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/Case/%1").arg(id)));
     }
-    list = RunCli({"case", "list", home});
+    list = vtest::RunCli({"case", "list", home});
     EXPECT_TRUE(list.out.endsWith(QStringLiteral("\n0 case(s)\n"))) << list.out.toStdString();
 }
 

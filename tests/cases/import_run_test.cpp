@@ -19,6 +19,7 @@
 #include "platform/text/code_page.h"
 #include "tests/cases/db_test_home.h"
 #include "tools/fixtures/fixtures.h"
+#include "tools/fixtures/qel310_writer.h"
 
 namespace {
 
@@ -332,6 +333,10 @@ TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
     CopyTree(vtest::SourceHome(), home);
     AddModelChannels(home + "/config/sysconfig.xml", "QEL320",
                      fixtures::DefaultLayout("QEL320", fixtures::SourceKind::Bin));
+    std::vector<fixtures::ChannelSpec> qel310 = fixtures::Qel310Layout();
+    qel310.push_back(qel310[0]);  // the recording carries signal 1 again as the snore channel
+    qel310.back().label = QStringLiteral("Snore");
+    AddModelChannels(home + "/config/sysconfig.xml", "QEL310", qel310);
 
     const struct {
         const char* model;
@@ -340,6 +345,7 @@ TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
         {"TX41", fixtures::SourceKind::Bin},   {"TX41", fixtures::SourceKind::Dt},  {"TX41", fixtures::SourceKind::Hd},
         {"QEL320", fixtures::SourceKind::Bin}, {"QEL320", fixtures::SourceKind::Dt}, {"QEL320", fixtures::SourceKind::Hd},
         {"PSG", fixtures::SourceKind::Dt},     {"PSG", fixtures::SourceKind::Hd},
+        {"QEL310", fixtures::SourceKind::Bin},
     };
     std::vector<int> ids;
     int n = 0;
@@ -351,7 +357,16 @@ TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
         spec.seed = 11;
         const QString folder = work.file(QStringLiteral("card%1").arg(n++));
         QString error;
-        const QString source = fixtures::WriteCard(fixtures::Generate(spec), folder, &error);
+        QString source;
+        if (spec.model == QLatin1String("QEL310")) {
+            spec.layout = fixtures::Qel310Layout();
+            const fixtures::Night night = fixtures::Generate(spec);
+            QDir().mkpath(folder);
+            source = folder + QLatin1Char('/') + fixtures::BinFileName(night) + QStringLiteral(".BIN");
+            if (!fixtures::WriteQel310Bin(night, source, {}, &error)) source.clear();
+        } else {
+            source = fixtures::WriteCard(fixtures::Generate(spec), folder, &error);
+        }
         ASSERT_FALSE(source.isEmpty()) << error.toStdString();
 
         const vtest::CliResult r = vtest::RunCli({"case", "import", home, source, "--model", spec.model});

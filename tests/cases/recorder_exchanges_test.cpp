@@ -16,12 +16,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 SerialLinkOptions PtyOptions(const vtest::PtyRecorder& sim, int timeoutMs = 60) {
-    SerialLinkOptions o;
-    o.device = sim.SlavePath();
-    o.timeouts = {timeoutMs, timeoutMs, timeoutMs, timeoutMs, timeoutMs};
-    o.timing.now = [] { return QDateTime(QDate(2026, 12, 5), QTime(14, 3, 9)); };
-    o.timing.sleepMs = [](int) {};
-    return o;
+    return vtest::PtyLinkOptions(sim, timeoutMs);
 }
 
 StartBlock SampleStart() {

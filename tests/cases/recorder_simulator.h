@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "cases/recorder_serial_link.h"
+
 namespace vtest {
 
 class PtyRecorder {
@@ -154,5 +156,16 @@ private:
     termios m_settings {};
     bool m_haveSettings = false;
 };
+
+// Link options for an exchange with the simulator: its tty, short time-outs,
+// the clock at Saturday 2026-12-05 14:03:09 and no real pauses.
+inline SerialLinkOptions PtyLinkOptions(const PtyRecorder& sim, int timeoutMs) {
+    SerialLinkOptions o;
+    o.device = sim.SlavePath();
+    o.timeouts = {timeoutMs, timeoutMs, timeoutMs, timeoutMs, timeoutMs};
+    o.timing.now = [] { return QDateTime(QDate(2026, 12, 5), QTime(14, 3, 9)); };
+    o.timing.sleepMs = [](int) {};
+    return o;
+}
 
 }  // namespace vtest

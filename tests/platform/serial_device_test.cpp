@@ -21,6 +21,11 @@ long long MsSince(Clock::time_point t) {
 
 SerialTimeouts Short(int ms) { return SerialTimeouts {ms, ms, ms, ms, ms}; }
 
+// Opens the simulator's line at the recorder's settings.
+bool OpenSimLine(SerialDevice& dev, const vtest::PtyRecorder& sim) {
+    return dev.Open(sim.SlavePath()) && dev.Configure(19200, kParityOdd, 8, kOneStopBit);
+}
+
 }  // namespace
 
 TEST(SerialDevice, RawEightOddOneAt19200) {
@@ -82,8 +87,7 @@ TEST(SerialDevice, ReadTimesOutWithZeroAndHonoursTheTotalLimit) {
     vtest::PtyRecorder sim;
     ASSERT_TRUE(sim.Ok());
     SerialDevice dev;
-    ASSERT_TRUE(dev.Open(sim.SlavePath()));
-    ASSERT_TRUE(dev.Configure(19200, kParityOdd, 8, kOneStopBit));
+    ASSERT_TRUE(OpenSimLine(dev, sim));
     dev.SetTimeouts(Short(40));
     unsigned char b[4];
     const auto start = Clock::now();
@@ -93,13 +97,25 @@ TEST(SerialDevice, ReadTimesOutWithZeroAndHonoursTheTotalLimit) {
     EXPECT_LT(took, 1000);
 }
 
+TEST(SerialDevice, AGapAfterTheFirstBytesEndsTheRead) {
+    vtest::PtyRecorder sim;
+    ASSERT_TRUE(sim.Ok());
+    SerialDevice dev;
+    ASSERT_TRUE(OpenSimLine(dev, sim));
+    dev.SetTimeouts({30, 500, 500, 500, 500});  // 500 + 500 x 8 in all, but 30 between bytes
+    sim.SendNow({0x01, 0x02});
+    unsigned char b[8];
+    const auto start = Clock::now();
+    EXPECT_EQ(dev.Read(b, 8), 2);
+    EXPECT_LT(MsSince(start), 400);
+}
+
 TEST(SerialDevice, WritesReachTheFarEndAndAnswersAreRead) {
     vtest::PtyRecorder sim;
     ASSERT_TRUE(sim.Ok());
     sim.ReplyAfter(3, {0x10, 0x20});
     SerialDevice dev;
-    ASSERT_TRUE(dev.Open(sim.SlavePath()));
-    ASSERT_TRUE(dev.Configure(19200, kParityOdd, 8, kOneStopBit));
+    ASSERT_TRUE(OpenSimLine(dev, sim));
     dev.SetTimeouts(Short(200));
     const unsigned char out[3] = {0x01, 0xFF, 0x80};
     ASSERT_EQ(dev.Write(out, 3), 3);
@@ -114,8 +130,7 @@ TEST(SerialDevice, ClearErrorsDropsStaleInput) {
     vtest::PtyRecorder sim;
     ASSERT_TRUE(sim.Ok());
     SerialDevice dev;
-    ASSERT_TRUE(dev.Open(sim.SlavePath()));
-    ASSERT_TRUE(dev.Configure(19200, kParityOdd, 8, kOneStopBit));
+    ASSERT_TRUE(OpenSimLine(dev, sim));
     dev.SetTimeouts(Short(30));
     sim.SendNow({0x42, 0x42});
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

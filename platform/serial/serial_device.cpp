@@ -1,5 +1,7 @@
 #include "platform/serial/serial_device.h"
 
+#include <QFile>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -53,7 +55,7 @@ SerialDevice::~SerialDevice() { Close(false); }
 
 bool SerialDevice::Open(const QString& path) {
     Close(false);
-    const QByteArray native = path.toLocal8Bit();
+    const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     // The advisory lock refuses a second opener even when it runs with

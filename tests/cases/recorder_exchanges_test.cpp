@@ -152,8 +152,8 @@ TEST(RecorderExchanges, InitCardWithoutPortAndWithStaleInput) {
 TEST(RecorderExchanges, InitCardFailsWhenTheRecorderIsUnplugged) {
     vtest::PtyRecorder sim;
     ASSERT_TRUE(sim.Ok());
-    // The line goes away together with the acknowledgement.
-    sim.HangUpAfter(16, {0x40});
+    // The line goes away once the start frame is in.
+    sim.HangUpAfter(16);
     const InitCardResult r = SendInitCard(SampleStart(), BuildPatientBlock(SamplePatient()), PtyOptions(sim, 300));
     EXPECT_EQ(r.status, InitCardStatus::NoAnswer);
     EXPECT_EQ(r.frame, 0x40);

@@ -30,6 +30,7 @@ CDataFileVer2Manage::~CDataFileVer2Manage() = default;
 void CDataFileVer2Manage::Reset() {
     m_head = HD_HEAD_INFO();
     m_channels.clear();
+    m_skipChannel.clear();
     m_nDataBlockSize = 0;
     m_nTotalBlocks = 0;
     m_vecDataFile.clear();
@@ -87,6 +88,7 @@ int CDataFileVer2Manage::OpenCaseFile(const QString& path) {
         c.nDataDepth = Num(a.data(), 12 * n + 4 * i, 4);
         for (int t = 0; t < 5; ++t) c.strText[t].assign(a.data() + (16 + 8 * t) * n + 8 * i, 8);
         m_channels.push_back(c);
+        m_skipChannel.push_back(Text(c.strChanName).trimmed().isEmpty() ? 1 : 0);
         DebugPrint("iter->strChanName = %s\r\n", c.strChanName.c_str());
     }
 
@@ -209,9 +211,11 @@ int CDataFileVer2Manage::ReadUnitData(HdBlock* block, int* bytes) {
             if (m_nNullBlocks >= BlocksPerPart()) return 0;
             for (size_t i = 0; i < m_channels.size(); ++i) {
                 const auto& c = m_channels[i];
-                if (Text(c.strChanName).trimmed().isEmpty()) continue;
+                if (m_skipChannel[i]) continue;
                 const int count = c.nDataDepth == 3 ? c.nReadSize / 3 : c.nReadSize;
-                (*block)[int(i)] = {count, std::vector<int16_t>(size_t(count), 0)};
+                auto& e = (*block)[int(i)];
+                e.first = count;
+                e.second.assign(size_t(count), 0);
             }
             ++m_nNullBlocks;
             m_nCurFilePos += m_nDataBlockSize;
@@ -219,54 +223,52 @@ int CDataFileVer2Manage::ReadUnitData(HdBlock* block, int* bytes) {
             return 1;
         }
         if (!m_pFile) return 0;
-        qint64 consumed = 0;
-        const qint64 sync = m_pFile->read(m_pSYNC.data(), m_head.nSyncSize);
-        if (sync <= 0) {
+        // One read for the whole block; what it holds is then taken apart in place.
+        m_channelBuffer.resize(size_t(m_nDataBlockSize));
+        const qint64 got = std::max<qint64>(0, m_pFile->read(m_channelBuffer.data(), m_nDataBlockSize));
+        m_nCurFilePos += got;
+        if (got == 0) {
             DebugPrint("nPos == 0\r\n");
             return 0;
         }
-        consumed += sync;
-        m_nCurFilePos += sync;
-        if (sync < 2 || uint8_t(m_pSYNC[0]) != 0xFF || uint8_t(m_pSYNC[1]) != 0xFF) {
+        const auto* p = reinterpret_cast<const uint8_t*>(m_channelBuffer.data());
+        if (got < 2 || p[0] != 0xFF || p[1] != 0xFF) {
             DebugPrint("m_nCurFilePos = %d,m_pag.m_pSYNC[0] != 0xff\r\n", int(m_nCurFilePos));
             return 0;
         }
-        HdBlock out;
+        if (got != m_nDataBlockSize) {
+            // A block cut short by the end of the part is not delivered.
+            DebugPrint("nPos != iter->nDataDepth*nReadSize\r\n");
+            return 0;
+        }
+        std::memcpy(m_pSYNC.data(), p, size_t(m_head.nSyncSize));
+        size_t at = size_t(m_head.nSyncSize);
         for (size_t i = 0; i < m_channels.size(); ++i) {
             const auto& c = m_channels[i];
-            const qint64 want = qint64(c.nReadSize) * c.nDataDepth;
-            if (Text(c.strChanName).trimmed().isEmpty()) {
-                // Skipped channel: its bytes still belong to the block.
-                m_channelBuffer.resize(size_t(want) + 1);
-                const qint64 got = m_pFile->read(m_channelBuffer.data(), want);
-                consumed += std::max<qint64>(0, got);
-                m_nCurFilePos += std::max<qint64>(0, got);
+            const size_t want = size_t(c.nReadSize) * size_t(c.nDataDepth);
+            const uint8_t* q = p + at;
+            at += want;
+            if (m_skipChannel[i]) {
                 DebugPrint("strChanName.IsEmpty()\r\n");
                 continue;
             }
-            m_channelBuffer.resize(size_t(want) + 1);
-            const qint64 got = m_pFile->read(m_channelBuffer.data(), want);
-            consumed += std::max<qint64>(0, got);
-            m_nCurFilePos += std::max<qint64>(0, got);
-            if (got != want) {
-                DebugPrint("nPos != iter->nDataDepth*nReadSize\r\n");
-                break;
-            }
-            const auto* p = reinterpret_cast<const uint8_t*>(m_channelBuffer.data());
-            std::vector<int16_t> samples;
-            samples.reserve(size_t(c.nReadSize));
+            auto& e = (*block)[int(i)];
+            std::vector<int16_t>& samples = e.second;
+            samples.clear();
             if (c.nDataDepth == 2) {
-                for (int k = 0; k < c.nReadSize; ++k) samples.push_back(int16_t(p[2 * k] | (p[2 * k + 1] << 8)));
+                samples.resize(size_t(c.nReadSize));
+                for (int k = 0; k < c.nReadSize; ++k) samples[size_t(k)] = int16_t(q[2 * k] | (q[2 * k + 1] << 8));
             } else if (c.nDataDepth == 1) {
-                for (int k = 0; k < c.nReadSize; ++k) samples.push_back(int16_t(p[k]));
+                samples.resize(size_t(c.nReadSize));
+                for (int k = 0; k < c.nReadSize; ++k) samples[size_t(k)] = int16_t(q[k]);
             } else {
                 auto& xs = m_xyz[0][int(i)];
                 auto& ys = m_xyz[1][int(i)];
                 auto& zs = m_xyz[2][int(i)];
                 for (int k = 0; k < c.nReadSize; ++k) {
-                    xs.push_back(p[3 * k]);
-                    ys.push_back(p[3 * k + 1]);
-                    zs.push_back(p[3 * k + 2]);
+                    xs.push_back(q[3 * k]);
+                    ys.push_back(q[3 * k + 1]);
+                    zs.push_back(q[3 * k + 2]);
                     if (xs.size() == 3) {
                         const int mx = (xs[0] + xs[1] + xs[2]) / 3;
                         const int my = (ys[0] + ys[1] + ys[2]) / 3;
@@ -278,18 +280,10 @@ int CDataFileVer2Manage::ReadUnitData(HdBlock* block, int* bytes) {
                     }
                 }
             }
-            const int count = int(samples.size());
-            out[int(i)] = {count, std::move(samples)};
+            e.first = int(samples.size());
         }
-        if (m_head.nReservedSize > 0) {
-            const qint64 got = m_pFile->read(m_pReserved.data(), m_head.nReservedSize);
-            consumed += std::max<qint64>(0, got);
-            m_nCurFilePos += std::max<qint64>(0, got);
-            if (got != m_head.nReservedSize) WriteErrorLog(QStringLiteral("nPos != m_stHeadInfo.nReservedSize\r\n"));
-        }
-        if (consumed != m_nDataBlockSize) return 0;
-        for (auto& e : out) (*block)[e.first] = std::move(e.second);
-        if (bytes) *bytes = int(consumed);
+        if (m_head.nReservedSize > 0) std::memcpy(m_pReserved.data(), p + at, size_t(m_head.nReservedSize));
+        if (bytes) *bytes = int(got);
         return 1;
     } catch (...) {
         WriteErrorLog(QStringLiteral("ReadUnitData() catch error."));

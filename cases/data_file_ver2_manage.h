@@ -87,6 +87,7 @@ private:
     std::vector<char> m_pSYNC;
     std::vector<char> m_pReserved;
     std::vector<char> m_channelBuffer;
+    std::vector<char> m_skipChannel;  // channels without a name deliver nothing
     // Per depth-3 channel: x, y and z values waiting for a group of three.
     std::map<int, std::vector<int>> m_xyz[3];
     char m_partHead[kPartHeadSize];

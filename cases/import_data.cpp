@@ -474,11 +474,58 @@ int CImportData::WriteEdfHead(EDF_HEAD* header) {
     return f.WriteHeader(m_strOutput, header) ? 0 : 1;
 }
 
-void CImportData::WriteRecordCountAt(QFile* file, int64_t count) {
+namespace {
+constexpr size_t kIoChunk = 1 << 20;
+}
+
+qint64 BlockCursor::Read(void* data, qint64 size) {
+    char* dst = static_cast<char*>(data);
+    qint64 done = 0;
+    while (done < size) {
+        if (m_inAt == m_inEnd) {
+            if (!input) break;
+            if (m_in.size() < kIoChunk) m_in.resize(kIoChunk);
+            const qint64 got = input->read(m_in.data(), qint64(m_in.size()));
+            if (got <= 0) break;
+            m_inAt = 0;
+            m_inEnd = size_t(got);
+        }
+        const size_t n = std::min<size_t>(size_t(size - done), m_inEnd - m_inAt);
+        std::memcpy(dst + done, m_in.data() + m_inAt, n);
+        m_inAt += n;
+        done += qint64(n);
+    }
+    return done;
+}
+
+qint64 BlockCursor::InputPos() const { return input ? input->pos() - qint64(m_inEnd - m_inAt) : 0; }
+
+void BlockCursor::Append(const void* data, qint64 size) {
+    if (!output) throw ImportError("the output recording is not open");
+    const char* p = static_cast<const char*>(data);
+    if (m_out.empty() && size_t(size) >= kIoChunk) {
+        if (output->write(p, size) != size) throw ImportError("writing the recording failed");
+        return;
+    }
+    m_out.insert(m_out.end(), p, p + size);
+    if (m_out.size() >= kIoChunk) FlushOutput();
+}
+
+void BlockCursor::FlushOutput() {
+    if (!output) return;
+    if (!m_out.empty() && output->write(m_out.data(), qint64(m_out.size())) != qint64(m_out.size()))
+        throw ImportError("writing the recording failed");
+    m_out.clear();
+    if (!output->flush()) throw ImportError("writing the recording failed");
+}
+
+void CImportData::WriteRecordCountAt(BlockCursor* cursor, int64_t count) {
     if (count < 0 || count > 99999999) throw ImportError("more data records than the header can count");
+    cursor->FlushOutput();
+    QFile* file = cursor->output.get();
     const QByteArray text = QByteArray::number(qlonglong(count)).rightJustified(8, '0');
     const qint64 back = file->pos();
-    if (!file->seek(kRecordCount.offset) || file->write(text) != 8 || !file->seek(back))
+    if (!file->seek(kRecordCount.offset) || file->write(text) != 8 || !file->seek(back) || !file->flush())
         throw ImportError("the record count cannot be written");
 }
 
@@ -486,11 +533,6 @@ void CImportData::OpenOutputForAppend(BlockCursor* cursor, const QString& path) 
     cursor->output = std::make_unique<QFile>(path);
     if (!cursor->output->open(QIODevice::ReadWrite) || !cursor->output->seek(cursor->output->size()))
         throw ImportError("the output recording cannot be opened");
-}
-
-void CImportData::AppendOutput(BlockCursor* cursor, const void* data, qint64 size) {
-    if (!cursor->output || cursor->output->write(static_cast<const char*>(data), size) != size)
-        throw ImportError("writing the recording failed");
 }
 
 int CImportData::WriteEdfData(EDF_HEAD* header) {
@@ -524,7 +566,7 @@ int CImportData::WriteBinData(EDF_HEAD* header) {
         }
         ReadNextBlock(&cursor);
     }
-    if (cursor.output && !cursor.output->flush()) throw ImportError("writing the recording failed");
+    cursor.FlushOutput();
     if (cancelled) return 0;
     SetProgress(101);
     header->SetRecordCountField(cursor.blockCounter);
@@ -558,9 +600,11 @@ int CImportData::WriteDtData(EDF_HEAD* header) {
             break;
         }
     }
-    if (cancelled) return 0;
-    WriteRecordCountAt(cursor.output.get(), count);
-    if (!cursor.output->flush()) throw ImportError("writing the recording failed");
+    if (cancelled) {
+        cursor.FlushOutput();
+        return 0;
+    }
+    WriteRecordCountAt(&cursor, count);
     header->SetRecordCountField(count);
     SetProgress(101);
     return 0;
@@ -599,7 +643,7 @@ int CImportData::WriteHdData(EDF_HEAD* header) {
     bool failed = false;
     if (index >= total) SetProgress(101);
     while (index < total) {
-        block.clear();
+        // The reader fills every entry of the map again (kept entries keep their storage).
         if (!m_partReader.GetNextBlock(&block, &bytes) || bytes == 0) {
             SetProgress(102);
             failed = true;
@@ -615,8 +659,7 @@ int CImportData::WriteHdData(EDF_HEAD* header) {
         }
         if (Cancelled()) break;
     }
-    WriteRecordCountAt(cursor.output.get(), index);
-    if (!cursor.output->flush()) throw ImportError("writing the recording failed");
+    WriteRecordCountAt(&cursor, index);
     header->SetRecordCountField(index);
     return failed ? 5 : 0;
 }

@@ -84,6 +84,21 @@ struct BlockCursor {
     std::vector<unsigned char> buffer;
     std::unique_ptr<QFile> input;
     std::unique_ptr<QFile> output;
+
+    // The walk reads and writes in pieces of a block: both go through a buffer.
+    // Read gives fewer bytes only at the end of the input.
+    qint64 Read(void* data, qint64 size);
+    // Position in the input of the next byte Read gives.
+    qint64 InputPos() const;
+    // Appends to the output; throws ImportError when the file refuses the data.
+    void Append(const void* data, qint64 size);
+    void FlushOutput();
+
+private:
+    std::vector<char> m_in;
+    size_t m_inAt = 0;
+    size_t m_inEnd = 0;
+    std::vector<char> m_out;
 };
 
 // 1 BIN, 2 DT, 3 HD (by the text after the last dot, upper-cased), 0 other.
@@ -143,10 +158,10 @@ protected:
     void SetProgress(int value) const {
         if (m_pProgress) *m_pProgress = value;
     }
-    // Writes "%.8d" of count at byte 236 of the file; throws on failure.
-    static void WriteRecordCountAt(QFile* file, int64_t count);
+    // Writes "%.8d" of count at byte 236 of the output; throws on failure.
+    static void WriteRecordCountAt(BlockCursor* cursor, int64_t count);
     static void OpenOutputForAppend(BlockCursor* cursor, const QString& path);
-    static void AppendOutput(BlockCursor* cursor, const void* data, qint64 size);
+    static void AppendOutput(BlockCursor* cursor, const void* data, qint64 size) { cursor->Append(data, size); }
 
     int m_nSourceKind = -1;
     QString m_strSource;

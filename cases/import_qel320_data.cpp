@@ -1,6 +1,7 @@
 #include "cases/import_qel320_data.h"
 
 #include <QFileInfo>
+#include <cstring>
 
 #include "app/utilities.h"
 #include "cases/case_record.h"
@@ -41,19 +42,21 @@ int CImportQEL320Data::GetPatientInfo(CCaseRecord* record) {
 }
 
 void CImportQEL320Data::ReadBlock(BlockCursor* cursor, int index) {
-    QFile* in = cursor->input.get();
     for (int k = 0; k < kRecordsPerBlock; ++k) {
         const int64_t recordNo = int64_t(index) * kRecordsPerBlock + k;
         unsigned char two[2];
         // Bytes that are not the sync word are skipped, two at a time.
         while (true) {
-            if (in->read(reinterpret_cast<char*>(two), 2) != 2)
+            if (cursor->Read(two, 2) != 2)
                 throw ImportError(QStringLiteral("record %1: the file ends before its sync word").arg(recordNo).toStdString());
             if (two[0] == 0xFF && two[1] == 0xFF) break;
         }
-        if (in->read(reinterpret_cast<char*>(two), 2) != 2)
+        // Sequence number and payload in one read.
+        unsigned char rest[2 + kPayload];
+        const qint64 got = cursor->Read(rest, sizeof rest);
+        if (got < 2)
             throw ImportError(QStringLiteral("record %1: the sequence number is cut short").arg(recordNo).toStdString());
-        const int seq = two[0] | (two[1] << 8);
+        const int seq = rest[0] | (rest[1] << 8);
         const int expected = int(recordNo % kSequenceModulus);
         if (seq != expected)
             throw ImportError(QStringLiteral("record %1 carries the sequence number %2, %3 was expected")
@@ -61,9 +64,9 @@ void CImportQEL320Data::ReadBlock(BlockCursor* cursor, int index) {
                                   .arg(seq)
                                   .arg(expected)
                                   .toStdString());
-        char* place = reinterpret_cast<char*>(cursor->buffer.data()) + k * kPayload;
-        if (in->read(place, kPayload) != kPayload)
+        if (got != qint64(sizeof rest))
             throw ImportError(QStringLiteral("record %1 is cut short").arg(recordNo).toStdString());
+        std::memcpy(cursor->buffer.data() + k * kPayload, rest + 2, kPayload);
     }
 }
 
@@ -76,7 +79,7 @@ void CImportQEL320Data::OpenFirstBlock(BlockCursor* cursor) {
     if (!cursor->output) OpenOutputForAppend(cursor, m_strOutput);
     if (cursor->dataLength < unsigned(kBlockBytes)) throw ImportError("the BIN file holds no whole block");
     char head[kFileHead];
-    if (cursor->input->read(head, kFileHead) != kFileHead) throw ImportError("the BIN file head is cut short");
+    if (cursor->Read(head, kFileHead) != kFileHead) throw ImportError("the BIN file head is cut short");
     if (cursor->buffer.empty()) cursor->buffer.resize(kPayload * kRecordsPerBlock);
     ReadBlock(cursor, 0);
     cursor->active = 1;
@@ -84,8 +87,8 @@ void CImportQEL320Data::OpenFirstBlock(BlockCursor* cursor) {
 }
 
 void CImportQEL320Data::ReadNextBlock(BlockCursor* cursor) {
-    if (cursor->dataLength < cursor->input->pos() + kBlockBytes) {
-        WriteRecordCountAt(cursor->output.get(), cursor->blockCounter);
+    if (cursor->dataLength < cursor->InputPos() + kBlockBytes) {
+        WriteRecordCountAt(cursor, cursor->blockCounter);
         cursor->active = 0;
         return;
     }

@@ -82,16 +82,16 @@ void CImportTX41Data::OpenFirstBlock(BlockCursor* cursor) {
     if (!cursor->output) OpenOutputForAppend(cursor, m_strOutput);
     if (cursor->dataLength < unsigned(kBlockSize)) throw ImportError("the BIN file holds no whole block");
     cursor->buffer.resize(kBlockSize);
-    if (cursor->input->read(reinterpret_cast<char*>(cursor->buffer.data()), kBlockSize) != kBlockSize)
+    if (cursor->Read(cursor->buffer.data(), kBlockSize) != kBlockSize)
         throw ImportError("the first block of the BIN file cannot be read");
     cursor->active = 1;
     ++cursor->blockCounter;
 }
 
 void CImportTX41Data::ReadNextBlock(BlockCursor* cursor) {
-    if (cursor->dataLength < cursor->input->pos() + kBlockSize ||
-        cursor->input->read(reinterpret_cast<char*>(cursor->buffer.data()), kBlockSize) != kBlockSize) {
-        WriteRecordCountAt(cursor->output.get(), cursor->blockCounter);
+    if (cursor->dataLength < cursor->InputPos() + kBlockSize ||
+        cursor->Read(cursor->buffer.data(), kBlockSize) != kBlockSize) {
+        WriteRecordCountAt(cursor, cursor->blockCounter);
         cursor->active = 0;
         return;
     }

@@ -1,0 +1,130 @@
+#include "analysis/signal_flow.h"
+
+#include <algorithm>
+
+namespace vsig {
+
+namespace {
+
+double Fraction(int percent) { return 1.0 - std::clamp(percent, 0, 100) / 100.0; }
+
+int64_t Covered(int64_t b, int64_t e, const std::vector<Span>& spans) {
+    int64_t c = 0;
+    for (const Span& s : spans) {
+        if (s.end <= b) continue;
+        if (s.begin >= e) break;
+        c += std::min(e, s.end) - std::max(b, s.begin);
+    }
+    return c;
+}
+
+bool Overlaps(const Span& a, const Span& b) { return a.begin < b.end && b.begin < a.end; }
+
+// The first desaturation that begins within the event or within Delay
+// seconds of its end.
+const DesatRef* AssociatedDesat(int64_t beginMs, int64_t endMs, const std::vector<DesatRef>& desats,
+                                int delaySec) {
+    const int64_t last = endMs + static_cast<int64_t>(delaySec) * 1000;
+    for (const DesatRef& d : desats)
+        if (d.beginMs >= beginMs && d.beginMs <= last) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<Span> Intersect(const std::vector<Span>& a, const std::vector<Span>& b) {
+    std::vector<Span> out;
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const int64_t lo = std::max(a[i].begin, b[j].begin), hi = std::min(a[i].end, b[j].end);
+        if (lo < hi) out.push_back({lo, hi});
+        if (a[i].end < b[j].end)
+            ++i;
+        else
+            ++j;
+    }
+    return out;
+}
+
+std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettings& s) {
+    std::vector<Span> out;
+    if (belt.rate <= 0) return out;
+    const double minLen = 0.5 * s.AMinTime * belt.rate;
+    for (const Span& r : ReducedSpans(belt, Fraction(s.ApneaThres)))
+        if (static_cast<double>(r.length()) >= minLen) out.push_back({belt.ToMs(r.begin), belt.ToMs(r.end)});
+    return out;
+}
+
+ApneaType TypeApnea(int64_t beginMs, int64_t endMs, const std::vector<Span>& absent) {
+    const int64_t len = endMs - beginMs;
+    if (len <= 0) return ApneaType::Obstructive;
+    const int64_t third = len / 3;
+    const double first = third > 0 ? static_cast<double>(Covered(beginMs, beginMs + third, absent)) / third : 0.0;
+    const double last = third > 0 ? static_cast<double>(Covered(endMs - third, endMs, absent)) / third : 0.0;
+    if (first >= 0.5 && last >= 0.5) return ApneaType::Central;
+    if (first >= 0.5) return ApneaType::Mixed;
+    return ApneaType::Obstructive;
+}
+
+FlowAnalysis AnalyseFlow(const BreathingTrace& flow, const FlowSettings& s, const std::vector<Span>* absent,
+                         const std::vector<DesatRef>& desats) {
+    FlowAnalysis out;
+    if (flow.rate <= 0) return out;
+    out.rate = RateOf(flow);
+
+    std::vector<Span> bad;  // working samples
+    {
+        std::vector<uint8_t> unusable(flow.usable.size());
+        for (size_t i = 0; i < unusable.size(); ++i) unusable[i] = !flow.usable[i];
+        bad = Runs(unusable);
+    }
+
+    std::vector<Span> apneas;
+    for (const Span& r : ReducedSpans(flow, Fraction(s.ApneaThres))) {
+        const double sec = static_cast<double>(r.length()) / flow.rate;
+        if (sec > s.AMaxTime)
+            bad.push_back(r);  // no signal for longer than any apnea: sensor off
+        else if (sec >= s.AMinTime)
+            apneas.push_back(r);
+    }
+    std::sort(bad.begin(), bad.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    for (const Span& b : bad) {
+        const Span ms{flow.ToMs(b.begin), flow.ToMs(b.end)};
+        if (!out.artefactsMs.empty() && ms.begin <= out.artefactsMs.back().end)
+            out.artefactsMs.back().end = std::max(out.artefactsMs.back().end, ms.end);
+        else
+            out.artefactsMs.push_back(ms);
+    }
+
+    for (const Span& a : apneas) {
+        RespiratoryEvent e;
+        e.apnea = true;
+        e.beginMs = flow.ToMs(a.begin);
+        e.endMs = flow.ToMs(a.end);
+        if (absent) e.type = TypeApnea(e.beginMs, e.endMs, *absent);
+        if (s.RelateSpO2)
+            if (const DesatRef* d = AssociatedDesat(e.beginMs, e.endMs, desats, s.Delay)) e.lowestSpO2 = d->nadir;
+        out.events.push_back(e);
+    }
+
+    for (const Span& h : ReducedSpans(flow, Fraction(s.HypopneanThres))) {
+        const double sec = static_cast<double>(h.length()) / flow.rate;
+        if (sec < s.HMinTime || sec > s.HMaxTime) continue;
+        if (std::any_of(apneas.begin(), apneas.end(), [&](const Span& a) { return Overlaps(a, h); })) continue;
+        if (std::any_of(bad.begin(), bad.end(), [&](const Span& b) { return Overlaps(b, h); })) continue;
+        RespiratoryEvent e;
+        e.beginMs = flow.ToMs(h.begin);
+        e.endMs = flow.ToMs(h.end);
+        if (s.RelateSpO2) {
+            const DesatRef* d = AssociatedDesat(e.beginMs, e.endMs, desats, s.Delay);
+            if (!d) continue;
+            e.lowestSpO2 = d->nadir;
+        }
+        out.events.push_back(e);
+    }
+    std::sort(out.events.begin(), out.events.end(),
+              [](const RespiratoryEvent& a, const RespiratoryEvent& b) { return a.beginMs < b.beginMs; });
+    return out;
+}
+
+}  // namespace vsig

@@ -1,0 +1,272 @@
+#include "analysis/signal_heart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vsig {
+
+namespace {
+
+constexpr int kPulseLow = 20;
+constexpr int kPulseHigh = 300;
+constexpr double kShortestRR = 0.25;  // 240 per minute
+constexpr double kLongestRR = 2.5;    // 24 per minute
+constexpr double kBaselineSec = 120;
+
+bool Plausible(double rr) { return rr >= kShortestRR && rr <= kLongestRR; }
+
+}  // namespace
+
+PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
+    PulseAnalysis out;
+    if (count == 0 || rate <= 0) return out;
+    double sum = 0;
+    int64_t n = 0;
+    std::vector<float> valid;
+    std::vector<int64_t> where;
+    for (size_t i = 0; i < count; ++i) {
+        if (v[i] < kPulseLow || v[i] > kPulseHigh) continue;
+        sum += v[i];
+        ++n;
+        valid.push_back(static_cast<float>(v[i]));
+        where.push_back(static_cast<int64_t>(i));
+    }
+    if (n == 0) return out;
+    out.valid = true;
+    out.mean = sum / static_cast<double>(n);
+    const int half = std::max(1, static_cast<int>(std::lround(2.5 * rate)));
+    const std::vector<float> med = MedianFilter(valid, half);
+    size_t hi = 0, lo = 0;
+    for (size_t k = 1; k < med.size(); ++k) {
+        if (med[k] > med[hi]) hi = k;
+        if (med[k] < med[lo]) lo = k;
+    }
+    out.maximum = static_cast<int>(std::lround(med[hi]));
+    out.maximumMs = IndexToMs(static_cast<double>(where[hi]), rate);
+    out.minimum = static_cast<int>(std::lround(med[lo]));
+    out.minimumMs = IndexToMs(static_cast<double>(where[lo]), rate);
+    return out;
+}
+
+std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, const StopFn& stop) {
+    std::vector<int64_t> peaks;
+    if (count < 3 || rate < 50) return peaks;
+    const int64_t n = static_cast<int64_t>(count);
+    std::vector<float> x = ToFloat(samples, count);
+    BandPassZeroPhase(x, rate, 5.0, std::min(20.0, 0.4 * rate));
+    if (stop && stop()) return {};
+    // Slope energy, integrated over 150 ms.
+    std::vector<float> w(count, 0.0f);
+    for (int64_t i = 1; i + 1 < n; ++i) {
+        const float d = x[i + 1] - x[i - 1];
+        w[i] = d * d;
+    }
+    w = MovingAverage(w, std::max(1, static_cast<int>(std::lround(0.075 * rate))));
+    if (stop && stop()) return {};
+
+    // Threshold per 5-second block: a share of the median block maximum over
+    // half a minute, so amplitude drift and a noisy block do not matter.
+    const int64_t block = static_cast<int64_t>(5 * rate);
+    const int64_t blocks = (n + block - 1) / block;
+    std::vector<float> bmax(blocks, 0.0f);
+    for (int64_t i = 0; i < n; ++i) bmax[i / block] = std::max(bmax[i / block], w[i]);
+    std::vector<float> thr(blocks);
+    for (int64_t b = 0; b < blocks; ++b) {
+        std::vector<float> nb(bmax.begin() + std::max<int64_t>(0, b - 3), bmax.begin() + std::min(blocks, b + 4));
+        thr[b] = 0.3f * Quantile(nb, 0.5);
+    }
+    const int64_t refractory = static_cast<int64_t>(kShortestRR * rate);
+    const int64_t search = std::max<int64_t>(1, static_cast<int64_t>(0.05 * rate));
+    auto locate = [&](int64_t c) {
+        int64_t best = c;
+        for (int64_t j = std::max<int64_t>(0, c - search); j <= std::min(n - 1, c + search); ++j)
+            if (std::fabs(x[j]) > std::fabs(x[best])) best = j;
+        return best;
+    };
+    auto pick = [&](int64_t from, int64_t to, float scale, std::vector<int64_t>& outPeaks) {
+        int64_t i = from;
+        while (i < to) {
+            if (w[i] <= scale * thr[i / block]) {
+                ++i;
+                continue;
+            }
+            int64_t best = i;
+            while (i < to && w[i] > scale * thr[i / block]) {
+                if (w[i] > w[best]) best = i;
+                ++i;
+            }
+            if (!outPeaks.empty() && best - outPeaks.back() < refractory) {
+                if (w[best] > w[outPeaks.back()]) outPeaks.back() = best;
+            } else {
+                outPeaks.push_back(best);
+            }
+        }
+    };
+    std::vector<int64_t> coarse;
+    pick(0, n, 1.0f, coarse);
+    if (stop && stop()) return {};
+    // Search back with half the threshold in gaps much longer than the beats
+    // around them.
+    std::vector<int64_t> all;
+    for (size_t k = 0; k < coarse.size(); ++k) {
+        all.push_back(coarse[k]);
+        if (k + 1 >= coarse.size() || k < 1) continue;
+        const int64_t gap = coarse[k + 1] - coarse[k], prev = coarse[k] - coarse[k - 1];
+        if (gap > 1.6 * prev && gap < kLongestRR * 2 * rate) {
+            std::vector<int64_t> extra;
+            pick(coarse[k] + refractory, coarse[k + 1] - refractory, 0.5f, extra);
+            if (!extra.empty()) {
+                int64_t best = extra[0];
+                for (int64_t e : extra)
+                    if (w[e] > w[best]) best = e;
+                all.push_back(best);
+            }
+        }
+    }
+    peaks.reserve(all.size());
+    for (int64_t c : all) {
+        const int64_t p = locate(c);
+        if (peaks.empty() || p > peaks.back()) peaks.push_back(p);
+    }
+    return peaks;
+}
+
+double MeanHeartRate(const std::vector<int64_t>& peaks, double rate) {
+    double sum = 0;
+    int n = 0;
+    for (size_t k = 1; k < peaks.size(); ++k) {
+        const double rr = static_cast<double>(peaks[k] - peaks[k - 1]) / rate;
+        if (!Plausible(rr)) continue;
+        sum += 60.0 / rr;
+        ++n;
+    }
+    return n ? sum / n : 0.0;
+}
+
+HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, const HeartSettings& s,
+                           const StopFn& stop) {
+    HeartAnalysis out;
+    out.rPeaks = DetectRPeaks(samples, count, rate, stop);
+    if (stop && stop()) {
+        out.stopped = true;
+        return out;
+    }
+    const auto& p = out.rPeaks;
+    if (p.size() < 3) return out;
+    const size_t m = p.size() - 1;
+    std::vector<float> rr(m);
+    for (size_t k = 0; k < m; ++k) rr[k] = static_cast<float>(p[k + 1] - p[k]) / static_cast<float>(rate);
+    const std::vector<float> med = MedianFilter(rr, 4);
+
+    std::vector<uint8_t> good(m, 0);
+    std::vector<double> beatTimes, beatRates;
+    double sum = 0, sumSq = 0;
+    for (size_t k = 0; k < m; ++k) {
+        if (!Plausible(rr[k]) || med[k] <= 0) continue;
+        const double dev = std::fabs(rr[k] - med[k]) / med[k] * 100.0;
+        if (dev > s.Artefact) continue;
+        if (dev > s.Arrhy) {
+            HeartEvent e{HeartEventKind::Arrhythmia, IndexToMs(static_cast<double>(p[k]), rate),
+                         IndexToMs(static_cast<double>(p[k + 1]), rate), static_cast<int>(std::lround(dev))};
+            if (!out.events.empty() && out.events.back().kind == HeartEventKind::Arrhythmia &&
+                out.events.back().endMs >= e.beginMs) {
+                out.events.back().endMs = e.endMs;
+                out.events.back().parameter = std::max(out.events.back().parameter, e.parameter);
+            } else {
+                out.events.push_back(e);
+            }
+            continue;
+        }
+        good[k] = 1;
+        const double hr = 60.0 / rr[k];
+        sum += hr;
+        sumSq += static_cast<double>(rr[k]) * 1000.0 * rr[k] * 1000.0;
+        beatTimes.push_back(static_cast<double>(p[k + 1]) / rate);
+        beatRates.push_back(hr);
+        ++out.validIntervals;
+    }
+    if (out.validIntervals == 0) return out;
+    out.valid = true;
+    out.average = static_cast<int>(std::lround(sum / out.validIntervals));
+    {
+        double meanRR = 0;
+        int c = 0;
+        for (size_t k = 0; k < m; ++k)
+            if (good[k]) meanRR += rr[k] * 1000.0, ++c;
+        meanRR /= c;
+        out.sdnnMs = static_cast<int>(std::lround(std::sqrt(std::max(0.0, sumSq / c - meanRR * meanRR))));
+    }
+    // Extremes of a five-beat median of the rate.
+    std::vector<float> hr(beatRates.begin(), beatRates.end());
+    const std::vector<float> hrMed = MedianFilter(hr, 2);
+    size_t hi = 0, lo = 0;
+    for (size_t k = 1; k < hrMed.size(); ++k) {
+        if (hrMed[k] > hrMed[hi]) hi = k;
+        if (hrMed[k] < hrMed[lo]) lo = k;
+    }
+    out.maximum = static_cast<int>(std::lround(hrMed[hi]));
+    out.minimum = static_cast<int>(std::lround(hrMed[lo]));
+    out.maximumIndex = static_cast<int64_t>(std::llround(beatTimes[hi] * rate));
+    out.minimumIndex = static_cast<int64_t>(std::llround(beatTimes[lo] * rate));
+
+    // Accelerations and decelerations against the rate of the last minutes,
+    // on a one-second grid.
+    const size_t secs = static_cast<size_t>(std::ceil(static_cast<double>(count) / rate));
+    std::vector<float> grid(secs, 0.0f);
+    std::vector<uint8_t> have(secs, 0);
+    size_t k = 0;
+    for (size_t t = 0; t < secs; ++t) {
+        while (k + 1 < beatTimes.size() && beatTimes[k + 1] <= static_cast<double>(t)) ++k;
+        if (k + 1 >= beatTimes.size() || beatTimes[k] > static_cast<double>(t)) continue;
+        if (beatTimes[k + 1] - beatTimes[k] > 2 * kLongestRR) continue;
+        const double f = (t - beatTimes[k]) / (beatTimes[k + 1] - beatTimes[k]);
+        grid[t] = static_cast<float>(beatRates[k] + f * (beatRates[k + 1] - beatRates[k]));
+        have[t] = 1;
+    }
+    const std::vector<float> base = RollingQuantile(grid, have, static_cast<int>(kBaselineSec), 0, 0.5, 20.0f, 300.0f,
+                                                    560, 30, static_cast<float>(out.average));
+    for (int dir = 0; dir < 2; ++dir) {
+        std::vector<uint8_t> mask(secs, 0);
+        for (size_t t = 0; t < secs; ++t)
+            mask[t] = have[t] && (dir == 0 ? grid[t] >= base[t] + s.MinChange : grid[t] <= base[t] - s.MinChange);
+        for (const Span& r : Runs(mask)) {
+            const double len = static_cast<double>(r.length());
+            if (len < s.MinDuration || len > s.MaxDuration) continue;
+            float extreme = grid[r.begin];
+            for (int64_t t = r.begin; t < r.end; ++t)
+                extreme = dir == 0 ? std::max(extreme, grid[t]) : std::min(extreme, grid[t]);
+            out.events.push_back({dir == 0 ? HeartEventKind::Acceleration : HeartEventKind::Deceleration,
+                                  r.begin * 1000, r.end * 1000, static_cast<int>(std::lround(extreme))});
+        }
+    }
+    std::sort(out.events.begin(), out.events.end(),
+              [](const HeartEvent& a, const HeartEvent& b) { return a.beginMs < b.beginMs; });
+    return out;
+}
+
+std::vector<char> HeartAnalysis::ResultFileBytes() const {
+    int acc = 0, dec = 0, arr = 0;
+    for (const HeartEvent& e : events) {
+        if (e.kind == HeartEventKind::Acceleration) ++acc;
+        if (e.kind == HeartEventKind::Deceleration) ++dec;
+        if (e.kind == HeartEventKind::Arrhythmia) ++arr;
+    }
+    const int32_t values[11] = {static_cast<int32_t>(rPeaks.size()),
+                                acc,
+                                dec,
+                                arr,
+                                maximum,
+                                minimum,
+                                static_cast<int32_t>(maximumIndex),
+                                static_cast<int32_t>(minimumIndex),
+                                average,
+                                validIntervals,
+                                sdnnMs};
+    std::vector<char> out(44);
+    for (int i = 0; i < 11; ++i)
+        for (int b = 0; b < 4; ++b)
+            out[i * 4 + b] = static_cast<char>((static_cast<uint32_t>(values[i]) >> (8 * b)) & 0xFF);
+    return out;
+}
+
+}  // namespace vsig

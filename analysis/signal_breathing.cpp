@@ -65,12 +65,16 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     const float h0 = 0.4f * Quantile(ax, 0.5);
     ax = {};
     const std::vector<int64_t> first = BreathOnsets(t.x, nullptr, h0, nullptr);
+    double longPeriod = t.periodSec;
     if (first.size() >= 3) {
         std::vector<float> d;
         for (size_t k = 1; k < first.size(); ++k) d.push_back(static_cast<float>(first[k] - first[k - 1]));
         t.periodSec = std::clamp(Quantile(d, 0.5) / t.rate, 1.5, 10.0);
+        longPeriod = std::clamp(Quantile(d, 0.9) / t.rate, 1.5, 12.0);
     }
-    t.half = std::max(1, static_cast<int>(std::lround(0.35 * t.periodSec * t.rate)));
+    // The window must always hold a whole breath (a crest and a trough), also
+    // the slower ones, or the envelope dips between crests.
+    t.half = std::max(1, static_cast<int>(std::ceil(0.6 * longPeriod * t.rate)));
     {
         const std::vector<float> mx = SlidingMax(t.x, t.half), mn = SlidingMin(t.x, t.half);
         t.env.resize(t.x.size());

@@ -1,6 +1,7 @@
 #include "analysis/signal_flow.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vsig {
 
@@ -49,8 +50,17 @@ std::vector<Span> Intersect(const std::vector<Span>& a, const std::vector<Span>&
 std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettings& s) {
     std::vector<Span> out;
     if (belt.rate <= 0) return out;
-    const double minLen = 0.5 * s.AMinTime * belt.rate;
-    for (const Span& r : ReducedSpans(belt, Fraction(s.ApneaThres)))
+    // Sample by sample rather than by the envelope, whose window is longer
+    // than the central part of a short mixed apnea: absent effort keeps the
+    // belt within the apnea level of its baseline the whole time, while a
+    // breath only passes through that level.
+    const double level = Fraction(s.ApneaThres);
+    std::vector<uint8_t> flat(belt.x.size());
+    for (size_t i = 0; i < flat.size(); ++i)
+        flat[i] = belt.usable[i] && std::fabs(belt.x[i]) <= level * belt.base[i];
+    CloseGaps(flat, static_cast<int64_t>(std::ceil(0.3 * belt.rate)));
+    const double minLen = 0.25 * s.AMinTime * belt.rate;
+    for (const Span& r : Runs(flat))
         if (static_cast<double>(r.length()) >= minLen) out.push_back({belt.ToMs(r.begin), belt.ToMs(r.end)});
     return out;
 }

@@ -48,8 +48,9 @@ struct FlowAnalysis {
     bool stopped = false;
 };
 
-// Spans (ms) of absent effort on one belt: the breathing amplitude down by at
-// least ApneaThres % for at least half of AMinTime.
+// Spans (ms) of absent effort on one belt: the belt stays within
+// (100 - ApneaThres) % of its baseline amplitude for at least a quarter of
+// AMinTime (the central part of a mixed apnea can be that short).
 std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettings& s);
 
 // Scores the airflow. `absentEffortMs` holds the spans where every recorded

@@ -187,7 +187,8 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
     }
     if (out.validIntervals == 0) return out;
     out.valid = true;
-    out.average = static_cast<int>(std::lround(sum / out.validIntervals));
+    out.mean = sum / out.validIntervals;
+    out.average = static_cast<int>(std::lround(out.mean));
     {
         double meanRR = 0;
         int c = 0;

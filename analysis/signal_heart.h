@@ -47,6 +47,7 @@ struct HeartAnalysis {
     std::vector<int64_t> rPeaks;  // sample indices
     std::vector<HeartEvent> events;
     bool valid = false;
+    double mean = 0;  // mean of 60/RR over the valid intervals
     int maximum = 0, minimum = 0, average = 0;
     int64_t maximumIndex = 0, minimumIndex = 0;  // samples of the ECG
     int validIntervals = 0;

@@ -1,0 +1,113 @@
+#include "analysis/scoring.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace scoring {
+
+Events FromTruth(const std::vector<TruthRow>& rows, bool hypopneaNeedsDesat) {
+    Events out;
+    std::vector<uint8_t> hasDesat(rows.size(), 0);
+    for (const TruthRow& r : rows)
+        if (r.type == QLatin1String("desaturation") && r.ref >= 0 && size_t(r.ref) < rows.size()) hasDesat[r.ref] = 1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TruthRow& r = rows[i];
+        Item it{r.beginMs, r.endMs, ApneaKind::None};
+        if (r.type == QLatin1String("obstructive_apnea")) {
+            it.kind = ApneaKind::Obstructive;
+            out.apneas.push_back(it);
+        } else if (r.type == QLatin1String("central_apnea")) {
+            it.kind = ApneaKind::Central;
+            out.apneas.push_back(it);
+        } else if (r.type == QLatin1String("mixed_apnea")) {
+            it.kind = ApneaKind::Mixed;
+            out.apneas.push_back(it);
+        } else if (r.type == QLatin1String("hypopnea")) {
+            if (!hypopneaNeedsDesat || hasDesat[i]) out.hypopneas.push_back(it);
+        } else if (r.type == QLatin1String("desaturation")) {
+            out.desaturations.push_back(it);
+        }
+    }
+    return out;
+}
+
+Match MatchEvents(const std::vector<Item>& truth, const std::vector<Item>& detected,
+                  std::vector<std::pair<size_t, size_t>>* pairs) {
+    Match m;
+    m.truth = int(truth.size());
+    m.detected = int(detected.size());
+    // Every overlapping pair, largest overlap first.
+    std::vector<std::tuple<int64_t, size_t, size_t>> cand;
+    std::vector<size_t> order(detected.size());
+    for (size_t j = 0; j < order.size(); ++j) order[j] = j;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return detected[a].beginMs < detected[b].beginMs; });
+    for (size_t i = 0; i < truth.size(); ++i) {
+        auto it = std::lower_bound(order.begin(), order.end(), truth[i].beginMs - 3600000,
+                                   [&](size_t j, int64_t v) { return detected[j].beginMs < v; });
+        for (; it != order.end() && detected[*it].beginMs < truth[i].endMs; ++it) {
+            const Item& d = detected[*it];
+            const int64_t ov = std::min(truth[i].endMs, d.endMs) - std::max(truth[i].beginMs, d.beginMs);
+            if (ov > 0 || (ov == 0 && truth[i].beginMs == truth[i].endMs && d.beginMs <= truth[i].beginMs &&
+                           d.endMs >= truth[i].endMs))
+                cand.emplace_back(ov, i, *it);
+        }
+    }
+    std::stable_sort(cand.begin(), cand.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+    std::vector<uint8_t> usedT(truth.size(), 0), usedD(detected.size(), 0);
+    for (const auto& [ov, i, j] : cand) {
+        if (usedT[i] || usedD[j]) continue;
+        usedT[i] = usedD[j] = 1;
+        ++m.matched;
+        if (pairs) pairs->emplace_back(i, j);
+    }
+    return m;
+}
+
+Report Score(const Events& truth, const Events& detected, double hours) {
+    Report r;
+    r.hours = hours;
+    std::vector<std::pair<size_t, size_t>> pairs;
+    r.apnea = MatchEvents(truth.apneas, detected.apneas, &pairs);
+    for (const auto& [i, j] : pairs) {
+        if (truth.apneas[i].kind == ApneaKind::None) continue;
+        ++r.typedMatched;
+        if (truth.apneas[i].kind == detected.apneas[j].kind) ++r.typedRight;
+    }
+    r.hypopnea = MatchEvents(truth.hypopneas, detected.hypopneas);
+    r.desaturation = MatchEvents(truth.desaturations, detected.desaturations);
+    if (hours > 0) {
+        r.ahiTruth = (truth.apneas.size() + truth.hypopneas.size()) / hours;
+        r.ahiDetected = (detected.apneas.size() + detected.hypopneas.size()) / hours;
+        r.odiTruth = truth.desaturations.size() / hours;
+        r.odiDetected = detected.desaturations.size() / hours;
+    }
+    return r;
+}
+
+QString FormatReport(const Report& r) {
+    auto f = [](double v) { return QString::number(v, 'f', 3); };
+    QString s;
+    s += QStringLiteral("hours %1\n").arg(f(r.hours));
+    auto line = [&](const char* name, const Match& m) {
+        s += QStringLiteral("%1 truth %2 detected %3 matched %4 sensitivity %5 ppv %6\n")
+                 .arg(QLatin1String(name))
+                 .arg(m.truth)
+                 .arg(m.detected)
+                 .arg(m.matched)
+                 .arg(f(m.Sensitivity()), f(m.Ppv()));
+    };
+    line("apnea", r.apnea);
+    line("hypopnea", r.hypopnea);
+    line("desaturation", r.desaturation);
+    s += QStringLiteral("apnea_type matched %1 right %2 accuracy %3\n")
+             .arg(r.typedMatched)
+             .arg(r.typedRight)
+             .arg(f(r.TypeAccuracy()));
+    s += QStringLiteral("AHI truth %1 detected %2 error %3\n")
+             .arg(f(r.ahiTruth), f(r.ahiDetected), f(Report::RelativeError(r.ahiDetected, r.ahiTruth)));
+    s += QStringLiteral("ODI truth %1 detected %2 error %3\n")
+             .arg(f(r.odiTruth), f(r.odiDetected), f(Report::RelativeError(r.odiDetected, r.odiTruth)));
+    return s;
+}
+
+}  // namespace scoring

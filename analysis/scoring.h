@@ -1,0 +1,76 @@
+#pragma once
+
+// Scoring of detected events against a ground-truth list: one-to-one matching
+// by overlap, sensitivity and positive predictive value per event class,
+// apnea type agreement, and the per-hour indices.
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace scoring {
+
+enum class ApneaKind { None, Obstructive, Central, Mixed };
+
+struct Item {
+    int64_t beginMs = 0;
+    int64_t endMs = 0;
+    ApneaKind kind = ApneaKind::None;
+};
+
+// The three event classes that are scored.
+struct Events {
+    std::vector<Item> apneas;
+    std::vector<Item> hypopneas;
+    std::vector<Item> desaturations;
+};
+
+// One row of a ground-truth file: its type name ("obstructive_apnea",
+// "central_apnea", "mixed_apnea", "hypopnea", "desaturation", others ignored),
+// its span and, for a desaturation, the index of the event it follows.
+struct TruthRow {
+    QString type;
+    int64_t beginMs = 0;
+    int64_t endMs = 0;
+    int ref = -1;
+};
+
+// The scored truth. With hypopneaNeedsDesat (the airflow parameter
+// RelateSpO2), a hypopnea without a desaturation referring to it is not a
+// hypopnea under the scoring rule in force and is left out.
+Events FromTruth(const std::vector<TruthRow>& rows, bool hypopneaNeedsDesat);
+
+struct Match {
+    int truth = 0;     // true events
+    int detected = 0;  // detected events
+    int matched = 0;   // pairs
+    double Sensitivity() const { return truth ? double(matched) / truth : 1.0; }
+    double Ppv() const { return detected ? double(matched) / detected : 1.0; }
+};
+
+// Pairs each true event with at most one detected event of the same class
+// that overlaps it (greedy by largest overlap). Out: index pairs.
+Match MatchEvents(const std::vector<Item>& truth, const std::vector<Item>& detected,
+                  std::vector<std::pair<size_t, size_t>>* pairs = nullptr);
+
+struct Report {
+    double hours = 0;
+    Match apnea, hypopnea, desaturation;
+    int typedMatched = 0;  // matched apneas whose truth has a type
+    int typedRight = 0;
+    double ahiTruth = 0, ahiDetected = 0;
+    double odiTruth = 0, odiDetected = 0;
+
+    double TypeAccuracy() const { return typedMatched ? double(typedRight) / typedMatched : 1.0; }
+    static double RelativeError(double detected, double truth) {
+        return truth != 0 ? (detected - truth) / truth : (detected == 0 ? 0.0 : 1.0);
+    }
+};
+
+// Indices are events per hour of `hours`.
+Report Score(const Events& truth, const Events& detected, double hours);
+
+// Lines of "name value" figures, for the maintainer command and the tests.
+QString FormatReport(const Report& r);
+
+}  // namespace scoring

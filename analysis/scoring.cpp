@@ -1,7 +1,13 @@
 #include "analysis/scoring.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <map>
 #include <tuple>
+
+#include "analysis/event_codes.h"
+#include "analysis/event_store.h"
 
 namespace scoring {
 
@@ -28,6 +34,30 @@ Events FromTruth(const std::vector<TruthRow>& rows, bool hypopneaNeedsDesat) {
             out.desaturations.push_back(it);
         }
     }
+    return out;
+}
+
+Events FromStore(const EventStore& store, const EventMarkCodes& codes) {
+    Events out;
+    auto analysisEvents = [&](int type) {
+        std::vector<EventRecord> all, mine;
+        store.GetEventsOfType(all, type);
+        for (const EventRecord& e : all)
+            if (e.Flag != 0) mine.push_back(e);
+        return mine;
+    };
+    std::map<std::pair<int, int>, ApneaKind> kinds;
+    const std::pair<int, ApneaKind> typed[] = {
+        {codes.OSA, ApneaKind::Obstructive}, {codes.CSA, ApneaKind::Central}, {codes.MSA, ApneaKind::Mixed}};
+    for (const auto& [code, kind] : typed)
+        for (const EventRecord& e : analysisEvents(code)) kinds[{e.Begin, e.End}] = kind;
+    for (const EventRecord& e : analysisEvents(codes.Apnea)) {
+        const auto it = kinds.find({e.Begin, e.End});
+        out.apneas.push_back({e.Begin, e.End, it == kinds.end() ? ApneaKind::None : it->second});
+    }
+    for (const EventRecord& e : analysisEvents(codes.Hypopnea)) out.hypopneas.push_back({e.Begin, e.End, ApneaKind::None});
+    for (const EventRecord& e : analysisEvents(codes.Desaturation))
+        out.desaturations.push_back({e.Begin, e.End, ApneaKind::None});
     return out;
 }
 
@@ -82,6 +112,23 @@ Report Score(const Events& truth, const Events& detected, double hours) {
         r.odiDetected = detected.desaturations.size() / hours;
     }
     return r;
+}
+
+bool ScoreEventFile(const QString& allEvtPath, const std::vector<TruthRow>& truth, double hours,
+                    bool hypopneaNeedsDesat, Report* out, QString* error) {
+    QFile f(allEvtPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("cannot read %1").arg(allEvtPath);
+        return false;
+    }
+    EventStore store;
+    QString why;
+    if (!store.Deserialize(f.readAll(), &why)) {
+        if (error) *error = QStringLiteral("%1 is damaged: %2").arg(allEvtPath, why);
+        return false;
+    }
+    *out = Score(FromTruth(truth, hypopneaNeedsDesat), FromStore(store, g_EventMarkCodes), hours);
+    return true;
 }
 
 QString FormatReport(const Report& r) {

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+class EventStore;
+struct EventMarkCodes;
+
 namespace scoring {
 
 enum class ApneaKind { None, Obstructive, Central, Mixed };
@@ -40,6 +43,10 @@ struct TruthRow {
 // hypopnea under the scoring rule in force and is left out.
 Events FromTruth(const std::vector<TruthRow>& rows, bool hypopneaNeedsDesat);
 
+// The analysis events of a store (flag non-zero): Apnea events typed by the
+// OSA, CSA or MSA event of the same span, Hypopnea and Desaturation events.
+Events FromStore(const EventStore& store, const EventMarkCodes& codes);
+
 struct Match {
     int truth = 0;     // true events
     int detected = 0;  // detected events
@@ -69,6 +76,12 @@ struct Report {
 
 // Indices are events per hour of `hours`.
 Report Score(const Events& truth, const Events& detected, double hours);
+
+// Scores the analysis events of a case's res/all.evt against truth rows
+// (codes from g_EventMarkCodes). False, with the reason, when the file cannot
+// be read.
+bool ScoreEventFile(const QString& allEvtPath, const std::vector<TruthRow>& truth, double hours,
+                    bool hypopneaNeedsDesat, Report* out, QString* error = nullptr);
 
 // Lines of "name value" figures, for the maintainer command and the tests.
 QString FormatReport(const Report& r);

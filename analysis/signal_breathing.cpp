@@ -78,7 +78,10 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     {
         const std::vector<float> mx = SlidingMax(t.x, t.half), mn = SlidingMin(t.x, t.half);
         t.env.resize(t.x.size());
-        for (size_t i = 0; i < t.env.size(); ++i) t.env[i] = 0.5f * (mx[i] - mn[i]);
+        // The larger excursion, not half the peak-to-peak: it falls only once
+        // neither crest nor trough of normal breathing is in the window, so
+        // widening a low run by the half window gives the event's own length.
+        for (size_t i = 0; i < t.env.size(); ++i) t.env[i] = std::max(mx[i], -mn[i]);
     }
     if (stop && stop()) return {};
 

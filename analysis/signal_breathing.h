@@ -21,7 +21,7 @@ struct BreathingTrace {
     double sourceRate = 0;        // rate of the channel
     int64_t sourceCount = 0;      // samples of the channel
     std::vector<float> x;         // detrended signal
-    std::vector<float> env;       // half the peak-to-peak excursion over about one breath
+    std::vector<float> env;       // largest excursion from zero over about one breath
     std::vector<float> base;      // baseline amplitude of normal breathing before each sample
     std::vector<uint8_t> usable;  // 0 in movement artefacts and clipped stretches
     int half = 1;                 // envelope half window, working samples

@@ -162,9 +162,8 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
     std::vector<double> beatTimes, beatRates;
     double sum = 0, sumSq = 0;
     for (size_t k = 0; k < m; ++k) {
-        if (!Plausible(rr[k]) || med[k] <= 0) continue;
+        if (!Plausible(rr[k]) || med[k] <= 0 || 60.0 / rr[k] > s.Artefact) continue;
         const double dev = std::fabs(rr[k] - med[k]) / med[k] * 100.0;
-        if (dev > s.Artefact) continue;
         if (dev > s.Arrhy) {
             HeartEvent e{HeartEventKind::Arrhythmia, IndexToMs(static_cast<double>(p[k]), rate),
                          IndexToMs(static_cast<double>(p[k + 1]), rate), static_cast<int>(std::lround(dev))};

@@ -28,8 +28,8 @@ PulseAnalysis AnalysePulse(const int16_t* samples, size_t count, double rate);
 // Thresholds, with the names of the heart-rate parameter record.
 struct HeartSettings {
     int Arrhy = 20;        // RR change against the local median, percent, that marks an irregular beat
-    int Artefact = 40;     // RR change, percent, beyond which an interval is taken as a detection fault
-    int MaxDuration = 120; // longest acceleration/deceleration, seconds
+    int Artefact = 220;    // heart rates above this, per minute, are detection faults
+    int MaxDuration = 60;  // longest acceleration/deceleration, seconds
     int MinDuration = 10;  // shortest, seconds
     int MinChange = 10;    // beats per minute above/below the baseline
 };

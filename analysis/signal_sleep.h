@@ -16,7 +16,7 @@ namespace vsig {
 // level is at least Ratio times the quiet background.
 struct SnoreSettings {
     int AnaWindow = 100;
-    int MaxDuration = 5000;
+    int MaxDuration = 3000;
     int MinDuration = 300;
     int Ratio = 3;
 };

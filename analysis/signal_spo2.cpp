@@ -63,7 +63,7 @@ SpO2Analysis AnalyseSpO2(const int16_t* v, size_t count, double rate, const Desa
         }
     }
 
-    const int recovery = std::max(1, (s.Desaturation + 1) / 2);
+    const int recovery = std::max(1, s.SwingInd);
     const int half = std::max(1, step / 2);
     for (const Span& run : Runs(ok)) {
         // Median over about a second takes out single-sample jitter.

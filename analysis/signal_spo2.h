@@ -19,6 +19,7 @@ struct DesatSettings {
     int MaxDrop = 4;       // fastest physiological change per second
     int MinSpO2 = 50;      // valid range, both inclusive
     int MaxSpO2 = 100;
+    int SwingInd = 1;      // rise above the nadir that ends a desaturation
 };
 
 struct DesatEvent {

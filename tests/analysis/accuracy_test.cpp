@@ -104,14 +104,17 @@ scoring::Report ScoreBreathing(const fixtures::Night& night, const Detection& d,
     return scoring::Score(scoring::FromTruth(rows, fs.RelateSpO2 != 0), detected, night.seconds / 3600.0);
 }
 
-void ExpectTargets(const QString& label, const scoring::Report& r) {
+// `typed`: the night has effort belts, so apneas carry a type.
+void ExpectTargets(const QString& label, const scoring::Report& r, bool typed) {
     std::printf("--- %s\n%s", qPrintable(label), qPrintable(scoring::FormatReport(r)));
     const char* l = qPrintable(label);
     EXPECT_GE(r.apnea.Sensitivity(), 0.90) << l;
     EXPECT_GE(r.apnea.Ppv(), 0.90) << l;
     EXPECT_GE(r.hypopnea.Sensitivity(), 0.90) << l;
     EXPECT_GE(r.hypopnea.Ppv(), 0.90) << l;
-    EXPECT_GE(r.TypeAccuracy(), 0.90) << l;
+    if (typed) {
+        EXPECT_GE(r.TypeAccuracy(), 0.90) << l;
+    }
     EXPECT_GE(r.desaturation.Sensitivity(), 0.95) << l;
     EXPECT_GE(r.desaturation.Ppv(), 0.95) << l;
     EXPECT_LE(std::fabs(scoring::Report::RelativeError(r.ahiDetected, r.ahiTruth)), 0.05) << l;
@@ -135,9 +138,9 @@ TEST_P(AnalysisAccuracy, EightHourNightMeetsTheClinicalTargets) {
         const QString label = QStringLiteral("%1 %2 seed %3").arg(QLatin1String(c.model), c.noise ? "noisy" : "clean").arg(seed);
         vsig::FlowSettings fs;
         const Detection d = Detect(night, fs, vsig::DesatSettings{});
-        ExpectTargets(label + " (hypopnea with desaturation)", ScoreBreathing(night, d, fs));
+        ExpectTargets(label + " (hypopnea with desaturation)", ScoreBreathing(night, d, fs), d.haveEffort);
         fs.RelateSpO2 = 0;
-        ExpectTargets(label + " (hypopnea by airflow alone)", ScoreBreathing(night, d, fs));
+        ExpectTargets(label + " (hypopnea by airflow alone)", ScoreBreathing(night, d, fs), d.haveEffort);
 
         const double truthRate = vsig::MeanHeartRate(night.beatsMs, 1000.0);
         std::printf("pulse mean %.2f, heart rate from R peaks %.2f, truth %.2f\n", d.pulseMean, d.heartRate, truthRate);

@@ -1,0 +1,204 @@
+#include "analysis/channel_invoke.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include "analysis/event_store.h"
+#include "app/app_globals.h"
+#include "app/error_log.h"
+#include "app/settings_set.h"
+#include "cases/edf_file.h"
+#include "cases/edf_to_raw_converter.h"
+#include "platform/fs/file_search.h"
+
+std::vector<CaseSignal> CaseSignals(const AnalysisContext& context) {
+    std::vector<CaseSignal> out;
+    const QStringList recordings = platform::FindMatching(context.caseFolder + "/*.dt");
+    if (recordings.isEmpty()) return out;
+    CEdfFile edf;
+    if (!edf.Open(recordings.first())) return out;
+    const EDF_HEAD& h = edf.Header();
+    const double duration = static_cast<double>(h.RecordDuration());
+    QSet<QString> seen;
+    for (int i = 0; i < h.SignalCount(); ++i) {
+        CaseSignal s;
+        s.label = h.GetSignalLabel(i).trimmed();
+        const QString base = ChannelFileBaseName(s.label);
+        if (seen.contains(base.toLower())) continue;
+        seen.insert(base.toLower());
+        s.path = context.fltFolder + "/" + base + ".flt";
+        s.rate = duration > 0 ? static_cast<double>(h.SamplesPerRecord(i)) / duration : 0.0;
+        out.push_back(s);
+    }
+    return out;
+}
+
+bool FindCaseSignal(const AnalysisContext& context, const QStringList& names, CaseSignal* out) {
+    const std::vector<CaseSignal> all = CaseSignals(context);
+    for (const QString& name : names) {
+        for (const CaseSignal& s : all) {
+            if (s.label.compare(name, Qt::CaseInsensitive) != 0) continue;
+            if (s.rate <= 0 || !QFileInfo::exists(s.path)) continue;
+            *out = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ChannelSamples::Open(const QString& path) {
+    m_file.SetFile(path);
+    if (!m_file.MapFile()) {
+        WriteErrorLog(QStringLiteral("The channel file %1 cannot be read.").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool IsReportCacheName(const QString& fileName) {
+    static const char* const kNames[] = {"Flow.res",         "Spo2.res",  "Pulse.res", "patientInf.res",
+                                         "DurationTime.res", "breath.res", "pos.res",   "Rpt.res"};
+    const QString name = QFileInfo(fileName).fileName();
+    for (const char* n : kNames)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool WriteResultFile(const AnalysisContext& context, const QString& fileName, const QByteArray& bytes) {
+    if (IsReportCacheName(fileName)) {
+        WriteErrorLog(QStringLiteral("An analysis may not write the report file %1.").arg(fileName));
+        return false;
+    }
+    const QString path = context.resFolder + "/" + fileName;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        WriteErrorLog(QStringLiteral("The result file %1 cannot be written: %2").arg(path, f.errorString()));
+        return false;
+    }
+    return true;
+}
+
+EventRecord AnalysisEvent(int typeId, int64_t beginMs, int64_t endMs, int param) {
+    EventRecord e;
+    e.TypeID = typeId;
+    e.Flag = 1;
+    e.Begin = static_cast<int32_t>(std::clamp<int64_t>(beginMs, 0, INT32_MAX));
+    e.End = static_cast<int32_t>(std::clamp<int64_t>(std::max(beginMs, endMs), 0, INT32_MAX));
+    e.Param = param;
+    return e;
+}
+
+bool StoreEvents(const AnalysisContext& context, const QString& fileName, const std::vector<EventRecord>& events) {
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(events.size() * sizeof(EventRecord)));
+    for (const EventRecord& e : events) {
+        const int32_t v[5] = {e.TypeID, e.Flag, e.Begin, e.End, e.Param};
+        for (int32_t x : v)
+            for (int b = 0; b < 4; ++b) bytes.append(static_cast<char>((static_cast<uint32_t>(x) >> (8 * b)) & 0xFF));
+    }
+    if (!WriteResultFile(context, fileName, bytes)) return false;
+    if (context.store)
+        for (const EventRecord& e : events) context.store->AddAnalysisEvent(e);
+    return true;
+}
+
+void SetAnalysisStep(const char* key, const char* fallback) {
+    g_strProcessStep = ProcessLanguageText(QStringLiteral("Analysis"), QString::fromLatin1(key), QString::fromLatin1(fallback));
+    g_nProcessProgress = 0;
+}
+
+void SetAnalysisProgress(int percent) { g_nProcessProgress = std::clamp(percent, 0, 100); }
+
+vsig::StopFn StopOf(const AnalysisContext& context) {
+    return [&context] { return context.Cancelled(); };
+}
+
+namespace {
+template <typename Record>
+Record FromConfig(bool* loaded = nullptr) {
+    Record r;
+    const bool ok = !g_strConfigPath.isEmpty() && QFileInfo::exists(g_strConfigPath) && r.LoadParams(g_strConfigPath);
+    if (loaded) *loaded = ok;
+    return r;
+}
+int Or(int value, int fallback) { return value != 0 ? value : fallback; }
+}  // namespace
+
+SpO2Params CurrentSpO2Params() { return g_pSettingsSet ? g_pSettingsSet->m_SpO2Params : FromConfig<SpO2Params>(); }
+
+FlowParams CurrentFlowParams() {
+    if (g_pSettingsSet) return g_pSettingsSet->m_FlowParams;
+    bool loaded = false;
+    FlowParams p = FromConfig<FlowParams>(&loaded);
+    // With no configuration at all the shipped switch holds: hypopneas need a desaturation.
+    if (!loaded) p.RelateSpO2 = 1;
+    return p;
+}
+
+SnoreParams CurrentSnoreParams() {
+    if (g_pSettingsSet)
+        if (const SnoreParams* p = g_pSettingsSet->GetSnoreParams()) return *p;
+    return FromConfig<SnoreParams>();
+}
+
+HrParams CurrentHrParams() {
+    if (g_pSettingsSet)
+        if (const HrParams* p = g_pSettingsSet->GetHrParams()) return *p;
+    return FromConfig<HrParams>();
+}
+
+vsig::DesatSettings GuardedSettings(const SpO2Params& p) {
+    const vsig::DesatSettings d;
+    vsig::DesatSettings s;
+    s.MaxTime = Or(p.MaxTime, d.MaxTime);
+    s.MinTime = Or(p.MinTime, d.MinTime);
+    s.Desaturation = Or(p.Desaturation, d.Desaturation);
+    s.MaxDrop = Or(p.MaxDrop, d.MaxDrop);
+    s.MinSpO2 = Or(p.MinSpO2, d.MinSpO2);
+    s.MaxSpO2 = Or(p.MaxSpO2, d.MaxSpO2);
+    s.SwingInd = Or(p.SwingInd, d.SwingInd);
+    if (s.MinTime > s.MaxTime) std::swap(s.MinTime, s.MaxTime);
+    if (s.MinSpO2 > s.MaxSpO2) std::swap(s.MinSpO2, s.MaxSpO2);
+    return s;
+}
+
+vsig::FlowSettings GuardedSettings(const FlowParams& p) {
+    const vsig::FlowSettings d;
+    vsig::FlowSettings s;
+    s.ApneaThres = Or(p.ApneaThres, d.ApneaThres);
+    s.AMinTime = Or(p.AMinTime, d.AMinTime);
+    s.AMaxTime = Or(p.AMaxTime, d.AMaxTime);
+    s.HypopneanThres = Or(p.HypopneanThres, d.HypopneanThres);
+    s.HMinTime = Or(p.HMinTime, d.HMinTime);
+    s.HMaxTime = Or(p.HMaxTime, d.HMaxTime);
+    s.RelateSpO2 = p.RelateSpO2;
+    s.Delay = Or(p.Delay, d.Delay);
+    if (s.AMinTime > s.AMaxTime) std::swap(s.AMinTime, s.AMaxTime);
+    if (s.HMinTime > s.HMaxTime) std::swap(s.HMinTime, s.HMaxTime);
+    return s;
+}
+
+vsig::SnoreSettings GuardedSettings(const SnoreParams& p) {
+    const vsig::SnoreSettings d;
+    vsig::SnoreSettings s;
+    s.AnaWindow = Or(p.AnaWindow, d.AnaWindow);
+    s.MaxDuration = Or(p.MaxDuration, d.MaxDuration);
+    s.MinDuration = Or(p.MinDuration, d.MinDuration);
+    s.Ratio = Or(p.Ratio, d.Ratio);
+    if (s.MinDuration > s.MaxDuration) std::swap(s.MinDuration, s.MaxDuration);
+    return s;
+}
+
+vsig::HeartSettings GuardedSettings(const HrParams& p) {
+    const vsig::HeartSettings d;
+    vsig::HeartSettings s;
+    s.Arrhy = Or(p.Arrhy, d.Arrhy);
+    s.Artefact = Or(p.Artefact, d.Artefact);
+    s.MaxDuration = Or(p.MaxDuration, d.MaxDuration);
+    s.MinDuration = Or(p.MinDuration, d.MinDuration);
+    s.MinChange = Or(p.MinChange, d.MinChange);
+    if (s.MinDuration > s.MaxDuration) std::swap(s.MinDuration, s.MaxDuration);
+    return s;
+}

@@ -1,0 +1,60 @@
+#include "analysis/effort_invoke.h"
+
+#include <QByteArray>
+#include <thread>
+
+#include "analysis/channel_invoke.h"
+#include "analysis/event_codes.h"
+
+namespace {
+
+struct Belt {
+    Belt(const char* n, QStringList l, int c) : name(n), labels(std::move(l)), code(c) {}
+    const char* name;  // result file names
+    QStringList labels;
+    int code;
+    bool present = false;
+    CaseSignal signal;
+    ChannelSamples samples;
+    vsig::BreathingTrace trace;
+};
+
+}  // namespace
+
+int EffortInvoke::Run(const AnalysisContext& context) {
+    Belt belts[2] = {Belt("Thorax", {QStringLiteral("Thorax")}, g_EventMarkCodes.ThoraxApnea),
+                     Belt("Abdom", {QStringLiteral("Abdom"), QStringLiteral("Abdomen")}, g_EventMarkCodes.AbdomApnea)};
+    bool any = false;
+    for (Belt& b : belts) {
+        b.present = FindCaseSignal(context, b.labels, &b.signal);
+        if (b.present && !b.samples.Open(b.signal.path)) return 0;
+        any = any || b.present;
+    }
+    if (!any) return 1;
+    SetAnalysisStep("IDS_ANALYSE_EFFORT", "Analysing breathing effort");
+    const vsig::StopFn stop = StopOf(context);
+    // The two belts are independent: trace them side by side.
+    auto trace = [&](Belt& b) {
+        if (b.present) b.trace = vsig::TraceBreathing(b.samples.data(), b.samples.size(), b.signal.rate, stop);
+    };
+    std::thread second(trace, std::ref(belts[1]));
+    trace(belts[0]);
+    second.join();
+    if (context.Cancelled()) return 0;
+    SetAnalysisProgress(70);
+
+    const vsig::FlowSettings settings = GuardedSettings(CurrentFlowParams());
+    for (Belt& b : belts) {
+        if (!b.present) continue;
+        std::vector<EventRecord> events;
+        for (const vsig::Span& s : vsig::AbsentEffortSpans(b.trace, settings))
+            events.push_back(AnalysisEvent(b.code, s.begin, s.end, 0));
+        const std::vector<char> wave = vsig::WaveFileBytes(vsig::RateOf(b.trace));
+        if (!StoreEvents(context, QString::fromLatin1(b.name) + ".evt", events)) return 0;
+        if (!WriteResultFile(context, QString::fromLatin1(b.name) + ".wave",
+                             QByteArray(wave.data(), static_cast<qsizetype>(wave.size()))))
+            return 0;
+    }
+    SetAnalysisProgress(100);
+    return 1;
+}

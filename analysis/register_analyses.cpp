@@ -1,0 +1,30 @@
+#include "analysis/register_analyses.h"
+
+#include <memory>
+
+#include "analysis/effort_invoke.h"
+#include "analysis/eog_invoke.h"
+#include "analysis/flow_invoke.h"
+#include "analysis/hr_invoke.h"
+#include "analysis/pulse_invoke.h"
+#include "analysis/snore_invoke.h"
+#include "analysis/spo2_invoke.h"
+
+namespace {
+template <typename T>
+AnalysisFactory Make() {
+    return [] { return std::make_unique<T>(); };
+}
+}  // namespace
+
+void RegisterCaseAnalyses(AnalysisRegistry& registry) {
+    registry.Register(QStringLiteral("SpO2Invoke"), {}, Make<SpO2Invoke>());
+    registry.Register(QStringLiteral("EffortInvoke"), {}, Make<EffortInvoke>());
+    // Hypopneas need the desaturations, apnea types the absent effort.
+    registry.Register(QStringLiteral("FlowInvoke"), {QStringLiteral("SpO2Invoke"), QStringLiteral("EffortInvoke")},
+                      Make<FlowInvoke>());
+    registry.Register(QStringLiteral("PulseInvoke"), {}, Make<PulseInvoke>());
+    registry.Register(QStringLiteral("HrInvoke"), {}, Make<HrInvoke>());
+    registry.Register(QStringLiteral("SnoreInvoke"), {}, Make<SnoreInvoke>());
+    registry.Register(QStringLiteral("EogInvoke"), {}, Make<EogInvoke>());
+}

@@ -1,0 +1,20 @@
+#include "analysis/snore_invoke.h"
+
+#include "analysis/channel_invoke.h"
+#include "analysis/event_codes.h"
+
+int SnoreInvoke::Run(const AnalysisContext& context) {
+    CaseSignal signal;
+    if (!FindCaseSignal(context, {QStringLiteral("Snore")}, &signal)) return 1;
+    SetAnalysisStep("IDS_ANALYSE_SNORE", "Analysing snoring");
+    ChannelSamples samples;
+    if (!samples.Open(signal.path)) return 0;
+    const std::vector<vsig::Span> bursts =
+        vsig::DetectSnores(samples.data(), samples.size(), signal.rate, GuardedSettings(CurrentSnoreParams()));
+    if (context.Cancelled()) return 0;
+    std::vector<EventRecord> events;
+    for (const vsig::Span& s : bursts) events.push_back(AnalysisEvent(g_EventMarkCodes.Snore, s.begin, s.end, 0));
+    if (!StoreEvents(context, QStringLiteral("Snore.evt"), events)) return 0;
+    SetAnalysisProgress(100);
+    return 1;
+}

@@ -1,0 +1,23 @@
+#include "analysis/spo2_invoke.h"
+
+#include "analysis/channel_invoke.h"
+#include "analysis/event_codes.h"
+
+int SpO2Invoke::Run(const AnalysisContext& context) {
+    CaseSignal signal;
+    if (!FindCaseSignal(context, {QStringLiteral("SpO2")}, &signal)) return 1;
+    SetAnalysisStep("IDS_ANALYSE_SPO2", "Analysing SpO2");
+    ChannelSamples samples;
+    if (!samples.Open(signal.path)) return 0;
+    const vsig::SpO2Analysis r =
+        vsig::AnalyseSpO2(samples.data(), samples.size(), signal.rate, GuardedSettings(CurrentSpO2Params()));
+    if (context.Cancelled()) return 0;
+    SetAnalysisProgress(80);
+    std::vector<EventRecord> events;
+    for (const vsig::DesatEvent& d : r.desaturations)
+        events.push_back(AnalysisEvent(g_EventMarkCodes.Desaturation, d.beginMs, d.endMs, d.drop));
+    if (r.hasMinimum) events.push_back(AnalysisEvent(g_EventMarkCodes.MinSpO2, r.minimumMs, r.minimumMs, r.minimum));
+    if (!StoreEvents(context, QStringLiteral("SpO2.evt"), events)) return 0;
+    SetAnalysisProgress(100);
+    return 1;
+}

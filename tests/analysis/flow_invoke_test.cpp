@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "analysis/analysis_registry.h"
+#include "analysis/channel_invoke.h"
+#include "analysis/event_codes.h"
+#include "analysis/event_store.h"
+#include "analysis/register_analyses.h"
+#include "analysis/scoring.h"
+#include "analysis/signal_flow.h"
+#include "cases/edf_to_raw_converter.h"
+#include "tests/support/temp_dir.h"
+#include "tools/fixtures/fixtures.h"
+
+namespace {
+
+constexpr double kRate = 100;
+
+// Breathing at 15 per minute (amplitude 1000) with spans of reduced airflow:
+// (start s, length s, remaining amplitude fraction).
+std::vector<int16_t> Breathing(double seconds, const std::vector<std::tuple<double, double, double>>& spans,
+                               double rate = kRate, double amplitude = 1000) {
+    std::vector<int16_t> v(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < v.size(); ++i) {
+        const double t = i / rate;
+        double f = 1.0;
+        for (auto [b, len, left] : spans)
+            if (t >= b && t < b + len) f = left;
+        v[i] = static_cast<int16_t>(std::lround(amplitude * f * std::sin(2 * M_PI * t / 4.0)));
+    }
+    return v;
+}
+
+TEST(FlowAnalysis, ScoresApneasAndHypopneasByTheirDropAndLength) {
+    const auto flow = Breathing(900, {{200, 20, 0.02}, {400, 15, 0.5}, {600, 6, 0.02}, {700, 15, 0.8}});
+    const auto trace = vsig::TraceBreathing(flow.data(), flow.size(), kRate);
+    vsig::FlowSettings s;
+    s.RelateSpO2 = 0;
+    const auto r = vsig::AnalyseFlow(trace, s, nullptr, {});
+    // The 6-s pause is too short for either; a 20 % drop is no hypopnea.
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_TRUE(r.events[0].apnea);
+    EXPECT_EQ(r.events[0].type, vsig::ApneaType::Unknown);  // no belts recorded
+    EXPECT_NEAR(r.events[0].beginMs, 200000, 2500);
+    EXPECT_NEAR(r.events[0].endMs, 220000, 2500);
+    EXPECT_FALSE(r.events[1].apnea);
+    EXPECT_NEAR(r.events[1].beginMs, 400000, 2500);
+    EXPECT_NEAR(r.events[1].endMs, 415000, 2500);
+    EXPECT_EQ(r.rate.perSecond.size(), 900u);
+    EXPECT_NEAR(r.rate.meanPerMinute, 15 * (900 - 41.0) / 900, 1.0);
+    EXPECT_EQ(r.rate.perSecond[100], 15);
+    EXPECT_EQ(r.rate.perSecond[210], 0);
+
+    s.ApneaThres = 99;  // thresholds come from the settings
+    s.HypopneanThres = 60;
+    const auto strict = vsig::AnalyseFlow(trace, s, nullptr, {});
+    ASSERT_EQ(strict.events.size(), 1u);
+    EXPECT_FALSE(strict.events[0].apnea);  // the apnea, at 98 %, is now a hypopnea
+}
+
+TEST(FlowAnalysis, HypopneaNeedsADesaturationWhenRelated) {
+    const auto flow = Breathing(900, {{300, 15, 0.5}, {600, 15, 0.5}});
+    const auto trace = vsig::TraceBreathing(flow.data(), flow.size(), kRate);
+    vsig::FlowSettings s;  // RelateSpO2 1, Delay 30
+    const std::vector<vsig::DesatRef> desats = {{330000, 345000, 89}, {700000, 710000, 91}};
+    const auto r = vsig::AnalyseFlow(trace, s, nullptr, desats);
+    ASSERT_EQ(r.events.size(), 1u);  // the second desaturation begins 85 s after its event
+    EXPECT_EQ(r.events[0].lowestSpO2, 89);
+    s.Delay = 90;
+    EXPECT_EQ(vsig::AnalyseFlow(trace, s, nullptr, desats).events.size(), 2u);
+}
+
+TEST(FlowAnalysis, ApneaTypeFollowsTheEffort) {
+    struct Row {
+        std::vector<vsig::Span> absent;
+        vsig::ApneaType type;
+    } rows[] = {
+        {{}, vsig::ApneaType::Obstructive},
+        {{{99000, 121000}}, vsig::ApneaType::Central},
+        {{{100000, 108000}}, vsig::ApneaType::Mixed},
+        {{{114000, 120000}}, vsig::ApneaType::Obstructive},  // absent only at the end
+    };
+    for (const Row& r : rows) EXPECT_EQ(vsig::TypeApnea(100000, 120000, r.absent), r.type);
+    EXPECT_EQ(vsig::Intersect({{0, 10}, {20, 30}}, {{5, 25}}).size(), 2u);
+}
+
+TEST(FlowAnalysis, AbsentEffortAndSensorLoss) {
+    const auto belt = Breathing(600, {{100, 8, 0.02}, {300, 20, 1.0}}, 25, 800);
+    const auto trace = vsig::TraceBreathing(belt.data(), belt.size(), 25);
+    const auto absent = vsig::AbsentEffortSpans(trace, vsig::FlowSettings{});
+    ASSERT_EQ(absent.size(), 1u);
+    EXPECT_NEAR(absent[0].begin, 100000, 1500);
+    EXPECT_NEAR(absent[0].end, 108000, 1500);
+
+    // No airflow for 5 minutes is a lost sensor, not an apnea.
+    const auto flow = Breathing(900, {{300, 300, 0.0}});
+    const auto r = vsig::AnalyseFlow(vsig::TraceBreathing(flow.data(), flow.size(), kRate), vsig::FlowSettings{}, nullptr, {});
+    EXPECT_TRUE(r.events.empty());
+    ASSERT_EQ(r.artefactsMs.size(), 1u);
+    EXPECT_NEAR(r.artefactsMs[0].begin, 300000, 3000);
+}
+
+TEST(FlowAnalysis, ZeroParametersFallBackToTheShippedValues) {
+    FlowParams zero;
+    const vsig::FlowSettings s = GuardedSettings(zero);
+    const vsig::FlowSettings d;
+    EXPECT_EQ(s.ApneaThres, d.ApneaThres);
+    EXPECT_EQ(s.AMinTime, d.AMinTime);
+    EXPECT_EQ(s.HMaxTime, d.HMaxTime);
+    EXPECT_EQ(s.Delay, d.Delay);
+    EXPECT_EQ(s.RelateSpO2, 0);  // a switch, not a threshold
+    SpO2Params z2;
+    EXPECT_EQ(GuardedSettings(z2).Desaturation, vsig::DesatSettings{}.Desaturation);
+    EXPECT_EQ(GuardedSettings(z2).MaxSpO2, 100);
+    EXPECT_EQ(GuardedSettings(SnoreParams{}).Ratio, vsig::SnoreSettings{}.Ratio);
+    EXPECT_EQ(GuardedSettings(HrParams{}).MinChange, vsig::HeartSettings{}.MinChange);
+    FlowParams own;
+    own.ApneaThres = 80;
+    own.AMinTime = 30;
+    own.AMaxTime = 20;  // swapped limits are put in order
+    EXPECT_EQ(GuardedSettings(own).ApneaThres, 80);
+    EXPECT_EQ(GuardedSettings(own).AMinTime, 20);
+    EXPECT_EQ(GuardedSettings(own).AMaxTime, 30);
+}
+
+// ---- the analyses on a case folder ----
+
+// A case folder with the night's recording split into channel files.
+struct CaseFolder {
+    vtest::TempDir dir;
+    fixtures::Night night;
+    AnalysisContext context;
+    EventStore store;
+    std::atomic<int> cancel{0};
+
+    explicit CaseFolder(const fixtures::NightSpec& spec) : night(fixtures::Generate(spec)) {
+        const QString folder = dir.path();
+        EXPECT_TRUE(fixtures::WriteDt(night, folder + "/GET_WAVE.dt"));
+        QDir(folder).mkpath("flt");
+        QDir(folder).mkpath("res");
+        CEdfToRawConverter converter;
+        EXPECT_EQ(converter.Convert(folder + "/GET_WAVE.dt", folder + "/flt", "flt"), 1);
+        context.caseFolder = folder;
+        context.fltFolder = folder + "/flt";
+        context.resFolder = folder + "/res";
+        context.store = &store;
+        context.cancel = &cancel;
+    }
+    QString Res(const QString& name) const { return context.resFolder + "/" + name; }
+};
+
+fixtures::NightSpec Psg(double hours, bool noise) {
+    fixtures::NightSpec spec;
+    spec.model = "PSG";
+    spec.kind = fixtures::SourceKind::Dt;
+    spec.hours = hours;
+    spec.seed = 77;
+    spec.noise = noise;
+    return spec;
+}
+
+int32_t Int32At(const QByteArray& b, int offset) {
+    int32_t v = 0;
+    std::memcpy(&v, b.constData() + offset, 4);
+    return v;
+}
+
+TEST(ChannelAnalyses, RunInOrderAndWriteTheirFilesAndEvents) {
+    CaseFolder c(Psg(0.75, true));
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    QStringList order;
+    ASSERT_TRUE(registry.RunOrder(&order));
+    EXPECT_LT(order.indexOf("SpO2Invoke"), order.indexOf("FlowInvoke"));
+    EXPECT_LT(order.indexOf("EffortInvoke"), order.indexOf("FlowInvoke"));
+
+    std::vector<AnalysisOutcome> outcomes;
+    ASSERT_TRUE(RunCaseAnalyses(registry, c.context, &outcomes));
+    for (const AnalysisOutcome& o : outcomes) EXPECT_EQ(o.result, 1) << qPrintable(o.className);
+
+    for (const char* f : {"SpO2.evt", "Flow.evt", "Flow.wave", "Thorax.evt", "Thorax.wave", "Abdom.evt", "Abdom.wave",
+                          "Pulse.evt", "Pulse.avg", "Ecg.evt", "HR.res", "Snore.evt", "EOG.evt"})
+        EXPECT_TRUE(QFileInfo::exists(c.Res(f))) << f;
+    // Nothing a report cache file would be.
+    for (const QFileInfo& fi : QDir(c.context.resFolder).entryInfoList(QDir::Files))
+        EXPECT_FALSE(IsReportCacheName(fi.fileName())) << qPrintable(fi.fileName());
+
+    // Every event is an analysis event; the .evt files hold exactly the store's.
+    size_t stored = 0;
+    for (const EventTypeRecord& t : c.store.GetTypeRecords())
+        for (const EventRecord& e : t.events) {
+            EXPECT_EQ(e.Flag, 1);
+            EXPECT_LE(e.Begin, e.End);
+            ++stored;
+        }
+    qint64 evtBytes = 0;
+    for (const QFileInfo& fi : QDir(c.context.resFolder).entryInfoList({"*.evt"}, QDir::Files)) evtBytes += fi.size();
+    EXPECT_EQ(static_cast<size_t>(evtBytes), stored * sizeof(EventRecord));
+    EXPECT_EQ(c.store.GetEventCount(g_EventMarkCodes.MinSpO2), 1);
+    EXPECT_EQ(c.store.GetEventCount(g_EventMarkCodes.MaxPulse), 1);
+    EXPECT_EQ(c.store.GetEventCount(g_EventMarkCodes.MinPulse), 1);
+    EXPECT_GT(c.store.GetEventCount(g_EventMarkCodes.Snore), 0);
+    EXPECT_EQ(c.store.GetEventCount(g_EventMarkCodes.Apnea),
+              c.store.GetEventCount(g_EventMarkCodes.OSA) + c.store.GetEventCount(g_EventMarkCodes.CSA) +
+                  c.store.GetEventCount(g_EventMarkCodes.MSA));
+
+    // Scored against the night's truth through the store.
+    std::vector<scoring::TruthRow> rows;
+    for (const auto& e : c.night.events)
+        rows.push_back({QString::fromLatin1(fixtures::TypeName(e.type)), e.beginMs, e.endMs, e.ref});
+    const scoring::Report r =
+        scoring::Score(scoring::FromTruth(rows, true), scoring::FromStore(c.store, g_EventMarkCodes), c.night.seconds / 3600.0);
+    std::printf("%s", qPrintable(scoring::FormatReport(r)));
+
+    EXPECT_GE(r.apnea.Sensitivity(), 0.9);
+    EXPECT_GE(r.apnea.Ppv(), 0.9);
+    EXPECT_GE(r.hypopnea.Sensitivity(), 0.9);
+    EXPECT_GE(r.hypopnea.Ppv(), 0.9);
+    EXPECT_GE(r.desaturation.Sensitivity(), 0.95);
+    EXPECT_GE(r.desaturation.Ppv(), 0.95);
+    EXPECT_GE(r.TypeAccuracy(), 0.9);
+
+    // Result files: the mean pulse, the heart-rate record, the breathing rate.
+    QFile avg(c.Res("Pulse.avg"));
+    ASSERT_TRUE(avg.open(QIODevice::ReadOnly));
+    const QByteArray a = avg.readAll();
+    ASSERT_EQ(a.size(), 4);
+    const double truthRate = vsig::MeanHeartRate(c.night.beatsMs, 1000.0);
+    EXPECT_NEAR(Int32At(a, 0), truthRate, 1.0);
+    QFile hr(c.Res("HR.res"));
+    ASSERT_TRUE(hr.open(QIODevice::ReadOnly));
+    const QByteArray h = hr.readAll();
+    ASSERT_EQ(h.size(), 44);
+    EXPECT_NEAR(Int32At(h, 32), truthRate, 1.0);
+    EXPECT_GE(Int32At(h, 16), Int32At(h, 32));
+    EXPECT_LE(Int32At(h, 20), Int32At(h, 32));
+    EXPECT_NEAR(Int32At(h, 0), static_cast<double>(c.night.beatsMs.size()), c.night.beatsMs.size() * 0.02);
+    QFile wave(c.Res("Flow.wave"));
+    ASSERT_TRUE(wave.open(QIODevice::ReadOnly));
+    const QByteArray w = wave.readAll();
+    ASSERT_EQ(w.size(), 8 + 2 * c.night.seconds);
+    float perMinute = 0;
+    std::memcpy(&perMinute, w.constData(), 4);
+    EXPECT_GT(perMinute, 10.0f);
+    EXPECT_LT(perMinute, 22.0f);
+    EXPECT_GT(Int32At(w, 4), c.night.seconds / 6);
+}
+
+TEST(ChannelAnalyses, StopOnTheCancelWordAndAddNothing) {
+    CaseFolder c(Psg(0.2, false));
+    c.cancel = 1;
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    for (const QString& name : registry.ClassNames()) {
+        EXPECT_EQ(registry.Create(name)->Run(c.context), 0) << qPrintable(name);
+    }
+    size_t stored = 0;
+    for (const EventTypeRecord& t : c.store.GetTypeRecords()) stored += t.events.size();
+    EXPECT_EQ(stored, 0u);
+}
+
+TEST(ChannelAnalyses, AnalysisWithoutItsChannelDoesNothing) {
+    fixtures::NightSpec spec = Psg(0.1, false);
+    for (const auto& ch : fixtures::DefaultLayout("PSG", spec.kind))
+        if (ch.kind == fixtures::SignalKind::Pulse || ch.kind == fixtures::SignalKind::Position) spec.layout.push_back(ch);
+    CaseFolder c(spec);
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    std::vector<AnalysisOutcome> outcomes;
+    ASSERT_TRUE(RunCaseAnalyses(registry, c.context, &outcomes));
+    for (const AnalysisOutcome& o : outcomes) EXPECT_EQ(o.result, 1) << qPrintable(o.className);
+    const QStringList files = QDir(c.context.resFolder).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QStringList({"Pulse.avg", "Pulse.evt"}));
+}
+
+TEST(ChannelAnalyses, ReportCacheNamesAreNeverWritten) {
+    vtest::TempDir dir;
+    AnalysisContext context;
+    context.resFolder = dir.path();
+    for (const char* name : {"Flow.res", "SPO2.RES", "pulse.res", "PatientInf.res", "DurationTime.res", "Breath.res",
+                             "POS.res", "rpt.res"}) {
+        EXPECT_TRUE(IsReportCacheName(name)) << name;
+        EXPECT_FALSE(WriteResultFile(context, name, "x")) << name;
+        EXPECT_FALSE(QFileInfo::exists(dir.file(name))) << name;
+    }
+    EXPECT_FALSE(IsReportCacheName("HR.res"));
+    EXPECT_TRUE(WriteResultFile(context, "HR.res", "x"));
+}
+
+}  // namespace

@@ -75,10 +75,7 @@ bool AnalysisRegistry::RunOrder(QStringList* order, QString* error) const {
     return true;
 }
 
-void RegisterCaseAnalyses(AnalysisRegistry& /*registry*/) {
-    // The channel analyses register here, one call each, in the order their
-    // dependencies allow or any order (RunOrder sorts them).
-}
+// RegisterCaseAnalyses: analysis/register_analyses.cpp.
 
 AnalysisRegistry& CaseAnalysisRegistry() {
     static AnalysisRegistry registry;

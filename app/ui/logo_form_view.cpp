@@ -15,6 +15,7 @@
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/ui_text.h"
 #include "app/utilities.h"
+#include "cases/recorder_hid_link.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/ui_service.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 const QColor kNameColour(0x10, 0x09, 0x71);
 const char kSequence[] = "vadrum";
+bool g_bDeviceDetection = true;
 
 QRect Edges(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 
@@ -119,6 +121,8 @@ CLogoFormView::CLogoFormView() : CLangInterFormView(IDD) {
 
 CLogoFormView::~CLogoFormView() { qApp->removeEventFilter(this); }
 
+void CLogoFormView::EnableDeviceDetection(bool enable) { g_bDeviceDetection = enable; }
+
 void CLogoFormView::OnInitialUpdate() {
     LayoutControls();
     m_bInitialised = true;
@@ -127,6 +131,16 @@ void CLogoFormView::OnInitialUpdate() {
     // A missing picture leaves the area unpainted.
     const QImage loaded(GetAppDir() + QStringLiteral("/START_LOGO.bmp"));
     m_logo = loaded.isNull() ? QImage() : loaded.scaled(m_picture->size());
+    // A recorder plugged in gets its clock set on a thread of the detection's
+    // own; when that worked the import command runs here, on this thread.
+    if (g_bDeviceDetection && !m_detection) {
+        m_detection = std::make_unique<RecorderDetection>();
+        m_detection->SetClockSetHandler(this, []() {
+            if (CQelPsgApp* app = AfxGetApp()) app->OnImportCase();
+        });
+        m_detection->Detect();
+        m_detection->StartMonitoring();
+    }
     setFocus();
     update();
 }

@@ -7,10 +7,12 @@
 #include <QDialog>
 #include <QImage>
 #include <QRect>
+#include <memory>
 
 #include "app/ui/lang_inter_form_view.h"
 
 class QLabel;
+class RecorderDetection;
 class QPushButton;
 
 class CLogoDocument : public CDocument {};
@@ -50,6 +52,10 @@ public:
     void OnStartButton();
     void OpenCopyrightDialog();
 
+    // Whether new start screens watch for an attached recorder (on by default;
+    // tests without a recorder turn it off).
+    static void EnableDeviceDetection(bool enable);
+
     // Typed keys since the last Enter, as text.
     QString TypedKeys() const;
     const QImage& Logo() const { return m_logo; }
@@ -73,6 +79,7 @@ private:
     QPushButton* m_import;
     QWidget* m_picture;
     unsigned char m_keys[7] = {0, 0, 0, 0, 0, 0, 0};
+    std::unique_ptr<RecorderDetection> m_detection;
 };
 
 class CopyrightDlg : public QDialog {

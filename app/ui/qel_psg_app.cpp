@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "app/error_log.h"
 #include "app/ini_profile_file.h"
 #include "app/language_texts.h"
+#include "app/ui/application_dialogs.h"
 #include "app/ui/child_frame.h"
 #include "app/ui/icons.h"
 #include "app/ui/login_dlg.h"
@@ -24,6 +24,7 @@
 #include "app/utilities.h"
 #include "cases/case_record.h"
 #include "cases/edf_file.h"
+#include "cases/import_data.h"
 #include "cases/edf_to_raw_converter.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/ui_service.h"
@@ -121,6 +122,9 @@ bool CQelPsgApp::InitInstance() {
     }
     m_bDatabaseOpen = true;
 
+    RegisterImportClasses();
+    RegisterApplicationDialogs(*this);
+
     m_pMainFrame = new CMainFrame;
     if (m_pMainFrame->OnCreate() != 0) {
         delete m_pMainFrame;
@@ -216,10 +220,10 @@ void CQelPsgApp::OnImportCase() {
         UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE57")));
         return;
     }
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("bin")) {
+    const int type = GetRecordingFileType(path);
+    if (type == 1) {
         g_strProject = QStringLiteral("TX41");
-    } else if (ext == QLatin1String("dt")) {
+    } else if (type == 2) {
         CEdfFile edf;
         const int signalCount = edf.Open(path) ? edf.Header().GetSignalCountText().trimmed().toInt() : 0;
         if (signalCount != 4 && signalCount != 7) {
@@ -227,8 +231,15 @@ void CQelPsgApp::OnImportCase() {
             return;
         }
     }
+    CCaseRecord record;
+    const int info = GetRecordingPatientInfo(path, &record);
+    if (info == 1) {
+        UiMessage(UiText(kMessage, QStringLiteral("IDS_DATA_READERROR")), platform::MB_ICONINFORMATION);
+        return;
+    }
+    if (info == 2) return;
     if (!m_dialogs.importCase) return DialogMissing();
-    m_dialogs.importCase(path);
+    m_dialogs.importCase(path, record);
 }
 
 void CQelPsgApp::OnInitRecorder() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class CCaseRecord;
 class CMainFrame;
 class CMDIChildFrame;
 
@@ -43,11 +44,12 @@ public:
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     const QString& GetAppName() const { return m_strAppName; }
 
-    // The dialogs of other windows that the commands open. Each is set once by
+    // The dialogs of other windows that the commands open, set once by
     // RegisterApplicationDialogs; a command whose dialog is missing says so.
     struct Dialogs {
         std::function<void()> caseLibrary;
-        std::function<void(const QString& path)> importCase;
+        // The import dialog with the file and the patient data read from it.
+        std::function<void(const QString& path, const CCaseRecord& record)> importCase;
         std::function<bool(const QString& title)> globalSettings;  // true on OK
         std::function<void()> initRecorder;
         std::function<int()> wakeRecorder;  // 0 when the recorder answered

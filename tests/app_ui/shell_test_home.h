@@ -13,6 +13,7 @@
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/password.h"
+#include "app/ui/logo_form_view.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "platform/ui/scripted_ui.h"
@@ -47,6 +48,7 @@ public:
         ResetPatientInfo();
         g_strProject.clear();
         g_nLastTemplate = 0;
+        CLogoFormView::EnableDeviceDetection(false);  // no recorder here
     }
     ~Home() {
         if (m_hadHome) {
@@ -61,6 +63,7 @@ public:
         g_eventStore.Clear(0);
         g_eventStore.SetFilePath(QString());
         g_editHistory.Clear();
+        CLogoFormView::EnableDeviceDetection(true);
     }
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.file(name); }

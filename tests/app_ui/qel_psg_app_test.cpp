@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+
+#include "analysis/event_store.h"
+#include "app/command_ids.h"
+#include "app/ini_profile_file.h"
+#include "app/language_texts.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/qel_psg_app.h"
+#include "app/ui/shell_services.h"
+#include "app/ui/ui_text.h"
+#include "review/ui/wave_child_frame.h"
+#include "tests/app_ui/shell_test_case.h"
+
+namespace {
+
+QString Msg(const char* key) { return UiText(QStringLiteral("Message"), QLatin1String(key)); }
+
+}  // namespace
+
+TEST(QelPsgApp, HelpFileByLanguageAndModelWord) {
+    struct Case {
+        const char* language;
+        const char* project;
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Chinese", "", "Chinese.chm", nullptr},      {"Chinese", "tx41", "Chinese.chm", nullptr},
+        {"Chinese", "QEL310", "QEL310帮助.chm", nullptr}, {"Chinese", "qel320", nullptr, "调用320Chinese帮助文档"},
+        {"English", "", "English.chm", nullptr},      {"English", "QEL310", "QEL310Help.chm", nullptr},
+        {"English", "QEL320", nullptr, "调用320English帮助文档"},
+    };
+    for (const Case& c : cases) {
+        const HelpChoice h = ChooseHelpFile(QString::fromUtf8(c.language), QLatin1String(c.project), false);
+        EXPECT_EQ(h.file, c.file ? QString::fromUtf8(c.file) : QString()) << c.language << c.project;
+        EXPECT_EQ(h.message, c.message ? QString::fromUtf8(c.message) : QString()) << c.language << c.project;
+    }
+    EXPECT_EQ(ChooseHelpFile(QStringLiteral("Chinese"), QString(), false).title, QStringLiteral("Quillet帮助"));
+    EXPECT_EQ(ChooseHelpFile(QStringLiteral("English"), QStringLiteral("QEL320"), true).title, QStringLiteral("QEL320Help"));
+}
+
+TEST(QelPsgApp, HelpOpensWithTheDesktopAndAMissingFileIsTold) {
+    shelltest::CaseApp s;
+    s.home.ui.QueueShellResult(platform::kShellFileNotFound);
+    s.app.OpenHelpFile();
+    auto shell = s.home.ui.CallsOf(platform::UiCall::Shell);
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].text, s.home.path() + QStringLiteral("/Help/English.chm"));
+    ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(s.home.ui.MessageTexts()[0], Msg("IDS_MESSAGE12"));
+
+    s.home.ui.ClearCalls();
+    g_strProject = QStringLiteral("QEL320");
+    s.app.OpenHelpFile();
+    EXPECT_TRUE(s.home.ui.CallsOf(platform::UiCall::Shell).empty());
+    EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{QStringLiteral("调用320English帮助文档")});
+}
+
+TEST(QelPsgApp, ImportChecksTheFileBeforeTheDialog) {
+    shelltest::CaseApp s;
+    const QString folder = s.home.path() + QStringLiteral("/card");
+    // A DT file must declare 4 or 7 signals.
+    ASSERT_TRUE(shelltest::WriteRecording(folder, shelltest::SevenLabels().mid(0, 5)));
+    s.home.ui.QueuePath(folder + QStringLiteral("/GET_WAVE.dt"));
+    s.app.OnImportCase();
+    ASSERT_EQ(s.home.ui.CallsOf(platform::UiCall::OpenFile).size(), 1u);
+    EXPECT_EQ(s.home.ui.CallsOf(platform::UiCall::OpenFile)[0].file.filter,
+              QStringLiteral("Data Files (*.hd;*.bin;*.dt)|*.hd;*.bin;*.dt||"));
+    EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{Msg("IDS_DATA_READERROR")});
+    EXPECT_EQ(s.home.ui.Calls().back().icon, unsigned(platform::MB_ICONINFORMATION));
+
+    // An empty choice is told; a cancelled one is not.
+    s.home.ui.ClearCalls();
+    s.home.ui.QueuePath(QStringLiteral(""));
+    s.app.OnImportCase();
+    EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{Msg("IDS_MESSAGE57")});
+    s.home.ui.ClearCalls();
+    s.app.OnImportCase();
+    EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+
+    // A BIN file sets the model word before its patient data are read.
+    const QString bin = folder + QStringLiteral("/CARD.BIN");
+    QFile(bin).open(QIODevice::WriteOnly);
+    s.home.ui.QueuePath(bin);
+    s.app.OnImportCase();
+    EXPECT_EQ(g_strProject, QStringLiteral("TX41"));
+}
+
+TEST(QelPsgApp, GlobalSettingsTitleFollowsTheCaseId) {
+    shelltest::CaseApp s;
+    QStringList titles;
+    s.app.GetDialogs().globalSettings = [&](const QString& title) {
+        titles << title;
+        return false;
+    };
+    g_patientInfo.m_nOrderID = 0;
+    s.app.OnGlobalSettings();
+    g_patientInfo.m_nOrderID = 5;
+    s.app.OnGlobalSettings();
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles[0], UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_GLOBAL_SETTING_DLG")));
+    EXPECT_EQ(titles[1], UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_CURRENT_SET")));
+}
+
+TEST(QelPsgApp, RecorderThatDoesNotWakeOpensNoDialog) {
+    shelltest::CaseApp s;
+    int opened = 0;
+    s.app.GetDialogs().wakeRecorder = []() { return 1; };
+    s.app.GetDialogs().initRecorder = [&]() { ++opened; };
+    s.app.OnInitRecorder();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{Msg("IDS_MESSAGE56")});
+    s.app.GetDialogs().wakeRecorder = []() { return 0; };
+    s.app.OnInitRecorder();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(MainFrame, ReprocessingAsksOnlyInModeZeroAndKeepsOwnEventsOnNo) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.OpenCase();
+    ASSERT_NE(dynamic_cast<CWaveChildFrame*>(s.app.GetMainFrame()->GetActiveFrame()), nullptr);
+    ASSERT_FALSE(g_eventStore.GetTypeRecords().empty());
+    const int type = g_eventStore.GetTypeRecords().front().TypeID();
+    auto fill = [&]() {
+        g_eventStore.Clear(3);
+        g_eventStore.AddAnalysisEvent(EventRecord{type, 1, 1000, 2000, 0});
+        g_eventStore.AddEvent(EventRecord{type, 0, 5000, 6000, 0});
+    };
+    struct Case {
+        long long mode;
+        int answer;  // 0: no question expected
+        int left;    // events left before the reprocessing
+        bool processed;
+    };
+    const Case cases[] = {{2, 0, 1, true},
+                          {0, platform::IDNO, 1, true},
+                          {0, platform::IDYES, 0, true},
+                          {0, platform::IDCANCEL, 2, false},
+                          {1, 0, 2, true}};
+    for (const Case& c : cases) {
+        fill();
+        s.home.ui.ClearCalls();
+        if (c.answer) s.home.ui.QueueAnswer(c.answer);
+        int seen = -1;
+        CaseProcessing p;
+        p.process = [&](const QString&, std::atomic<int>*) {
+            seen = g_eventStore.GetEventCount(type);
+            return 0;
+        };
+        shelltest::ProcessingScope inner(p);
+        s.app.GetMainFrame()->OnOpenCaseInWave(c.mode);
+        EXPECT_EQ(s.home.ui.MessageTexts().size(), c.answer ? 1u : 0u) << c.mode << ' ' << c.answer;
+        if (c.answer) {
+            EXPECT_EQ(s.home.ui.Calls()[0].caption, Msg("IDS_MESSAGE4"));
+            EXPECT_EQ(s.home.ui.Calls()[0].buttons, unsigned(platform::MB_YESNOCANCEL));
+        }
+        EXPECT_EQ(s.home.ui.CallsOf(platform::UiCall::Dialog).size(), c.processed ? 1u : 0u);
+        if (c.processed) {
+            EXPECT_EQ(seen, c.left) << c.mode << ' ' << c.answer;
+        } else {
+            EXPECT_EQ(g_eventStore.GetEventCount(type), c.left);
+        }
+    }
+}
+
+TEST(Languages, EveryShellKeyHasATextInBothLanguages) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"Reg App", "loginpassword"}, {"Reg App", "passwordchange"}, {"Reg App", "logintips"},
+        {"Reg App", "passworderror"}, {"Reg App", "passwordold"}, {"Reg App", "passwordnew"},
+        {"Reg App", "passwordsuccess"}, {"Reg App", "passwordsavefailed"}, {"SELRPT", "OK"}, {"SELRPT", "Cancel"},
+        {"Menu", "IDS_FILE"}, {"Menu", "IDS_VIEW"}, {"Menu", "IDS_SETTING"}, {"Menu", "IDS_HELP"},
+        {"Menu", "IDS_START_MENU"}, {"Menu", "ID_GLOBAL_SET"}, {"Menu", "ID_SYS_CASEMANAGE"},
+        {"Menu", "ID_FILE_IMPORT_DATA"}, {"Menu", "ID_INIT_SD"}, {"Menu", "ID_APP_HELP"},
+        {"Menu", "ID_ANY_FILE_ARCHIVE"}, {"Menu", "IDS_REPORT_VIEW"}, {"Menu", "IDS_EVENTLIST_VIEW"},
+        {"Menu", "ID_MENUITEM32848"}, {"Menu", "IDC_UNDO"}, {"Menu", "IDC_REDO"}, {"Menu", "IDS_UNDO"},
+        {"Menu", "IDS_REDO"}, {"Menu", "ID_APP_EXIT"}, {"Menu", "ID_VIEW_TOOLBAR"}, {"Menu", "IDS_VIEW_TOOLBAR"},
+        {"Message", "IDS_MESSAGE4"}, {"Message", "IDS_MESSAGE9"}, {"Message", "IDS_MESSAGE12"},
+        {"Message", "IDS_MESSAGE34"}, {"Message", "IDS_MESSAGE56"}, {"Message", "IDS_MESSAGE57"},
+        {"Message", "IDS_MESSAGE_68843"}, {"Message", "IDS_DATA_READERROR"}, {"Message", "IDS_XMLERROR"},
+        {"Message", "IDS_NOT_AVAILABLE"}, {"Case Manage", "IDS_INIT_SD"}, {"Case Manage", "IDS_CASEMAGE_DIALOG"},
+        {"Case Manage", "IDS_IMPORT_CASE"}, {"Case Manage", "IDS_IMPORT_CASEDATA"}, {"Case Manage", "IDS_STATIC_HEAD"},
+        {"Case Manage", "IDS_STATIC_PATIENT_INFO"}, {"Case Manage", "IDS_IDCANCEL"}, {"Case Manage", "IDOK"},
+        {"Confirmation", "IDS_ABOUT_TX41"}, {"Confirmation", "IDS_COPYRIGHT"},
+        {"Global Setting", "IDS_GLOBAL_SETTING_DLG"}, {"Global Setting", "IDS_CURRENT_SET"},
+        {"Global Setting", "IDS_FILTER_SET"}, {"Global Setting", "IDS_CONNECTION"},
+        {"Case Window", "IDS_CAPTION"}, {"Case Window", "IDS_PATIENT_NAME"}, {"Case Window", "IDS_CASE_ID"},
+        {"Case Window", "IDS_MODEL"}, {"Case Window", "IDS_CHANNEL"}, {"Case Window", "IDS_SAMPLE_RATE"},
+        {"Case Window", "IDS_EVENT_TYPE"}, {"Case Window", "IDS_EVENT_COUNT"}, {"Case Window", "IDS_EDIT"},
+        {"Case Window", "IDS_REANALYSE"}, {"Case Window", "IDS_REPORT_TEMPLATE"}, {"Case Window", "IDS_PRINT_PREVIEW"},
+        {"Case Window", "IDS_BAD_RECORD_DURATION"}, {"Case Window", "IDS_NO_CONFIGURATION"},
+    };
+    for (const char* language : {"English", "Chinese"}) {
+        const QString file = vtest::SourceHome() + QStringLiteral("/language/%1.lng").arg(QLatin1String(language));
+        for (const auto& k : keys) {
+            EXPECT_FALSE(lang::ReadText(file, QLatin1String(k.first), QLatin1String(k.second)).isEmpty())
+                << language << ": [" << k.first << "] " << k.second;
+        }
+        EXPECT_TRUE(lang::ReadText(file, QStringLiteral("Case Window"), QStringLiteral("IDS_CAPTION")).contains(QStringLiteral("%3")));
+    }
+}

@@ -156,19 +156,19 @@ void CImportQEL310Data::OpenFirstBlock(BlockCursor* cursor) {
     if (!cursor->output) OpenOutputForAppend(cursor, m_strOutput);
     if (cursor->dataLength < unsigned(kBlockSize)) throw ImportError("the BIN file holds no data block");
     if (cursor->buffer.empty()) cursor->buffer.resize(kBlockSize);
-    if (cursor->input->read(reinterpret_cast<char*>(cursor->buffer.data()), kBlockSize) != kBlockSize)
+    if (cursor->Read(cursor->buffer.data(), kBlockSize) != kBlockSize)
         throw ImportError("the first block of the BIN file cannot be read");
     cursor->active = 1;
     ++cursor->blockCounter;
 }
 
 void CImportQEL310Data::ReadNextBlock(BlockCursor* cursor) {
-    if (cursor->dataLength < cursor->input->pos() + kBlockSize) {
-        WriteRecordCountAt(cursor->output.get(), cursor->blockCounter);
+    if (cursor->dataLength < cursor->InputPos() + kBlockSize) {
+        WriteRecordCountAt(cursor, cursor->blockCounter);
         cursor->active = 0;
         return;
     }
-    if (cursor->input->read(reinterpret_cast<char*>(cursor->buffer.data()), kBlockSize) != kBlockSize)
+    if (cursor->Read(cursor->buffer.data(), kBlockSize) != kBlockSize)
         throw ImportError(QStringLiteral("block %1 of the BIN file is cut short").arg(cursor->blockCounter).toStdString());
     cursor->active = 1;
     ++cursor->blockCounter;

@@ -520,9 +520,13 @@ void BlockCursor::FlushOutput() {
 }
 
 void CImportData::WriteRecordCountAt(BlockCursor* cursor, int64_t count) {
-    if (count < 0 || count > 99999999) throw ImportError("more data records than the header can count");
     cursor->FlushOutput();
-    QFile* file = cursor->output.get();
+    WriteRecordCountAt(cursor->output.get(), count);
+}
+
+void CImportData::WriteRecordCountAt(QFile* file, int64_t count) {
+    if (count < 0 || count > 99999999) throw ImportError("more data records than the header can count");
+    if (!file) throw ImportError("the output recording is not open");
     const QByteArray text = QByteArray::number(qlonglong(count)).rightJustified(8, '0');
     const qint64 back = file->pos();
     if (!file->seek(kRecordCount.offset) || file->write(text) != 8 || !file->seek(back) || !file->flush())

@@ -160,6 +160,9 @@ protected:
     }
     // Writes "%.8d" of count at byte 236 of the output; throws on failure.
     static void WriteRecordCountAt(BlockCursor* cursor, int64_t count);
+    // The same on a file written directly (data still in the cursor's buffer
+    // follows at the file's position).
+    static void WriteRecordCountAt(QFile* file, int64_t count);
     static void OpenOutputForAppend(BlockCursor* cursor, const QString& path);
     static void AppendOutput(BlockCursor* cursor, const void* data, qint64 size) { cursor->Append(data, size); }
 

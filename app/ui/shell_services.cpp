@@ -19,6 +19,8 @@ QList<CaseChannel>& ChannelStore() {
     return channels;
 }
 
+int g_nFilesGeneration = 0;
+
 }  // namespace
 
 bool CreateAndLoadSettings(QString* error) {
@@ -128,6 +130,7 @@ void SyncEventTypes() {
 }
 
 bool OpenCaseChannelFiles(const QString& fltFolder) {
+    ++g_nFilesGeneration;
     g_caseFiles.CloseMappings();
     std::vector<CaseChannel> channels;
     if (g_pSettingsSet) {
@@ -153,4 +156,8 @@ QList<QPair<QString, int>> EventTypeCounts() {
 
 bool UndoEventEdit() { return g_editHistory.Undo() == 1; }
 bool RedoEventEdit() { return g_editHistory.Redo() == 1; }
-void CloseCaseChannelFiles() { g_caseFiles.CloseMappings(); }
+int CaseChannelFilesGeneration() { return g_nFilesGeneration; }
+
+void CloseCaseChannelFiles(int generation) {
+    if (generation == g_nFilesGeneration) g_caseFiles.CloseMappings();
+}

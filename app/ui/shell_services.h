@@ -68,5 +68,9 @@ QList<QPair<QString, int>> EventTypeCounts();
 // Undo and redo of event edits; false when there was nothing to do.
 bool UndoEventEdit();
 bool RedoEventEdit();
-// Releases the open case's channel files.
-void CloseCaseChannelFiles();
+// Each opening of a case's channel files gets a new number, so that a case
+// window closing late releases only the files it showed.
+int CaseChannelFilesGeneration();
+// Releases the open case's channel files when they are still those of the
+// given opening.
+void CloseCaseChannelFiles(int generation);

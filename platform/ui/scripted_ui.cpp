@@ -68,22 +68,21 @@ QString ScriptedUi::NextPath() {
     return p;
 }
 
-QString ScriptedUi::GetOpenFileName(QWidget*, const FileDialogRequest& request) {
+QString ScriptedUi::FileCall(UiCall::Kind kind, const FileDialogRequest& request) {
     UiCall call;
-    call.kind = UiCall::OpenFile;
+    call.kind = kind;
     call.text = request.title;
     call.file = request;
     m_calls.push_back(call);
     return NextPath();
 }
 
+QString ScriptedUi::GetOpenFileName(QWidget*, const FileDialogRequest& request) {
+    return FileCall(UiCall::OpenFile, request);
+}
+
 QString ScriptedUi::GetSaveFileName(QWidget*, const FileDialogRequest& request) {
-    UiCall call;
-    call.kind = UiCall::SaveFile;
-    call.text = request.title;
-    call.file = request;
-    m_calls.push_back(call);
-    return NextPath();
+    return FileCall(UiCall::SaveFile, request);
 }
 
 QString ScriptedUi::GetExistingFolder(QWidget*, const QString& title, const QString& initialFolder) {

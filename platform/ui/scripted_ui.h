@@ -59,6 +59,7 @@ public:
 
 private:
     QString NextPath();
+    QString FileCall(UiCall::Kind kind, const FileDialogRequest& request);
 
     std::deque<int> m_answers;
     std::deque<QString> m_paths;

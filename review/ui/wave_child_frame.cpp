@@ -60,9 +60,10 @@ QString Text(const char* section, const char* key) { return UiText(QLatin1String
 }  // namespace
 
 CWaveChildFrame::CWaveChildFrame(CMainFrame* mainFrame)
-    : CMDIChildFrame(mainFrame, std::make_unique<CQelPsgDoc>(), new CWaveParentForm) {}
+    : CMDIChildFrame(mainFrame, std::make_unique<CQelPsgDoc>(), new CWaveParentForm),
+      m_nFilesGeneration(CaseChannelFilesGeneration()) {}
 
-CWaveChildFrame::~CWaveChildFrame() { CloseCaseChannelFiles(); }
+CWaveChildFrame::~CWaveChildFrame() { CloseCaseChannelFiles(m_nFilesGeneration); }
 
 CWaveParentForm* CWaveChildFrame::Form() const { return static_cast<CWaveParentForm*>(GetActiveView()); }
 

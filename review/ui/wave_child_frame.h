@@ -29,4 +29,6 @@ public:
 
 private:
     void BuildMenu();
+
+    int m_nFilesGeneration;  // the opening of the case files this window shows
 };

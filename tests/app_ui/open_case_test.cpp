@@ -169,3 +169,22 @@ TEST(OpenCase, CaseConfigurationIsCopiedWhenEmptyAndKeptOtherwise) {
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_GT(copy.size(), 0);
 }
+
+TEST(OpenCase, ASecondCaseKeepsItsChannelFilesWhenTheFirstWindowCloses) {
+    shelltest::CaseApp s(12);
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.OpenCase();
+    ASSERT_NE(CaseWindow(s), nullptr);
+    g_patientInfo.m_nOrderID = 13;
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.OpenCase();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(CaseWindow(s), nullptr);
+    EXPECT_EQ(g_caseFiles.GetFolder(), s.CaseFolder() + QStringLiteral("flt"));
+    EXPECT_NE(g_caseFiles.GetChannelMapping(1), nullptr) << "the closed first window left the new case's files alone";
+    // Back to the start screen: the case's files are released.
+    s.app.OpenStartDocument(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g_caseFiles.GetChannelMapping(1), nullptr);
+}

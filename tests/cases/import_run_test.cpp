@@ -300,43 +300,10 @@ void CopyTree(const QString& from, const QString& to) {
     }
 }
 
-// The shipped configuration lists channels for TX41 and TX46 only; a QEL320
-// card needs its model's channel list, made here from the card's layout.
-void AddModelChannels(const QString& configPath, const QString& model, const std::vector<fixtures::ChannelSpec>& layout) {
-    QFile f(configPath);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString xml = QString::fromUtf8(f.readAll());
-    f.close();
-    QString block = QStringLiteral("    <%1>\n        <SetChanInfo NUM=\"%2\">\n").arg(model).arg(layout.size());
-    for (size_t i = 0; i < layout.size(); ++i) {
-        const auto& c = layout[i];
-        block += QStringLiteral("            <Chan%1 ID=\"%1\" Name=\"%2\" TransducerType=\"t\" PysiDim=\"%3\" PhysiMin=\"%4\" "
-                                "PhysiMax=\"%5\" DigiMin=\"%6\" DigiMax=\"%7\" Filter=\"\" Samples=\"%8\" LFCutoff=\"0\" "
-                                "HFCutoff=\"0\" IsNotch=\"0\" Notch=\"50\" />\n")
-                     .arg(i + 1)
-                     .arg(c.label, c.unit)
-                     .arg(c.physMin)
-                     .arg(c.physMax)
-                     .arg(c.digMin)
-                     .arg(c.digMax)
-                     .arg(c.rate);
-    }
-    block += QStringLiteral("        </SetChanInfo>\n    </%1>\n").arg(model);
-    xml.replace(QStringLiteral("</SysConfig>"), block + QStringLiteral("</SysConfig>"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(xml.toUtf8());
-}
-
 TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
     vtest::TempDir work;
     const QString home = work.file("home");
     CopyTree(vtest::SourceHome(), home);
-    AddModelChannels(home + "/config/sysconfig.xml", "QEL320",
-                     fixtures::DefaultLayout("QEL320", fixtures::SourceKind::Bin));
-    std::vector<fixtures::ChannelSpec> qel310 = fixtures::Qel310Layout();
-    qel310.push_back(qel310[0]);  // the recording carries signal 1 again as the snore channel
-    qel310.back().label = QStringLiteral("Snore");
-    AddModelChannels(home + "/config/sysconfig.xml", "QEL310", qel310);
 
     const struct {
         const char* model;

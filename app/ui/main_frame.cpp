@@ -62,20 +62,24 @@ long long RecordingSeconds(const QDateTime& begin, const QDateTime& end) {
     return static_cast<long long>(std::trunc(seconds));
 }
 
+// Which configuration a case was opened on.
+enum class CaseConfig { Case, Global, None };
+
 // The per-case configuration: an existing (and, when required, non-empty)
 // file is loaded; otherwise the global one is copied onto it first. When the
-// copy fails the global file is loaded and the user is told. False when no
-// configuration could be loaded at all.
-bool LoadCaseConfiguration(const QString& caseConfig, bool mustBeNonEmpty) {
+// copy fails the global file is loaded and the user is told.
+CaseConfig LoadCaseConfiguration(const QString& caseConfig, bool mustBeNonEmpty) {
     const QFileInfo info(caseConfig);
-    const bool usable = info.exists() && (!mustBeNonEmpty || info.size() > 0);
-    if (usable) return LoadSettingsFrom(caseConfig, true);
+    const bool usable = info.isFile() && (!mustBeNonEmpty || info.size() > 0);
+    if (usable) return LoadSettingsFrom(caseConfig, true) ? CaseConfig::Case : CaseConfig::None;
     const QString global = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
-    QFile::remove(caseConfig);
-    if (QFile::copy(global, caseConfig)) return LoadSettingsFrom(caseConfig, true);
+    if (info.isFile()) QFile::remove(caseConfig);
+    if (QFile::copy(global, caseConfig)) {
+        return LoadSettingsFrom(caseConfig, true) ? CaseConfig::Case : CaseConfig::None;
+    }
     const bool loaded = LoadSettingsFrom(global, false);
     UiMessage(UiText(kMessage, QStringLiteral("IDS_XMLERROR")));
-    return loaded;
+    return loaded ? CaseConfig::Global : CaseConfig::None;
 }
 
 }  // namespace
@@ -252,7 +256,8 @@ long long CMainFrame::OnOpenCase() {
     if (count == 7) g_strProject = QStringLiteral("TX46");
 
     const QString caseConfig = g_strCaseFolder + QStringLiteral("sysconfig.xml");
-    if (!LoadCaseConfiguration(caseConfig, true)) {
+    const CaseConfig loaded = LoadCaseConfiguration(caseConfig, true);
+    if (loaded == CaseConfig::None) {
         UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_NO_CONFIGURATION")) +
                       QStringLiteral("\r\n") + caseConfig,
                   platform::MB_ICONWARNING);
@@ -277,7 +282,13 @@ long long CMainFrame::OnOpenCase() {
         c.Samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
         channels.append(c);
     }
-    UpdateCaseChannels(caseConfig, channels);
+    // On the global configuration (the case copy could not be made) the
+    // channel list stays as loaded: the global file is not rewritten for a case.
+    if (loaded == CaseConfig::Case) {
+        UpdateCaseChannels(caseConfig, channels);
+    } else {
+        KeepCaseChannels(channels);
+    }
 
     const QString events = g_strCaseFolder + QStringLiteral("res/all.evt");
     SetEventFile(events);

@@ -118,6 +118,8 @@ bool UpdateCaseChannels(const QString& caseConfigPath, const QList<CaseChannel>&
     return true;
 }
 
+void KeepCaseChannels(const QList<CaseChannel>& channels) { ChannelStore() = channels; }
+
 QList<CaseChannel> OpenCaseChannels() { return ChannelStore(); }
 
 void SetEventFile(const QString& path) { g_eventStore.SetFilePath(path); }

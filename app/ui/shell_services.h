@@ -52,6 +52,8 @@ void SetCaseRecordingTime(const QDateTime& start, long long seconds);
 bool LoadSettingsFrom(const QString& configPath, bool reloadTexts);
 // Puts the recording's channels into the case configuration and rereads them.
 bool UpdateCaseChannels(const QString& caseConfigPath, const QList<CaseChannel>& channels);
+// Only remembers the recording's channels for the case window.
+void KeepCaseChannels(const QList<CaseChannel>& channels);
 // Event store and undo history.
 void SetEventFile(const QString& path);
 bool LoadEvents();

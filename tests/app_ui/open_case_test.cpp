@@ -188,3 +188,22 @@ TEST(OpenCase, ASecondCaseKeepsItsChannelFilesWhenTheFirstWindowCloses) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(g_caseFiles.GetChannelMapping(1), nullptr);
 }
+
+TEST(OpenCase, ACaseConfigurationThatCannotBeWrittenOpensOnTheGlobalOne) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    // A folder where the file should be: it can be neither removed nor overwritten.
+    ASSERT_TRUE(QDir().mkpath(s.CaseFolder() + QStringLiteral("sysconfig.xml/blocked")));
+    const QByteArray globalBefore = [&]() {
+        QFile f(s.home.file(QStringLiteral("config/sysconfig.xml")));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    s.OpenCase();
+    EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{UiText(QStringLiteral("Message"), QStringLiteral("IDS_XMLERROR"))});
+    EXPECT_NE(CaseWindow(s), nullptr) << "the case opens on the global configuration";
+    QFile f(s.home.file(QStringLiteral("config/sysconfig.xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), globalBefore) << "the global file is not rewritten for a case";
+}

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -151,38 +152,146 @@ double ChannelFilter::Magnitude(double hz) const {
     return std::abs(h);
 }
 
-bool ChannelFilter::Apply(std::vector<double>& x, const std::atomic<int>* cancel) const {
-    const size_t n = x.size();
-    if (IsPassThrough() || n == 0) return cancel == nullptr || cancel->load() == 0;
+size_t ChannelFilter::PadLength(size_t n) const {
+    if (n < 2) return 0;
     size_t order = 0;
     for (const Stage& st : m_stages) order += st.a.size() - 1;
     size_t padlen = 3 * (order + 1);
-    if (m_dLowestEdge > 0) padlen = std::max(padlen, static_cast<size_t>(std::ceil(3 * m_dSampleRate / m_dLowestEdge)));
-    else padlen = std::max(padlen, static_cast<size_t>(std::ceil(3 * m_dSampleRate)));
-    padlen = std::min(padlen, n - 1);
+    const double slowest = m_dLowestEdge > 0 ? m_dLowestEdge : 1.0;
+    padlen = std::max(padlen, static_cast<size_t>(std::ceil(3 * m_dSampleRate / slowest)));
+    return std::min(padlen, n - 1);
+}
 
-    std::vector<double> ext(n + 2 * padlen);
-    for (size_t i = 0; i < padlen; ++i) ext[i] = 2 * x[0] - x[padlen - i];
-    std::copy(x.begin(), x.end(), ext.begin() + static_cast<std::ptrdiff_t>(padlen));
-    for (size_t k = 0; k < padlen; ++k) ext[padlen + n + k] = 2 * x[n - 1] - x[n - 2 - k];
+namespace {
 
-    const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Stage& st : m_stages) {
-            if (!RunStage(st, ext.data(), ext.size(), checkEvery, cancel)) return false;
-        }
-        std::reverse(ext.begin(), ext.end());
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+};
+
+// The cascade of N second-order sections over x[from, to) in one direction,
+// in direct form I (its feedback path is one multiply and one subtract long)
+// with the states held in locals so that they stay in registers.
+template <size_t N>
+void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
+    double b0[N], b1[N], b2[N], a1[N], a2[N], x1[N], x2[N], y1[N], y2[N];
+    for (size_t k = 0; k < N; ++k) {
+        b0[k] = q[k].b0, b1[k] = q[k].b1, b2[k] = q[k].b2, a1[k] = q[k].a1, a2[k] = q[k].a2;
+        x1[k] = q[k].x1, x2[k] = q[k].x2, y1[k] = q[k].y1, y2[k] = q[k].y2;
     }
-    std::copy(ext.begin() + static_cast<std::ptrdiff_t>(padlen),
-              ext.begin() + static_cast<std::ptrdiff_t>(padlen + n), x.begin());
+    for (ptrdiff_t j = from; j != to; j += step) {
+        double v = x[j];
+        for (size_t k = 0; k < N; ++k) {
+            const double y = (b0[k] * v + b1[k] * x1[k] + b2[k] * x2[k] - a2[k] * y2[k]) - a1[k] * y1[k];
+            x2[k] = x1[k];
+            x1[k] = v;
+            y2[k] = y1[k];
+            y1[k] = y;
+            v = y;
+        }
+        x[j] = v;
+    }
+    for (size_t k = 0; k < N; ++k) q[k].x1 = x1[k], q[k].x2 = x2[k], q[k].y1 = y1[k], q[k].y2 = y2[k];
+}
+
+void BiquadSpan(Biquad* q, size_t count, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
+    // Up to four sections at a time; a longer cascade runs in groups.
+    while (count > 0) {
+        const size_t now = std::min<size_t>(count, 4);
+        switch (now) {
+            case 1: BiquadSpan<1>(q, x, from, to, step); break;
+            case 2: BiquadSpan<2>(q, x, from, to, step); break;
+            case 3: BiquadSpan<3>(q, x, from, to, step); break;
+            default: BiquadSpan<4>(q, x, from, to, step); break;
+        }
+        q += now;
+        count -= now;
+    }
+}
+
+// Every stage a second-order section: the whole cascade runs per sample.
+bool RunBiquads(std::vector<Biquad> q, double* x, size_t n, bool forward, size_t checkEvery,
+                const std::atomic<int>* cancel) {
+    if (n == 0) return true;
+    // Start settled on a constant input equal to the first sample.
+    double u = forward ? x[0] : x[n - 1];
+    for (Biquad& s : q) {
+        const double sumA = 1 + s.a1 + s.a2;
+        const double y = std::fabs(sumA) > 1e-12 ? u * (s.b0 + s.b1 + s.b2) / sumA : 0.0;
+        s.x1 = s.x2 = u;
+        s.y1 = s.y2 = y;
+        u = y;
+    }
+    const ptrdiff_t total = static_cast<ptrdiff_t>(n);
+    const ptrdiff_t chunk = static_cast<ptrdiff_t>(checkEvery);
+    for (ptrdiff_t done = 0; done < total;) {
+        if (cancel != nullptr && cancel->load() != 0) return false;
+        const ptrdiff_t end = std::min(total, done + chunk);
+        if (forward) BiquadSpan(q.data(), q.size(), x, done, end, 1);
+        else BiquadSpan(q.data(), q.size(), x, total - 1 - done, total - 1 - end, -1);
+        done = end;
+    }
     return true;
 }
 
-void ChannelFilter::ToInt16(const std::vector<double>& x, int16_t* out) {
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double v = std::nearbyint(x[i]);
-        out[i] = v >= 32767.0 ? int16_t(32767) : v <= -32768.0 ? int16_t(-32768) : static_cast<int16_t>(v);
+}  // namespace
+
+bool ChannelFilter::FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const {
+    const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
+    bool biquads = true;
+    for (const Stage& st : m_stages) biquads = biquads && st.a.size() == 3 && st.b.size() == 3;
+    if (biquads) {
+        std::vector<Biquad> q;
+        for (const Stage& st : m_stages) q.push_back({st.b[0], st.b[1], st.b[2], st.a[1], st.a[2]});
+        return RunBiquads(q, ext, total, true, checkEvery, cancel) && RunBiquads(q, ext, total, false, checkEvery, cancel);
     }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Stage& st : m_stages) {
+            if (!RunStage(st, ext, total, checkEvery, cancel)) return false;
+        }
+        std::reverse(ext, ext + total);
+    }
+    return true;
+}
+
+template <class T>
+static void FillPadded(const T* x, size_t n, size_t pad, double* ext) {
+    for (size_t i = 0; i < pad; ++i) ext[i] = 2.0 * x[0] - x[pad - i];
+    for (size_t i = 0; i < n; ++i) ext[pad + i] = x[i];
+    for (size_t k = 0; k < pad; ++k) ext[pad + n + k] = 2.0 * x[n - 1] - x[n - 2 - k];
+}
+
+bool ChannelFilter::Apply(std::vector<double>& x, const std::atomic<int>* cancel) const {
+    const size_t n = x.size();
+    if (IsPassThrough() || n == 0) return cancel == nullptr || cancel->load() == 0;
+    const size_t pad = PadLength(n);
+    std::vector<double> ext(n + 2 * pad);
+    FillPadded(x.data(), n, pad, ext.data());
+    if (!FilterPadded(ext.data(), ext.size(), cancel)) return false;
+    std::copy(ext.begin() + static_cast<std::ptrdiff_t>(pad), ext.begin() + static_cast<std::ptrdiff_t>(pad + n),
+              x.begin());
+    return true;
+}
+
+bool ChannelFilter::ApplyToSamples(int16_t* samples, size_t n, const std::atomic<int>* cancel) const {
+    if (IsPassThrough() || n == 0) return cancel == nullptr || cancel->load() == 0;
+    const size_t pad = PadLength(n);
+    const auto ext = std::make_unique_for_overwrite<double[]>(n + 2 * pad);
+    FillPadded(samples, n, pad, ext.get());
+    if (!FilterPadded(ext.get(), n + 2 * pad, cancel)) return false;
+    for (size_t i = 0; i < n; ++i) samples[i] = Saturate(ext[pad + i]);
+    return true;
+}
+
+int16_t ChannelFilter::Saturate(double v) {
+    if (!(v < 32767.0)) return v != v ? int16_t(0) : int16_t(32767);
+    if (v <= -32768.0) return int16_t(-32768);
+    // Halves away from zero; the conversion truncates.
+    return static_cast<int16_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+void ChannelFilter::ToInt16(const std::vector<double>& x, int16_t* out) {
+    for (size_t i = 0; i < x.size(); ++i) out[i] = Saturate(x[i]);
 }
 
 int FilterChannelFile(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter,
@@ -193,21 +302,14 @@ int FilterChannelFile(const QString& rawPath, const QString& fltPath, const Chan
     };
     QFile in(rawPath);
     if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open %1: %2").arg(rawPath, in.errorString()));
-    const qint64 size = in.size();
-    const QByteArray raw = in.readAll();
-    in.close();
-    if (raw.size() != size) return fail(QStringLiteral("cannot read %1").arg(rawPath));
-    const size_t count = static_cast<size_t>(raw.size()) / 2;
+    const size_t count = static_cast<size_t>(in.size()) / 2;
     std::vector<int16_t> samples(count);
-    std::memcpy(samples.data(), raw.constData(), count * 2);
+    const qint64 wanted = static_cast<qint64>(count * 2);
+    if (in.read(reinterpret_cast<char*>(samples.data()), wanted) != wanted)
+        return fail(QStringLiteral("cannot read %1").arg(rawPath));
+    in.close();
 
-    if (!filter.IsPassThrough()) {
-        std::vector<double> x(samples.begin(), samples.end());
-        if (!filter.Apply(x, cancel)) return -1;
-        ChannelFilter::ToInt16(x, samples.data());
-    } else if (cancel != nullptr && cancel->load() != 0) {
-        return -1;
-    }
+    if (!filter.ApplyToSamples(samples.data(), samples.size(), cancel)) return -1;
 
     QFile out(fltPath + ".part");
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

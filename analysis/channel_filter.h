@@ -57,10 +57,18 @@ public:
     // settled. Checks *cancel once per second of signal; false when it stopped.
     bool Apply(std::vector<double>& x, const std::atomic<int>* cancel = nullptr) const;
 
-    // Rounds to the nearest integer and saturates to int16.
+    // The same on 16-bit samples, the result rounded and saturated in place.
+    bool ApplyToSamples(int16_t* samples, size_t n, const std::atomic<int>* cancel = nullptr) const;
+
+    // Rounds to the nearest integer (halves away from zero) and saturates to int16.
     static void ToInt16(const std::vector<double>& x, int16_t* out);
+    static int16_t Saturate(double v);
 
 private:
+    // Samples added at each end: long enough for the slowest corner to settle.
+    size_t PadLength(size_t n) const;
+    bool FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const;
+
     std::vector<Stage> m_stages;
     double m_dSampleRate = 0.0;
     double m_dLowestEdge = 0.0;  // Hz; the slowest corner, for the end extension

@@ -251,6 +251,12 @@ int CEdfFile::ReadRecord(int64_t i, char** buffers) {
     return 0;
 }
 
+int CEdfFile::ReadRecords(int64_t first, int64_t count, char* buffer) {
+    if (count <= 0 || first + count > m_head.RecordCount() || SeekRecord(first) != 0) return -1;
+    const qint64 bytes = count * GetRecordSize();
+    return m_file.read(buffer, bytes) == bytes ? 0 : -1;
+}
+
 qint64 CEdfFile::FileSize() const { return m_file.isOpen() ? m_file.size() : -1; }
 
 QString CEdfFile::CheckLayout() const {

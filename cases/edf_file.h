@@ -176,6 +176,9 @@ public:
     // Reads record i into buffers[s] (2 × samples-per-record(s) bytes each).
     // 0 when done, -1 when the record cannot be reached or is cut short.
     int ReadRecord(int64_t i, char** buffers);
+    // Reads count whole records from record first into one buffer of
+    // count × GetRecordSize() bytes; 0 when done, -1 otherwise.
+    int ReadRecords(int64_t first, int64_t count, char* buffer);
     // Checks that the opened header describes a readable file: a positive
     // record duration, a header size matching the signal count, and a record
     // count that agrees with the file size. Empty text when it does; otherwise a

@@ -1,6 +1,8 @@
 #include "cases/edf_to_raw_converter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -74,13 +76,13 @@ bool FolderExists(const QString& path) {
 
 CEdfToRawConverter::~CEdfToRawConverter() { FreeRecordBuffers(); }
 
-void CEdfToRawConverter::AllocRecordBuffers() {
+void CEdfToRawConverter::AllocRecordBuffers(int64_t recordsPerBlock) {
     FreeRecordBuffers();
     if (m_pEdf == nullptr) return;
     const EDF_HEAD& h = m_pEdf->Header();
     const int ns = std::min(h.SignalCount(), h.AllocatedSignals());
     for (int s = 0; s < ns; ++s) {
-        const int64_t bytes = 2 * h.SamplesPerRecord(s);
+        const int64_t bytes = 2 * h.SamplesPerRecord(s) * recordsPerBlock;
         m_buffers.push_back(std::make_unique<char[]>(static_cast<size_t>(std::max<int64_t>(bytes, 1))));
     }
 }
@@ -169,35 +171,51 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
         files.push_back(std::move(f));
     }
 
-    AllocRecordBuffers();
-    std::vector<char*> buffers;
-    for (auto& b : m_buffers) buffers.push_back(b.get());
+    // Records are read a block at a time (about a megabyte) and each signal's
+    // part of the block is appended to its file with one write.
+    const int64_t recordSize = edf.GetRecordSize();
+    const int64_t perBlock = std::clamp<int64_t>((int64_t(1) << 20) / recordSize, 1, n);
+    AllocRecordBuffers(perBlock);
+    std::vector<char> block(static_cast<size_t>(perBlock * recordSize));
+    std::vector<int64_t> offsets(static_cast<size_t>(ns), 0);  // of each signal inside a record
+    for (int s = 1; s < ns; ++s) offsets[s] = offsets[s - 1] + 2 * h.SamplesPerRecord(s - 1);
     g_strProcessStep = ProcessLanguageText("Confirmation", "IDS_LOAD_DATA", QStringLiteral("Loading data"));
     g_nProcessProgress = 0;
 
     bool cancelled = false;
-    for (int64_t r = 0; r < n; ++r) {
-        if (edf.ReadRecord(r, buffers.data()) != 0) {
-            ShowProcessMessage(QStringLiteral("Edf file is damaged: record %1 cannot be read (%2). error code:200010")
-                                   .arg(r)
+    for (int64_t first = 0; first < n && !cancelled; first += perBlock) {
+        const int64_t count = std::min(perBlock, n - first);
+        if (edf.ReadRecords(first, count, block.data()) != 0) {
+            ShowProcessMessage(QStringLiteral("Edf file is damaged: records from %1 cannot be read (%2). error code:200010")
+                                   .arg(first)
                                    .arg(recordingPath));
             discard();
             return 0;
         }
-        for (size_t i = 0; i < targets.size(); ++i) {
+        int64_t done = 0;
+        for (int64_t k = 0; k < count; ++k) {
+            const char* record = block.data() + k * recordSize;
+            for (const ChannelFileTarget& t : targets) {
+                const int64_t bytes = 2 * h.SamplesPerRecord(t.signal);
+                std::memcpy(m_buffers[t.signal].get() + k * bytes, record + offsets[t.signal], static_cast<size_t>(bytes));
+            }
+            done = k + 1;
+            const int64_t r = first + k;
+            g_nProcessProgress = static_cast<int>(static_cast<double>(r) * 100.0 / static_cast<double>(n) + 0.5);
+            if (IsProcessCancelled()) {
+                cancelled = true;
+                break;
+            }
+        }
+        for (size_t i = 0; i < targets.size() && !cancelled; ++i) {
             const int s = targets[i].signal;
-            const qint64 bytes = 2 * h.SamplesPerRecord(s);
-            if (files[i]->write(buffers[s], bytes) != bytes) {
+            const qint64 bytes = 2 * h.SamplesPerRecord(s) * done;
+            if (files[i]->write(m_buffers[s].get(), bytes) != bytes) {
                 WriteErrorLog(QStringLiteral("Cannot write the channel file %1: %2")
                                   .arg(files[i]->fileName(), files[i]->errorString()));
                 discard();
                 return 0;
             }
-        }
-        g_nProcessProgress = static_cast<int>(static_cast<double>(r) * 100.0 / static_cast<double>(n) + 0.5);
-        if (IsProcessCancelled()) {
-            cancelled = true;
-            break;
         }
     }
     if (cancelled) {

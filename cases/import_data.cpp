@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/app_globals.h"
+#include "cases/recorder_serial_link.h"
 #include "app/error_log.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
@@ -124,7 +125,12 @@ const ImportSettings* GetImportSettings() {
     return s ? s : &program;
 }
 
-RecorderCommands* GetRecorderCommands() { return g_recorderCommands.load(); }
+// Without an installed set the program talks to the recorder over its serial
+// bridge, so every entry point (window, command line) prepares the recorder.
+RecorderCommands* GetRecorderCommands() {
+    RecorderCommands* c = g_recorderCommands.load();
+    return c ? c : &DefaultSerialRecorderCommands();
+}
 RecorderCommands* SetRecorderCommands(RecorderCommands* commands) { return g_recorderCommands.exchange(commands); }
 
 ImportMessageSink SetImportMessageSink(ImportMessageSink sink) {

@@ -14,8 +14,8 @@ public:
     virtual int SendRecorderCommandBB() = 0;
 };
 
-// The installed commands; null when none is installed (every command then
-// fails as with no port: -1).
+// The installed commands; the program's serial link when none is installed.
 RecorderCommands* GetRecorderCommands();
-// Installs the commands (not owned); null removes them. Returns the previous one.
+// Installs the commands (not owned); null restores the serial link. Returns the
+// previously installed one (null for the serial link).
 RecorderCommands* SetRecorderCommands(RecorderCommands* commands);

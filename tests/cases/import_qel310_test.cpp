@@ -279,7 +279,7 @@ TEST_F(Qel310Import, RecorderPreparationFailuresAreReportedAndTheImportGoesOn) {
         itest::ExpectSampleExact(tmp.file("b.dt"), Signals(night), 4);
     }
     {
-        // Nothing installed: the commands fail as without a port.
+        // Nothing installed: the serial link finds no recorder bridge here and fails as without a port.
         itest::Scope scope(&settings);
         RecorderCommands* mine = SetRecorderCommands(nullptr);
         auto importer = CreateImporter("QEL310");

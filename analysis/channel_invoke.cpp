@@ -129,10 +129,13 @@ int Or(int value, int fallback) { return value != 0 ? value : fallback; }
 SpO2Params CurrentSpO2Params() { return g_pSettingsSet ? g_pSettingsSet->m_SpO2Params : FromConfig<SpO2Params>(); }
 
 FlowParams CurrentFlowParams() {
-    if (g_pSettingsSet) return g_pSettingsSet->m_FlowParams;
     bool loaded = false;
-    FlowParams p = FromConfig<FlowParams>(&loaded);
-    // With no configuration at all the shipped switch holds: hypopneas need a desaturation.
+    FlowParams p = g_pSettingsSet ? g_pSettingsSet->m_FlowParams : FromConfig<FlowParams>(&loaded);
+    if (g_pSettingsSet) {
+        // A record that is 0 throughout was read from no configuration.
+        for (const auto& [name, value] : p.NamedValues()) loaded = loaded || value != 0;
+    }
+    // Without a configuration the shipped switch holds: hypopneas need a desaturation.
     if (!loaded) p.RelateSpO2 = 1;
     return p;
 }

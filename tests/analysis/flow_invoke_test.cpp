@@ -11,6 +11,7 @@
 #include "analysis/channel_invoke.h"
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
+#include "analysis/parallel_invoke.h"
 #include "analysis/register_analyses.h"
 #include "analysis/scoring.h"
 #include "analysis/signal_flow.h"
@@ -250,6 +251,27 @@ TEST(ChannelAnalyses, RunInOrderAndWriteTheirFilesAndEvents) {
     EXPECT_GT(perMinute, 10.0f);
     EXPECT_LT(perMinute, 22.0f);
     EXPECT_GT(Int32At(w, 4), c.night.seconds / 6);
+}
+
+// Analyses side by side give the store the same events as one after the other.
+TEST(ChannelAnalyses, ParallelRunMatchesTheSequentialOne) {
+    CaseFolder c(Psg(0.3, true));
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    ASSERT_TRUE(RunCaseAnalyses(registry, c.context));
+    EventStore parallel;
+    AnalysisContext pc = c.context;
+    pc.store = &parallel;
+    std::vector<AnalysisOutcome> outcomes;
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, pc, &outcomes));
+    EXPECT_EQ(outcomes.size(), static_cast<size_t>(registry.ClassNames().size()));
+    for (const AnalysisOutcome& o : outcomes) EXPECT_EQ(o.result, 1) << qPrintable(o.className);
+    for (const EventTypeRecord& t : c.store.GetTypeRecords()) {
+        std::vector<EventRecord> mine;
+        parallel.GetEventsOfType(mine, t.TypeID());
+        EXPECT_EQ(mine, t.events) << t.TypeID();
+    }
+    EXPECT_GT(parallel.GetEventCount(g_EventMarkCodes.Apnea), 0);
 }
 
 TEST(ChannelAnalyses, StopOnTheCancelWordAndAddNothing) {

@@ -1,0 +1,91 @@
+#include "analysis/parallel_invoke.h"
+
+#include <QHash>
+#include <QSet>
+#include <memory>
+#include <thread>
+
+#include "analysis/event_store.h"
+#include "app/error_log.h"
+
+bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisContext& context,
+                             std::vector<AnalysisOutcome>* outcomes) {
+    QStringList order;
+    QString error;
+    if (!registry.RunOrder(&order, &error)) {
+        WriteErrorLog(QStringLiteral("The analyses cannot be ordered: %1").arg(error));
+        return false;
+    }
+    QHash<QString, int> wave;
+    int waves = 0;
+    for (const QString& name : order) {
+        int w = 0;
+        for (const QString& d : registry.Dependencies(name)) w = std::max(w, wave.value(d) + 1);
+        wave.insert(name, w);
+        waves = std::max(waves, w + 1);
+    }
+    QSet<QString> failed;
+    std::vector<AnalysisOutcome> all;
+    for (int w = 0; w < waves; ++w) {
+        struct Job {
+            AnalysisOutcome outcome;
+            std::unique_ptr<CaseAnalysis> analysis;
+            std::unique_ptr<EventStore> store;
+            AnalysisContext context;
+        };
+        std::vector<Job> jobs;
+        for (const QString& name : order) {
+            if (wave.value(name) != w) continue;
+            Job job;
+            job.outcome.className = name;
+            QString blocker;
+            for (const QString& d : registry.Dependencies(name))
+                if (failed.contains(d)) blocker = d;
+            if (context.Cancelled()) {
+                job.outcome.skipped = true;
+            } else if (!blocker.isEmpty()) {
+                WriteErrorLog(QStringLiteral("%1 is skipped: %2 did not complete").arg(name, blocker));
+                job.outcome.skipped = true;
+                failed.insert(name);
+            } else {
+                job.analysis = registry.Create(name);
+                job.store = std::make_unique<EventStore>();
+                // Earlier waves' events are visible to the dependants.
+                if (context.store) job.store->GetTypeRecords() = context.store->GetTypeRecords();
+                job.context = context;
+                job.context.store = job.store.get();
+            }
+            jobs.push_back(std::move(job));
+        }
+        // Events per type before the wave: each job's store starts with these.
+        QHash<int, size_t> before;
+        if (context.store)
+            for (const EventTypeRecord& t : context.store->GetTypeRecords()) before[t.TypeID()] += t.events.size();
+        std::vector<std::thread> threads;
+        for (Job& job : jobs) {
+            if (!job.analysis) continue;
+            threads.emplace_back([&job] { job.outcome.result = job.analysis->Run(job.context); });
+        }
+        for (std::thread& t : threads) t.join();
+        for (Job& job : jobs) {
+            if (job.outcome.skipped) {
+                all.push_back(job.outcome);
+                continue;
+            }
+            if (job.outcome.result != 1) {
+                failed.insert(job.outcome.className);
+                if (!context.Cancelled()) WriteErrorLog(QStringLiteral("%1 did not complete").arg(job.outcome.className));
+            } else if (context.store && job.store) {
+                // Only what the analysis added: the copied records kept their
+                // events first, in the order they had.
+                const std::vector<EventTypeRecord>& mine = job.store->GetTypeRecords();
+                for (const EventTypeRecord& t : mine)
+                    for (size_t k = before.value(t.TypeID(), 0); k < t.events.size(); ++k)
+                        context.store->AddAnalysisEvent(t.events[k]);
+            }
+            all.push_back(job.outcome);
+        }
+    }
+    if (outcomes) *outcomes = all;
+    return !context.Cancelled();
+}

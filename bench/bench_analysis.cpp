@@ -1,0 +1,130 @@
+// The channel analyses of an 8-hour 7-signal night (airflow 100 Hz, thorax and
+// abdomen 25 Hz, SpO2 4 Hz, pulse and body position 1 Hz, snore 100 Hz), one
+// after the other and side by side, beside the pipeline's split and filtering
+// of the same night. The counter "vs_split_filter" is the analysis time
+// divided by the split+filter time.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+#include "analysis/analysis_registry.h"
+#include "analysis/case_processor.h"
+#include "analysis/event_store.h"
+#include "analysis/parallel_invoke.h"
+#include "analysis/register_analyses.h"
+#include "tools/fixtures/fixtures.h"
+
+namespace {
+
+struct Night {
+    QTemporaryDir dir;
+    QString folder;
+    double splitFilterSeconds = 0;
+};
+
+fixtures::NightSpec SevenSignals() {
+    using K = fixtures::SignalKind;
+    fixtures::NightSpec spec;
+    spec.model = "PSG";
+    spec.kind = fixtures::SourceKind::Dt;
+    spec.hours = 8.0;
+    spec.seed = 5;
+    spec.noise = true;
+    const std::pair<K, int> wanted[] = {{K::Flow, 100}, {K::Thorax, 25}, {K::Abdomen, 25}, {K::SpO2, 4},
+                                        {K::Pulse, 1},  {K::Position, 1}, {K::Snore, 100}};
+    const auto layout = fixtures::DefaultLayout(spec.model, spec.kind);
+    for (const auto& [kind, rate] : wanted)
+        for (auto c : layout)
+            if (c.kind == kind) {
+                c.rate = rate;
+                spec.layout.push_back(c);
+            }
+    return spec;
+}
+
+bool Filters(const QString& name, double, ChannelFilterSettings* out) {
+    const bool snore = name.compare("Snore", Qt::CaseInsensitive) == 0;
+    out->LFCutoff = snore ? 10.0 : 0.1;
+    out->HFCutoff = snore ? 45.0 : 5.0;
+    return true;
+}
+
+int SplitAndFilter(const QString& folder) {
+    QDir(folder + "/raw").removeRecursively();
+    QDir(folder + "/flt").removeRecursively();
+    AnalysisRegistry none;
+    EventStore store;
+    CaseProcessorOptions options;
+    options.filterLookup = Filters;
+    options.registry = &none;
+    options.store = &store;
+    std::atomic<int> cancel{0};
+    return CaseProcessor(folder, &cancel, options);
+}
+
+Night& TheNight() {
+    static std::unique_ptr<Night> night;
+    if (!night) {
+        night = std::make_unique<Night>();
+        night->folder = night->dir.path();
+        fixtures::WriteDt(fixtures::Generate(SevenSignals()), night->folder + "/GET_WAVE.dt");
+        SplitAndFilter(night->folder);
+    }
+    return *night;
+}
+
+void BM_SplitAndFilter(benchmark::State& state) {
+    Night& n = TheNight();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SplitAndFilter(n.folder));
+        n.splitFilterSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+}
+
+template <bool Parallel>
+void BM_Analyses(benchmark::State& state) {
+    Night& n = TheNight();
+    if (n.splitFilterSeconds <= 0) {
+        const auto t0 = std::chrono::steady_clock::now();
+        SplitAndFilter(n.folder);
+        n.splitFilterSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    double seconds = 0;
+    for (auto _ : state) {
+        EventStore store;
+        std::atomic<int> cancel{0};
+        AnalysisContext context;
+        context.caseFolder = n.folder;
+        context.fltFolder = n.folder + "/flt";
+        context.resFolder = n.folder + "/res";
+        context.store = &store;
+        context.cancel = &cancel;
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Parallel ? RunCaseAnalysesParallel(registry, context) : RunCaseAnalyses(registry, context));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["vs_split_filter"] = seconds / static_cast<double>(state.iterations()) / n.splitFilterSeconds;
+}
+
+}  // namespace
+
+BENCHMARK(BM_SplitAndFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Analyses, false)->Name("BM_AnalysesOneAfterTheOther")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Analyses, true)->Name("BM_AnalysesSideBySide")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

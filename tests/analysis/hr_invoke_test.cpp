@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "analysis/signal_heart.h"
+
+namespace {
+
+// An ECG of narrow R waves at the given beat times (s), 200 samples a second.
+std::vector<int16_t> Ecg(double seconds, const std::vector<double>& beats, double rate = 200) {
+    std::vector<int16_t> v(static_cast<size_t>(seconds * rate));
+    for (double b : beats) {
+        const int64_t c = std::llround(b * rate);
+        for (int64_t i = std::max<int64_t>(0, c - 10); i < std::min<int64_t>(v.size(), c + 10); ++i) {
+            const double dt = (i - c) / rate;
+            v[i] = static_cast<int16_t>(v[i] + 2000 * std::exp(-0.5 * (dt / 0.01) * (dt / 0.01)));
+        }
+    }
+    return v;
+}
+
+std::vector<double> Beats(double from, double to, double bpm) {
+    std::vector<double> b;
+    for (double t = from; t < to; t += 60.0 / bpm) b.push_back(t);
+    return b;
+}
+
+int32_t At(const std::vector<char>& b, int offset) {
+    int32_t v;
+    std::memcpy(&v, b.data() + offset, 4);
+    return v;
+}
+
+TEST(HeartAnalysis, RPeaksGiveTheRateItsExtremesAndChanges) {
+    // 60 per minute, 30 s at 90 per minute from 300 s, back to 60.
+    std::vector<double> beats = Beats(0.5, 300, 60);
+    const std::vector<double> fast = Beats(300, 330, 90);
+    beats.insert(beats.end(), fast.begin(), fast.end());
+    const std::vector<double> rest = Beats(330.5, 600, 60);
+    beats.insert(beats.end(), rest.begin(), rest.end());
+    const auto ecg = Ecg(600, beats);
+    const auto r = vsig::AnalyseHeart(ecg.data(), ecg.size(), 200, vsig::HeartSettings{});
+    ASSERT_TRUE(r.valid);
+    EXPECT_NEAR(static_cast<double>(r.rPeaks.size()), static_cast<double>(beats.size()), 1.0);
+    EXPECT_EQ(r.maximum, 90);
+    EXPECT_EQ(r.minimum, 60);
+    EXPECT_NEAR(r.maximumIndex / 200.0, 315, 16);
+    EXPECT_NEAR(r.mean, vsig::MeanHeartRate(r.rPeaks, 200), 1.0);
+    int acc = 0;
+    for (const auto& e : r.events)
+        if (e.kind == vsig::HeartEventKind::Acceleration) {
+            ++acc;
+            EXPECT_NEAR(e.beginMs, 300000, 3000);
+            EXPECT_EQ(e.parameter, 90);
+        }
+    EXPECT_EQ(acc, 1);
+
+    const std::vector<char> file = r.ResultFileBytes();
+    ASSERT_EQ(file.size(), 44u);
+    EXPECT_EQ(At(file, 0), static_cast<int32_t>(r.rPeaks.size()));
+    EXPECT_EQ(At(file, 16), 90);
+    EXPECT_EQ(At(file, 20), 60);
+    EXPECT_EQ(At(file, 24), r.maximumIndex);
+    EXPECT_EQ(At(file, 32), r.average);
+
+    // A change smaller than MinChange is no acceleration.
+    vsig::HeartSettings s;
+    s.MinChange = 40;
+    for (const auto& e : vsig::AnalyseHeart(ecg.data(), ecg.size(), 200, s).events)
+        EXPECT_NE(e.kind, vsig::HeartEventKind::Acceleration);
+}
+
+TEST(HeartAnalysis, AnEarlyBeatIsAnArrhythmia) {
+    std::vector<double> beats = Beats(0.5, 120, 60);
+    beats.insert(std::upper_bound(beats.begin(), beats.end(), 60.1), 60.1);  // 600 ms after the beat at 59.5
+    const auto ecg = Ecg(120, beats);
+    const auto r = vsig::AnalyseHeart(ecg.data(), ecg.size(), 200, vsig::HeartSettings{});
+    int arrhythmias = 0;
+    for (const auto& e : r.events)
+        if (e.kind == vsig::HeartEventKind::Arrhythmia) {
+            ++arrhythmias;
+            EXPECT_NEAR(e.beginMs, 59500, 500);
+        }
+    EXPECT_EQ(arrhythmias, 1);
+    EXPECT_EQ(r.average, 60);  // the irregular intervals stay out of the mean
+}
+
+TEST(HeartAnalysis, FlatOrShortSignalsGiveNoRate) {
+    std::vector<int16_t> flat(200 * 60, 0);
+    EXPECT_FALSE(vsig::AnalyseHeart(flat.data(), flat.size(), 200, vsig::HeartSettings{}).valid);
+    EXPECT_TRUE(vsig::DetectRPeaks(flat.data(), flat.size(), 20).empty());  // too slow for R waves
+    EXPECT_EQ(vsig::AnalyseHeart(flat.data(), flat.size(), 200, vsig::HeartSettings{}).ResultFileBytes().size(), 44u);
+}
+
+TEST(PulseAnalysis, MeanAndExtremesSkipDropouts) {
+    std::vector<int16_t> pulse(600, 70);
+    for (int i = 100; i < 130; ++i) pulse[i] = 95;  // a real rise
+    pulse[300] = 250;                               // one-sample spike
+    for (int i = 400; i < 420; ++i) pulse[i] = 0;   // probe off
+    const auto r = vsig::AnalysePulse(pulse.data(), pulse.size(), 1);
+    ASSERT_TRUE(r.valid);
+    EXPECT_EQ(r.maximum, 95);
+    EXPECT_NEAR(r.maximumMs, 100000, 5000);
+    EXPECT_EQ(r.minimum, 70);
+    EXPECT_NEAR(r.mean, (70.0 * 549 + 95 * 30 + 250) / 580, 1e-9);
+    std::vector<int16_t> none(100, 0);
+    EXPECT_FALSE(vsig::AnalysePulse(none.data(), none.size(), 1).valid);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/mapped_file_view.h"
+#include "app/settings_set.h"
 #include "cases/case_files.h"
 #include "platform/fs/file_mapping.h"
 #include "tests/support/temp_dir.h"
@@ -194,4 +195,30 @@ TEST(ListFolder, FindsByExtensionIgnoringCase) {
     QStringList none;
     EXPECT_EQ(ListFolder(dir.path(), "evt", none), 0);
     EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(CaseFilesTest, ChannelsComeFromTheSettingsSetWhenGiven) {
+    CGlobalTX41Set settings;
+    ChannelInfo flow;
+    flow.ID = 1;
+    flow.Name = "Flow";
+    flow.Samples = 100;
+    ChannelInfo pos;
+    pos.ID = 6;
+    pos.Name = "../Pos";
+    pos.Samples = 1;
+    settings.m_ChannelList.m_vecChannels = {flow, pos};
+    g_caseFiles.SetChannels({{9, "Other", 4}});
+    g_caseFiles.SetSettingsSet(&settings);
+    g_caseFiles.SetFolder(dir.path());
+    ASSERT_EQ(g_caseFiles.BuildFilterFileList(), 1);
+    ASSERT_EQ(g_caseFiles.GetFileList().size(), 2u);
+    EXPECT_EQ(g_caseFiles.GetFileList()[0].nChannel, 1);
+    EXPECT_EQ(g_caseFiles.GetFileList()[1].strPath, dir.path() + "/.._Pos.flt");  // stays in the folder
+    ASSERT_EQ(g_caseFiles.OpenMappings(1, 2), 0);
+    EXPECT_EQ(g_caseFiles.GetFileLength(1), 200);
+    EXPECT_EQ(g_caseFiles.GetFileLength(6), 2);
+    g_caseFiles.CloseMappings();
+    settings.m_ChannelList.m_vecChannels.clear();
+    EXPECT_EQ(g_caseFiles.BuildFilterFileList(), 0);
 }

@@ -81,7 +81,7 @@ int RunProcess(const QStringList& args) {
     auto report = [&]() {
         const QString step = g_strProcessStep.Get();
         const int progress = g_nProcessProgress.load();
-        if (step != lastStep || progress != lastProgress) {
+        if (!step.isEmpty() && (step != lastStep || progress != lastProgress)) {
             cli::Err() << step << ": " << progress << '%' << Qt::endl;
             lastStep = step;
             lastProgress = progress;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 
 #include "analysis/event_store.h"
@@ -12,6 +13,7 @@
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
 #include "app/ui/ui_text.h"
+#include "platform/ui/control_id.h"
 #include "review/ui/wave_child_frame.h"
 #include "tests/app_ui/shell_test_case.h"
 
@@ -203,4 +205,19 @@ TEST(Languages, EveryShellKeyHasATextInBothLanguages) {
         }
         EXPECT_TRUE(lang::ReadText(file, QStringLiteral("Case Window"), QStringLiteral("IDS_CAPTION")).contains(QStringLiteral("%3")));
     }
+}
+
+TEST(QelPsgApp, AboutBoxNamesTheProductAndItsVersion) {
+    shelltest::CaseApp s;
+    QString caption;
+    QString version;
+    s.home.ui.QueueDialog([&](QDialog& d) {
+        caption = d.windowTitle();
+        if (auto* l = platform::control<QLabel>(&d, 1090)) version = l->text();
+        d.accept();
+    });
+    s.app.OnCommand(ID_APP_ABOUT);
+    EXPECT_EQ(caption, UiText(QStringLiteral("Confirmation"), QStringLiteral("IDS_ABOUT_TX41")) + QStringLiteral(" Vantorix"));
+    EXPECT_TRUE(version.startsWith(QStringLiteral("Vantorix V3(3.0.0.0)")));
+    EXPECT_TRUE(version.contains(QStringLiteral("V3.0.0.0")));
 }

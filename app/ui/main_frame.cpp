@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <cmath>
 
@@ -109,6 +110,7 @@ CMainFrame::CMainFrame() {
     m_pToolBar->setMovable(true);
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     setMinimumSize(805, 610);
+    statusBar();  // the command prompts show here
 }
 
 CMainFrame::~CMainFrame() { delete m_pPrintFrame; }

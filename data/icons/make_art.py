@@ -73,7 +73,7 @@ def mix(a, b, t):
 
 def trace(x):
     t = x / W * 2 * math.pi
-    return 244 + 12 * math.sin(3 * t) * (0.6 + 0.4 * math.sin(t / 2))
+    return 262 + 8 * math.sin(3 * t) * (0.6 + 0.4 * math.sin(t / 2))
 
 rows = []
 for y in range(H):

@@ -156,7 +156,8 @@ TEST(MainFrame, ReprocessingAsksOnlyInModeZeroAndKeepsOwnEventsOnNo) {
             return 0;
         };
         shelltest::ProcessingScope inner(p);
-        s.app.GetMainFrame()->OnOpenCaseInWave(c.mode);
+        PostMainFrameMessage(WM_OPEN_CASE_IN_WAVE, 0, c.mode);
+        QCoreApplication::sendPostedEvents(s.app.GetMainFrame());
         EXPECT_EQ(s.home.ui.MessageTexts().size(), c.answer ? 1u : 0u) << c.mode << ' ' << c.answer;
         if (c.answer) {
             EXPECT_EQ(s.home.ui.Calls()[0].caption, Msg("IDS_MESSAGE4"));
@@ -169,6 +170,20 @@ TEST(MainFrame, ReprocessingAsksOnlyInModeZeroAndKeepsOwnEventsOnNo) {
             EXPECT_EQ(g_eventStore.GetEventCount(type), c.left);
         }
     }
+    // The re-analyse command asks the same question.
+    fill();
+    s.home.ui.ClearCalls();
+    s.home.ui.QueueAnswer(platform::IDNO);
+    int seen = -1;
+    CaseProcessing p;
+    p.process = [&](const QString&, std::atomic<int>*) {
+        seen = g_eventStore.GetEventCount(type);
+        return 0;
+    };
+    shelltest::ProcessingScope inner(p);
+    s.app.GetMainFrame()->OnCommand(ID_REANALYSE);
+    EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{Msg("IDS_MESSAGE9")});
+    EXPECT_EQ(seen, 1);
 }
 
 TEST(Languages, EveryShellKeyHasATextInBothLanguages) {

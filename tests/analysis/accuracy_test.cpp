@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/channel_filter.h"
 #include "analysis/scoring.h"
 #include "analysis/signal_flow.h"
 #include "analysis/signal_heart.h"
@@ -54,7 +55,19 @@ scoring::ApneaKind Kind(vsig::ApneaType t) {
     }
 }
 
-const std::vector<int16_t>& Samples(const fixtures::Channel* c) { return c->digital; }
+// The channel as the pipeline hands it to the analyses: the breathing
+// channels through the shipped 0.1-5 Hz band, the others as recorded.
+std::vector<int16_t> Samples(const fixtures::Channel* c) {
+    std::vector<int16_t> v = c->digital;
+    using K = fixtures::SignalKind;
+    if (c->spec.kind == K::Flow || c->spec.kind == K::Thorax || c->spec.kind == K::Abdomen) {
+        ChannelFilterSettings band;
+        band.LFCutoff = 0.1;
+        band.HFCutoff = 5.0;
+        ChannelFilter::Design(band, c->spec.rate).ApplyToSamples(v.data(), v.size());
+    }
+    return v;
+}
 
 // Everything the detectors make of one night, once.
 struct Detection {
@@ -71,23 +84,27 @@ Detection Detect(const fixtures::Night& night, const vsig::FlowSettings& fs, con
     using K = fixtures::SignalKind;
     Detection d;
     if (const fixtures::Channel* c = night.Find(K::SpO2)) {
-        for (const auto& e : vsig::AnalyseSpO2(Samples(c).data(), Samples(c).size(), c->spec.rate, ds).desaturations)
+        const auto v = Samples(c);
+        for (const auto& e : vsig::AnalyseSpO2(v.data(), v.size(), c->spec.rate, ds).desaturations)
             d.desats.push_back({e.beginMs, e.endMs, e.nadir});
     }
     for (K kind : {K::Thorax, K::Abdomen}) {
         const fixtures::Channel* c = night.Find(kind);
         if (!c) continue;
-        const auto spans = vsig::AbsentEffortSpans(vsig::TraceBreathing(Samples(c).data(), Samples(c).size(), c->spec.rate), fs);
+        const auto v = Samples(c);
+        const auto spans = vsig::AbsentEffortSpans(vsig::TraceBreathing(v.data(), v.size(), c->spec.rate), fs);
         d.absentEffort = d.haveEffort ? vsig::Intersect(d.absentEffort, spans) : spans;
         d.haveEffort = true;
     }
-    if (const fixtures::Channel* c = night.Find(K::Flow))
-        d.flow = vsig::TraceBreathing(Samples(c).data(), Samples(c).size(), c->spec.rate);
+    if (const fixtures::Channel* c = night.Find(K::Flow)) {
+        const auto v = Samples(c);
+        d.flow = vsig::TraceBreathing(v.data(), v.size(), c->spec.rate);
+    }
     if (const fixtures::Channel* c = night.Find(K::Pulse))
-        d.pulseMean = vsig::AnalysePulse(Samples(c).data(), Samples(c).size(), c->spec.rate).mean;
+        d.pulseMean = vsig::AnalysePulse(c->digital.data(), c->digital.size(), c->spec.rate).mean;
     if (const fixtures::Channel* c = night.Find(K::Ecg)) {
         d.hasEcg = true;
-        d.heartRate = vsig::AnalyseHeart(Samples(c).data(), Samples(c).size(), c->spec.rate, vsig::HeartSettings{}).mean;
+        d.heartRate = vsig::AnalyseHeart(c->digital.data(), c->digital.size(), c->spec.rate, vsig::HeartSettings{}).mean;
     }
     return d;
 }

@@ -82,35 +82,25 @@ TEST(CaseDeleteDlg, FinishedProcessingEndsWithOk) {
     EXPECT_EQ(home.ui.TimedOutDialogs(), 0);
 }
 
-TEST(CaseDeleteDlg, CancelOnTheStartScreenRemovesTheFoldersOnlyAfterTheWorkerStopped) {
-    shelltest::Home home;
-    CaseFolder folder;
-    g_nLastTemplate = 1;
-    SlowProcessing slow;
-    shelltest::ProcessingScope scope(slow.Make());
-    CCaseDeleteDlg dlg;
-    ClickCancelOnceStarted(home.ui, slow);
-    EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
-    EXPECT_TRUE(slow.stopped.load());
-    EXPECT_EQ(g_nCancelProcess.load(), 1);
-    EXPECT_FALSE(folder.Has("flt")) << "also what the worker wrote after the cancel";
-    EXPECT_FALSE(folder.Has("raw"));
-    EXPECT_FALSE(folder.Has("res"));
-    EXPECT_TRUE(QFile::exists(g_strCaseFolder + QStringLiteral("GET_WAVE.dt")));
-}
-
-TEST(CaseDeleteDlg, CancelInTheCaseWindowRemovesNothing) {
-    shelltest::Home home;
-    CaseFolder folder;
-    g_nLastTemplate = 2;
-    SlowProcessing slow;
-    shelltest::ProcessingScope scope(slow.Make());
-    CCaseDeleteDlg dlg;
-    ClickCancelOnceStarted(home.ui, slow);
-    EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
-    EXPECT_TRUE(slow.stopped.load());
-    EXPECT_TRUE(folder.Has("flt"));
-    EXPECT_TRUE(QFile::exists(g_strCaseFolder + QStringLiteral("flt/late.flt")));
+// On the start screen (last document 1) a cancel removes flt, raw and res,
+// also what the worker wrote after the cancel; in the case window (2) nothing.
+TEST(CaseDeleteDlg, CancelRemovesTheFoldersOnlyOnTheStartScreenAndOnlyAfterTheWorkerStopped) {
+    for (const int lastTemplate : {1, 2}) {
+        shelltest::Home home;
+        CaseFolder folder;
+        g_nLastTemplate = lastTemplate;
+        SlowProcessing slow;
+        shelltest::ProcessingScope scope(slow.Make());
+        CCaseDeleteDlg dlg;
+        ClickCancelOnceStarted(home.ui, slow);
+        EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
+        EXPECT_TRUE(slow.stopped.load());
+        EXPECT_EQ(g_nCancelProcess.load(), 1);
+        const bool kept = lastTemplate == 2;
+        for (const char* sub : {"flt", "raw", "res"}) EXPECT_EQ(folder.Has(sub), kept) << lastTemplate << sub;
+        EXPECT_EQ(QFile::exists(g_strCaseFolder + QStringLiteral("flt/late.flt")), kept);
+        EXPECT_TRUE(QFile::exists(g_strCaseFolder + QStringLiteral("GET_WAVE.dt")));
+    }
 }
 
 TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {

@@ -121,6 +121,16 @@ TEST(QelPsgApp, RecorderThatDoesNotWakeOpensNoDialog) {
     EXPECT_EQ(opened, 1);
 }
 
+// A processing that only notes how many events of the type it found.
+static CaseProcessing CountingProcessing(int type, int* seen) {
+    CaseProcessing p;
+    p.process = [type, seen](const QString&, std::atomic<int>*) {
+        *seen = g_eventStore.GetEventCount(type);
+        return 0;
+    };
+    return p;
+}
+
 TEST(MainFrame, ReprocessingAsksOnlyInModeZeroAndKeepsOwnEventsOnNo) {
     shelltest::CaseApp s;
     shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
@@ -150,12 +160,7 @@ TEST(MainFrame, ReprocessingAsksOnlyInModeZeroAndKeepsOwnEventsOnNo) {
         s.home.ui.ClearCalls();
         if (c.answer) s.home.ui.QueueAnswer(c.answer);
         int seen = -1;
-        CaseProcessing p;
-        p.process = [&](const QString&, std::atomic<int>*) {
-            seen = g_eventStore.GetEventCount(type);
-            return 0;
-        };
-        shelltest::ProcessingScope inner(p);
+        shelltest::ProcessingScope inner(CountingProcessing(type, &seen));
         PostMainFrameMessage(WM_OPEN_CASE_IN_WAVE, 0, c.mode);
         QCoreApplication::sendPostedEvents(s.app.GetMainFrame());
         EXPECT_EQ(s.home.ui.MessageTexts().size(), c.answer ? 1u : 0u) << c.mode << ' ' << c.answer;
@@ -175,12 +180,7 @@ TEST(MainFrame, ReprocessingAsksOnlyInModeZeroAndKeepsOwnEventsOnNo) {
     s.home.ui.ClearCalls();
     s.home.ui.QueueAnswer(platform::IDNO);
     int seen = -1;
-    CaseProcessing p;
-    p.process = [&](const QString&, std::atomic<int>*) {
-        seen = g_eventStore.GetEventCount(type);
-        return 0;
-    };
-    shelltest::ProcessingScope inner(p);
+    shelltest::ProcessingScope inner(CountingProcessing(type, &seen));
     s.app.GetMainFrame()->OnCommand(ID_REANALYSE);
     EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{Msg("IDS_MESSAGE9")});
     EXPECT_EQ(seen, 1);

@@ -227,6 +227,18 @@ TEST(ChannelAnalyses, RunInOrderAndWriteTheirFilesAndEvents) {
     EXPECT_GE(r.desaturation.Ppv(), 0.95);
     EXPECT_GE(r.TypeAccuracy(), 0.9);
 
+    // Snore bursts against the true ones.
+    std::vector<scoring::Item> trueSnores, snores;
+    for (const auto& e : c.night.events)
+        if (e.type == fixtures::EventType::Snore) trueSnores.push_back({e.beginMs, e.endMs, scoring::ApneaKind::None});
+    std::vector<EventRecord> snoreEvents;
+    c.store.GetEventsOfType(snoreEvents, g_EventMarkCodes.Snore);
+    for (const EventRecord& e : snoreEvents) snores.push_back({e.Begin, e.End, scoring::ApneaKind::None});
+    const scoring::Match sm = scoring::MatchEvents(trueSnores, snores);
+    std::printf("snore truth %d detected %d matched %d\n", sm.truth, sm.detected, sm.matched);
+    EXPECT_GE(sm.Sensitivity(), 0.9);
+    EXPECT_GE(sm.Ppv(), 0.9);
+
     // Result files: the mean pulse, the heart-rate record, the breathing rate.
     QFile avg(c.Res("Pulse.avg"));
     ASSERT_TRUE(avg.open(QIODevice::ReadOnly));

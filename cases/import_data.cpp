@@ -437,7 +437,8 @@ int CImportData::DoImport(const QString& outputPath, EDF_HEAD* header) {
             return kImportNoHeader;
         }
         if (!prepared) {
-            ShowImportMessage({{}, {}, Built("Failed in import edfData!"), m_strLastError});
+            // The import run tells the user; the reason goes to the log.
+            WriteErrorLog(m_strSource + QStringLiteral(": ") + m_strLastError);
             return kImportNoHeader;
         }
         if (Cancelled()) return kImportNoHeader;

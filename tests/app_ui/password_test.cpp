@@ -142,3 +142,15 @@ TEST(ChangePasswordDlg, WrongOldOrShortNewChangesNothing) {
     EXPECT_TRUE(Stored(home.ini()).isEmpty());
     EXPECT_EQ(dlg.result(), 0);
 }
+
+TEST(LoginDlg, EnterInThePasswordFieldConfirms) {
+    shelltest::Home home;
+    LoginDlg dlg(home.ini());
+    dlg.show();
+    auto* edit = control<QLineEdit>(&dlg, LoginDlg::IDC_PASSWORD);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("830417"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(home.ui.MessageTexts().empty());
+}

@@ -442,6 +442,13 @@ int CImportData::DoImport(const QString& outputPath, EDF_HEAD* header) {
             return kImportNoHeader;
         }
         if (Cancelled()) return kImportNoHeader;
+        if (QFileInfo(m_strOutput).absoluteFilePath() == QFileInfo(m_strSource).absoluteFilePath() ||
+            (QFileInfo::exists(m_strOutput) &&
+             QFileInfo(m_strOutput).canonicalFilePath() == QFileInfo(m_strSource).canonicalFilePath())) {
+            m_strLastError = QStringLiteral("the recording would overwrite the recorder file");
+            WriteErrorLog(m_strSource + QStringLiteral(": ") + m_strLastError);
+            return kImportNoHeader;
+        }
         // A new recording: nothing of an older file at this path may stay behind the header.
         if (QFileInfo::exists(m_strOutput)) QFile::remove(m_strOutput);
         if (WriteEdfHead(header) != 0) {

@@ -122,6 +122,10 @@ TEST_F(ImportEdge, Tx41BlockArithmetic) {
     const CCaseRecord rec = PatientInfo("TX41", src, &r);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(rec.m_tRecordStart.secsTo(rec.m_tRecordEnd), night.seconds);
+    // The recording never takes the recorder file's place.
+    const QByteArray card = itest::ReadAll(src);
+    EXPECT_EQ(Import("TX41", src, src).code, 0);
+    EXPECT_EQ(itest::ReadAll(src), card);
     // Exactly one block.
     const QString one = dir.file("one/12052230.BIN");
     QDir().mkpath(dir.file("one"));

@@ -151,3 +151,28 @@ TEST_F(PartFileReader, DamagedPartFailsTheImport) {
     EXPECT_FALSE(QFile::exists(dir.file("out.dt")));
     EXPECT_TRUE(scope.Shown("Failed in import edfData!"));
 }
+
+TEST_F(PartFileReader, HeartRateChannelIsImportedAsPulse) {
+    fixtures::NightSpec spec;
+    spec.model = "PSG";
+    spec.kind = SourceKind::Hd;
+    spec.hours = 0.02;
+    fixtures::ChannelSpec flow, hr;
+    flow.label = "Flow";
+    flow.rate = 10;
+    hr.label = "hr";
+    hr.kind = fixtures::SignalKind::Pulse;
+    hr.rate = 1;
+    hr.hdDepth = 1;
+    hr.digMin = 0;
+    hr.digMax = 255;
+    spec.layout = {flow, hr};
+    const fixtures::Night night = fixtures::Generate(spec);
+    const QString hd = fixtures::WriteCard(night, dir.path());
+    itest::Settings settings;
+    settings.styles = QStringList{"Flow", "Pulse"};
+    itest::Scope scope(&settings);
+    ASSERT_EQ(Import(hd, dir.file("out.dt")), 1);
+    itest::ExpectSampleExact(dir.file("out.dt"), {{"Flow", &night.channels[0]}, {"Pulse", &night.channels[1]}},
+                             night.seconds);
+}

@@ -132,3 +132,40 @@ TEST(ChannelFilter, FileFilteringIsWholeOrNothing) {
     EXPECT_EQ(FilterChannelFile(dir.file("none.raw"), flt, f, &cancel, &error), 0);
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(ChannelFilter, SectionsAgreeWithTheirProductOverHoursOfSignal) {
+    // The designed sections against the same sections multiplied out into one
+    // fourth-order stage (run on the general path) over hours of signal.
+    const ChannelFilter blocks = ChannelFilter::Design({0.1, 5.0, 0, 50.0, {}, {}}, 100);
+    ASSERT_EQ(blocks.Stages().size(), 2u);
+    const auto& s0 = blocks.Stages()[0];
+    const auto& s1 = blocks.Stages()[1];
+    auto multiply = [](const std::vector<double>& p, const std::vector<double>& q) {
+        std::vector<double> r(p.size() + q.size() - 1, 0.0);
+        for (size_t i = 0; i < p.size(); ++i)
+            for (size_t j = 0; j < q.size(); ++j) r[i + j] += p[i] * q[j];
+        return r;
+    };
+    const ChannelFilter serial =
+        ChannelFilter::Design({0, 0, 0, 50.0, multiply(s0.b, s1.b), multiply(s0.a, s1.a)}, 100);
+    ASSERT_EQ(serial.Stages().size(), 1u);
+
+    const size_t n = 1200000;  // over three hours at 100 Hz
+    std::vector<int16_t> a(n);
+    uint32_t seed = 7;
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        a[i] = static_cast<int16_t>(2000 * std::sin(2 * M_PI * 0.3 * i / 100.0) + 3000 * std::sin(2 * M_PI * 0.01 * i / 100.0) +
+                                    static_cast<int>(seed >> 22) - 512);
+    }
+    std::vector<int16_t> b = a;
+    ASSERT_TRUE(blocks.ApplyToSamples(a.data(), n));
+    ASSERT_TRUE(serial.ApplyToSamples(b.data(), n));
+    // The two pad their ends differently.
+    size_t differ = 0;
+    for (size_t i = 5000; i < n - 5000; ++i) {
+        ASSERT_LE(std::abs(a[i] - b[i]), 1) << i;
+        differ += a[i] != b[i];
+    }
+    EXPECT_LT(differ, n / 1000);  // only rounding ties may fall the other way
+}

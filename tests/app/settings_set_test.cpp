@@ -11,7 +11,7 @@ TEST_F(SettingsSetTest, StartUpGivesTheTx41SetWithEverythingButChannels) {
     EXPECT_EQ(g_strConfigPath, Config());
     EXPECT_TRUE(set->m_ChannelList.m_vecChannels.empty());  // empty model word
     EXPECT_EQ(set->m_MarkSettings.GetMarks().size(), 22u);
-    EXPECT_EQ(set->m_ShowChanStyle.GetStyles().size(), 10u);
+    EXPECT_EQ(set->m_ShowChanStyle.GetStyles().size(), 11u);
     EXPECT_EQ(set->m_FlowParams.ApneaThres, 90);
     EXPECT_EQ(set->m_SpO2Params.Desaturation, 3);
     EXPECT_EQ(set->m_LanguageTexts.m_strLanguage, QStringLiteral("English"));

@@ -31,7 +31,8 @@ struct ProfileText {
 
 bool IsValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // The decoder only runs when its result is taken.
+    const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
 

@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "app/ini_profile_file.h"
+#include "platform/text/code_page.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -117,6 +118,15 @@ TEST(IniProfileFile, EncodingsAreKept) {
     IniProfileFile c(dir.file("new.ini"));
     ASSERT_EQ(c.WriteString("s", "k", cjk), 1);
     EXPECT_EQ(ReadAll(dir.file("new.ini")), QByteArray("[s]\r\nk=") + cjk.toUtf8() + "\r\n");
+    // A file in the 8-bit code page reads as such and stays in it, byte for byte.
+    const QString cp = dir.file("cp.ini");
+    const std::string narrow = platform::ToCodePage(cjk);
+    const QByteArray cjkBytes(narrow.data(), static_cast<qsizetype>(narrow.size()));
+    WriteAll(cp, QByteArray("[hospitalinfo]\r\nname=") + cjkBytes + "\r\n");
+    IniProfileFile d(cp);
+    EXPECT_EQ(d.GetString("hospitalinfo", "name", ""), cjk);
+    ASSERT_EQ(d.WriteString("hospitalinfo", "BedID", "7"), 1);
+    EXPECT_EQ(ReadAll(cp), QByteArray("[hospitalinfo]\r\nname=") + cjkBytes + "\r\nBedID=7\r\n");
 }
 
 TEST(IniProfileFile, TruncateFlagAndBrokenInput) {

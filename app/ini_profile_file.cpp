@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
 #include <mutex>
 #include <optional>
@@ -20,7 +19,7 @@ std::recursive_mutex& ProfileMutex() {
     return m;
 }
 
-enum class Encoding { Utf8, Utf8Bom, Utf16LeBom, CodePage };
+using Encoding = platform::TextFileEncoding;
 
 struct ProfileText {
     Encoding encoding = Encoding::Utf8;
@@ -29,13 +28,6 @@ struct ProfileText {
     bool endsWithNewline = true;
 };
 
-bool IsValidUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoder only runs when its result is taken.
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
 // nullopt when the file can't be read.
 std::optional<ProfileText> ReadProfile(const QString& path) {
     QFile file(path);
@@ -43,23 +35,7 @@ std::optional<ProfileText> ReadProfile(const QString& path) {
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
     ProfileText text;
-    QString content;
-    if (bytes.startsWith("\xFF\xFE")) {
-        text.encoding = Encoding::Utf16LeBom;
-        const qsizetype units = (bytes.size() - 2) / 2;  // a stray odd byte is dropped
-        content = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), units);
-    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text.encoding = Encoding::Utf8Bom;
-        content = QString::fromUtf8(bytes.mid(3));
-    } else if (IsValidUtf8(bytes)) {
-        text.encoding = Encoding::Utf8;
-        content = QString::fromUtf8(bytes);
-    } else {
-        text.encoding = Encoding::CodePage;
-        const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
-        // The code page decoder stops at a zero byte; keep the rest line by line.
-        content = platform::FromCodePage(raw);
-    }
+    QString content = platform::DecodeTextFile(bytes, &text.encoding);
     if (content.isEmpty()) {
         text.endsWithNewline = true;
         return text;

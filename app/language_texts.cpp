@@ -1,7 +1,6 @@
 #include "app/language_texts.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "app/error_log.h"
 #include "app/utilities.h"
@@ -23,16 +22,6 @@ struct Section {
     QString name;
     std::vector<std::pair<QString, QString>> entries;
 };
-
-QString Decode(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE"))
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (!decoder.hasError()) return text;
-    return platform::FromCodePage(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
 
 std::vector<Section> Parse(const QString& content) {
     std::vector<Section> sections;
@@ -60,7 +49,7 @@ template <class F>
 void WithSection(const QString& path, const QString& section, F&& use) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;
-    const std::vector<Section> sections = Parse(Decode(file.readAll()));
+    const std::vector<Section> sections = Parse(platform::DecodeTextFile(file.readAll()));
     for (const Section& s : sections) {
         if (s.name.compare(section, Qt::CaseInsensitive) == 0) {
             use(s);

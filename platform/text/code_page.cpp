@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -98,6 +100,28 @@ std::string ToCodePageFitted(const QString& text, size_t maxBytes) {
         i += n;
     }
     return out;
+}
+
+QString DecodeTextFile(const QByteArray& bytes, TextFileEncoding* encoding) {
+    TextFileEncoding used = TextFileEncoding::Utf8;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        used = TextFileEncoding::Utf16LeBom;
+        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        used = TextFileEncoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The decoder only runs when its result is taken.
+        text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            used = TextFileEncoding::CodePage;
+            text = FromCodePage(bytes.constData(), static_cast<size_t>(bytes.size()));
+        }
+    }
+    if (encoding) *encoding = used;
+    return text;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // text stored inside files: EDF header fields, recorder card blocks, XML values,
 // hex-coded settings. GB18030 unless VANTORIX_CODEPAGE names another iconv code.
 
+#include <QByteArray>
 #include <QString>
 #include <string>
 
@@ -28,5 +29,13 @@ QString FromCodePage(const char* data, size_t size);
 // The longest leading part of the text whose 8-bit form fits in maxBytes,
 // cut at a character boundary (never in the middle of a multi-byte character).
 std::string ToCodePageFitted(const QString& text, size_t maxBytes);
+
+// How the bytes of a whole text file (INI, language file) are encoded.
+enum class TextFileEncoding { Utf8, Utf8Bom, Utf16LeBom, CodePage };
+
+// A whole text file's bytes to wide text: UTF-16LE or UTF-8 after their byte
+// order marks (a stray odd byte of UTF-16 is dropped), UTF-8 when the bytes
+// are valid UTF-8, else the code page (which ends at the first zero byte).
+QString DecodeTextFile(const QByteArray& bytes, TextFileEncoding* encoding = nullptr);
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "analysis/mark_settings.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/error_log.h"
 #include "app/xml_file.h"
@@ -15,10 +14,8 @@ void ReadIdList(const TiXmlElement* e, const char* prefix, int32_t* ids) {
     if (!xml::GetInt(e, "NUM", &count)) return;
     count = std::clamp(count, 0, MarkRecord::kMaxLinks);
     for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "%s%d", prefix, i);
         int value = -1;
-        xml::GetInt(e, name, &value);
+        xml::GetInt(e, xml::NumberedName(prefix, i).c_str(), &value);
         ids[i] = value;
     }
 }
@@ -28,15 +25,11 @@ void WriteIdList(TiXmlElement* e, const char* prefix, const int32_t* ids) {
     while (count < MarkRecord::kMaxLinks && ids[count] != -1) ++count;
     // Rebuild the attributes so no stale entries of a longer list remain.
     for (int i = 0; i < MarkRecord::kMaxLinks; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "%s%d", prefix, i);
-        e->RemoveAttribute(name);
+        e->RemoveAttribute(xml::NumberedName(prefix, i).c_str());
     }
     xml::SetInt(e, "NUM", count);
     for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof(name), "%s%d", prefix, i);
-        xml::SetInt(e, name, ids[i]);
+        xml::SetInt(e, xml::NumberedName(prefix, i).c_str(), ids[i]);
     }
 }
 
@@ -146,8 +139,7 @@ int MarkSettings::Save(const QString& path) {
     size_t i = 0;
     for (; i < m_vecMarks.size(); ++i) {
         if (e == nullptr) {
-            const std::string name = "Mark" + std::to_string(i + 1);
-            e = mark->InsertEndChild(TiXmlElement(name))->ToElement();
+            e = mark->InsertEndChild(TiXmlElement(xml::NumberedName("Mark", static_cast<int>(i) + 1)))->ToElement();
         }
         WriteRecord(e, m_vecMarks[i]);
         e = e->NextSiblingElement();

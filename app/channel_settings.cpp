@@ -17,8 +17,6 @@ TiXmlElement* ChannelTable(XmlFile& file, int* count) {
     return table;
 }
 
-std::string ChanName(int i) { return "Chan" + std::to_string(i); }
-
 }  // namespace
 
 int ChannelList::ReadChannelSettings(const QString& path) {
@@ -34,7 +32,7 @@ int ChannelList::ReadChannelSettings(const QString& path) {
         return 0;
     }
     for (int i = 1; i <= count; ++i) {
-        const TiXmlElement* e = xml::Child(table, ChanName(i).c_str());
+        const TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
         if (e == nullptr) continue;
         xml::LogMissingAttributes(QStringLiteral("%1: %2/SetChanInfo/Chan%3").arg(path, g_strProject).arg(i), e,
                                   {"ID", "Name", "TransducerType", "PysiDim", "PhysiMin", "PhysiMax", "DigiMin",
@@ -76,7 +74,7 @@ int ChannelList::UpdateChannelSettings(const std::vector<ChannelInfo>& records, 
     if (table == nullptr) return 0;
     for (const ChannelInfo& r : records) {
         for (int i = 1; i <= count; ++i) {
-            TiXmlElement* e = xml::Child(table, ChanName(i).c_str());
+            TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
             if (e == nullptr) continue;
             if (xml::Text(e, "Name").compare(r.Name, Qt::CaseInsensitive) != 0) continue;
             xml::SetInt(e, "Samples", r.Samples);

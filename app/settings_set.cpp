@@ -112,9 +112,8 @@ bool CSettingsSet::ReadChannelFilter(const QString& name, std::vector<double>& n
         numerator.assign(static_cast<size_t>(n), 0.0);
         denominator.assign(static_cast<size_t>(n), 0.0);
         for (int i = 0; i < n; ++i) {
-            const std::string index = std::to_string(i);
-            xml::GetDouble(filter, ("NUM" + index).c_str(), &numerator[static_cast<size_t>(i)]);
-            xml::GetDouble(filter, ("DEN" + index).c_str(), &denominator[static_cast<size_t>(i)]);
+            xml::GetDouble(filter, xml::NumberedName("NUM", i).c_str(), &numerator[static_cast<size_t>(i)]);
+            xml::GetDouble(filter, xml::NumberedName("DEN", i).c_str(), &denominator[static_cast<size_t>(i)]);
         }
         count = n;
         return true;
@@ -131,7 +130,7 @@ void CSettingsSet::ReadMarkChannelLinks(const QString& model, std::vector<int>& 
         xml::GetInt(links, "NUM", &m);
         for (int i = 0; i < m; ++i) {
             int id = 0;  // a missing attribute reads 0
-            xml::GetInt(links, ("CID" + std::to_string(i)).c_str(), &id);
+            xml::GetInt(links, xml::NumberedName("CID", i).c_str(), &id);
             if (id != -1) ids.push_back(id);
         }
     }

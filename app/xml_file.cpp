@@ -109,6 +109,16 @@ TiXmlElement* EnsureChild(TiXmlElement* parent, const char* name) {
     return parent->InsertEndChild(TiXmlElement(name))->ToElement();
 }
 
+std::string NumberedName(const char* prefix, int number) { return prefix + std::to_string(number); }
+
+TiXmlElement* NumberedChild(TiXmlElement* parent, const char* prefix, int number) {
+    return Child(parent, NumberedName(prefix, number).c_str());
+}
+
+const TiXmlElement* NumberedChild(const TiXmlElement* parent, const char* prefix, int number) {
+    return Child(parent, NumberedName(prefix, number).c_str());
+}
+
 bool ParseInt(const char* text, int* out) {
     if (text == nullptr) return false;
     while (*text == ' ' || *text == '\t') ++text;

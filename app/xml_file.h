@@ -57,6 +57,12 @@ const TiXmlElement* Child(const TiXmlElement* parent, const char* name);
 // The child, appended at the end when missing.
 TiXmlElement* EnsureChild(TiXmlElement* parent, const char* name);
 
+// The name of a numbered element or attribute: prefix and number ("Chan3", "CID0").
+std::string NumberedName(const char* prefix, int number);
+// The first child element named prefix + number, or null (parent may be null).
+TiXmlElement* NumberedChild(TiXmlElement* parent, const char* prefix, int number);
+const TiXmlElement* NumberedChild(const TiXmlElement* parent, const char* prefix, int number);
+
 // Attribute readers: false when the element or attribute is missing or the text
 // is not a number (the out value is then untouched).
 bool GetInt(const TiXmlElement* e, const char* name, int* out);

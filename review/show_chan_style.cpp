@@ -14,8 +14,6 @@ TiXmlElement* StyleElement(XmlFile& file) {
     return xml::Child(root, "ShowChanStyle");
 }
 
-std::string ChanName(int i) { return "Chan" + std::to_string(i); }
-
 }  // namespace
 
 int CShowChanStyle::Load(const QString& path) {
@@ -30,7 +28,7 @@ int CShowChanStyle::Load(const QString& path) {
         return 0;
     }
     for (int i = 1; i <= count; ++i) {
-        const TiXmlElement* e = xml::Child(styles, ChanName(i).c_str());
+        const TiXmlElement* e = xml::NumberedChild(styles, "Chan", i);
         if (e == nullptr) continue;
         xml::LogMissingAttributes(QStringLiteral("%1: ShowChanStyle/Chan%2").arg(path).arg(i), e,
                                   {"ID", "Name", "Color", "IsVisible", "DispMin", "DispMax", "YScaleSegNum",
@@ -63,7 +61,7 @@ int CShowChanStyle::Save(const QString& path) {
     // differs from the loaded list still gets each colour on the right channel.
     for (const tCHAN_STYLE& s : m_vecStyles) {
         for (int i = 1; i <= count; ++i) {
-            TiXmlElement* e = xml::Child(styles, ChanName(i).c_str());
+            TiXmlElement* e = xml::NumberedChild(styles, "Chan", i);
             int id = 0;
             if (e == nullptr || !xml::GetInt(e, "ID", &id) || id != s.ID) continue;
             xml::SetColor(e, "Color", s.Color);

@@ -59,3 +59,28 @@ TEST(ImportCommandLine, FixtureCardConvertsWithTheShippedSettings) {
     EXPECT_EQ(RunTool("vantorix-cli", {"convert", "--model", "NOPE", source, dir.file("n.dt")}, &text), 1);
     EXPECT_EQ(RunTool("vantorix-cli", {"convert", source}, &text), 2);
 }
+
+TEST(ImportCommandLine, EveryBinModelConvertsOnTheShippedSettings) {
+    const struct {
+        const char* model;
+        const char* summary;
+    } cases[] = {{"QEL310", "7 signals"}, {"QEL320", "9 signals"}};
+    for (const auto& c : cases) {
+        vtest::TempDir dir;
+        QDir().mkpath(dir.file("home/config"));
+        ASSERT_TRUE(QFile::copy(vtest::SourceHome() + "/config/sysconfig.xml", dir.file("home/config/sysconfig.xml")));
+        QString text;
+        ASSERT_EQ(RunTool("vantorix-fixture", {"--model", c.model, "--hours", "0.02", "--seed", "9", dir.file("card")},
+                          &text),
+                  0)
+            << c.model << ": " << text.toStdString();
+        const QString source = text.trimmed();
+        ASSERT_TRUE(QFile::exists(source)) << text.toStdString();
+        ASSERT_EQ(RunTool("vantorix-cli",
+                          {"convert", "--model", c.model, "--home", dir.file("home"), source, dir.file("out.dt")}, &text),
+                  0)
+            << c.model << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(c.summary)) << c.model << ": " << text.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.file("out.dt")));
+    }
+}

@@ -45,25 +45,24 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     t.sourceRate = rate;
     t.sourceCount = static_cast<int64_t>(count);
     if (count == 0 || rate <= 0) return t;
-    const int factor = rate >= 20 ? static_cast<int>(std::floor(rate / 10.0)) : 1;
+    const int factor = rate >= 10 ? static_cast<int>(std::floor(rate / 5.0)) : 1;
     t.rate = rate / factor;
 
-    std::vector<float> raw = ToFloat(samples, count);
     const size_t m = (count + factor - 1) / factor;
     std::vector<uint8_t> clipped(m, 0);
     for (size_t i = 0; i < count; ++i)
         if (samples[i] >= 32000 || samples[i] <= -32000) clipped[i / factor] = 1;
-    t.x = DecimateMean(raw.data(), count, factor);
-    raw = {};
+    t.x = DecimateMean(samples, count, factor);
     HighPassZeroPhase(t.x, t.rate, 0.05);
     LowPassZeroPhase(t.x, t.rate, std::min(2.0, t.rate * 0.4));
     if (stop && stop()) return {};
 
     // Typical period, from crossings at a fixed level.
-    std::vector<float> ax(t.x.size());
-    for (size_t i = 0; i < ax.size(); ++i) ax[i] = std::fabs(t.x[i]);
-    const float h0 = 0.4f * Quantile(ax, 0.5);
-    ax = {};
+    // Every fourth sample is plenty for the typical excursion.
+    std::vector<float> ax;
+    ax.reserve(t.x.size() / 4 + 1);
+    for (size_t i = 0; i < t.x.size(); i += 4) ax.push_back(std::fabs(t.x[i]));
+    const float h0 = 0.4f * Quantile(std::move(ax), 0.5);
     const std::vector<int64_t> first = BreathOnsets(t.x, nullptr, h0, nullptr);
     double longPeriod = t.periodSec;
     if (first.size() >= 3) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Breathing traces (airflow, thorax and abdomen effort): a detrended copy at a
-// working rate of about 10 Hz, its amplitude envelope, the pre-event baseline
+// working rate of about 5 Hz, its amplitude envelope, the pre-event baseline
 // amplitude, the unusable spans and the breaths. The airflow and effort
 // analyses build on it.
 

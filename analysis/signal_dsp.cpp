@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace vsig {
 
@@ -16,23 +15,37 @@ std::vector<float> ToFloat(const int16_t* samples, size_t count) {
 
 namespace {
 
-// One pass of a liquid-dsp Butterworth section over x, in place, forward or
-// backward, primed on the pass's first value so an offset gives no transient.
+// One pass of a Butterworth filter designed by liquid-dsp, as second-order
+// sections run by our own loop, over x in place, forward or backward; primed
+// on the pass's first value so an offset gives no transient.
 void Pass(std::vector<float>& x, liquid_iirdes_bandtype band, unsigned order, float fc, bool backward,
           bool keepOffset) {
     if (x.empty()) return;
-    iirfilt_rrrf q = iirfilt_rrrf_create_prototype(LIQUID_IIRDES_BUTTER, band, LIQUID_IIRDES_SOS, order, fc,
-                                                   0.0f, 1.0f, 60.0f);
-    if (!q) return;
+    const unsigned sections = (order + 1) / 2;
+    std::vector<float> b(3 * sections), a(3 * sections);
+    if (liquid_iirdes(LIQUID_IIRDES_BUTTER, band, LIQUID_IIRDES_SOS, order, fc, 0.0f, 1.0f, 60.0f, b.data(),
+                      a.data()) != 0)
+        return;
     const size_t n = x.size();
     const float offset = backward ? x[n - 1] : x[0];
-    for (float& v : x) v -= offset;
-    if (backward) std::reverse(x.begin(), x.end());
-    iirfilt_rrrf_execute_block(q, x.data(), static_cast<unsigned>(n), x.data());
-    if (backward) std::reverse(x.begin(), x.end());
+    for (unsigned k = 0; k < sections; ++k) {
+        const double b0 = b[3 * k], b1 = b[3 * k + 1], b2 = b[3 * k + 2];
+        const double a1 = a[3 * k + 1], a2 = a[3 * k + 2];
+        double z1 = 0, z2 = 0;  // transposed direct form II
+        auto step = [&](float& v) {
+            const double in = k == 0 ? static_cast<double>(v) - offset : static_cast<double>(v);
+            const double out = b0 * in + z1;
+            z1 = b1 * in - a1 * out + z2;
+            z2 = b2 * in - a2 * out;
+            v = static_cast<float>(out);
+        };
+        if (backward)
+            for (size_t i = n; i-- > 0;) step(x[i]);
+        else
+            for (size_t i = 0; i < n; ++i) step(x[i]);
+    }
     if (keepOffset)
         for (float& v : x) v += offset;
-    iirfilt_rrrf_destroy(q);
 }
 
 bool Usable(double rate, double cutoffHz) { return rate > 0 && cutoffHz > 0 && cutoffHz < rate / 2; }
@@ -58,6 +71,18 @@ void BandPassZeroPhase(std::vector<float>& x, double rate, double lowHz, double 
     LowPassZeroPhase(x, rate, highHz, order);
 }
 
+std::vector<float> DecimateMean(const int16_t* x, size_t n, int factor) {
+    factor = std::max(1, factor);
+    std::vector<float> out((n + factor - 1) / factor);
+    for (size_t o = 0; o < out.size(); ++o) {
+        const size_t b = o * factor, e = std::min(n, b + factor);
+        int64_t s = 0;
+        for (size_t i = b; i < e; ++i) s += x[i];
+        out[o] = static_cast<float>(static_cast<double>(s) / static_cast<double>(e - b));
+    }
+    return out;
+}
+
 std::vector<float> DecimateMean(const float* x, size_t n, int factor) {
     if (factor <= 1) return std::vector<float>(x, x + n);
     std::vector<float> out((n + factor - 1) / factor);
@@ -71,21 +96,24 @@ std::vector<float> DecimateMean(const float* x, size_t n, int factor) {
 }
 
 namespace {
+// Monotonic queue of indices in a plain vector (a deque costs more than the
+// comparisons here).
 template <typename Better>
 std::vector<float> SlidingExtreme(const std::vector<float>& x, int half, Better better) {
     const int64_t n = static_cast<int64_t>(x.size());
     std::vector<float> out(x.size());
     if (half < 0) half = 0;
-    std::deque<int64_t> dq;
-    int64_t next = 0;  // next index to enter the window
+    std::vector<int64_t> q(x.size());
+    int64_t head = 0, tail = 0;  // q[head, tail)
+    int64_t next = 0;            // next index to enter the window
     for (int64_t i = 0; i < n; ++i) {
         const int64_t hi = std::min(n - 1, i + half);
-        while (next <= hi) {
-            while (!dq.empty() && !better(x[dq.back()], x[next])) dq.pop_back();
-            dq.push_back(next++);
+        for (; next <= hi; ++next) {
+            while (tail > head && !better(x[q[tail - 1]], x[next])) --tail;
+            q[tail++] = next;
         }
-        while (dq.front() < i - half) dq.pop_front();
-        out[i] = x[dq.front()];
+        while (q[head] < i - half) ++head;
+        out[i] = x[q[head]];
     }
     return out;
 }
@@ -151,10 +179,15 @@ std::vector<float> RollingQuantile(const std::vector<float>& x, const std::vecto
     };
     std::vector<int> hist(bins, 0);
     int count = 0;
+    // The quantile's bucket and the number of values below it, moved as the
+    // window slides, so each step costs a few bucket moves, not a scan.
+    int qbin = 0, below = 0;
     auto add = [&](int64_t j, int d) {
         if (j < 0 || j >= n || !mask[j]) return;
-        hist[binOf(x[j])] += d;
+        const int b = binOf(x[j]);
+        hist[b] += d;
         count += d;
+        if (b < qbin) below += d;
     };
     for (int64_t j = 0; j <= std::min<int64_t>(n - 1, after); ++j) add(j, 1);
     float last = fallback;
@@ -165,12 +198,9 @@ std::vector<float> RollingQuantile(const std::vector<float>& x, const std::vecto
         }
         if (count >= std::max(1, minCount)) {
             const int target = static_cast<int>(q * (count - 1));
-            int acc = 0, b = 0;
-            for (; b < bins; ++b) {
-                acc += hist[b];
-                if (acc > target) break;
-            }
-            last = static_cast<float>(lo + (std::min(b, bins - 1) + 0.5) / scale);
+            while (qbin < bins - 1 && below + hist[qbin] <= target) below += hist[qbin++];
+            while (qbin > 0 && below > target) below -= hist[--qbin];
+            last = static_cast<float>(lo + (qbin + 0.5) / scale);
         }
         out[i] = last;
     }

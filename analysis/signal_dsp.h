@@ -30,6 +30,7 @@ void BandPassZeroPhase(std::vector<float>& x, double rate, double lowHz, double 
 
 // Mean of each block of `factor` samples (the last partial block included).
 std::vector<float> DecimateMean(const float* x, size_t n, int factor);
+std::vector<float> DecimateMean(const int16_t* x, size_t n, int factor);
 
 // Centred sliding maximum / minimum over [i - half, i + half], clipped to the array.
 std::vector<float> SlidingMax(const std::vector<float>& x, int half);

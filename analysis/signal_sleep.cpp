@@ -22,12 +22,14 @@ std::vector<Span> DetectSnores(const int16_t* samples, size_t count, double rate
     std::vector<float> level(windows);
     for (int64_t w = 0; w < windows; ++w) {
         const int16_t* p = samples + w * win;
-        double mean = 0;
-        for (int64_t i = 0; i < win; ++i) mean += p[i];
-        mean /= static_cast<double>(win);
-        double e = 0;
-        for (int64_t i = 0; i < win; ++i) e += (p[i] - mean) * (p[i] - mean);
-        level[w] = static_cast<float>(std::sqrt(e / static_cast<double>(win)));
+        int64_t sum = 0, sq = 0;
+        for (int64_t i = 0; i < win; ++i) {
+            sum += p[i];
+            sq += static_cast<int64_t>(p[i]) * p[i];
+        }
+        const double mean = static_cast<double>(sum) / static_cast<double>(win);
+        const double var = static_cast<double>(sq) / static_cast<double>(win) - mean * mean;
+        level[w] = static_cast<float>(std::sqrt(std::max(0.0, var)));
     }
     const double winSec = static_cast<double>(win) / rate;
     const int ctx = std::max(1, static_cast<int>(kBackgroundSec / winSec));

@@ -81,11 +81,13 @@ Night& TheNight() {
 
 void BM_SplitAndFilter(benchmark::State& state) {
     Night& n = TheNight();
+    double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(SplitAndFilter(n.folder));
-        n.splitFilterSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    n.splitFilterSeconds = seconds / static_cast<double>(state.iterations());
 }
 
 template <bool Parallel>
@@ -115,8 +117,35 @@ void BM_Analyses(benchmark::State& state) {
     state.counters["vs_split_filter"] = seconds / static_cast<double>(state.iterations()) / n.splitFilterSeconds;
 }
 
+// One analysis alone (what it depends on has run before, untimed).
+void BM_OneAnalysis(benchmark::State& state, const char* className) {
+    Night& n = TheNight();
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    for (auto _ : state) {
+        state.PauseTiming();
+        EventStore store;
+        std::atomic<int> cancel{0};
+        AnalysisContext context;
+        context.caseFolder = n.folder;
+        context.fltFolder = n.folder + "/flt";
+        context.resFolder = n.folder + "/res";
+        context.store = &store;
+        context.cancel = &cancel;
+        for (const QString& d : registry.Dependencies(className)) registry.Create(d)->Run(context);
+        auto analysis = registry.Create(className);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(analysis->Run(context));
+    }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_OneAnalysis, SpO2, "SpO2Invoke")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, Effort, "EffortInvoke")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, Flow, "FlowInvoke")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, Pulse, "PulseInvoke")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, Snore, "SnoreInvoke")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitAndFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Analyses, false)->Name("BM_AnalysesOneAfterTheOther")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_Analyses, true)->Name("BM_AnalysesSideBySide")->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "analysis/parallel_invoke.h"
 #include "analysis/register_analyses.h"
 #include "analysis/scoring.h"
+#include "analysis/signal_dsp.h"
 #include "analysis/signal_flow.h"
 #include "cases/edf_to_raw_converter.h"
 #include "tests/support/temp_dir.h"
@@ -36,6 +37,26 @@ std::vector<int16_t> Breathing(double seconds, const std::vector<std::tuple<doub
         v[i] = static_cast<int16_t>(std::lround(amplitude * f * std::sin(2 * M_PI * t / 4.0)));
     }
     return v;
+}
+
+// The detrending band keeps a breathing wave in amplitude and phase and takes
+// out an offset and a slow drift.
+TEST(FlowAnalysis, BreathingBandKeepsTheWaveAndDropsTheDrift) {
+    const double rate = 10;
+    std::vector<float> x(6000);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double t = i / rate;
+        x[i] = static_cast<float>(500 + 300 * std::sin(2 * M_PI * 0.005 * t) + 100 * std::sin(2 * M_PI * 0.25 * t));
+    }
+    vsig::BandPassZeroPhase(x, rate, 0.05, 2.0);
+    double err = 0;
+    for (size_t i = 1000; i < 5000; ++i) err = std::max(err, std::fabs(x[i] - 100 * std::sin(2 * M_PI * 0.25 * i / rate)));
+    EXPECT_LT(err, 8.0);  // within 8 % of the wave, drift and offset gone
+    std::vector<float> flat(100, 7.0f);
+    vsig::LowPassZeroPhase(flat, rate, 2.0);
+    EXPECT_NEAR(flat[50], 7.0f, 1e-4);
+    vsig::HighPassZeroPhase(flat, rate, 0.0);  // no cut-off: unchanged
+    EXPECT_NEAR(flat[0], 7.0f, 1e-4);
 }
 
 TEST(FlowAnalysis, ScoresApneasAndHypopneasByTheirDropAndLength) {

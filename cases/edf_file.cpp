@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/text/code_page.h"
 
@@ -62,6 +63,17 @@ EDF_HEAD& EDF_HEAD::operator=(const EDF_HEAD& other) {
             std::memcpy(signalArrays[a].get(), other.signalArrays[a].get(), bytes);
         }
     }
+    return *this;
+}
+
+EDF_HEAD::EDF_HEAD(EDF_HEAD&& other) noexcept { *this = std::move(other); }
+
+EDF_HEAD& EDF_HEAD::operator=(EDF_HEAD&& other) noexcept {
+    if (this == &other) return *this;
+    std::memcpy(baseInfo, other.baseInfo, sizeof(baseInfo));
+    for (int a = 0; a < kSignalArrayCount; ++a) signalArrays[a] = std::move(other.signalArrays[a]);
+    m_nAllocated = other.m_nAllocated;
+    other.m_nAllocated = 0;  // the moved-from record holds no arrays
     return *this;
 }
 

@@ -87,8 +87,8 @@ struct EDF_HEAD {
     EDF_HEAD();
     EDF_HEAD(const EDF_HEAD& other);
     EDF_HEAD& operator=(const EDF_HEAD& other);
-    EDF_HEAD(EDF_HEAD&&) noexcept = default;
-    EDF_HEAD& operator=(EDF_HEAD&&) noexcept = default;
+    EDF_HEAD(EDF_HEAD&& other) noexcept;
+    EDF_HEAD& operator=(EDF_HEAD&& other) noexcept;
     ~EDF_HEAD() = default;
 
     // Fills the fixed header with blanks and frees the per-signal arrays.

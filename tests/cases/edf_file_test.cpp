@@ -191,3 +191,15 @@ TEST(EdfFile, DamagedFilesAreRefusedOrReported) {
         EXPECT_FALSE(f.CheckLayout().isEmpty()) << c.name;
     }
 }
+
+TEST(EdfFile, CopiesAreDeepAndMovesLeaveNothingBehind) {
+    EDF_HEAD a = vtest::MakeEdfHead({{"Flow", 10}, {"SpO2", 1}});
+    EDF_HEAD copy = a;
+    ASSERT_TRUE(copy.SetSignalField(edf::kLabel, 0, "Other"));
+    EXPECT_EQ(a.GetSignalLabel(0).trimmed(), QString("Flow"));
+    EDF_HEAD moved = std::move(a);
+    EXPECT_EQ(moved.GetSignalLabel(1).trimmed(), QString("SpO2"));
+    EXPECT_EQ(a.AllocatedSignals(), 0);  // NOLINT: checking the moved-from state on purpose
+    EXPECT_FALSE(a.SetSignalField(edf::kLabel, 0, "x"));
+    EXPECT_EQ(a.GetSignalLabel(0), QString(" "));
+}

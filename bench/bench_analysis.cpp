@@ -90,6 +90,20 @@ void BM_SplitAndFilter(benchmark::State& state) {
     n.splitFilterSeconds = seconds / static_cast<double>(state.iterations());
 }
 
+// A fresh store and context on the night's case folder.
+struct Run {
+    EventStore store;
+    std::atomic<int> cancel{0};
+    AnalysisContext context;
+    explicit Run(const QString& folder) {
+        context.caseFolder = folder;
+        context.fltFolder = folder + "/flt";
+        context.resFolder = folder + "/res";
+        context.store = &store;
+        context.cancel = &cancel;
+    }
+};
+
 template <bool Parallel>
 void BM_Analyses(benchmark::State& state) {
     Night& n = TheNight();
@@ -102,14 +116,8 @@ void BM_Analyses(benchmark::State& state) {
     RegisterCaseAnalyses(registry);
     double seconds = 0;
     for (auto _ : state) {
-        EventStore store;
-        std::atomic<int> cancel{0};
-        AnalysisContext context;
-        context.caseFolder = n.folder;
-        context.fltFolder = n.folder + "/flt";
-        context.resFolder = n.folder + "/res";
-        context.store = &store;
-        context.cancel = &cancel;
+        Run run(n.folder);
+        const AnalysisContext& context = run.context;
         const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(Parallel ? RunCaseAnalysesParallel(registry, context) : RunCaseAnalyses(registry, context));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -124,14 +132,8 @@ void BM_OneAnalysis(benchmark::State& state, const char* className) {
     RegisterCaseAnalyses(registry);
     for (auto _ : state) {
         state.PauseTiming();
-        EventStore store;
-        std::atomic<int> cancel{0};
-        AnalysisContext context;
-        context.caseFolder = n.folder;
-        context.fltFolder = n.folder + "/flt";
-        context.resFolder = n.folder + "/res";
-        context.store = &store;
-        context.cancel = &cancel;
+        Run run(n.folder);
+        const AnalysisContext& context = run.context;
         for (const QString& d : registry.Dependencies(className)) registry.Create(d)->Run(context);
         auto analysis = registry.Create(className);
         state.ResumeTiming();

@@ -48,7 +48,10 @@ bool XmlFile::Load(const QString& path, bool quiet) {
         return false;
     }
     const QByteArray utf8 = ToUtf8(file.readAll(), &m_bom);
-    m_doc.Parse(utf8.constData(), nullptr, TIXML_ENCODING_UTF8);
+    // A file in the 8-bit code page is read byte by byte: read as UTF-8, a
+    // lead byte would take the closing quote of its value for a trail byte.
+    m_doc.Parse(utf8.constData(), nullptr,
+                platform::IsValidUtf8(utf8) ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
     if (m_doc.Error() || m_doc.RootElement() == nullptr) {
         m_error = QStringLiteral("%1: %2 (line %3, column %4)")
                       .arg(path, QString::fromUtf8(m_doc.ErrorDesc() ? m_doc.ErrorDesc() : "no root element"))

@@ -3,8 +3,8 @@
 // One XML settings file read and written through TinyXML.
 //
 // The file is read through QFile (paths never pass the 8-bit code page) and
-// parsed from memory; UTF-8 with or without BOM and UTF-16LE with BOM are
-// accepted. Saving prints the whole document in TinyXML's layout and replaces
+// parsed from memory; UTF-8 with or without BOM, UTF-16LE with BOM and the
+// 8-bit code page are accepted. Saving prints the whole document in TinyXML's layout and replaces
 // the file through a temporary file and a rename, so a crash never leaves a
 // half-written configuration. A file loaded and saved unchanged is written back
 // byte for byte when it was in that layout.

@@ -102,6 +102,13 @@ std::string ToCodePageFitted(const QString& text, size_t maxBytes) {
     return out;
 }
 
+bool IsValidUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder only runs when its result is taken.
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
 QString DecodeTextFile(const QByteArray& bytes, TextFileEncoding* encoding) {
     TextFileEncoding used = TextFileEncoding::Utf8;
     QString text;
@@ -111,14 +118,11 @@ QString DecodeTextFile(const QByteArray& bytes, TextFileEncoding* encoding) {
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         used = TextFileEncoding::Utf8Bom;
         text = QString::fromUtf8(bytes.mid(3));
+    } else if (IsValidUtf8(bytes)) {
+        text = QString::fromUtf8(bytes);
     } else {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        // The decoder only runs when its result is taken.
-        text = decoder.decode(bytes);
-        if (decoder.hasError()) {
-            used = TextFileEncoding::CodePage;
-            text = FromCodePage(bytes.constData(), static_cast<size_t>(bytes.size()));
-        }
+        used = TextFileEncoding::CodePage;
+        text = FromCodePage(bytes.constData(), static_cast<size_t>(bytes.size()));
     }
     if (encoding) *encoding = used;
     return text;

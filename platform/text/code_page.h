@@ -30,6 +30,9 @@ QString FromCodePage(const char* data, size_t size);
 // cut at a character boundary (never in the middle of a multi-byte character).
 std::string ToCodePageFitted(const QString& text, size_t maxBytes);
 
+// Whether the bytes are well-formed UTF-8 (plain ASCII is).
+bool IsValidUtf8(const QByteArray& bytes);
+
 // How the bytes of a whole text file (INI, language file) are encoded.
 enum class TextFileEncoding { Utf8, Utf8Bom, Utf16LeBom, CodePage };
 

@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "app/xml_file.h"
+#include "platform/text/code_page.h"
 #include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,6 +33,28 @@ TEST(XmlFile, MissingAndBrokenFilesFailWithoutDocument) {
     EXPECT_FALSE(file.LastError().isEmpty());
     WriteAll(dir.file("empty.xml"), "");
     EXPECT_FALSE(file.Load(dir.file("empty.xml"), true));
+}
+
+// A file written in the 8-bit code page: its lead bytes are no UTF-8 lead
+// bytes, so a character must never swallow the quote that follows it.
+TEST(XmlFile, CodePageFilesReadByteForByte) {
+    vtest::TempDir dir;
+    const QString name = QString::fromUtf8("北京丬");
+    const QString dept = QString::fromUtf8("敉");
+    const std::string n = platform::ToCodePage(name);
+    const std::string d = platform::ToCodePage(dept);
+    const QByteArray text = QByteArray("<?xml version=\"1.0\" encoding=\"GB2312\" ?>\n<R>\n    <H Name=\"") +
+                            QByteArray::fromStdString(n) + "\" Dept=\"" + QByteArray::fromStdString(d) +
+                            "\" Other=\"x\" />\n</R>\n";
+    WriteAll(dir.file("cp.xml"), text);
+    XmlFile file;
+    ASSERT_TRUE(file.Load(dir.file("cp.xml"), true)) << file.LastError().toStdString();
+    const TiXmlElement* h = xml::Child(file.Root(), "H");
+    EXPECT_EQ(xml::Text(h, "Name"), name);
+    EXPECT_EQ(xml::Text(h, "Dept"), dept);
+    EXPECT_EQ(xml::Text(h, "Other"), QString("x"));
+    ASSERT_TRUE(file.Save(dir.file("copy.xml")));
+    EXPECT_EQ(ReadAll(dir.file("copy.xml")), text);
 }
 
 TEST(XmlFile, ReadsBomAndUtf16AndKeepsBomOnSave) {

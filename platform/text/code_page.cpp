@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <QList>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -122,7 +123,13 @@ QString DecodeTextFile(const QByteArray& bytes, TextFileEncoding* encoding) {
         text = QString::fromUtf8(bytes);
     } else {
         used = TextFileEncoding::CodePage;
-        text = FromCodePage(bytes.constData(), static_cast<size_t>(bytes.size()));
+        // The code page decoder ends at a zero byte: the pieces between zero
+        // bytes are decoded one by one, so nothing after one is lost.
+        const QList<QByteArray> pieces = bytes.split('\0');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0) text += QChar(u'\0');
+            text += FromCodePage(pieces[i].constData(), static_cast<size_t>(pieces[i].size()));
+        }
     }
     if (encoding) *encoding = used;
     return text;

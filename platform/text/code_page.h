@@ -38,7 +38,7 @@ enum class TextFileEncoding { Utf8, Utf8Bom, Utf16LeBom, CodePage };
 
 // A whole text file's bytes to wide text: UTF-16LE or UTF-8 after their byte
 // order marks (a stray odd byte of UTF-16 is dropped), UTF-8 when the bytes
-// are valid UTF-8, else the code page (which ends at the first zero byte).
+// are valid UTF-8, else the code page (zero bytes kept as zero characters).
 QString DecodeTextFile(const QByteArray& bytes, TextFileEncoding* encoding = nullptr);
 
 }  // namespace platform

@@ -139,6 +139,13 @@ TEST(IniProfileFile, TruncateFlagAndBrokenInput) {
     WriteAll(path, QByteArray("\xFF\xFE[\0s\0]\0\n\0k\0=\0" "5\0\x01", 17));
     IniProfileFile odd(path);
     EXPECT_EQ(odd.GetInt("s", "k", 0), 5);
+    // A zero byte in a code-page file: what follows it is neither hidden nor lost by a write.
+    const QByteArray withZero("[A]\r\nk=\xC4\xE3\r\n[B]\r\nz=\0\r\n[C]\r\nx=1\r\n", 31);
+    WriteAll(path, withZero);
+    IniProfileFile zero(path);
+    EXPECT_EQ(zero.GetString("C", "x", "d"), QString("1"));
+    ASSERT_EQ(zero.WriteString("C", "y", "2"), 1);
+    EXPECT_EQ(ReadAll(path), withZero + "y=2\r\n");
     // A folder where the file should be: defaults, failed writes.
     IniProfileFile folder(dir.path());
     EXPECT_EQ(folder.GetString("s", "k", "d"), QString("d"));

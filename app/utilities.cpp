@@ -8,7 +8,9 @@
 #include "platform/fs/app_dir.h"
 #include "platform/fs/file_search.h"
 #include "platform/text/code_page.h"
+#include "platform/text/hex_text.h"
 #include "platform/util/mul_div.h"
+#include "platform/util/number_rules.h"
 
 std::string WideToNarrow(const QString& text) { return platform::ToCodePage(text); }
 
@@ -16,55 +18,20 @@ QString NarrowToWide(const std::string& text) { return platform::FromCodePage(te
 
 QString NarrowToCString(const std::string& text) { return NarrowToWide(text); }
 
-std::string BytesToHexText(const std::string& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += kDigits[c >> 4];
-        out += kDigits[c & 0x0F];
-    }
-    return out;
-}
-
-namespace {
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 55;
-    return c - 87;  // 'a'..'f'; other characters are not rejected
-}
-}  // namespace
+std::string BytesToHexText(const std::string& bytes) { return platform::BytesToHexText(bytes); }
 
 std::string HexTextToBytes(const std::string& hex, int* length) {
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int value = (HexDigitValue(hex[i]) << 4) + HexDigitValue(hex[i + 1]);
-        const char byte = static_cast<char>(value & 0xFF);
-        if (byte == '\0') break;
-        out += byte;
-    }
+    std::string out = platform::HexTextToBytes(hex);
     if (length) *length = static_cast<int>(out.size());
     return out;
 }
 
-int Clamp(int value, int a, int b) {
-    const int lo = a < b ? a : b;
-    const int hi = a < b ? b : a;
-    return value < lo ? lo : (value > hi ? hi : value);
-}
+int Clamp(int value, int a, int b) { return platform::ClampToRange(value, a, b); }
 
-int64_t RoundToInt64(double value) {
-    const double v = value + 0.5;
-    // Out-of-range input has no integer meaning; saturate instead of undefined behaviour.
-    if (std::isnan(v)) return 0;
-    if (v >= 9.2233720368547758e18) return INT64_MAX;
-    if (v <= -9.2233720368547758e18) return INT64_MIN;
-    return static_cast<int64_t>(v);
-}
+int64_t RoundToInt64(double value) { return platform::RoundHalfUpToInt64(value); }
 
 double LinearInterpolate(double y0, double y1, double x0, double x1, double x) {
-    if (x0 == x1) return 0.0;
-    return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+    return platform::LinearMap(y0, y1, x0, x1, x);
 }
 
 platform::Rect GetGridCellRect(int row, int column, int rows, int columns, const platform::Rect& outer) {

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "platform/text/code_page.h"
+#include "platform/text/hex_text.h"
+#include "platform/util/number_rules.h"
 
 namespace {
 
@@ -157,21 +159,9 @@ double ConvWorker::CStringToDouble(const QString& text) const {
     }
 }
 
-int ConvWorker::ClampInt(int value, int low, int high) const {
-    if (high < low) std::swap(low, high);
-    if (value < low) return low;
-    if (value > high) return high;
-    return value;
-}
+int ConvWorker::ClampInt(int value, int low, int high) const { return platform::ClampToRange(value, low, high); }
 
-std::int64_t ConvWorker::RoundToInt64(double x) const {
-    const double shifted = x + 0.5;
-    // Out of range or not a number: saturate rather than convert undefined.
-    if (std::isnan(shifted)) return 0;
-    if (shifted >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
-    if (shifted <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(shifted);
-}
+std::int64_t ConvWorker::RoundToInt64(double x) const { return platform::RoundHalfUpToInt64(x); }
 
 std::string ConvWorker::FormatV(const char* format, va_list args) const {
     if (format == nullptr) return {};
@@ -195,8 +185,7 @@ bool ConvWorker::MaskShorts(std::uint16_t* values, int count, std::uint16_t mask
 }
 
 double ConvWorker::MapLinear(double a, double b, double c, double d, double e) const {
-    if (c == d) return 0.0;
-    return a + (b - a) * (e - c) / (d - c);
+    return platform::LinearMap(a, b, c, d, e);
 }
 
 std::string ConvWorker::ReplaceAll(const std::string& text, const std::string& search,
@@ -251,10 +240,8 @@ int ConvWorker::HexStringToBytes(std::string& out, const std::string& hex) const
     out.clear();
     if (hex.empty()) return 0;
     try {
-        const int length = static_cast<int>(std::min<size_t>(hex.size(), std::numeric_limits<int>::max() - 1));
-        std::string bytes(static_cast<size_t>(length / 2), '\0');
-        HexToBytes(reinterpret_cast<unsigned char*>(bytes.data()), hex.data(), length);
-        out = UpToNul(bytes);
+        const size_t length = std::min<size_t>(hex.size(), std::numeric_limits<int>::max() - 1);
+        out = platform::HexTextToBytes(length == hex.size() ? hex : hex.substr(0, length));
         return static_cast<int>(out.size());
     } catch (...) {
         out.clear();
@@ -266,12 +253,9 @@ int ConvWorker::BytesToHexString(std::string& out, const std::string& data) cons
     out.clear();
     if (data.empty()) return 0;
     try {
-        const int count = static_cast<int>(std::min<size_t>(data.size(), std::numeric_limits<int>::max() / 2 - 1));
-        std::string text(static_cast<size_t>(count) * 2 + 1, '\0');
-        const int written = BytesToHex(text.data(), reinterpret_cast<const unsigned char*>(data.data()), count);
-        text.resize(static_cast<size_t>(written));
-        out = std::move(text);
-        return written;
+        const size_t count = std::min<size_t>(data.size(), std::numeric_limits<int>::max() / 2 - 1);
+        out = platform::BytesToHexText(count == data.size() ? data : data.substr(0, count));
+        return static_cast<int>(out.size());
     } catch (...) {
         out.clear();
         return 0;

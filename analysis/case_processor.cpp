@@ -8,6 +8,7 @@
 
 #include "analysis/analysis_registry.h"
 #include "analysis/event_store.h"
+#include "analysis/parallel_invoke.h"
 #include "app/app_globals.h"
 #include "app/error_log.h"
 #include "app/settings_set.h"
@@ -212,7 +213,7 @@ int CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel, const Cas
     context.store = &store;
     context.cancel = cancel;
     const AnalysisRegistry& registry = options.registry ? *options.registry : CaseAnalysisRegistry();
-    if (!RunCaseAnalyses(registry, context)) {
+    if (!RunCaseAnalysesParallel(registry, context)) {
         if (IsProcessCancelled()) return kCaseProcessCancelled;
         return kCaseProcessFailed;
     }

@@ -75,7 +75,10 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
             if (job.outcome.result != 1) {
                 failed.insert(job.outcome.className);
                 if (!context.Cancelled()) WriteErrorLog(QStringLiteral("%1 did not complete").arg(job.outcome.className));
-            } else if (context.store && job.store) {
+            }
+            // What an analysis added stays, whether or not it completed, as in
+            // the one-after-the-other run.
+            if (context.store && job.store) {
                 // Only what the analysis added: the copied records kept their
                 // events first, in the order they had.
                 const std::vector<EventTypeRecord>& mine = job.store->GetTypeRecords();

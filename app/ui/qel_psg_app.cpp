@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "analysis/event_codes.h"
 #include "app/app_globals.h"
 #include "app/command_ids.h"
 #include "app/error_log.h"
@@ -111,6 +112,8 @@ bool CQelPsgApp::InitInstance() {
     }
     m_bSettingsCreated = true;
     LinkEventStore();
+    // Codes overridden in mark.lua; a script that fails keeps the defaults (logged).
+    LoadEventMarkCodes();
     // Messages of the case processing come from its worker thread.
     SetProcessMessageHandler([](const QString& text) {
         QMetaObject::invokeMethod(qApp, [text]() { UiMessage(text, platform::MB_ICONWARNING); }, Qt::QueuedConnection);

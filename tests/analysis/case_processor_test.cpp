@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <mutex>
 
 #include "analysis/analysis_registry.h"
 #include "analysis/case_processor.h"
@@ -37,7 +38,12 @@ public:
     FakeAnalysis(QStringList* log, QString name, int result, int eventType, std::atomic<int>* cancelOnRun = nullptr)
         : m_log(log), m_name(std::move(name)), m_result(result), m_type(eventType), m_cancel(cancelOnRun) {}
     int Run(const AnalysisContext& context) override {
-        *m_log << m_name;
+        {
+            // Analyses of one wave run on threads of their own.
+            static std::mutex logMutex;
+            std::lock_guard<std::mutex> lock(logMutex);
+            *m_log << m_name;
+        }
         EXPECT_TRUE(QFileInfo(context.fltFolder + "/Flow.flt").isFile());
         context.store->AddAnalysisEvent({m_type, 1, 1000, 2000, 7});
         if (m_cancel) *m_cancel = 1;
@@ -200,7 +206,11 @@ TEST_F(CaseProcessorTest, AnalysesRunInDependencyOrderAndTheirEventsAreSaved) {
 
     std::atomic<int> cancel{0};
     ASSERT_EQ(Run(&cancel), kCaseProcessDone);
-    EXPECT_EQ(log, QStringList({"SpO2", "Flow", "Report", "Snore"}));  // SnoreReport skipped: Snore failed
+    // Dependants after what they depend on; SnoreReport skipped: Snore failed.
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_LT(log.indexOf("SpO2"), log.indexOf("Flow"));
+    EXPECT_LT(log.indexOf("Flow"), log.indexOf("Report"));
+    EXPECT_TRUE(log.contains("Snore"));
 
     EventStore back;
     ASSERT_EQ(back.Load(folder + "/res/all.evt"), 1);

@@ -1,5 +1,6 @@
 #include "app/settings_set.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -17,6 +18,13 @@ namespace {
 
 QString SysSettingPath() { return GetAppDir() + QStringLiteral("/SysSetting.ini"); }
 
+// A real folder (not a link) that belongs to the user running the program.
+bool IsOwnFolder(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
 // Reads a channel's filter coefficients; a channel may hold at most this many
 // (a broken count must not allocate without bound).
 constexpr int kMaxFilterCoefficients = 1024;
@@ -31,6 +39,12 @@ CSettingsSet::CSettingsSet() {
     // this user's own that others can neither read nor fill.
     m_strTempFolder = QDir::tempPath() + QStringLiteral("/QuilletTemp-") + QString::number(::getuid());
     QDir().mkpath(m_strTempFolder);
+    if (!IsOwnFolder(m_strTempFolder)) {
+        // Anyone may put a name there first: a link or another user's folder
+        // under ours is never used; a fresh folder of our own takes its place.
+        QByteArray name = QFile::encodeName(m_strTempFolder + QStringLiteral("-XXXXXX"));
+        if (::mkdtemp(name.data()) != nullptr) m_strTempFolder = QFile::decodeName(name);
+    }
     QFile::setPermissions(m_strTempFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_strCaseRoot = GetCaseRoot();
 }

@@ -2,6 +2,10 @@
 
 #include "app/xml_file.h"
 
+#include <unistd.h>
+
+#include <memory>
+
 using SettingsSetTest = ProgramFolderTest;
 
 TEST_F(SettingsSetTest, StartUpGivesTheTx41SetWithEverythingButChannels) {
@@ -22,6 +26,52 @@ TEST_F(SettingsSetTest, StartUpGivesTheTx41SetWithEverythingButChannels) {
     EXPECT_EQ(set->m_ShowChanStyle.Find(1)->BkColor, CShowChanStyle::kButtonFaceColor);
     EXPECT_EQ(set->m_nTestMode, 0);
     EXPECT_EQ(set->GetSnoreParams(), nullptr);
+}
+
+// Anyone may create names in the temporary folder: a link or another user's
+// folder standing under the set's name must never receive this user's files.
+TEST_F(SettingsSetTest, TemporaryFolderIsAlwaysThisUsersOwn) {
+    vtest::TempDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", tmp.path().toUtf8());
+    const QString name = tmp.file(QStringLiteral("QuilletTemp-") + QString::number(::getuid()));
+    auto expectPrivate = [&](const QString& folder) {
+        const QFileInfo info(folder);
+        EXPECT_TRUE(info.isDir() && !info.isSymLink()) << folder.toStdString();
+        EXPECT_EQ(info.ownerId(), ::getuid());
+        EXPECT_EQ(QFile::permissions(folder) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                  0);
+    };
+    {
+        std::unique_ptr<CSettingsSet> set(CreateSettingsSet(QString()));
+        EXPECT_EQ(set->m_strTempFolder, name);
+        expectPrivate(set->m_strTempFolder);
+    }
+    // A link put there beforehand.
+    QDir(tmp.path()).rmdir(name);
+    QDir().mkpath(tmp.file(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("elsewhere")), name));
+    {
+        std::unique_ptr<CSettingsSet> set(CreateSettingsSet(QString()));
+        EXPECT_NE(set->m_strTempFolder, name);
+        EXPECT_FALSE(set->m_strTempFolder.startsWith(tmp.file(QStringLiteral("elsewhere"))));
+        expectPrivate(set->m_strTempFolder);
+    }
+    // Another user's folder (only root can make one here).
+    if (::getuid() == 0) {
+        QFile::remove(name);
+        QDir().mkpath(name);
+        ASSERT_EQ(::chown(QFile::encodeName(name).constData(), 1, 1), 0);
+        std::unique_ptr<CSettingsSet> set(CreateSettingsSet(QString()));
+        EXPECT_NE(set->m_strTempFolder, name);
+        expectPrivate(set->m_strTempFolder);
+    }
+    if (hadTmp)
+        qputenv("TMPDIR", oldTmp);
+    else
+        qunsetenv("TMPDIR");
 }
 
 TEST_F(SettingsSetTest, ModelWordPicksTheClassAtCreationOnly) {

@@ -261,13 +261,23 @@ SaveCaseOutcome CCaseLibrary::SaveCase(int id, const CaseEdits& edits) {
     }
 
     if (!edits.photoPath.isEmpty() && edits.photoChanged) {
-        const QString old = FindCasePhoto(id);
-        if (!old.isEmpty() && !QFile::remove(old)) outcome.photoDeleteFailed = true;
         // Only the file's own extension, as one harmless name component.
         const QString ext = SafeFileNameComponent(QFileInfo(edits.photoPath).suffix(), 32);
         const QString target = CaseFolder(id) + QStringLiteral("/pic.") + ext;
-        QFile::remove(target);
-        if (!QFile::copy(edits.photoPath, target)) outcome.photoCopyFailed = true;
+        // The new photo is copied in first (under a name the photo search never
+        // matches), so a failed copy, or the case's own photo chosen again,
+        // never leaves the case without its picture.
+        const QString incoming = CaseFolder(id) + QStringLiteral("/.incoming-photo");
+        QFile::remove(incoming);
+        if (!QFile::copy(edits.photoPath, incoming)) {
+            outcome.photoCopyFailed = true;
+        } else {
+            const QString old = FindCasePhoto(id);
+            if (!old.isEmpty() && !QFile::remove(old)) outcome.photoDeleteFailed = true;
+            QFile::remove(target);
+            if (!QFile::rename(incoming, target)) outcome.photoCopyFailed = true;
+        }
+        QFile::remove(incoming);
     }
     return outcome;
 }

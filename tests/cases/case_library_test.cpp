@@ -340,3 +340,22 @@ TEST_F(CaseLibraryTest, CliListsExportsAndDeletesCases) {
 }
 
 }  // namespace
+
+TEST_F(CaseLibraryTest, PhotoIsReplacedOnlyOnceTheNewOneIsCopied) {
+    const int id = AddCase("p");
+    QDir().mkpath(lib.CaseFolder(id));
+    WriteFile(lib.CaseFolder(id) + "/pic.bmp", "old");
+    CaseEdits e;
+    e.name = QStringLiteral("p");
+    e.photoChanged = true;
+    // A new photo that can't be read: the old one stays.
+    e.photoPath = lib.CaseFolder(id) + "/gone.jpg";
+    EXPECT_TRUE(lib.SaveCase(id, e).photoCopyFailed);
+    EXPECT_EQ(ReadFile(lib.CaseFolder(id) + "/pic.bmp"), QByteArray("old"));
+    // The case's own photo chosen again is kept, not deleted before its copy.
+    e.photoPath = lib.CaseFolder(id) + "/pic.bmp";
+    const SaveCaseOutcome same = lib.SaveCase(id, e);
+    EXPECT_FALSE(same.photoCopyFailed);
+    EXPECT_EQ(ReadFile(lib.CaseFolder(id) + "/pic.bmp"), QByteArray("old"));
+    EXPECT_EQ(QDir(lib.CaseFolder(id)).entryList(QDir::Files).size(), 1);
+}

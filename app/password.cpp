@@ -67,6 +67,9 @@ bool VerifyPasswordHash(const QString& hash, const QString& typed) {
 void CurrentPassword::Load(const QString& iniPath) {
     IniProfileFile ini(iniPath);
     m_stored = ini.GetString(kSection, kKey, QString());
+    // The settings file reads "++" as a line break; a hash never holds one, but
+    // its base64 text can hold "++".
+    if (IsPasswordHash(m_stored)) m_stored.replace(QStringLiteral("\r\n"), QStringLiteral("++"));
     m_initial = ini.GetString(kSection, kInitialKey, DefaultInitialPassword());
 }
 

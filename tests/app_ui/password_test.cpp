@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sodium.h>
 
 #include "app/ini_profile_file.h"
 #include "app/password.h"
@@ -65,6 +66,36 @@ TEST(Password, InitialFromSettingOnlyWhileNothingStored) {
     pw.Load(home.ini());
     EXPECT_TRUE(pw.Matches(QStringLiteral("ZXCVBN")));
     EXPECT_FALSE(pw.Matches(QStringLiteral("qwerty")));
+}
+
+// A stored hash whose salt's text holds "++": the settings file reads "++" as
+// a line break, so such a value must still be recognised as the hash.
+TEST(Password, StoredHashWithDoublePlusStillOpens) {
+    shelltest::Home home;
+    ASSERT_GE(sodium_init(), 0);
+    unsigned char salt[crypto_pwhash_SALTBYTES] = {0xFB, 0xEF, 0xBE};  // "++++" in base64
+    unsigned char raw[32];
+    ASSERT_EQ(crypto_pwhash(raw, sizeof raw, "newpw1", 6, salt, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                            crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    auto b64 = [](const unsigned char* bin, size_t len) {
+        std::string out(sodium_base64_encoded_len(len, sodium_base64_VARIANT_ORIGINAL_NO_PADDING), '\0');
+        sodium_bin2base64(out.data(), out.size(), bin, len, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+        return QString::fromLatin1(out.c_str());
+    };
+    const QString hash = QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$%3$%4")
+                             .arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)
+                             .arg(crypto_pwhash_OPSLIMIT_INTERACTIVE)
+                             .arg(b64(salt, sizeof salt), b64(raw, sizeof raw));
+    ASSERT_TRUE(hash.contains(QStringLiteral("++")));
+    ASSERT_TRUE(VerifyPasswordHash(hash, QStringLiteral("NEWPW1")));
+
+    IniProfileFile(home.ini()).WriteString(QStringLiteral("Globalset"), QStringLiteral("password"), hash);
+    CurrentPassword& pw = GetCurrentPassword();
+    pw.Load(home.ini());
+    EXPECT_FALSE(pw.UsesInitial());
+    EXPECT_TRUE(pw.Matches(QStringLiteral("newpw1")));
+    EXPECT_FALSE(pw.Matches(QStringLiteral("830417")));
 }
 
 TEST(LoginDlg, LengthAndWrongPasswordMessagesKeepTheDialogOpen) {

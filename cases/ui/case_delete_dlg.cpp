@@ -89,8 +89,10 @@ void CCaseDeleteDlg::OnTimer1() {
     m_bStarted = true;
     const QString folder = g_strCaseFolder;
     auto process = m_processing.process;
+    // Cleared here, not on the worker: a cancel given as the worker starts
+    // must not be wiped by it.
+    g_nCancelProcess = 0;
     m_worker = std::thread([this, folder, process]() {
-        g_nCancelProcess = 0;
         process(folder, &g_nCancelProcess);
         m_bWorkerDone = true;
         QMetaObject::invokeMethod(this, [this]() { OnWorkerDone(); }, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -122,6 +123,35 @@ TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {
     EXPECT_EQ(runs.load(), 0);
     EXPECT_FALSE(folder.Has("flt"));
     EXPECT_FALSE(folder.Has("res"));
+}
+
+// A cancel given the moment the worker was started must reach the processing,
+// not be wiped by the worker's own start.
+TEST(CaseDeleteDlg, CancelRightAfterTheWorkerStartedReachesTheProcessing) {
+    shelltest::Home home;
+    CaseFolder folder;
+    g_nLastTemplate = 2;
+    for (int round = 0; round < 5; ++round) {
+        std::atomic<bool> sawCancel{false};
+        CaseProcessing p;
+        p.process = [&](const QString&, std::atomic<int>* cancel) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (*cancel == 0 && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            sawCancel = *cancel != 0;
+            return 0;
+        };
+        shelltest::ProcessingScope scope(p);
+        CCaseDeleteDlg dlg;
+        home.ui.QueueDialog([&dlg](QDialog& d) {
+            while (!dlg.WorkerStarted()) QCoreApplication::processEvents();
+            control<QPushButton>(&d, CCaseDeleteDlg::IDC_CANCEL)->click();
+        });
+        EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
+        EXPECT_TRUE(sawCancel.load()) << round;
+    }
+    EXPECT_EQ(home.ui.TimedOutDialogs(), 0);
 }
 
 TEST(PercentBar, TextIsTheShareOfTheRange) {

@@ -250,7 +250,9 @@ int64_t CEdfFile::GetRecordSize() const {
 
 int CEdfFile::SeekRecord(int64_t i) {
     if (!m_file.isOpen() || i < 0 || i >= m_head.RecordCount()) return -1;
-    return m_file.seek(m_head.HeaderBytes() + i * GetRecordSize()) ? 0 : -1;
+    const int64_t recordSize = GetRecordSize();
+    if (recordSize > 0 && i > (std::numeric_limits<int64_t>::max() - m_head.HeaderBytes()) / recordSize) return -1;
+    return m_file.seek(m_head.HeaderBytes() + i * recordSize) ? 0 : -1;
 }
 
 int CEdfFile::ReadRecord(int64_t i, char** buffers) {
@@ -265,7 +267,10 @@ int CEdfFile::ReadRecord(int64_t i, char** buffers) {
 
 int CEdfFile::ReadRecords(int64_t first, int64_t count, char* buffer) {
     if (count <= 0 || first + count > m_head.RecordCount() || SeekRecord(first) != 0) return -1;
-    const qint64 bytes = count * GetRecordSize();
+    const int64_t recordSize = GetRecordSize();
+    // More bytes than the file holds (or than 64 bits count) cannot be read.
+    if (recordSize <= 0 || count > (FileSize() - m_head.HeaderBytes()) / recordSize) return -1;
+    const qint64 bytes = count * recordSize;
     return m_file.read(buffer, bytes) == bytes ? 0 : -1;
 }
 
@@ -282,12 +287,16 @@ QString CEdfFile::CheckLayout() const {
     if (n <= 0) return QStringLiteral("the header gives no data records");
     const int64_t recordSize = GetRecordSize();
     if (recordSize <= 0) return QStringLiteral("the signals have no samples");
-    const int64_t expected = m_head.HeaderBytes() + n * recordSize;
-    if (FileSize() != expected)
+    // Compared by division: the product of two header counts may not fit 64 bits.
+    const int64_t data = FileSize() - m_head.HeaderBytes();
+    if (data < 0 || data % recordSize != 0 || data / recordSize != n) {
+        const bool fits = n <= (std::numeric_limits<int64_t>::max() - m_head.HeaderBytes()) / recordSize;
+        const QString need = fits ? QString::number(m_head.HeaderBytes() + n * recordSize) : QStringLiteral("more");
         return QStringLiteral("the file holds %1 bytes, but %2 data records of %3 bytes need %4")
             .arg(FileSize())
             .arg(n)
             .arg(recordSize)
-            .arg(expected);
+            .arg(need);
+    }
     return {};
 }

@@ -192,6 +192,28 @@ TEST(EdfFile, DamagedFilesAreRefusedOrReported) {
     }
 }
 
+// Counts whose product with the record size does not fit 64 bits: the check
+// must not wrap around to the size of a header-only file.
+TEST(EdfFile, HugeCountsAreReportedNotWrapped) {
+    vtest::TempDir dir;
+    // 1374 x 99999999 + 38954846 = 2^37 samples a record, 2^26 records: 2^64 bytes of data.
+    std::vector<vtest::EdfSignalSpec> specs(1375, {"S", 99999999});
+    specs.back().samplesPerRecord = 38954846;
+    for (size_t s = 0; s < specs.size(); ++s) specs[s].label = QString("S%1").arg(s);
+    EDF_HEAD h = vtest::MakeEdfHead(specs);
+    ASSERT_TRUE(h.SetRecordCountField(67108864));
+    const QString path = dir.file("huge.dt");
+    {
+        CEdfFile w;
+        ASSERT_EQ(w.WriteHeader(path, &h), 1);
+    }
+    CEdfFile f;
+    ASSERT_EQ(f.Open(path), 1);
+    EXPECT_FALSE(f.CheckLayout().isEmpty());
+    std::vector<char> buffer(16);
+    EXPECT_EQ(f.ReadRecords(0, 67108864, buffer.data()), -1);
+}
+
 TEST(EdfFile, CopiesAreDeepAndMovesLeaveNothingBehind) {
     EDF_HEAD a = vtest::MakeEdfHead({{"Flow", 10}, {"SpO2", 1}});
     EDF_HEAD copy = a;

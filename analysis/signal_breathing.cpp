@@ -160,9 +160,8 @@ std::vector<char> WaveFileBytes(const BreathingRate& r) {
     auto put32 = [&](size_t at, uint32_t v) {
         for (int b = 0; b < 4; ++b) out[at + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
     };
-    uint32_t f;
-    std::memcpy(&f, &r.meanPerMinute, 4);
-    put32(0, f);
+    // The report reads the first word as a signed 32-bit integer.
+    put32(0, static_cast<uint32_t>(static_cast<int32_t>(std::lround(r.meanPerMinute))));
     put32(4, static_cast<uint32_t>(r.count));
     for (size_t s = 0; s < r.perSecond.size(); ++s) {
         const uint16_t v = static_cast<uint16_t>(r.perSecond[s]);

@@ -49,8 +49,9 @@ struct BreathingRate {
 };
 BreathingRate RateOf(const BreathingTrace& t);
 
-// Serialises a breathing rate as the ".wave" file: float32 mean breaths per
-// minute, int32 breath count, then the per-second rates as int16 (little-endian).
+// Serialises a breathing rate as the ".wave" file: int32 mean breaths per
+// minute (rounded), int32 breath count, then the per-second rates as int16
+// (little-endian).
 std::vector<char> WaveFileBytes(const BreathingRate& r);
 
 }  // namespace vsig

@@ -193,6 +193,23 @@ int32_t Int32At(const QByteArray& b, int offset) {
     return v;
 }
 
+// The report reads the first two words of a wave file as signed 32-bit
+// integers: breaths per minute (rounded) and the breath count.
+TEST(FlowAnalysis, WaveFileStartsWithTwoIntegers) {
+    vsig::BreathingRate r;
+    r.meanPerMinute = 15.6f;
+    r.count = 1234;
+    r.perSecond = {0, 15, -1};
+    const std::vector<char> bytes = vsig::WaveFileBytes(r);
+    const QByteArray w(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    ASSERT_EQ(w.size(), 8 + 2 * 3);
+    EXPECT_EQ(Int32At(w, 0), 16);
+    EXPECT_EQ(Int32At(w, 4), 1234);
+    int16_t second = 0;
+    std::memcpy(&second, w.constData() + 10, 2);
+    EXPECT_EQ(second, 15);
+}
+
 TEST(ChannelAnalyses, RunInOrderAndWriteTheirFilesAndEvents) {
     CaseFolder c(Psg(0.75, true));
     AnalysisRegistry registry;
@@ -279,10 +296,8 @@ TEST(ChannelAnalyses, RunInOrderAndWriteTheirFilesAndEvents) {
     ASSERT_TRUE(wave.open(QIODevice::ReadOnly));
     const QByteArray w = wave.readAll();
     ASSERT_EQ(w.size(), 8 + 2 * c.night.seconds);
-    float perMinute = 0;
-    std::memcpy(&perMinute, w.constData(), 4);
-    EXPECT_GT(perMinute, 10.0f);
-    EXPECT_LT(perMinute, 22.0f);
+    EXPECT_GT(Int32At(w, 0), 10);
+    EXPECT_LT(Int32At(w, 0), 22);
     EXPECT_GT(Int32At(w, 4), c.night.seconds / 6);
 }
 

@@ -150,9 +150,13 @@ void ShowImportMessage(const ImportMessage& message) {
         sink(message);
         return;
     }
+    WriteErrorLog(ImportMessageLine(message));
+}
+
+QString ImportMessageLine(const ImportMessage& message) {
     QString line = message.text.isEmpty() ? message.section + QLatin1Char('/') + message.key : message.text;
     if (!message.detail.isEmpty()) line += QStringLiteral(": ") + message.detail;
-    WriteErrorLog(line);
+    return line;
 }
 
 void SetRecorderSettleTime(int ms) { g_settleMs = std::max(0, ms); }
@@ -731,6 +735,15 @@ void Settle() {
 }
 
 }  // namespace
+
+void SetupHeadlessImport(const QString& model, const QString& home, const std::function<void(const QString&)>& print) {
+    // The model word as the import dialog sets it, then its settings set.
+    g_strProject = model;
+    SetupSettingsSet(home + QStringLiteral("/config/sysconfig.xml"));
+    RegisterImportClasses();
+    SetRecorderSettleTime(0);
+    SetImportMessageSink([print](const ImportMessage& m) { print(ImportMessageLine(m)); });
+}
 
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {
     try {

@@ -65,6 +65,8 @@ using ImportMessageSink = std::function<void(const ImportMessage&)>;
 // log). Called on the thread that imports. Returns the previous sink.
 ImportMessageSink SetImportMessageSink(ImportMessageSink sink);
 void ShowImportMessage(const ImportMessage& message);
+// One line for a log or a console: the text (else "section/key"), then ": detail".
+QString ImportMessageLine(const ImportMessage& message);
 
 // A conversion error inside the block operations.
 class ImportError : public std::runtime_error {
@@ -199,6 +201,11 @@ std::unique_ptr<CImportData> CreateImporter(const QString& model);
 
 // The pause after the recorder preparation, in ms (200); tests shorten it.
 void SetRecorderSettleTime(int ms);
+
+// A command-line import: the model word, the settings set of the program
+// folder `home`, the importer classes, no settle pause, and every import
+// message handed to `print` as one line.
+void SetupHeadlessImport(const QString& model, const QString& home, const std::function<void(const QString&)>& print);
 
 // Patient data of a recorder file for the current model word: 1 without an importer class.
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record);

@@ -110,15 +110,7 @@ int Import(const QString& home, const QString& file, const QString& model) {
     connection.Close();  // the run opens its own
 
     // The model word and its settings set, as the import command has them.
-    g_strProject = model;
-    SetupSettingsSet(home + QStringLiteral("/config/sysconfig.xml"));
-    RegisterImportClasses();
-    SetRecorderSettleTime(0);
-    SetImportMessageSink([](const ImportMessage& m) {
-        cli::Err() << (m.text.isEmpty() ? m.section + QLatin1Char('/') + m.key : m.text);
-        if (!m.detail.isEmpty()) cli::Err() << ": " << m.detail;
-        cli::Err() << Qt::endl;
-    });
+    SetupHeadlessImport(model, home, [](const QString& line) { cli::Err() << line << Qt::endl; });
 
     ImportRunInput input;
     input.sourcePath = file;

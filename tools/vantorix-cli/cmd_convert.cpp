@@ -41,16 +41,7 @@ int Convert(const QStringList& args) {
     }
     if (home.isEmpty()) home = GetAppDir();
 
-    // The model word as the import dialog sets it, then its settings set.
-    g_strProject = model;
-    SetupSettingsSet(home + QStringLiteral("/config/sysconfig.xml"));
-    RegisterImportClasses();
-    SetRecorderSettleTime(0);
-    SetImportMessageSink([](const ImportMessage& m) {
-        cli::Err() << (m.text.isEmpty() ? m.section + QLatin1Char('/') + m.key : m.text);
-        if (!m.detail.isEmpty()) cli::Err() << ": " << m.detail;
-        cli::Err() << Qt::endl;
-    });
+    SetupHeadlessImport(model, home, [](const QString& line) { cli::Err() << line << Qt::endl; });
 
     CCaseRecord record;
     if (GetRecordingPatientInfo(source, &record) == 1 && !CreateImporter(model)) {

@@ -557,6 +557,16 @@ void CImportData::OpenOutputForAppend(BlockCursor* cursor, const QString& path) 
         throw ImportError("the output recording cannot be opened");
 }
 
+void CImportData::OpenBlockFiles(BlockCursor* cursor, unsigned minBytes) {
+    if (!cursor->input) {
+        cursor->input = std::make_unique<QFile>(m_strSource);
+        if (!cursor->input->open(QIODevice::ReadOnly)) throw ImportError("the BIN file cannot be opened");
+        cursor->dataLength = unsigned(std::min<qint64>(cursor->input->size(), UINT32_MAX));
+    }
+    if (!cursor->output) OpenOutputForAppend(cursor, m_strOutput);
+    if (cursor->dataLength < minBytes) throw ImportError("the BIN file holds no whole block");
+}
+
 int CImportData::WriteEdfData(EDF_HEAD* header) {
     try {
         switch (m_nSourceKind) {

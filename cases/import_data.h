@@ -166,6 +166,10 @@ protected:
     // follows at the file's position).
     static void WriteRecordCountAt(QFile* file, int64_t count);
     static void OpenOutputForAppend(BlockCursor* cursor, const QString& path);
+    // The first step of a BIN block walk: opens the source when the cursor has
+    // no input (the data length is its length) and the output when it has none;
+    // throws when one cannot be opened or the data length is below minBytes.
+    void OpenBlockFiles(BlockCursor* cursor, unsigned minBytes);
     static void AppendOutput(BlockCursor* cursor, const void* data, qint64 size) { cursor->Append(data, size); }
 
     int m_nSourceKind = -1;

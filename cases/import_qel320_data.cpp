@@ -71,13 +71,7 @@ void CImportQEL320Data::ReadBlock(BlockCursor* cursor, int index) {
 }
 
 void CImportQEL320Data::OpenFirstBlock(BlockCursor* cursor) {
-    if (!cursor->input) {
-        cursor->input = std::make_unique<QFile>(m_strSource);
-        if (!cursor->input->open(QIODevice::ReadOnly)) throw ImportError("the BIN file cannot be opened");
-        cursor->dataLength = unsigned(std::min<qint64>(cursor->input->size(), UINT32_MAX));
-    }
-    if (!cursor->output) OpenOutputForAppend(cursor, m_strOutput);
-    if (cursor->dataLength < unsigned(kBlockBytes)) throw ImportError("the BIN file holds no whole block");
+    OpenBlockFiles(cursor, unsigned(kBlockBytes));
     char head[kFileHead];
     if (cursor->Read(head, kFileHead) != kFileHead) throw ImportError("the BIN file head is cut short");
     if (cursor->buffer.empty()) cursor->buffer.resize(kPayload * kRecordsPerBlock);

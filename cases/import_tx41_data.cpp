@@ -74,13 +74,7 @@ int CImportTX41Data::GetRecordSeconds() {
 int CImportTX41Data::GetPatientInfo(CCaseRecord* record) { return CImportData::GetPatientInfo(record); }
 
 void CImportTX41Data::OpenFirstBlock(BlockCursor* cursor) {
-    if (!cursor->input) {
-        cursor->input = std::make_unique<QFile>(m_strSource);
-        if (!cursor->input->open(QIODevice::ReadOnly)) throw ImportError("the BIN file cannot be opened");
-        cursor->dataLength = unsigned(std::min<qint64>(cursor->input->size(), UINT32_MAX));
-    }
-    if (!cursor->output) OpenOutputForAppend(cursor, m_strOutput);
-    if (cursor->dataLength < unsigned(kBlockSize)) throw ImportError("the BIN file holds no whole block");
+    OpenBlockFiles(cursor, unsigned(kBlockSize));
     cursor->buffer.resize(kBlockSize);
     if (cursor->Read(cursor->buffer.data(), kBlockSize) != kBlockSize)
         throw ImportError("the first block of the BIN file cannot be read");

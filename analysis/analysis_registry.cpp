@@ -84,14 +84,17 @@ AnalysisRegistry& CaseAnalysisRegistry() {
     return registry;
 }
 
+bool LoggedRunOrder(const AnalysisRegistry& registry, QStringList* order) {
+    QString error;
+    if (registry.RunOrder(order, &error)) return true;
+    WriteErrorLog(QStringLiteral("The analyses cannot be ordered: %1").arg(error));
+    return false;
+}
+
 bool RunCaseAnalyses(const AnalysisRegistry& registry, const AnalysisContext& context,
                      std::vector<AnalysisOutcome>* outcomes) {
     QStringList order;
-    QString error;
-    if (!registry.RunOrder(&order, &error)) {
-        WriteErrorLog(QStringLiteral("The analyses cannot be ordered: %1").arg(error));
-        return false;
-    }
+    if (!LoggedRunOrder(registry, &order)) return false;
     QSet<QString> failed;
     for (const QString& name : order) {
         AnalysisOutcome outcome;

@@ -74,6 +74,10 @@ struct AnalysisOutcome {
     bool skipped = false;  // not run: an analysis it depends on failed, or the job was cancelled
 };
 
+// The registry's run order; false, and the reason in the error log, when it
+// cannot be formed.
+bool LoggedRunOrder(const AnalysisRegistry& registry, QStringList* order);
+
 // Runs every registered analysis in dependency order. Between analyses it
 // checks the cancel word; an analysis whose dependency failed is skipped (and
 // logged). False when the order cannot be formed or the job was cancelled.

@@ -11,11 +11,7 @@
 bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisContext& context,
                              std::vector<AnalysisOutcome>* outcomes) {
     QStringList order;
-    QString error;
-    if (!registry.RunOrder(&order, &error)) {
-        WriteErrorLog(QStringLiteral("The analyses cannot be ordered: %1").arg(error));
-        return false;
-    }
+    if (!LoggedRunOrder(registry, &order)) return false;
     QHash<QString, int> wave;
     int waves = 0;
     for (const QString& name : order) {

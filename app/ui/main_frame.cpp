@@ -295,7 +295,13 @@ long long CMainFrame::OnOpenCase() {
     const QString events = g_strCaseFolder + QStringLiteral("res/all.evt");
     SetEventFile(events);
     if (QFileInfo::exists(events)) {
-        LoadEvents();
+        // The case still opens, but an event list that is empty because the
+        // file could not be read must not pass for a night without events.
+        if (!LoadEvents()) {
+            UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_EVENTS_UNREADABLE")) +
+                          QStringLiteral("\r\n") + events,
+                      platform::MB_ICONWARNING);
+        }
     } else {
         ClearEvents(0);
         CCaseDeleteDlg dlg(this);

@@ -207,3 +207,26 @@ TEST(OpenCase, ACaseConfigurationThatCannotBeWrittenOpensOnTheGlobalOne) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), globalBefore) << "the global file is not rewritten for a case";
 }
+
+// An event file that can't be read opens the case without events, and the
+// user is told so rather than shown an empty event list as if it were true.
+TEST(OpenCase, AnUnreadableEventFileIsTold) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.OpenCase();
+    ASSERT_NE(CaseWindow(s), nullptr);
+    QFile events(s.CaseFolder() + QStringLiteral("res/all.evt"));
+    ASSERT_TRUE(events.open(QIODevice::WriteOnly));
+    events.write("not an event file");
+    events.close();
+    s.home.ui.ClearCalls();
+    s.OpenCase();
+    EXPECT_TRUE(s.home.ui.CallsOf(platform::UiCall::Dialog).empty()) << "the events file exists: no processing";
+    const QString told = UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_EVENTS_UNREADABLE"));
+    ASSERT_FALSE(told.isEmpty());
+    ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
+    EXPECT_TRUE(s.home.ui.MessageTexts()[0].startsWith(told));
+    EXPECT_EQ(s.home.ui.Calls()[0].icon, unsigned(platform::MB_ICONWARNING));
+    EXPECT_NE(CaseWindow(s), nullptr);
+}

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "analysis/case_processor.h"
 #include "app/app_globals.h"
 #include "app/command_ids.h"
 #include "app/ui/icons.h"
@@ -222,7 +223,14 @@ bool CMainFrame::event(QEvent* e) {
 
 void CMainFrame::RunProgressDialog() {
     CCaseDeleteDlg dlg(this);
-    platform::Ui().ExecDialog(dlg);
+    if (platform::Ui().ExecDialog(dlg) == QDialog::Accepted) WarnIfProcessingFailed(dlg.ProcessResult());
+}
+
+// A processing that stopped on an error leaves the case without (some of) its
+// events: the user must not take the event list for the whole night.
+void CMainFrame::WarnIfProcessingFailed(int result) {
+    if (result != kCaseProcessFailed) return;
+    UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_PROCESSING_FAILED")), platform::MB_ICONWARNING);
 }
 
 void CMainFrame::RefreshWavePanes() {
@@ -306,6 +314,7 @@ long long CMainFrame::OnOpenCase() {
         ClearEvents(0);
         CCaseDeleteDlg dlg(this);
         if (platform::Ui().ExecDialog(dlg) != QDialog::Accepted) return 0;
+        WarnIfProcessingFailed(dlg.ProcessResult());
     }
 
     if (!OpenCaseChannelFiles(g_strCaseFolder + QStringLiteral("flt"))) return 0;

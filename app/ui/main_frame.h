@@ -67,6 +67,7 @@ protected:
 
 private:
     void RunProgressDialog();
+    void WarnIfProcessingFailed(int result);
     void RefreshWavePanes();
 
     bool m_bLanguagePrompts = true;

@@ -93,7 +93,7 @@ void CCaseDeleteDlg::OnTimer1() {
     // must not be wiped by it.
     g_nCancelProcess = 0;
     m_worker = std::thread([this, folder, process]() {
-        process(folder, &g_nCancelProcess);
+        m_nProcessResult = process(folder, &g_nCancelProcess);
         m_bWorkerDone = true;
         QMetaObject::invokeMethod(this, [this]() { OnWorkerDone(); }, Qt::QueuedConnection);
     });

@@ -40,6 +40,8 @@ public:
 
     CPercentBar* ProgressBar() const { return m_wndProgress; }
     bool WorkerStarted() const { return m_bStarted; }
+    // What the processing returned (0 failed, 1 done, 2 cancelled); -1 before it ended.
+    int ProcessResult() const { return m_nProcessResult; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,6 +58,7 @@ private:
     QTimer m_timer2;
     std::thread m_worker;
     std::atomic<bool> m_bWorkerDone{false};
+    std::atomic<int> m_nProcessResult{-1};
     bool m_bStarted = false;
     bool m_bCancelling = false;
     bool m_bTimersStarted = false;

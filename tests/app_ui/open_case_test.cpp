@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "analysis/case_processor.h"
 #include "app/app_globals.h"
 #include "app/ui/child_frame.h"
 #include "app/ui/main_frame.h"
@@ -229,4 +230,23 @@ TEST(OpenCase, AnUnreadableEventFileIsTold) {
     EXPECT_TRUE(s.home.ui.MessageTexts()[0].startsWith(told));
     EXPECT_EQ(s.home.ui.Calls()[0].icon, unsigned(platform::MB_ICONWARNING));
     EXPECT_NE(CaseWindow(s), nullptr);
+}
+
+TEST(OpenCase, AProcessingThatFailedIsTold) {
+    shelltest::CaseApp s;
+    CaseProcessing failing = shelltest::SplitOnlyProcessing();
+    const auto split = failing.process;
+    failing.process = [split](const QString& folder, std::atomic<int>* cancel) {
+        split(folder, cancel);
+        return int(kCaseProcessFailed);  // e.g. the events could not be saved
+    };
+    shelltest::ProcessingScope scope(failing);
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.home.ui.ClearCalls();
+    s.OpenCase();
+    const QString told = UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_PROCESSING_FAILED"));
+    ASSERT_FALSE(told.isEmpty());
+    ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(s.home.ui.MessageTexts()[0], told);
+    EXPECT_NE(CaseWindow(s), nullptr);  // the waveforms can still be looked at
 }

@@ -212,6 +212,7 @@ TEST(Languages, EveryShellKeyHasATextInBothLanguages) {
         {"Case Window", "IDS_REANALYSE"}, {"Case Window", "IDS_REPORT_TEMPLATE"}, {"Case Window", "IDS_PRINT_PREVIEW"},
         {"Case Window", "IDS_BAD_RECORD_DURATION"}, {"Case Window", "IDS_NO_CONFIGURATION"},
         {"Case Window", "IDS_EVENTS_UNREADABLE"},
+        {"Case Window", "IDS_PROCESSING_FAILED"},
     };
     for (const char* language : {"English", "Chinese"}) {
         const QString file = vtest::SourceHome() + QStringLiteral("/language/%1.lng").arg(QLatin1String(language));

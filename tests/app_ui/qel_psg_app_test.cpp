@@ -126,7 +126,7 @@ static CaseProcessing CountingProcessing(int type, int* seen) {
     CaseProcessing p;
     p.process = [type, seen](const QString&, std::atomic<int>*) {
         *seen = g_eventStore.GetEventCount(type);
-        return 0;
+        return 1;  // done
     };
     return p;
 }

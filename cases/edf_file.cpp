@@ -285,6 +285,12 @@ QString CEdfFile::CheckLayout() const {
     if (m_head.RecordDuration() <= 0) return QStringLiteral("the data-record duration is 0");
     const int64_t n = m_head.RecordCount();
     if (n <= 0) return QStringLiteral("the header gives no data records");
+    // Event times are 32-bit milliseconds; the analyses size their per-second
+    // tables by the length. Both counts have eight digits: the product fits.
+    if (n * m_head.RecordDuration() > std::numeric_limits<int32_t>::max() / 1000)
+        return QStringLiteral("%1 data records of %2 s last longer than a recording can")
+            .arg(n)
+            .arg(m_head.RecordDuration());
     const int64_t recordSize = GetRecordSize();
     if (recordSize <= 0) return QStringLiteral("the signals have no samples");
     // Compared by division: the product of two header counts may not fit 64 bits.

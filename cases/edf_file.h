@@ -180,8 +180,9 @@ public:
     // count × GetRecordSize() bytes; 0 when done, -1 otherwise.
     int ReadRecords(int64_t first, int64_t count, char* buffer);
     // Checks that the opened header describes a readable file: a positive
-    // record duration, a header size matching the signal count, and a record
-    // count that agrees with the file size. Empty text when it does; otherwise a
+    // record duration, a header size matching the signal count, a length that
+    // event times (32-bit milliseconds) can reach, and a record count that
+    // agrees with the file size. Empty text when it does; otherwise a
     // short English description of the fault.
     QString CheckLayout() const;
     // The size of the open file in bytes (-1 when nothing is open).

@@ -247,4 +247,8 @@ TEST_F(CaseProcessorTest, MissingOrDamagedRecordingFails) {
     EXPECT_EQ(Run(&cancel), kCaseProcessFailed);
     EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
     EXPECT_EQ(g_nProcessFinished.load(), 1);
+    // Records that claim years each: refused before anything is sized by the length.
+    ASSERT_TRUE(vtest::WriteEdf(folder + "/GET_WAVE.dt", {{"Flow", 10}, {"SpO2", 1}}, 4, Sample, false, 99999999));
+    EXPECT_EQ(Run(&cancel), kCaseProcessFailed);
+    EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
 }

@@ -177,6 +177,8 @@ TEST(EdfFile, DamagedFilesAreRefusedOrReported) {
         {"count too small", [](QByteArray& b) { b.replace(236, 8, "00000003"); }},
         {"count too large", [](QByteArray& b) { b.replace(236, 8, "00000009"); }},
         {"header size wrong", [](QByteArray& b) { b.replace(184, 8, "00000256"); }},
+        // Event times are 32-bit milliseconds: a longer recording cannot be analysed.
+        {"longer than event times reach", [](QByteArray& b) { b.replace(244, 8, "99999999"); }},
         {"no samples", [](QByteArray& b) {
              b.replace(256 + 216 * 2, 16, "0       0       ");
          }},

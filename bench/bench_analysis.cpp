@@ -30,22 +30,22 @@ struct Night {
 
 fixtures::NightSpec SevenSignals() {
     using K = fixtures::SignalKind;
-    fixtures::NightSpec spec;
-    spec.model = "PSG";
-    spec.kind = fixtures::SourceKind::Dt;
-    spec.hours = 8.0;
-    spec.seed = 5;
-    spec.noise = true;
+    fixtures::NightSpec plan;
+    plan.model = "PSG";
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = 8.0;
+    plan.seed = 5;
+    plan.noise = true;
     const std::pair<K, int> wanted[] = {{K::Flow, 100}, {K::Thorax, 25}, {K::Abdomen, 25}, {K::SpO2, 4},
                                         {K::Pulse, 1},  {K::Position, 1}, {K::Snore, 100}};
-    const auto layout = fixtures::DefaultLayout(spec.model, spec.kind);
+    const auto layout = fixtures::DefaultLayout(plan.model, plan.kind);
     for (const auto& [kind, rate] : wanted)
         for (auto c : layout)
             if (c.kind == kind) {
                 c.rate = rate;
-                spec.layout.push_back(c);
+                plan.layout.push_back(c);
             }
-    return spec;
+    return plan;
 }
 
 bool Filters(const QString& name, double, ChannelFilterSettings* out) {

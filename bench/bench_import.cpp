@@ -23,15 +23,15 @@ public:
     explicit NightSettings(const fixtures::Night& night) {
         for (const auto& c : night.channels) {
             ImportChannel ic;
-            ic.Name = c.spec.label;
-            ic.PysiDim = c.spec.unit;
-            ic.PhysiMin = c.spec.physMin;
-            ic.PhysiMax = c.spec.physMax;
-            ic.DigiMin = c.spec.digMin;
-            ic.DigiMax = c.spec.digMax;
-            ic.Samples = c.spec.rate;
+            ic.Name = c.plan.label;
+            ic.PysiDim = c.plan.unit;
+            ic.PhysiMin = c.plan.physMin;
+            ic.PhysiMax = c.plan.physMax;
+            ic.DigiMin = c.plan.digMin;
+            ic.DigiMax = c.plan.digMax;
+            ic.Samples = c.plan.rate;
             m_channels.push_back(ic);
-            m_styles << (c.spec.label == QLatin1String("PR") ? QStringLiteral("Pulse") : c.spec.label);
+            m_styles << (c.plan.label == QLatin1String("PR") ? QStringLiteral("Pulse") : c.plan.label);
         }
     }
     std::vector<ImportChannel> Channels() const override { return m_channels; }
@@ -78,13 +78,13 @@ Card& GetCard(const char* model, fixtures::SourceKind kind) {
     const QString key = QString::fromLatin1(model) + QString::number(int(kind));
     auto it = cards.find(key);
     if (it != cards.end()) return it->second;
-    fixtures::NightSpec spec;
-    spec.model = model;
-    spec.kind = kind;
-    spec.hours = 8;
-    spec.seed = 42;
-    spec.noise = true;
-    const fixtures::Night night = fixtures::Generate(spec);
+    fixtures::NightSpec plan;
+    plan.model = model;
+    plan.kind = kind;
+    plan.hours = 8;
+    plan.seed = 42;
+    plan.noise = true;
+    const fixtures::Night night = fixtures::Generate(plan);
     Card card;
     card.model = model;
     const QString folder = Folder().filePath(key);

@@ -101,10 +101,10 @@ bool CWaveChildFrame::OnCreate() {
 }
 
 void CWaveChildFrame::SetMenuTexts() {
-    const auto& spec = CaseMenu();
-    for (size_t i = 0; i < spec.size() && i < static_cast<size_t>(m_menus.size()); ++i) {
-        m_menus[static_cast<int>(i)]->setTitle(Text(spec[i].section, spec[i].key));
-        for (const MenuText& item : spec[i].items) {
+    const auto& plan = CaseMenu();
+    for (size_t i = 0; i < plan.size() && i < static_cast<size_t>(m_menus.size()); ++i) {
+        m_menus[static_cast<int>(i)]->setTitle(Text(plan[i].section, plan[i].key));
+        for (const MenuText& item : plan[i].items) {
             if (item.id == 0) continue;
             if (QAction* a = FindCommand(item.id)) a->setText(Text(item.section, item.key));
         }

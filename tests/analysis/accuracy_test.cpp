@@ -31,19 +31,19 @@ std::vector<uint64_t> Seeds() {
 
 // The model's own layout, without the channels these analyses do not read.
 fixtures::NightSpec Spec(const QString& model, bool noise, uint64_t seed) {
-    fixtures::NightSpec spec;
-    spec.model = model;
-    spec.kind = fixtures::SourceKind::Dt;
-    spec.hours = 8.0;
-    spec.seed = seed;
-    spec.noise = noise;
-    for (const auto& c : fixtures::DefaultLayout(spec.model, spec.kind)) {
+    fixtures::NightSpec plan;
+    plan.model = model;
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = 8.0;
+    plan.seed = seed;
+    plan.noise = noise;
+    for (const auto& c : fixtures::DefaultLayout(plan.model, plan.kind)) {
         using K = fixtures::SignalKind;
         if (c.kind == K::Flow || c.kind == K::Thorax || c.kind == K::Abdomen || c.kind == K::SpO2 ||
             c.kind == K::Pulse || c.kind == K::Ecg)
-            spec.layout.push_back(c);
+            plan.layout.push_back(c);
     }
-    return spec;
+    return plan;
 }
 
 scoring::ApneaKind Kind(vsig::ApneaType t) {
@@ -60,11 +60,11 @@ scoring::ApneaKind Kind(vsig::ApneaType t) {
 std::vector<int16_t> Samples(const fixtures::Channel* c) {
     std::vector<int16_t> v = c->digital;
     using K = fixtures::SignalKind;
-    if (c->spec.kind == K::Flow || c->spec.kind == K::Thorax || c->spec.kind == K::Abdomen) {
+    if (c->plan.kind == K::Flow || c->plan.kind == K::Thorax || c->plan.kind == K::Abdomen) {
         ChannelFilterSettings band;
         band.LFCutoff = 0.1;
         band.HFCutoff = 5.0;
-        ChannelFilter::Design(band, c->spec.rate).ApplyToSamples(v.data(), v.size());
+        ChannelFilter::Design(band, c->plan.rate).ApplyToSamples(v.data(), v.size());
     }
     return v;
 }
@@ -85,26 +85,26 @@ Detection Detect(const fixtures::Night& night, const vsig::FlowSettings& fs, con
     Detection d;
     if (const fixtures::Channel* c = night.Find(K::SpO2)) {
         const auto v = Samples(c);
-        for (const auto& e : vsig::AnalyseSpO2(v.data(), v.size(), c->spec.rate, ds).desaturations)
+        for (const auto& e : vsig::AnalyseSpO2(v.data(), v.size(), c->plan.rate, ds).desaturations)
             d.desats.push_back({e.beginMs, e.endMs, e.nadir});
     }
     for (K kind : {K::Thorax, K::Abdomen}) {
         const fixtures::Channel* c = night.Find(kind);
         if (!c) continue;
         const auto v = Samples(c);
-        const auto spans = vsig::AbsentEffortSpans(vsig::TraceBreathing(v.data(), v.size(), c->spec.rate), fs);
+        const auto spans = vsig::AbsentEffortSpans(vsig::TraceBreathing(v.data(), v.size(), c->plan.rate), fs);
         d.absentEffort = d.haveEffort ? vsig::Intersect(d.absentEffort, spans) : spans;
         d.haveEffort = true;
     }
     if (const fixtures::Channel* c = night.Find(K::Flow)) {
         const auto v = Samples(c);
-        d.flow = vsig::TraceBreathing(v.data(), v.size(), c->spec.rate);
+        d.flow = vsig::TraceBreathing(v.data(), v.size(), c->plan.rate);
     }
     if (const fixtures::Channel* c = night.Find(K::Pulse))
-        d.pulseMean = vsig::AnalysePulse(c->digital.data(), c->digital.size(), c->spec.rate).mean;
+        d.pulseMean = vsig::AnalysePulse(c->digital.data(), c->digital.size(), c->plan.rate).mean;
     if (const fixtures::Channel* c = night.Find(K::Ecg)) {
         d.hasEcg = true;
-        d.heartRate = vsig::AnalyseHeart(c->digital.data(), c->digital.size(), c->spec.rate, vsig::HeartSettings{}).mean;
+        d.heartRate = vsig::AnalyseHeart(c->digital.data(), c->digital.size(), c->plan.rate, vsig::HeartSettings{}).mean;
     }
     return d;
 }

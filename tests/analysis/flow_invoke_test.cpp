@@ -161,7 +161,7 @@ struct CaseFolder {
     EventStore store;
     std::atomic<int> cancel{0};
 
-    explicit CaseFolder(const fixtures::NightSpec& spec) : night(fixtures::Generate(spec)) {
+    explicit CaseFolder(const fixtures::NightSpec& plan) : night(fixtures::Generate(plan)) {
         const QString folder = dir.path();
         EXPECT_TRUE(fixtures::WriteDt(night, folder + "/GET_WAVE.dt"));
         QDir(folder).mkpath("flt");
@@ -178,13 +178,13 @@ struct CaseFolder {
 };
 
 fixtures::NightSpec Psg(double hours, bool noise) {
-    fixtures::NightSpec spec;
-    spec.model = "PSG";
-    spec.kind = fixtures::SourceKind::Dt;
-    spec.hours = hours;
-    spec.seed = 77;
-    spec.noise = noise;
-    return spec;
+    fixtures::NightSpec plan;
+    plan.model = "PSG";
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = hours;
+    plan.seed = 77;
+    plan.noise = noise;
+    return plan;
 }
 
 int32_t Int32At(const QByteArray& b, int offset) {
@@ -336,10 +336,10 @@ TEST(ChannelAnalyses, StopOnTheCancelWordAndAddNothing) {
 }
 
 TEST(ChannelAnalyses, AnalysisWithoutItsChannelDoesNothing) {
-    fixtures::NightSpec spec = Psg(0.1, false);
-    for (const auto& ch : fixtures::DefaultLayout("PSG", spec.kind))
-        if (ch.kind == fixtures::SignalKind::Pulse || ch.kind == fixtures::SignalKind::Position) spec.layout.push_back(ch);
-    CaseFolder c(spec);
+    fixtures::NightSpec plan = Psg(0.1, false);
+    for (const auto& ch : fixtures::DefaultLayout("PSG", plan.kind))
+        if (ch.kind == fixtures::SignalKind::Pulse || ch.kind == fixtures::SignalKind::Position) plan.layout.push_back(ch);
+    CaseFolder c(plan);
     AnalysisRegistry registry;
     RegisterCaseAnalyses(registry);
     std::vector<AnalysisOutcome> outcomes;

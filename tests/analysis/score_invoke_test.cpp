@@ -35,13 +35,13 @@ double Figure(const QString& text, const QString& line, const QString& name) {
 TEST(ScoreCommand, ProcessedCaseScoresAgainstItsTruth) {
     vtest::TempDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.file("home")));
-    fixtures::NightSpec spec;
-    spec.model = "PSG";
-    spec.kind = fixtures::SourceKind::Dt;
-    spec.hours = 0.5;
-    spec.seed = 21;
-    spec.noise = true;
-    const fixtures::Night night = fixtures::Generate(spec);
+    fixtures::NightSpec plan;
+    plan.model = "PSG";
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = 0.5;
+    plan.seed = 21;
+    plan.noise = true;
+    const fixtures::Night night = fixtures::Generate(plan);
     const QString caseFolder = dir.file("case");
     ASSERT_TRUE(QDir().mkpath(caseFolder));
     ASSERT_TRUE(fixtures::WriteDt(night, caseFolder + "/GET_WAVE.dt"));

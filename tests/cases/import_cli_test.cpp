@@ -38,11 +38,11 @@ TEST(ImportCommandLine, FixtureCardConvertsWithTheShippedSettings) {
         << text.toStdString();
     EXPECT_TRUE(text.contains("4 signals, 180 data records")) << text.toStdString();
 
-    fixtures::NightSpec spec;
-    spec.model = "TX41";
-    spec.hours = 0.05;
-    spec.seed = 4;
-    const fixtures::Night night = fixtures::Generate(spec);
+    fixtures::NightSpec plan;
+    plan.model = "TX41";
+    plan.hours = 0.05;
+    plan.seed = 4;
+    const fixtures::Night night = fixtures::Generate(plan);
     itest::ExpectSampleExact(dir.file("out.dt"), itest::AllChannels(night), night.seconds);
     // The shipped settings and the card agree on the labels.
     CEdfFile edf;

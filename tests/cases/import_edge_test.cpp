@@ -19,12 +19,12 @@ using fixtures::SourceKind;
 namespace {
 
 fixtures::Night MakeNight(const char* model, SourceKind kind, double hours = 0.01, uint64_t seed = 3) {
-    fixtures::NightSpec spec;
-    spec.model = model;
-    spec.kind = kind;
-    spec.hours = hours;
-    spec.seed = seed;
-    return fixtures::Generate(spec);
+    fixtures::NightSpec plan;
+    plan.model = model;
+    plan.kind = kind;
+    plan.hours = hours;
+    plan.seed = seed;
+    return fixtures::Generate(plan);
 }
 
 struct Result {
@@ -210,7 +210,7 @@ TEST_F(ImportEdge, DtPatientFields) {
         EXPECT_EQ(rec.m_nSex, 0) << model;
         EXPECT_EQ(rec.m_nAge, 77) << model;
         EXPECT_EQ(rec.m_tRecordStart, QDateTime(QDate(2023, 11, 5), QTime(1, 2, 3))) << model;
-        EXPECT_EQ(rec.m_strPatientID, night.spec.patient.id) << model;
+        EXPECT_EQ(rec.m_strPatientID, night.plan.patient.id) << model;
     }
     // A file that says EDF+C at 200: QEL320 leaves the record alone, PSG reads it.
     Patch(src, 192, QByteArray("        EDF+C"));
@@ -302,11 +302,11 @@ TEST_F(ImportEdge, QelSequenceWrapsAfter65534) {
 }
 
 TEST_F(ImportEdge, QelStrayBytesAreSkippedAndABrokenSyncFails) {
-    fixtures::NightSpec spec;
-    spec.model = "QEL320";
-    spec.hours = 0.01;
-    spec.qel320.strayBeforeRecord = {0, 7, 33};
-    const fixtures::Night night = fixtures::Generate(spec);
+    fixtures::NightSpec plan;
+    plan.model = "QEL320";
+    plan.hours = 0.01;
+    plan.qel320.strayBeforeRecord = {0, 7, 33};
+    const fixtures::Night night = fixtures::Generate(plan);
     const QString src = fixtures::WriteCard(night, dir.path());
     const itest::Settings settings = itest::Settings::ForNight(night);
     itest::Scope scope(&settings);

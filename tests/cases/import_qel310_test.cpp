@@ -46,13 +46,13 @@ protected:
     void TearDown() override { SetRecorderCommands(m_previous); }
 
     static Night MakeNight(int seconds, uint64_t seed = 3) {
-        NightSpec spec;
-        spec.model = "QEL310";
-        spec.kind = fixtures::SourceKind::Bin;
-        spec.hours = seconds / 3600.0;
-        spec.seed = seed;
-        spec.layout = fixtures::Qel310Layout();
-        return fixtures::Generate(spec);
+        NightSpec plan;
+        plan.model = "QEL310";
+        plan.kind = fixtures::SourceKind::Bin;
+        plan.hours = seconds / 3600.0;
+        plan.seed = seed;
+        plan.layout = fixtures::Qel310Layout();
+        return fixtures::Generate(plan);
     }
 
     // The model's channel settings: the six card signals and the seventh, a copy of the first.
@@ -129,7 +129,7 @@ TEST_F(Qel310Import, PatientBlockAndTrailerFillTheCaseRecord) {
     CCaseRecord record;
     itest::Scope scope(nullptr);
     EXPECT_EQ(importer->GetPatientInfo(&record), 0);
-    const fixtures::Patient& p = night.spec.patient;
+    const fixtures::Patient& p = night.plan.patient;
     EXPECT_EQ(record.m_strName, p.name);
     EXPECT_EQ(record.m_strPatientID, p.id);
     EXPECT_EQ(record.m_nSex, p.sex);
@@ -317,12 +317,12 @@ TEST_F(Qel310Import, MissingShortAndDtSources) {
 
 TEST_F(Qel310Import, TheUnfilteredMarkComesOnlyFromARecording) {
     // A DT recording marked "X" passes the mark on.
-    NightSpec spec;
-    spec.model = "QEL310";
-    spec.kind = fixtures::SourceKind::Dt;
-    spec.hours = 3 / 3600.0;
-    spec.layout = fixtures::Qel310Layout();
-    const Night dtNight = fixtures::Generate(spec);
+    NightSpec plan;
+    plan.model = "QEL310";
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = 3 / 3600.0;
+    plan.layout = fixtures::Qel310Layout();
+    const Night dtNight = fixtures::Generate(plan);
     const QString dt = tmp.file("CARD.DT");
     ASSERT_TRUE(fixtures::WriteDt(dtNight, dt));
     QByteArray bytes = itest::ReadAll(dt);

@@ -26,15 +26,15 @@ class ImportRoundTrip : public testing::TestWithParam<Case> {};
 TEST_P(ImportRoundTrip, CardImportsSampleExact) {
     RegisterImportClasses();
     vtest::TempDir dir;
-    fixtures::NightSpec spec;
-    spec.model = GetParam().model;
-    spec.kind = GetParam().kind;
-    spec.hours = 0.05;
-    spec.seed = 21;
-    spec.noise = true;
-    spec.hd.secondsPerPart = 60;
-    spec.hd.secondsPerBlock = 2;
-    const fixtures::Night night = fixtures::Generate(spec);
+    fixtures::NightSpec plan;
+    plan.model = GetParam().model;
+    plan.kind = GetParam().kind;
+    plan.hours = 0.05;
+    plan.seed = 21;
+    plan.noise = true;
+    plan.hd.secondsPerPart = 60;
+    plan.hd.secondsPerBlock = 2;
+    const fixtures::Night night = fixtures::Generate(plan);
     QString error;
     const QString source = fixtures::WriteCard(night, dir.file("card"), &error);
     ASSERT_FALSE(source.isEmpty()) << error.toStdString();
@@ -52,7 +52,7 @@ TEST_P(ImportRoundTrip, CardImportsSampleExact) {
     EXPECT_EQ(progress.load(), 101);
     EXPECT_TRUE(scope.messages.empty());
 
-    const int recordSeconds = spec.kind == SourceKind::Hd ? spec.hd.secondsPerBlock : 1;
+    const int recordSeconds = plan.kind == SourceKind::Hd ? plan.hd.secondsPerBlock : 1;
     itest::ExpectSampleExact(out, itest::AllChannels(night), night.seconds / recordSeconds, recordSeconds);
 
     // The import run's patient fields and start stay in the header.
@@ -68,19 +68,19 @@ TEST_P(ImportRoundTrip, CardImportsSampleExact) {
     importer->SetSource(source, nullptr, nullptr);
     CCaseRecord record;
     EXPECT_EQ(importer->GetPatientInfo(&record), 0);
-    if (spec.kind != SourceKind::Bin || spec.model == "TX41") {
+    if (plan.kind != SourceKind::Bin || plan.model == "TX41") {
         EXPECT_EQ(record.m_tRecordStart, night.start);
     }
-    if (spec.kind == SourceKind::Dt) {
-        EXPECT_EQ(record.m_strName, night.spec.patient.name);
-        EXPECT_EQ(record.m_strPatientID, night.spec.patient.id);
-        EXPECT_EQ(record.m_nAge, night.spec.patient.age);
-        EXPECT_EQ(record.m_nSex, night.spec.patient.sex);
-        EXPECT_EQ(record.m_nHeight, night.spec.patient.heightCm);
-        EXPECT_EQ(record.m_nWeight, night.spec.patient.weightKg);
-        EXPECT_EQ(record.m_tBirthDate.date(), night.spec.patient.birth);
+    if (plan.kind == SourceKind::Dt) {
+        EXPECT_EQ(record.m_strName, night.plan.patient.name);
+        EXPECT_EQ(record.m_strPatientID, night.plan.patient.id);
+        EXPECT_EQ(record.m_nAge, night.plan.patient.age);
+        EXPECT_EQ(record.m_nSex, night.plan.patient.sex);
+        EXPECT_EQ(record.m_nHeight, night.plan.patient.heightCm);
+        EXPECT_EQ(record.m_nWeight, night.plan.patient.weightKg);
+        EXPECT_EQ(record.m_tBirthDate.date(), night.plan.patient.birth);
     }
-    const bool hasLength = !(spec.model == "QEL320" && spec.kind == SourceKind::Bin);
+    const bool hasLength = !(plan.model == "QEL320" && plan.kind == SourceKind::Bin);
     if (hasLength) {
         EXPECT_EQ(record.m_tRecordStart.secsTo(record.m_tRecordEnd), night.seconds);
     }

@@ -317,26 +317,26 @@ TEST(CaseCli, EveryFixtureModelImportsListsAndDeletes) {
     std::vector<int> ids;
     int n = 0;
     for (const auto& card : cards) {
-        fixtures::NightSpec spec;
-        spec.model = QString::fromLatin1(card.model);
-        spec.kind = card.kind;
-        spec.hours = 0.02;
-        spec.seed = 11;
+        fixtures::NightSpec plan;
+        plan.model = QString::fromLatin1(card.model);
+        plan.kind = card.kind;
+        plan.hours = 0.02;
+        plan.seed = 11;
         const QString folder = work.file(QStringLiteral("card%1").arg(n++));
         QString error;
         QString source;
-        if (spec.model == QLatin1String("QEL310")) {
-            spec.layout = fixtures::Qel310Layout();
-            const fixtures::Night night = fixtures::Generate(spec);
+        if (plan.model == QLatin1String("QEL310")) {
+            plan.layout = fixtures::Qel310Layout();
+            const fixtures::Night night = fixtures::Generate(plan);
             QDir().mkpath(folder);
             source = folder + QLatin1Char('/') + fixtures::BinFileName(night) + QStringLiteral(".BIN");
             if (!fixtures::WriteQel310Bin(night, source, {}, &error)) source.clear();
         } else {
-            source = fixtures::WriteCard(fixtures::Generate(spec), folder, &error);
+            source = fixtures::WriteCard(fixtures::Generate(plan), folder, &error);
         }
         ASSERT_FALSE(source.isEmpty()) << error.toStdString();
 
-        const vtest::CliResult r = vtest::RunCli({"case", "import", home, source, "--model", spec.model});
+        const vtest::CliResult r = vtest::RunCli({"case", "import", home, source, "--model", plan.model});
         ASSERT_EQ(r.code, 0) << card.model << " " << source.toStdString() << "\n" << r.err.toStdString();
         const QRegularExpressionMatch m = QRegularExpression("imported case (\\d+)").match(r.out);
         ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();

@@ -36,16 +36,16 @@ public:
         Settings s;
         for (const auto& c : night.channels) {
             ImportChannel ic;
-            ic.Name = c.spec.label;
+            ic.Name = c.plan.label;
             ic.TransducerType = QStringLiteral("sensor");
-            ic.PysiDim = c.spec.unit;
-            ic.PhysiMin = c.spec.physMin;
-            ic.PhysiMax = c.spec.physMax;
-            ic.DigiMin = c.spec.digMin;
-            ic.DigiMax = c.spec.digMax;
-            ic.Samples = c.spec.rate;
+            ic.PysiDim = c.plan.unit;
+            ic.PhysiMin = c.plan.physMin;
+            ic.PhysiMax = c.plan.physMax;
+            ic.DigiMin = c.plan.digMin;
+            ic.DigiMax = c.plan.digMax;
+            ic.Samples = c.plan.rate;
             s.channels.push_back(ic);
-            s.styles << (c.spec.label == QLatin1String("PR") ? QStringLiteral("Pulse") : c.spec.label);
+            s.styles << (c.plan.label == QLatin1String("PR") ? QStringLiteral("Pulse") : c.plan.label);
         }
         return s;
     }
@@ -109,7 +109,7 @@ inline void ExpectSampleExact(const QString& path, const std::vector<Expected>& 
     std::vector<char*> ptrs;
     for (size_t s = 0; s < expected.size(); ++s) {
         EXPECT_EQ(h.GetSignalLabel(int(s)).trimmed(), expected[s].label);
-        EXPECT_EQ(h.SamplesPerRecord(int(s)), int64_t(expected[s].channel->spec.rate) * recordSeconds);
+        EXPECT_EQ(h.SamplesPerRecord(int(s)), int64_t(expected[s].channel->plan.rate) * recordSeconds);
         buffers[s].resize(size_t(2 * h.SamplesPerRecord(int(s))));
         ptrs.push_back(buffers[s].data());
     }
@@ -141,7 +141,7 @@ inline void ExpectSampleExact(const QString& path, const std::vector<Expected>& 
     for (int s = 0; s < hdr.edfsignals; ++s) {
         const auto& digital = expected[size_t(s)].channel->digital;
         const long long n = hdr.signalparam[s].smp_in_file;
-        EXPECT_EQ(n, records * expected[size_t(s)].channel->spec.rate * recordSeconds);
+        EXPECT_EQ(n, records * expected[size_t(s)].channel->plan.rate * recordSeconds);
         std::vector<int> buf(static_cast<size_t>(n));
         ASSERT_EQ(edfread_digital_samples(hdr.handle, s, int(n), buf.data()), n);
         size_t bad = 0;
@@ -155,7 +155,7 @@ inline void ExpectSampleExact(const QString& path, const std::vector<Expected>& 
 inline std::vector<Expected> AllChannels(const fixtures::Night& night) {
     std::vector<Expected> e;
     for (const auto& c : night.channels)
-        e.push_back({c.spec.label == QLatin1String("PR") ? QStringLiteral("Pulse") : c.spec.label, &c});
+        e.push_back({c.plan.label == QLatin1String("PR") ? QStringLiteral("Pulse") : c.plan.label, &c});
     return e;
 }
 

@@ -10,15 +10,15 @@ using fixtures::SourceKind;
 namespace {
 
 fixtures::Night HdNight(std::vector<int> missing = {}, std::vector<int> duplicate = {}) {
-    fixtures::NightSpec spec;
-    spec.model = "PSG";
-    spec.kind = SourceKind::Hd;
-    spec.hours = 0.07;  // 252 s: five parts of 60 s, the last one short
-    spec.seed = 8;
-    spec.hd.secondsPerPart = 60;
-    spec.hd.missingParts = std::move(missing);
-    spec.hd.duplicateParts = std::move(duplicate);
-    return fixtures::Generate(spec);
+    fixtures::NightSpec plan;
+    plan.model = "PSG";
+    plan.kind = SourceKind::Hd;
+    plan.hours = 0.07;  // 252 s: five parts of 60 s, the last one short
+    plan.seed = 8;
+    plan.hd.secondsPerPart = 60;
+    plan.hd.missingParts = std::move(missing);
+    plan.hd.duplicateParts = std::move(duplicate);
+    return fixtures::Generate(plan);
 }
 
 int Import(const QString& source, const QString& out) {
@@ -60,19 +60,19 @@ TEST_F(PartFileReader, MissingPartIsFilledAndRepeatIgnored) {
 }
 
 TEST_F(PartFileReader, BlockSizeEmptyPartAndHeadChecks) {
-    fixtures::NightSpec spec;
-    spec.model = "PSG";
-    spec.kind = SourceKind::Hd;
-    spec.hours = 0.05;
-    spec.hd.secondsPerPart = 60;
+    fixtures::NightSpec plan;
+    plan.model = "PSG";
+    plan.kind = SourceKind::Hd;
+    plan.hours = 0.05;
+    plan.hd.secondsPerPart = 60;
     fixtures::ChannelSpec a, b;
     a.label = "Flow";
     a.rate = 25;
     b.label = "Snore";
     b.kind = fixtures::SignalKind::Snore;
     b.rate = 100;
-    spec.layout = {a, b};
-    const fixtures::Night night = fixtures::Generate(spec);
+    plan.layout = {a, b};
+    const fixtures::Night night = fixtures::Generate(plan);
     const QString hd = fixtures::WriteCard(night, dir.path());
     CDataFileVer2Manage reader;
     ASSERT_EQ(reader.OpenCaseFile(hd), 1);
@@ -153,10 +153,10 @@ TEST_F(PartFileReader, DamagedPartFailsTheImport) {
 }
 
 TEST_F(PartFileReader, HeartRateChannelIsImportedAsPulse) {
-    fixtures::NightSpec spec;
-    spec.model = "PSG";
-    spec.kind = SourceKind::Hd;
-    spec.hours = 0.02;
+    fixtures::NightSpec plan;
+    plan.model = "PSG";
+    plan.kind = SourceKind::Hd;
+    plan.hours = 0.02;
     fixtures::ChannelSpec flow, hr;
     flow.label = "Flow";
     flow.rate = 10;
@@ -166,8 +166,8 @@ TEST_F(PartFileReader, HeartRateChannelIsImportedAsPulse) {
     hr.hdDepth = 1;
     hr.digMin = 0;
     hr.digMax = 255;
-    spec.layout = {flow, hr};
-    const fixtures::Night night = fixtures::Generate(spec);
+    plan.layout = {flow, hr};
+    const fixtures::Night night = fixtures::Generate(plan);
     const QString hd = fixtures::WriteCard(night, dir.path());
     itest::Settings settings;
     settings.styles = QStringList{"Flow", "Pulse"};

@@ -104,12 +104,16 @@ bool StoreEvents(const AnalysisContext& context, const QString& fileName, const 
     return true;
 }
 
-void SetAnalysisStep(const char* key, const char* fallback) {
-    g_strProcessStep = ProcessLanguageText(QStringLiteral("Analysis"), QString::fromLatin1(key), QString::fromLatin1(fallback));
-    g_nProcessProgress = 0;
+void SetAnalysisStep(const AnalysisContext& context, const char* key, const char* fallback) {
+    if (context.job == nullptr) return;
+    context.job->SetSlotStep(context.slot, ProcessLanguageText(QStringLiteral("Analysis"), QString::fromLatin1(key),
+                                                               QString::fromLatin1(fallback)));
+    context.job->SetSlotProgress(context.slot, 0);
 }
 
-void SetAnalysisProgress(int percent) { g_nProcessProgress = std::clamp(percent, 0, 100); }
+void SetAnalysisProgress(const AnalysisContext& context, int percent) {
+    if (context.job) context.job->SetSlotProgress(context.slot, percent);
+}
 
 vsig::StopFn StopOf(const AnalysisContext& context) {
     return [&context] { return context.Cancelled(); };

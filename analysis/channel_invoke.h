@@ -65,15 +65,16 @@ EventRecord AnalysisEvent(int typeId, int64_t beginMs, int64_t endMs, int param)
 bool StoreEvents(const AnalysisContext& context, const QString& fileName, const std::vector<EventRecord>& events);
 
 // Step text (a language text of section "Analysis") and progress of the
-// running analysis.
-void SetAnalysisStep(const char* key, const char* fallback);
-void SetAnalysisProgress(int percent);
+// running analysis, in its slot of the job.
+void SetAnalysisStep(const AnalysisContext& context, const char* key, const char* fallback);
+void SetAnalysisProgress(const AnalysisContext& context, int percent);
 
 // The cancel word as a stop test for the signal helpers.
 vsig::StopFn StopOf(const AnalysisContext& context);
 
 // The parameter records in force: the settings set's, else those of the
-// configuration file, else all 0.
+// configuration file, else all 0. Read on the thread that owns the settings
+// set (CurrentAnalysisSettings); the analyses read their context's copy.
 SpO2Params CurrentSpO2Params();
 FlowParams CurrentFlowParams();
 SnoreParams CurrentSnoreParams();

@@ -13,8 +13,6 @@
 #include "controls/ui/percent_bar.h"
 #include "platform/ui/control_id.h"
 
-std::atomic<int> g_nCancelProcess{0};
-
 namespace {
 
 CaseProcessing& Override() {

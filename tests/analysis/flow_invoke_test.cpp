@@ -160,6 +160,7 @@ struct CaseFolder {
     AnalysisContext context;
     EventStore store;
     std::atomic<int> cancel{0};
+    ProcessJob job{nullptr, &cancel};
 
     explicit CaseFolder(const fixtures::NightSpec& plan) : night(fixtures::Generate(plan)) {
         const QString folder = dir.path();
@@ -172,7 +173,7 @@ struct CaseFolder {
         context.fltFolder = folder + "/flt";
         context.resFolder = folder + "/res";
         context.store = &store;
-        context.cancel = &cancel;
+        context.job = &job;
     }
     QString Res(const QString& name) const { return context.resFolder + "/" + name; }
 };
@@ -361,6 +362,41 @@ TEST(ChannelAnalyses, ReportCacheNamesAreNeverWritten) {
     }
     EXPECT_FALSE(IsReportCacheName("HR.res"));
     EXPECT_TRUE(WriteResultFile(context, "HR.res", "x"));
+}
+
+// The analyses read the copy of codes and parameters they were given, never
+// the process-wide ones.
+TEST(ChannelAnalyses, ReadTheirSnapshotOfCodesAndParameters) {
+    CaseFolder c(Psg(0.3, false));
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, c.context));
+
+    const EventMarkCodes live = g_EventMarkCodes;
+    for (int i = 0; i < EventMarkCodes::kCount; ++i) g_EventMarkCodes[i] = 200 + i;
+    EventStore moved;
+    AnalysisContext mc = c.context;
+    mc.store = &moved;
+    for (int i = 0; i < EventMarkCodes::kCount; ++i) mc.settings.codes[i] = 41 + i;
+    const bool ran = RunCaseAnalysesParallel(registry, mc);
+    g_EventMarkCodes = live;
+    ASSERT_TRUE(ran);
+    int total = 0;
+    for (int i = 0; i < EventMarkCodes::kCount; ++i) {
+        EXPECT_EQ(moved.GetEventCount(41 + i), c.store.GetEventCount(i + 1)) << EventMarkCodes::kNames[i];
+        EXPECT_EQ(moved.GetEventCount(200 + i), 0) << EventMarkCodes::kNames[i];
+        total += c.store.GetEventCount(i + 1);
+    }
+    EXPECT_GT(c.store.GetEventCount(live.Desaturation), 0);
+    EXPECT_GT(total, 0);
+
+    // A desaturation threshold no night reaches: the snapshot's value holds.
+    EventStore strict;
+    AnalysisContext sc = c.context;
+    sc.store = &strict;
+    sc.settings.spo2.Desaturation = 45;
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, sc));
+    EXPECT_EQ(strict.GetEventCount(live.Desaturation), 0);
 }
 
 }  // namespace

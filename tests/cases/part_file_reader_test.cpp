@@ -203,3 +203,19 @@ TEST_F(PartFileReader, HeartRateChannelIsImportedAsPulse) {
     itest::ExpectSampleExact(dir.file("out.dt"), {{"Flow", &night.channels[0]}, {"Pulse", &night.channels[1]}},
                              night.seconds);
 }
+
+// Preparing the recording's header opens the HD set as reading the patient data
+// does, with the same messages.
+TEST_F(PartFileReader, HeaderPreparationTellsWhyTheSetCannotBeOpened) {
+    const fixtures::Night night = HdNight();
+    const itest::Settings settings = itest::Settings::ForNight(night);
+    {
+        itest::Scope scope(&settings);
+        EXPECT_EQ(Import(dir.file("absent.hd"), dir.file("out.dt")), 0);
+        EXPECT_TRUE(scope.Shown("IDS_MESSAGE2"));
+    }
+    itest::WriteAll(dir.file("short.hd"), QByteArray(100, ' '));
+    itest::Scope scope(&settings);
+    EXPECT_EQ(Import(dir.file("short.hd"), dir.file("out2.dt")), 0);
+    EXPECT_TRUE(scope.Shown("IDS_MESSAGE47"));
+}

@@ -233,7 +233,7 @@ TEST_F(Qel310Import, TrailerDateWithAnInvalidTimeIsInvalid) {
         ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
     auto importer = CreateImporter("QEL310");
-    importer->SetSource(source, nullptr, nullptr);
+    importer->SetSource(source, nullptr);
     CCaseRecord record;
     itest::Scope scope(nullptr);
     EXPECT_EQ(importer->GetPatientInfoFromBIN(&record), 0);

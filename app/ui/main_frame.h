@@ -42,6 +42,7 @@ public:
 
     // Shows a child frame's menu in the menu bar.
     void InstallMenu(CMDIChildFrame* frame) override;
+    void UpdateMinimumSize();
     // Replaces the toolbar's buttons: (command, icon id) pairs.
     void SetToolbarButtons(const QList<QPair<int, int>>& buttons) override;
 

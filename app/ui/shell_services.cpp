@@ -6,6 +6,7 @@
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
+#include "platform/ui/default_printer.h"
 #include "cases/case_files.h"
 #include "cases/db_connection.h"
 
@@ -63,7 +64,4 @@ HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool 
     return c;
 }
 
-void SetDefaultPrinterPortrait() {
-    // The printer settings live with the print views, which set portrait
-    // themselves when a report is printed.
-}
+void SetDefaultPrinterPortrait() { platform::SetDefaultPrinterPortrait(); }

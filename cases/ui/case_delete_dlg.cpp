@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "app/app_globals.h"
+#include "cases/case_library.h"
 #include "cases/edf_to_raw_converter.h"
 #include "controls/ui/percent_bar.h"
 #include "controls/ui/ui_text.h"
@@ -140,10 +141,8 @@ void CCaseDeleteDlg::reject() {
     StopWorker();
     if (g_nLastTemplate == 1) {
         m_bReopenStartScreen = true;
-        for (const char* sub : {"flt", "raw", "res"}) {
-            QDir dir(g_strCaseFolder + QLatin1String(sub));
-            if (dir.exists()) dir.removeRecursively();
-        }
+        // A link inside the case folder goes as a link, never what it points at.
+        for (const char* sub : {"flt", "raw", "res"}) DeleteFolderTree(g_strCaseFolder + QLatin1String(sub));
     }
     QDialog::reject();
 }

@@ -18,14 +18,6 @@
 
 void ResetCaseGlobals() { ProcessJob::Default().Reset(); }
 
-int ProbeDataFileFormat(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    char c = 0;
-    if (!f.seek(edf::kUnfilteredMarkOffset) || f.read(&c, 1) != 1) return 0;
-    return c == edf::kUnfilteredMark ? 1 : 2;
-}
-
 bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFilterSettings* out) {
     if (g_pSettingsSet == nullptr) return false;
     ChannelInfo info;

@@ -4,7 +4,7 @@
 // event codes, copied before the analyses start, so that no analysis thread
 // reads the live settings set or the process-wide codes.
 
-#include "analysis/analysis_params.h"
+#include "app/analysis_params.h"
 #include "analysis/event_codes.h"
 
 struct AnalysisSettings {

@@ -80,8 +80,8 @@ FlowParams CurrentFlowParams();
 SnoreParams CurrentSnoreParams();
 HrParams CurrentHrParams();
 
-// The detector settings of a record, each value of 0 replaced by the shipped
-// one (RelateSpO2 is a switch: 0 stays off).
+// The detector settings of a record, each value of 0 or out of its range
+// replaced by the shipped one (RelateSpO2 is a switch: 0 stays off).
 vsig::DesatSettings GuardedSettings(const SpO2Params& p);
 vsig::FlowSettings GuardedSettings(const FlowParams& p);
 vsig::SnoreSettings GuardedSettings(const SnoreParams& p);

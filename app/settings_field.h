@@ -216,9 +216,13 @@ void WriteField(TiXmlElement* record, const Field<R>& f, const R& r) {
 
 // ---- the whole table ----
 
+// The attributes that were missing or unreadable, in table order.
 template <class R>
-void ReadFields(const TiXmlElement* e, FieldTable<R> fields, R& r) {
-    for (const Field<R>& f : fields) ReadField(e, f, r);
+QStringList ReadFields(const TiXmlElement* e, FieldTable<R> fields, R& r) {
+    QStringList unread;
+    for (const Field<R>& f : fields)
+        if (!ReadField(e, f, r)) unread << QString::fromLatin1(f.attribute);
+    return unread;
 }
 
 // The saved fields, in table order.
@@ -300,12 +304,16 @@ QStringList MissingFields(const TiXmlElement* e, FieldTable<R> fields) {
     return missing;
 }
 
-// One error-log line "<where> lacks A, B; <consequence>" when any is missing.
+// One error-log line "<where> lacks A, B; <consequence>" when any is named.
+inline void LogLacking(const QString& where, const QStringList& names, const QString& consequence) {
+    if (!names.isEmpty())
+        WriteErrorLog(QStringLiteral("%1 lacks %2; %3").arg(where, names.join(QStringLiteral(", ")), consequence));
+}
+
+// The same for the attributes the record's element lacks.
 template <class R>
 void LogMissingFields(const QString& where, const TiXmlElement* e, FieldTable<R> fields, const QString& consequence) {
-    const QStringList missing = MissingFields(e, fields);
-    if (!missing.isEmpty())
-        WriteErrorLog(QStringLiteral("%1 lacks %2; %3").arg(where, missing.join(QStringLiteral(", ")), consequence));
+    LogLacking(where, MissingFields(e, fields), consequence);
 }
 
 template <class R>

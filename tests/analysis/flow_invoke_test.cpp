@@ -151,6 +151,38 @@ TEST(FlowAnalysis, ZeroParametersFallBackToTheShippedValues) {
     EXPECT_EQ(GuardedSettings(own).AMaxTime, 30);
 }
 
+// The records' shipped values are the detectors' own defaults, and every
+// guarded value that is 0 or out of range falls back to them.
+TEST(FlowAnalysis, GuardsFallBackToTheDetectorsDefaults) {
+    for (int bad : {0, -7, 100000}) {
+        SpO2Params spo2;
+        for (const auto& f : SpO2Params::Fields()) settings::SetNumber(spo2, f, bad);
+        const vsig::DesatSettings d, ds = GuardedSettings(spo2);
+        EXPECT_EQ(std::vector<int>({ds.MaxTime, ds.MinTime, ds.Desaturation, ds.MaxDrop, ds.MinSpO2, ds.MaxSpO2, ds.SwingInd}),
+                  std::vector<int>({d.MaxTime, d.MinTime, d.Desaturation, d.MaxDrop, d.MinSpO2, d.MaxSpO2, d.SwingInd}))
+            << bad;
+        FlowParams flow;
+        for (const auto& f : FlowParams::Fields()) settings::SetNumber(flow, f, bad);
+        const vsig::FlowSettings fd, fs = GuardedSettings(flow);
+        EXPECT_EQ(std::vector<int>({fs.ApneaThres, fs.AMinTime, fs.AMaxTime, fs.HypopneanThres, fs.HMinTime, fs.HMaxTime, fs.Delay}),
+                  std::vector<int>({fd.ApneaThres, fd.AMinTime, fd.AMaxTime, fd.HypopneanThres, fd.HMinTime, fd.HMaxTime, fd.Delay}))
+            << bad;
+        EXPECT_EQ(fs.RelateSpO2, bad);  // a switch is passed on as it is
+        SnoreParams snore;
+        for (const auto& f : SnoreParams::Fields()) settings::SetNumber(snore, f, bad);
+        const vsig::SnoreSettings sd, ss = GuardedSettings(snore);
+        EXPECT_EQ(std::vector<int>({ss.AnaWindow, ss.MaxDuration, ss.MinDuration, ss.Ratio}),
+                  std::vector<int>({sd.AnaWindow, sd.MaxDuration, sd.MinDuration, sd.Ratio}))
+            << bad;
+        HrParams hr;
+        for (const auto& f : HrParams::Fields()) settings::SetNumber(hr, f, bad);
+        const vsig::HeartSettings hd, hs = GuardedSettings(hr);
+        EXPECT_EQ(std::vector<int>({hs.Arrhy, hs.Artefact, hs.MaxDuration, hs.MinDuration, hs.MinChange}),
+                  std::vector<int>({hd.Arrhy, hd.Artefact, hd.MaxDuration, hd.MinDuration, hd.MinChange}))
+            << bad;
+    }
+}
+
 // ---- the analyses on a case folder ----
 
 // A case folder with the night's recording split into channel files.

@@ -17,8 +17,8 @@ struct ReportHeader {
     int bAudit = 0;
 };
 
-// Empty texts, no date, audit off. A report draws the header of its own case:
-// ResetReportHeader runs whenever a case opens or closes, so no diagnosis
+// Empty texts, no date, audit off at start-up. Whoever shows or draws a header
+// fills it with LoadCaseReportHeader of its own case first, so no diagnosis
 // leaks from one case into the next.
 extern ReportHeader g_ReportHeader;
 void ResetReportHeader();

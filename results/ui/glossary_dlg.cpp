@@ -53,7 +53,7 @@ CGlossaryDlg::CGlossaryDlg(QWidget* parent) : QDialog(parent) {
                     {IDC_MODIFY, 26006, "IDS_GLOSSARY_MODIFY", &CGlossaryDlg::OnModify},
                     {IDC_INSERT, 26008, "IDS_GLOSSARY_INSERT", &CGlossaryDlg::OnInsert}};
     for (const auto& b : kButtons) {
-        auto* button = new QPushButton(Icon(b.icon), UiText(QStringLiteral("Mark Manage"), QLatin1String(b.key)), this);
+        auto* button = new QPushButton(Icon(b.icon), UiText(QStringLiteral("Report"), QLatin1String(b.key)), this);
         setControlId(button, b.id);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, handler = b.handler]() { (this->*handler)(); });

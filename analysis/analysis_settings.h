@@ -20,6 +20,8 @@ struct AnalysisSettings {
     EventMarkCodes codes;
 };
 
-// The parameters in force and g_EventMarkCodes, as they are now; called on
-// the thread that owns the settings set, before the analyses start.
+// The parameter records in force (the settings set's, else those of the
+// configuration file, else the state without any) and g_EventMarkCodes, as
+// they are now; called on the thread that owns the settings set, before the
+// analyses start.
 AnalysisSettings CurrentAnalysisSettings();

@@ -6,9 +6,7 @@
 #include <QSet>
 
 #include "analysis/event_store.h"
-#include "app/app_globals.h"
 #include "app/error_log.h"
-#include "app/settings_set.h"
 #include "cases/edf_file.h"
 #include "cases/edf_to_raw_converter.h"
 #include "platform/fs/file_search.h"
@@ -117,42 +115,6 @@ void SetAnalysisProgress(const AnalysisContext& context, int percent) {
 
 vsig::StopFn StopOf(const AnalysisContext& context) {
     return [&context] { return context.Cancelled(); };
-}
-
-namespace {
-template <typename Record>
-Record FromConfig(bool* loaded = nullptr) {
-    Record r;
-    const bool ok = !g_strConfigPath.isEmpty() && QFileInfo::exists(g_strConfigPath) && r.LoadParams(g_strConfigPath);
-    if (loaded) *loaded = ok;
-    return r;
-}
-}  // namespace
-
-SpO2Params CurrentSpO2Params() { return g_pSettingsSet ? g_pSettingsSet->m_SpO2Params : FromConfig<SpO2Params>(); }
-
-FlowParams CurrentFlowParams() {
-    bool loaded = false;
-    FlowParams p = g_pSettingsSet ? g_pSettingsSet->m_FlowParams : FromConfig<FlowParams>(&loaded);
-    if (g_pSettingsSet) {
-        // A record that is 0 throughout was read from no configuration.
-        for (const auto& [name, value] : p.NamedValues()) loaded = loaded || value != 0;
-    }
-    // Without a configuration the shipped switch holds: hypopneas need a desaturation.
-    if (!loaded) p.RelateSpO2 = 1;
-    return p;
-}
-
-SnoreParams CurrentSnoreParams() {
-    if (g_pSettingsSet)
-        if (const SnoreParams* p = g_pSettingsSet->GetSnoreParams()) return *p;
-    return FromConfig<SnoreParams>();
-}
-
-HrParams CurrentHrParams() {
-    if (g_pSettingsSet)
-        if (const HrParams* p = g_pSettingsSet->GetHrParams()) return *p;
-    return FromConfig<HrParams>();
 }
 
 // The records' guarded fields already hold their shipped value for a 0 or a

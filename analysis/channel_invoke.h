@@ -72,14 +72,6 @@ void SetAnalysisProgress(const AnalysisContext& context, int percent);
 // The cancel word as a stop test for the signal helpers.
 vsig::StopFn StopOf(const AnalysisContext& context);
 
-// The parameter records in force: the settings set's, else those of the
-// configuration file, else all 0. Read on the thread that owns the settings
-// set (CurrentAnalysisSettings); the analyses read their context's copy.
-SpO2Params CurrentSpO2Params();
-FlowParams CurrentFlowParams();
-SnoreParams CurrentSnoreParams();
-HrParams CurrentHrParams();
-
 // The detector settings of a record, each value of 0 or out of its range
 // replaced by the shipped one (RelateSpO2 is a switch: 0 stays off).
 vsig::DesatSettings GuardedSettings(const SpO2Params& p);

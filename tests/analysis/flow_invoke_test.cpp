@@ -17,6 +17,8 @@
 #include "analysis/signal_dsp.h"
 #include "analysis/signal_flow.h"
 #include "cases/edf_to_raw_converter.h"
+#include "analysis/analysis_settings.h"
+#include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fixtures/fixtures.h"
 
@@ -432,3 +434,32 @@ TEST(ChannelAnalyses, ReadTheirSnapshotOfCodesAndParameters) {
 }
 
 }  // namespace
+
+namespace {
+using AnalysisSettingsTest = ProgramFolderTest;
+}  // namespace
+
+// The copy the analyses get holds the settings set's records and the codes of
+// the moment it is taken.
+TEST_F(AnalysisSettingsTest, CopyHoldsTheSettingsSetsRecordsAndCodes) {
+    const AnalysisSettings none = CurrentAnalysisSettings();
+    EXPECT_EQ(none.flow.RelateSpO2, 1);  // no configuration: hypopneas need a desaturation
+    EXPECT_EQ(none.spo2.Desaturation, 0);
+
+    g_strProject = QStringLiteral("QEL320");
+    CSettingsSet* set = SetupSettingsSet(Config());
+    ASSERT_NE(set->GetHrParams(), nullptr);
+    set->m_FlowParams.ApneaThres = 70;
+    set->GetHrParams()->MinChange = 14;
+    const EventMarkCodes live = g_EventMarkCodes;
+    g_EventMarkCodes.Apnea = 40;
+    const AnalysisSettings copy = CurrentAnalysisSettings();
+    g_EventMarkCodes = live;
+    EXPECT_EQ(copy.flow.ApneaThres, 70);
+    EXPECT_EQ(copy.hr.MinChange, 14);
+    EXPECT_TRUE(copy.spo2.SameValues(set->m_SpO2Params));
+    EXPECT_TRUE(copy.snore.SameValues(*set->GetSnoreParams()));
+    EXPECT_EQ(copy.codes.Apnea, 40);
+    set->m_FlowParams.ApneaThres = 60;  // later changes stay out of the copy
+    EXPECT_EQ(copy.flow.ApneaThres, 70);
+}

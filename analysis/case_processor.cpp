@@ -55,7 +55,7 @@ QString StepText(const char* key, const char* fallback) {
     return ProcessLanguageText(QStringLiteral("Confirmation"), QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
-struct FilterJob {
+struct ChannelFilterJob {
     QString name;
     QString rawPath;
     QString fltPath;
@@ -80,23 +80,23 @@ int FilterRawChannels(const QString& recording, const QString& rawFolder, const 
 
     // The settings are read here, one channel after the other; only the
     // filtering itself runs in parallel.
-    std::vector<FilterJob> jobs;
+    std::vector<ChannelFilterJob> channels;
     for (const ChannelFileTarget& t : raws) {
-        FilterJob job;
-        job.name = h.GetSignalLabel(t.signal).trimmed();
-        job.rawPath = t.path;
-        job.fltPath = fltFolder + "/" + ChannelFileBaseName(job.name) + ".flt";
+        ChannelFilterJob channel;
+        channel.name = h.GetSignalLabel(t.signal).trimmed();
+        channel.rawPath = t.path;
+        channel.fltPath = fltFolder + "/" + ChannelFileBaseName(channel.name) + ".flt";
         const double rate = duration > 0 ? static_cast<double>(h.SamplesPerRecord(t.signal)) / duration : 0.0;
         ChannelFilterSettings settings;
-        if (IsTrendChannel(job.name)) {
-            job.filter = ChannelFilter::PassThrough();
-        } else if (lookup(job.name, rate, &settings)) {
-            job.filter = ChannelFilter::Design(settings, rate);
+        if (IsTrendChannel(channel.name)) {
+            channel.filter = ChannelFilter::PassThrough();
+        } else if (lookup(channel.name, rate, &settings)) {
+            channel.filter = ChannelFilter::Design(settings, rate);
         } else {
-            WriteErrorLog(QStringLiteral("No channel settings for %1: its samples are copied unfiltered.").arg(job.name));
-            job.filter = ChannelFilter::PassThrough();
+            WriteErrorLog(QStringLiteral("No channel settings for %1: its samples are copied unfiltered.").arg(channel.name));
+            channel.filter = ChannelFilter::PassThrough();
         }
-        jobs.push_back(std::move(job));
+        channels.push_back(std::move(channel));
     }
 
     job.SetStep(StepText("IDS_FILTER_DATA", "Filtering channels"));
@@ -104,15 +104,15 @@ int FilterRawChannels(const QString& recording, const QString& rawFolder, const 
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min<size_t>(jobs.size(), options.threads > 0 ? static_cast<size_t>(options.threads) : cores);
+    const size_t threads = std::min<size_t>(channels.size(), options.threads > 0 ? static_cast<size_t>(options.threads) : cores);
     std::atomic<int>* cancel = job.CancelWord();
     auto worker = [&]() {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            FilterJob& channel = jobs[i];
+        for (size_t i = next++; i < channels.size(); i = next++) {
+            ChannelFilterJob& channel = channels[i];
             channel.result = FilterChannelFile(channel.rawPath, channel.fltPath, channel.filter, cancel, &channel.error);
             const int finished = ++done;
-            job.SetProgress(static_cast<int>(finished * 100.0 / static_cast<double>(jobs.size())));
-            if (channel.result != 1) next = jobs.size();  // the others need not start
+            job.SetProgress(static_cast<int>(finished * 100.0 / static_cast<double>(channels.size())));
+            if (channel.result != 1) next = channels.size();  // the others need not start
         }
     };
     std::vector<std::thread> pool;
@@ -121,12 +121,12 @@ int FilterRawChannels(const QString& recording, const QString& rawFolder, const 
     for (std::thread& t : pool) t.join();
 
     bool cancelled = false;
-    for (const FilterJob& job : jobs) {
-        if (job.result == 0 && !job.error.isEmpty()) {
-            WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(job.name, job.error));
+    for (const ChannelFilterJob& channel : channels) {
+        if (channel.result == 0 && !channel.error.isEmpty()) {
+            WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(channel.name, channel.error));
             return 0;
         }
-        if (job.result != 1) cancelled = true;
+        if (channel.result != 1) cancelled = true;
     }
     return cancelled ? -1 : 1;
 }

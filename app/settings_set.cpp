@@ -11,6 +11,7 @@
 #include "app/app_globals.h"
 #include "app/error_log.h"
 #include "app/ini_profile_file.h"
+#include "app/recorder_model.h"
 #include "app/utilities.h"
 #include "app/xml_file.h"
 
@@ -200,10 +201,10 @@ int CGlobalQEL320Set::save(const QString& path) {
 }
 
 CSettingsSet* CreateSettingsSet(const QString& model) {
-    if (model.compare(QLatin1String("TX41"), Qt::CaseInsensitive) == 0) return new CGlobalTX41Set;
-    if (model.compare(QLatin1String("PSG"), Qt::CaseInsensitive) == 0) return new CGlobalPSGSet;
-    if (model.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0) return new CGlobalQEL310Set;
-    if (model.compare(QLatin1String("QEL320"), Qt::CaseInsensitive) == 0) return new CGlobalQEL320Set;
+    const QLatin1String cls(RecorderModelOrDefault(model).settingsSetClass);
+    if (cls == QLatin1String("CGlobalPSGSet")) return new CGlobalPSGSet;
+    if (cls == QLatin1String("CGlobalQEL310Set")) return new CGlobalQEL310Set;
+    if (cls == QLatin1String("CGlobalQEL320Set")) return new CGlobalQEL320Set;
     return new CGlobalTX41Set;
 }
 

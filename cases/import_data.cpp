@@ -11,9 +11,11 @@
 #include "app/app_globals.h"
 #include "cases/recorder_serial_link.h"
 #include "app/error_log.h"
+#include "app/recorder_model.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
+#include "cases/import_progress.h"
 #include "cases/import_qel310_data.h"
 #include "cases/import_psg_data.h"
 #include "cases/import_qel320_data.h"
@@ -475,7 +477,7 @@ int CImportData::DoImport(const QString& outputPath, EDF_HEAD* header) {
             return kImportNoDt;
         }
         // A recording cut short is no recording: the import fails and nothing stays.
-        SetProgress(102);
+        SetProgress(kImportConvertFailed);
         ShowImportMessage({{}, {}, Built("Failed in import edfData!"), m_strLastError});
         return kImportDataFailed;
     } catch (const std::exception& e) {
@@ -600,7 +602,7 @@ int CImportData::WriteBinData(EDF_HEAD* header) {
     }
     cursor.FlushOutput();
     if (cancelled) return 0;
-    SetProgress(101);
+    SetProgress(kImportConverted);
     header->SetRecordCountField(cursor.blockCounter);
     return 0;
 }
@@ -638,7 +640,7 @@ int CImportData::WriteDtData(EDF_HEAD* header) {
     }
     WriteRecordCountAt(&cursor, count);
     header->SetRecordCountField(count);
-    SetProgress(101);
+    SetProgress(kImportConverted);
     return 0;
 }
 
@@ -673,11 +675,11 @@ int CImportData::WriteHdData(EDF_HEAD* header) {
     const int total = m_partReader.GetBlockCount();
     int index = 1;
     bool failed = false;
-    if (index >= total) SetProgress(101);
+    if (index >= total) SetProgress(kImportConverted);
     while (index < total) {
         // The reader fills every entry of the map again (kept entries keep their storage).
         if (!m_partReader.GetNextBlock(&block, &bytes) || bytes == 0) {
-            SetProgress(102);
+            SetProgress(kImportConvertFailed);
             failed = true;
             m_strLastError = QStringLiteral("the HD set ends in a damaged part after %1 of %2 blocks").arg(index).arg(total);
             break;
@@ -686,7 +688,7 @@ int CImportData::WriteHdData(EDF_HEAD* header) {
         ++index;
         if (m_pProgress) SetProgress(int(double(index) * 100.0 / total));
         if (index >= total) {
-            SetProgress(101);
+            SetProgress(kImportConverted);
             break;
         }
         if (Cancelled()) break;
@@ -718,7 +720,10 @@ void RegisterImportClasses() {
 }
 
 QString ImportClassName(const QString& model) {
-    if (model.compare(QLatin1String("TX46"), Qt::CaseInsensitive) == 0) return QStringLiteral("CImportData");
+    // A class named after the model word is looked up by the word as given:
+    // the class list compares names with case.
+    const RecorderModel* m = FindRecorderModel(model);
+    if (m && !m->ImporterNamedAfterWord()) return QLatin1String(m->importerClass);
     return QStringLiteral("CImport") + model + QStringLiteral("Data");
 }
 
@@ -771,25 +776,27 @@ int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {
 ImporterFactory::ImporterFactory() = default;
 ImporterFactory::~ImporterFactory() = default;
 
-int ImporterFactory::ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
-                                     std::atomic<int>* cancel, std::atomic<int>* progress) {
+ImportRecordingResult ImporterFactory::ImportRecording(const QString& source, const QString& output,
+                                                       const QByteArray& headerBlock, std::atomic<int>* cancel,
+                                                       std::atomic<int>* progress) {
     return ImportRecording(g_strProject, source, output, headerBlock, cancel, progress);
 }
 
-int ImporterFactory::ImportRecording(const QString& model, const QString& source, const QString& output,
-                                     const QByteArray& headerBlock, std::atomic<int>* cancel,
-                                     std::atomic<int>* progress) {
+ImportRecordingResult ImporterFactory::ImportRecording(const QString& model, const QString& source,
+                                                       const QString& output, const QByteArray& headerBlock,
+                                                       std::atomic<int>* cancel, std::atomic<int>* progress) {
     try {
         std::unique_ptr<CImportData> importer = CreateImporter(model);
-        if (!importer) return 2;
+        if (!importer) return kImportRecordingNoImporter;
         importer->PrepareRecorder(0);
         Settle();
         m_pImporter = std::move(importer);
         std::memset(m_head.baseInfo, ' ', kFixedHeaderSize);
         std::memcpy(m_head.baseInfo, headerBlock.constData(), size_t(std::min<qsizetype>(headerBlock.size(), kFixedHeaderSize)));
         m_pImporter->SetSource(source, cancel, progress);
-        return m_pImporter->DoImport(output, &m_head) == CImportData::kImportOk ? 1 : 0;
+        return m_pImporter->DoImport(output, &m_head) == CImportData::kImportOk ? kImportRecordingDone
+                                                                                : kImportRecordingFailed;
     } catch (...) {
-        return 0;
+        return kImportRecordingFailed;
     }
 }

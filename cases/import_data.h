@@ -214,16 +214,24 @@ void SetupHeadlessImport(const QString& model, const QString& home, const std::f
 // Patient data of a recorder file for the current model word: 1 without an importer class.
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record);
 
+// What an import through the factory gave.
+enum ImportRecordingResult {
+    kImportRecordingFailed = 0,
+    kImportRecordingDone = 1,
+    kImportRecordingNoImporter = 2,  // no importer class for the model word
+};
+
 class ImporterFactory {
 public:
     ImporterFactory();
     ~ImporterFactory();
-    // 1 imported, 0 the import failed, 2 no importer for the current model word.
-    int ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
-                        std::atomic<int>* cancel, std::atomic<int>* progress);
+    // Imports with the importer of the current model word.
+    ImportRecordingResult ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
+                                          std::atomic<int>* cancel, std::atomic<int>* progress);
     // The same for a given model word.
-    int ImportRecording(const QString& model, const QString& source, const QString& output,
-                        const QByteArray& headerBlock, std::atomic<int>* cancel, std::atomic<int>* progress);
+    ImportRecordingResult ImportRecording(const QString& model, const QString& source, const QString& output,
+                                          const QByteArray& headerBlock, std::atomic<int>* cancel,
+                                          std::atomic<int>* progress);
 
     EDF_HEAD m_head;
     std::unique_ptr<CImportData> m_pImporter;

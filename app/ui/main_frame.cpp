@@ -13,6 +13,7 @@
 #include "analysis/case_processor.h"
 #include "app/app_globals.h"
 #include "app/command_ids.h"
+#include "app/recorder_model.h"
 #include "app/ui/icons.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
@@ -273,8 +274,7 @@ long long CMainFrame::OnOpenCase() {
     }
     const EDF_HEAD& head = edf.Header();
     const int count = head.GetSignalCountText().trimmed().toInt();
-    if (count == 4) g_strProject = QStringLiteral("TX41");
-    if (count == 7) g_strProject = QStringLiteral("TX46");
+    if (const RecorderModel* model = RecorderModelBySignalCount(count)) g_strProject = QLatin1String(model->word);
 
     const QString caseConfig = g_strCaseFolder + QStringLiteral("sysconfig.xml");
     const CaseConfig loaded = LoadCaseConfiguration(caseConfig, true);

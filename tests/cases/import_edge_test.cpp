@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <typeinfo>
 
+#include "app/recorder_model.h"
 #include "cases/case_record.h"
 #include "cases/import_psg_data.h"
 #include "cases/import_qel320_data.h"
@@ -70,6 +71,14 @@ TEST(ImportFileType, ByTheTextAfterTheLastDot) {
                  {"/c/NIGHT.hd", 3},     {"/c/a.b.HD", 3}, {"/c/a.hd.txt", 0}, {"/c/a.bin.", 0}, {"/c/noext", 0},
                  {"/c.bin/file", 0},     {"/c/a.SEG", 0},  {"/c/a.edf", 0}};
     for (const auto& c : cases) EXPECT_EQ(GetRecordingFileType(QString::fromLatin1(c.path)), c.type) << c.path;
+}
+
+// Every model of the model table has its importer class registered.
+TEST_F(ImportEdge, EveryModelOfTheTableHasItsImporter) {
+    for (const RecorderModel& m : RecorderModels()) {
+        EXPECT_EQ(ImportClassName(QLatin1String(m.word)), QLatin1String(m.importerClass)) << m.word;
+        EXPECT_TRUE(CreateImporter(QLatin1String(m.word))) << m.word;
+    }
 }
 
 TEST_F(ImportEdge, FactoryPicksTheClassByItsExactName) {

@@ -13,6 +13,7 @@
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/language_texts.h"
+#include "app/recorder_model.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/edf_file.h"
@@ -54,7 +55,8 @@ int RunProcess(const QStringList& args) {
         CEdfFile edf;
         if (edf.Open(recordings.first())) {
             const int ns = edf.Header().SignalCount();
-            model = ns == 4 ? QStringLiteral("TX41") : ns == 7 ? QStringLiteral("TX46") : QString();
+            const RecorderModel* m = RecorderModelBySignalCount(ns);
+            model = m ? QLatin1String(m->word) : QString();
         }
     }
     g_strProject = model;

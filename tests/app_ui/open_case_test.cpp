@@ -86,7 +86,7 @@ TEST(OpenCase, SignalCountSetsTheModelWord) {
         shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
         QStringList labels = shelltest::SevenLabels().mid(0, c.signalCount);
         ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), labels));
-        g_strProject = QLatin1String(c.before);
+        SetProjectWord(QLatin1String(c.before));
         s.OpenCase();
         EXPECT_EQ(g_strProject, QLatin1String(c.after)) << c.signalCount;
     }
@@ -124,7 +124,7 @@ TEST(OpenCase, FailuresAreToldAndOpenNothing) {
     {  // invalid recording begin
         shelltest::CaseApp s;
         ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
-        g_patientInfo.m_tRecordStart = QDateTime();
+        shelltest::ChangePatientInfo([](CCaseRecord& r) { r.m_tRecordStart = QDateTime(); });
         s.OpenCase();
         ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
         EXPECT_EQ(s.home.ui.MessageTexts()[0], QStringLiteral(".dt file's record time is invalid."));
@@ -151,7 +151,7 @@ TEST(OpenCase, RecordingLengthRoundsAsBefore) {
     for (const Case c : {Case{0, 3600}, Case{1, 3599}}) {
         shelltest::CaseApp s;
         QDir().mkpath(s.CaseFolder());
-        g_patientInfo.m_tRecordEnd = g_patientInfo.m_tRecordStart.addMSecs(3600 * 1000 - c.shortMs);
+        shelltest::ChangePatientInfo([&](CCaseRecord& r) { r.m_tRecordEnd = r.m_tRecordStart.addMSecs(3600 * 1000 - c.shortMs); });
         s.OpenCase();
         EXPECT_EQ(g_caseFiles.GetRecordLength(), c.seconds);
     }
@@ -177,7 +177,7 @@ TEST(OpenCase, ASecondCaseKeepsItsChannelFilesWhenTheFirstWindowCloses) {
     ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
     s.OpenCase();
     ASSERT_NE(CaseWindow(s), nullptr);
-    g_patientInfo.m_nOrderID = 13;
+    shelltest::ChangePatientInfo([](CCaseRecord& r) { r.m_nOrderID = 13; });
     ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
     s.OpenCase();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

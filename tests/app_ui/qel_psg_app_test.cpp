@@ -56,7 +56,7 @@ TEST(QelPsgApp, HelpOpensWithTheDesktopAndAMissingFileIsTold) {
     EXPECT_EQ(s.home.ui.MessageTexts()[0], Msg("IDS_MESSAGE12"));
 
     s.home.ui.ClearCalls();
-    g_strProject = QStringLiteral("QEL320");
+    SetProjectWord(QStringLiteral("QEL320"));
     s.app.OpenHelpFile();
     EXPECT_TRUE(s.home.ui.CallsOf(platform::UiCall::Shell).empty());
     EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{QStringLiteral("调用320English帮助文档")});
@@ -99,9 +99,9 @@ TEST(QelPsgApp, GlobalSettingsTitleFollowsTheCaseId) {
         titles << title;
         return false;
     };
-    g_patientInfo.m_nOrderID = 0;
+    shelltest::ChangePatientInfo([](CCaseRecord& r) { r.m_nOrderID = 0; });
     s.app.OnGlobalSettings();
-    g_patientInfo.m_nOrderID = 5;
+    shelltest::ChangePatientInfo([](CCaseRecord& r) { r.m_nOrderID = 5; });
     s.app.OnGlobalSettings();
     ASSERT_EQ(titles.size(), 2);
     EXPECT_EQ(titles[0], UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_GLOBAL_SETTING_DLG")));

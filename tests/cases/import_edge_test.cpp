@@ -20,7 +20,7 @@ using fixtures::SourceKind;
 namespace {
 
 fixtures::Night MakeNight(const char* model, SourceKind kind, double hours = 0.01, uint64_t seed = 3) {
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = model;
     plan.kind = kind;
     plan.hours = hours;
@@ -311,7 +311,7 @@ TEST_F(ImportEdge, QelSequenceWrapsAfter65534) {
 }
 
 TEST_F(ImportEdge, QelStrayBytesAreSkippedAndABrokenSyncFails) {
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = "QEL320";
     plan.hours = 0.01;
     plan.qel320.strayBeforeRecord = {0, 7, 33};

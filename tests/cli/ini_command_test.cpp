@@ -3,23 +3,11 @@
 #include <QFile>
 #include <QProcess>
 
+#include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
+using cfgtest::ReadAll;
+using cfgtest::WriteAll;
 
 TEST(IniCli, SetGetRoundTripsCjkAndUtf16) {
     vtest::TempDir dir;

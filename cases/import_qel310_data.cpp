@@ -31,6 +31,27 @@ void Put16(unsigned char*& out, unsigned value) {
 
 }  // namespace
 
+bool CImportQEL310Data::BinFits(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 data = f.size() - kTrailerSize;
+    if (data < kBlockSize || data % kBlockSize != 0) return false;
+    unsigned char count[4];
+    if (!f.seek(f.size() - 4) || f.read(reinterpret_cast<char*>(count), 4) != 4) return false;
+    const qint64 stated = Le32(count);
+    if (stated > data / kBlockSize) return false;
+    const qint64 blocks = stated > 0 ? stated : data / kBlockSize;
+    auto marker = [&f](qint64 block, char* out) { return f.seek(block * kBlockSize + 4) && f.read(out, 1) == 1; };
+    char first = 0;
+    if (!marker(0, &first)) return false;
+    for (const qint64 block : {qint64(1), blocks / 2, blocks - 1}) {
+        if (block <= 0 || block >= blocks) continue;
+        char other = 0;
+        if (!marker(block, &other) || other != first) return false;
+    }
+    return true;
+}
+
 int CImportQEL310Data::GetBlockCount(BlockCursor* cursor) { return int(cursor->dataLength / kBlockSize); }
 
 int CImportQEL310Data::GetPatientInfoFromBIN(CCaseRecord* record) {

@@ -49,16 +49,8 @@ bool CImportQEL310Data::BinFits(const QString& path) {
     if (!f.seek(f.size() - 4) || f.read(reinterpret_cast<char*>(count), 4) != 4) return false;
     const qint64 stated = Le32(count);
     if (stated > data / kBlockSize) return false;
-    const qint64 blocks = stated > 0 ? stated : data / kBlockSize;
-    auto marker = [&f](qint64 block, char* out) { return f.seek(block * kBlockSize + 4) && f.read(out, 1) == 1; };
-    char first = 0;
-    if (!marker(0, &first)) return false;
-    for (const qint64 block : {qint64(1), blocks / 2, blocks - 1}) {
-        if (block <= 0 || block >= blocks) continue;
-        char other = 0;
-        if (!marker(block, &other) || other != first) return false;
-    }
-    return true;
+    // Every data block of one recording carries the same marker.
+    return CountMarkedBlocks(&f) >= (stated > 0 ? stated : data / kBlockSize);
 }
 
 int CImportQEL310Data::GetBlockCount(BlockCursor* cursor) { return int(cursor->dataLength / kBlockSize); }

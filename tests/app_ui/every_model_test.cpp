@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -145,5 +147,13 @@ TEST(EveryModel, ImportedCardsOpenWithEveryChannelAndTheirEvents) {
                   night.start.toString(QStringLiteral("hh:mm:ss")));
         EXPECT_EQ(control<QLabel>(frame, CWaveParentForm::IDC_RECORD_DURATION)->text(),
                   DurationTextOfSeconds(night.seconds));
+
+        // A picture of each for a person to look at (kept under the build folder).
+        const QString shots = QStringLiteral(VANTORIX_BINARY_DIR "/screenshots");
+        QDir().mkpath(shots);
+        s.app.GetMainFrame()->resize(1100, 760);
+        QCoreApplication::processEvents();
+        s.app.GetMainFrame()->grab().toImage().save(
+            shots + QStringLiteral("/case_window_%1_%2.png").arg(QLatin1String(c.model)).arg(int(c.kind)));
     }
 }

@@ -16,18 +16,18 @@
 #include "app/settings_set.h"
 #include "app/command_ids.h"
 #include "app/ui/icons.h"
-#include "app/ui/mdi_child_frame.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
 #include "app/utilities.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "cases/edf_file.h"
 #include "cases/ui/case_delete_dlg.h"
+#include "controls/ui/mdi_child_frame.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/ui_service.h"
 #include "print/ui/print_frame.h"
-#include "review/ui/wave_child_frame.h"
+#include "review/open_case_steps.h"
 
 namespace {
 
@@ -227,9 +227,16 @@ bool CMainFrame::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
-void CMainFrame::RunProgressDialog() {
+bool CMainFrame::RunProgressDialog() {
     CCaseDeleteDlg dlg(this);
-    if (platform::Ui().ExecDialog(dlg) == QDialog::Accepted) WarnIfProcessingFailed(dlg.ProcessResult());
+    if (platform::Ui().ExecDialog(dlg) == QDialog::Accepted) {
+        WarnIfProcessingFailed(dlg.ProcessResult());
+        return true;
+    }
+    if (dlg.ReopenStartScreen()) {
+        if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
+    }
+    return false;
 }
 
 // A processing that stopped on an error leaves the case without (some of) its
@@ -240,7 +247,7 @@ void CMainFrame::WarnIfProcessingFailed(int result) {
 }
 
 void CMainFrame::RefreshWavePanes() {
-    if (auto* wave = dynamic_cast<CWaveChildFrame*>(GetActiveFrame())) wave->RefreshPanes();
+    if (CMDIChildFrame* frame = GetActiveFrame()) frame->RefreshPanes();
 }
 
 long long CMainFrame::OnOpenCase() {
@@ -335,9 +342,7 @@ long long CMainFrame::OnOpenCase() {
         }
     } else {
         ClearEvents(0);
-        CCaseDeleteDlg dlg(this);
-        if (platform::Ui().ExecDialog(dlg) != QDialog::Accepted) return 0;
-        WarnIfProcessingFailed(dlg.ProcessResult());
+        if (!RunProgressDialog()) return 0;
     }
 
     if (!OpenCaseChannelFiles(g_strCaseFolder + QStringLiteral("flt"))) return 0;

@@ -10,12 +10,12 @@
 #include <iterator>
 
 #include "app/app_globals.h"
-#include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "cases/case_table.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
+#include "review/open_case_steps.h"
 
 namespace {
 

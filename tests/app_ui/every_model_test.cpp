@@ -12,7 +12,7 @@
 #include "app/settings_set.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
+#include "controls/ui/ui_text.h"
 #include "cases/case_files.h"
 #include "cases/case_library.h"
 #include "cases/case_table.h"

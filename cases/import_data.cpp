@@ -789,18 +789,22 @@ QString BinModelMismatch(const QString& model, const QString& path) {
     const BinCheck* check = nullptr;
     for (const BinCheck& c : kBinChecks)
         if (model.compare(QLatin1String(c.model), Qt::CaseInsensitive) == 0) check = &c;
-    if (check == nullptr || check->fits(path)) return QString();
+    if (model.isEmpty() || (check != nullptr && check->fits(path))) return QString();
     const QString name = QFileInfo(path).fileName();
     const QString looksLike = ProposedBinModel(path);
+    // A model without a BIN layout fails in its importer, with its own words,
+    // unless the card is plainly another model's.
+    if (looksLike.isEmpty() && check == nullptr) return QString();
+    const QString word = check != nullptr ? QLatin1String(check->model) : model;
     if (looksLike.isEmpty())
         return ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_CARD_NO_MODEL"),
                                    QStringLiteral("The file %1 is not a %2 recording, and its content fits no recorder "
                                                   "model."))
-            .arg(name, QLatin1String(check->model));
+            .arg(name, word);
     return ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_CARD_OTHER_MODEL"),
                                QStringLiteral("The file %1 is not a %2 recording: its content is that of a %3 "
                                               "recording. Import it as %3."))
-        .arg(name, QLatin1String(check->model), looksLike);
+        .arg(name, word, looksLike);
 }
 
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {

@@ -219,8 +219,9 @@ QStringList BinModelsFitting(const QString& path);
 // when it fits none or several, and for a file that is not a BIN file.
 QString ProposedBinModel(const QString& path);
 // Why a BIN file cannot be imported as the model (a language text naming the
-// model the content looks like); empty when it fits, when it is no BIN file
-// and for a model without a BIN layout of its own.
+// model the content looks like); empty when it fits, when it is no BIN file,
+// for an empty model word, and for a model without a BIN layout of its own
+// unless the content is another model's.
 QString BinModelMismatch(const QString& model, const QString& path);
 
 // Patient data of a recorder file for the current model word: 1 without an importer class.

@@ -103,6 +103,11 @@ TEST(BinModelCheck, MismatchNamesTheModelTheCardLooksLike) {
     const QString tiny = dir.file("00000001.BIN");
     Patch(tiny, 0, QByteArray(300, '\0'));
     EXPECT_FALSE(BinModelMismatch(QStringLiteral("QEL320"), tiny).isEmpty());
+
+    // A model without a BIN layout is told which model the card is.
+    const QString asPsg = BinModelMismatch(QStringLiteral("PSG"), qel310);
+    EXPECT_TRUE(asPsg.contains(QStringLiteral("PSG")) && asPsg.contains(QStringLiteral("QEL310"))) << asPsg.toStdString();
+    EXPECT_TRUE(BinModelMismatch(QString(), qel310).isEmpty());
 }
 
 TEST(BinModelCheck, Qel320CardsLastAsLongAsTheirBlocks) {

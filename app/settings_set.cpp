@@ -104,7 +104,7 @@ int CSettingsSet::GetChannelIdByName(const QString& name) const {
 }
 
 bool CSettingsSet::ReadChannelFilter(const QString& name, std::vector<double>& numerator,
-                                     std::vector<double>& denominator, int& count) const {
+                                     std::vector<double>& denominator, int& count, int* designRate) const {
     if (g_strProject.isEmpty()) return false;
     XmlFile file;
     if (!file.Load(g_strConfigPath)) return false;
@@ -131,6 +131,10 @@ bool CSettingsSet::ReadChannelFilter(const QString& name, std::vector<double>& n
             xml::GetDouble(filter, xml::NumberedName("DEN", i).c_str(), &denominator[static_cast<size_t>(i)]);
         }
         count = n;
+        if (designRate != nullptr) {
+            *designRate = 0;
+            xml::GetInt(filter, "Samples", designRate);
+        }
         return true;
     }
     return false;

@@ -77,6 +77,19 @@ TEST(QelPsgApp, ImportChecksTheFileBeforeTheDialog) {
               QStringLiteral("Data Files (*.hd;*.bin;*.dt)|*.hd;*.bin;*.dt||"));
     EXPECT_TRUE(s.home.ui.MessageTexts().empty());
     EXPECT_EQ(offered, QStringList{folder + QStringLiteral("/GET_WAVE.dt")});
+    {  // an 11-channel PSG night likewise
+        fixtures::Night draft;
+        draft.plan.model = QStringLiteral("PSG");
+        draft.plan.kind = fixtures::SourceKind::Dt;
+        draft.plan.hours = 0.01;
+        const QString dt = fixtures::WriteCard(fixtures::Generate(draft.plan), folder + QStringLiteral("/psg"));
+        ASSERT_FALSE(dt.isEmpty());
+        s.home.ui.QueuePath(dt);
+        s.app.OnImportCase();
+        EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+        EXPECT_EQ(offered.size(), 2);
+        offered.removeLast();
+    }
 
     // One that is no recording is told, with its path.
     s.home.ui.ClearCalls();

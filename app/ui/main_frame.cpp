@@ -13,8 +13,8 @@
 #include "analysis/case_processor.h"
 #include "app/app_globals.h"
 #include "app/channel_settings.h"
-#include "app/settings_set.h"
 #include "app/command_ids.h"
+#include "app/settings_set.h"
 #include "app/ui/icons.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
@@ -322,8 +322,7 @@ long long CMainFrame::OnOpenCase() {
         const QString text =
             listed.empty()
                 ? UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_NO_MODEL_FOR_CHANNELS"))
-                      .arg(count)
-                      .arg(labels.join(QStringLiteral(", ")))
+                      .arg(QString::number(count), labels.join(QStringLiteral(", ")))
                 : UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_CHANNELS_NOT_RECORDED"))
                       .arg(g_strProject, unrecorded.join(QStringLiteral(", ")));
         UiMessage(text + QStringLiteral("\r\n") + recording, platform::MB_ICONWARNING);

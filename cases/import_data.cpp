@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "app/app_globals.h"
+#include "app/channel_names.h"
 #include "cases/recorder_serial_link.h"
 #include "app/error_log.h"
 #include "app/recorder_model.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
+#include "cases/edf_to_raw_converter.h"
 #include "cases/import_progress.h"
 #include "cases/import_qel310_data.h"
 #include "cases/import_psg_data.h"
@@ -396,8 +398,7 @@ int CImportData::PrepareHdHeader(EDF_HEAD* header) {
     for (size_t i = 0; i < m_vecHdChannels.size(); ++i) {
         const HD_CHANNEL_INFO& c = m_vecHdChannels[i];
         QString name = NarrowToWide(c.strChanName).trimmed();
-        const bool pulse = name.compare(QLatin1String("PR"), Qt::CaseInsensitive) == 0 ||
-                           name.compare(QLatin1String("HR"), Qt::CaseInsensitive) == 0;
+        const bool pulse = SameChannelName(name, QStringLiteral("Pulse"));
         if (pulse) name = QStringLiteral("Pulse");
         if (name.isEmpty() || !settings || settings->GetChannelIdByName(name) == -1) continue;
         const int samples = c.nDataDepth == 3 ? c.nReadSize / 3 : c.nReadSize;
@@ -758,6 +759,57 @@ void SetupHeadlessImport(const QString& model, const QString& home, const std::f
     RegisterImportClasses();
     SetRecorderSettleTime(0);
     SetImportMessageSink([print](const ImportMessage& m) { print(ImportMessageLine(m)); });
+}
+
+namespace {
+
+struct BinCheck {
+    const char* model;
+    bool (*fits)(const QString&);
+};
+
+const BinCheck kBinChecks[] = {
+    {"TX41", &CImportTX41Data::BinFits},
+    {"QEL310", &CImportQEL310Data::BinFits},
+    {"QEL320", &CImportQEL320Data::BinFits},
+};
+
+}  // namespace
+
+QStringList BinModelsFitting(const QString& path) {
+    QStringList models;
+    if (GetRecordingFileType(path) != 1) return models;
+    for (const BinCheck& c : kBinChecks)
+        if (c.fits(path)) models << QLatin1String(c.model);
+    return models;
+}
+
+QString ProposedBinModel(const QString& path) {
+    const QStringList models = BinModelsFitting(path);
+    return models.size() == 1 ? models.first() : QString();
+}
+
+QString BinModelMismatch(const QString& model, const QString& path) {
+    if (GetRecordingFileType(path) != 1) return QString();
+    const BinCheck* check = nullptr;
+    for (const BinCheck& c : kBinChecks)
+        if (model.compare(QLatin1String(c.model), Qt::CaseInsensitive) == 0) check = &c;
+    if (model.isEmpty() || (check != nullptr && check->fits(path))) return QString();
+    const QString name = QFileInfo(path).fileName();
+    const QString looksLike = ProposedBinModel(path);
+    // A model without a BIN layout fails in its importer, with its own words,
+    // unless the card is plainly another model's.
+    if (looksLike.isEmpty() && check == nullptr) return QString();
+    const QString word = check != nullptr ? QLatin1String(check->model) : model;
+    if (looksLike.isEmpty())
+        return ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_CARD_NO_MODEL"),
+                                   QStringLiteral("The file %1 is not a %2 recording, and its content fits no recorder "
+                                                  "model."))
+            .arg(name, word);
+    return ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_CARD_OTHER_MODEL"),
+                               QStringLiteral("The file %1 is not a %2 recording: its content is that of a %3 "
+                                              "recording. Import it as %3."))
+        .arg(name, word, looksLike);
 }
 
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -210,6 +211,18 @@ void SetRecorderSettleTime(int ms);
 // folder `home`, the importer classes, no settle pause, and every import
 // message handed to `print` as one line.
 void SetupHeadlessImport(const QString& model, const QString& home, const std::function<void(const QString&)>& print);
+
+// The recorder models with a BIN layout whose checks the file's content passes
+// ("TX41", "QEL310", "QEL320", in this order).
+QStringList BinModelsFitting(const QString& path);
+// The model a BIN file's content identifies: the one model it fits; empty
+// when it fits none or several, and for a file that is not a BIN file.
+QString ProposedBinModel(const QString& path);
+// Why a BIN file cannot be imported as the model (a language text naming the
+// model the content looks like); empty when it fits, when it is no BIN file,
+// for an empty model word, and for a model without a BIN layout of its own
+// unless the content is another model's.
+QString BinModelMismatch(const QString& model, const QString& path);
 
 // Patient data of a recorder file for the current model word: 1 without an importer class.
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record);

@@ -167,6 +167,15 @@ int CImportRun::Work() {
         return Fail(ImportStep::Cancelled, QString());
     }
 
+    // A card read by the importer of another model gives a wrong night (a
+    // QEL310 card read as TX41 lasts twice as long): refused before reading.
+    if (!m_converter) {
+        const QString mismatch = BinModelMismatch(m_input.model, m_input.sourcePath);
+        if (!mismatch.isEmpty()) {
+            EmptyStagingFolder(staging);
+            return Fail(ImportStep::Convert, mismatch);
+        }
+    }
     int converted = 0;
     if (!Fault(ImportStep::Convert)) {
         const ImportConverter convert = m_converter ? m_converter : DefaultConverter(m_input.model);

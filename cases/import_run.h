@@ -74,7 +74,8 @@ public:
     CImportRun(const CImportRun&) = delete;
     CImportRun& operator=(const CImportRun&) = delete;
 
-    // The converter; by default the importer factory for the input's model.
+    // The converter; by default the importer factory for the input's model,
+    // which first refuses a BIN file whose content is not the model's.
     void SetConverter(ImportConverter converter);
     // Tests: called at the start of each step; true makes that step fail.
     void SetFaultHook(std::function<bool(ImportStep)> hook);

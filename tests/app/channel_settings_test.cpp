@@ -145,3 +145,28 @@ TEST_F(ChannelSettingsTest, ABrokenCoefficientCountIsRefused) {
     ASSERT_TRUE(g_pSettingsSet->ReadChannelFilter(QStringLiteral("B"), num, den, count));
     EXPECT_EQ(num, (std::vector<double>{1.0, 0.0}));
 }
+
+TEST_F(ChannelSettingsTest, RecordingSpellingsUpdateTheListedChannel) {
+    // A QEL310 recording names its belts and position as its own list does;
+    // opened on the TX46 list they update Abdom and Pos.
+    g_strProject = QStringLiteral("TX46");
+    std::vector<ChannelInfo> fromCase(2);
+    fromCase[0].Name = QStringLiteral("Abdomen");
+    fromCase[0].Samples = 50;
+    fromCase[1].Name = QStringLiteral("Position");
+    fromCase[1].Samples = 5;
+    ChannelList list;
+    list.ReadChannelSettings(Config());
+    list.UpdateChannelSettings(fromCase);
+    list.ReadChannelSettings(Config());
+    EXPECT_EQ(list.FindChannelInfoById(3)->Samples, 50);
+    EXPECT_EQ(list.FindChannelInfoById(6)->Samples, 5);
+
+    SetupSettingsSet(Config());
+    ChannelInfo info;
+    g_pSettingsSet->GetChannelInfoByName(info, QStringLiteral(" ABDOMEN"));
+    EXPECT_EQ(info.Name, QStringLiteral("Abdom"));
+    EXPECT_EQ(g_pSettingsSet->GetChannelIdByName(QStringLiteral("position")), 6);
+    EXPECT_EQ(g_pSettingsSet->GetChannelIdByName(QStringLiteral("EKG")), 8);
+    EXPECT_EQ(g_pSettingsSet->GetChannelIdByName(QStringLiteral("HR")), 5);
+}

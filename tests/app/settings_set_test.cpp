@@ -150,11 +150,16 @@ TEST_F(SettingsSetTest, FiltersAndMarkLinksOfTheModel) {
     double dc = 0;  // a band-pass passes no DC
     for (double b : num) dc += b;
     EXPECT_NEAR(dc, 0.0, 1e-12);
-    // Never for code and trend channels; names compare exactly.
-    for (const char* name : {"SpO2", "Pulse", "Pos", "thorax", "Nothing"}) {
+    // Never for code and trend channels; names follow the channel-name rule.
+    for (const char* name : {"SpO2", "Pulse", "Pos", "Nothing"}) {
         count = -1;
         EXPECT_FALSE(set->ReadChannelFilter(QString::fromLatin1(name), num, den, count)) << name;
         EXPECT_EQ(count, -1);
+    }
+    for (const char* name : {"thorax", " Abdomen ", "ABDOM"}) {
+        count = -1;
+        EXPECT_TRUE(set->ReadChannelFilter(QString::fromLatin1(name), num, den, count)) << name;
+        EXPECT_EQ(count, 5) << name;
     }
 
     std::vector<int> links;

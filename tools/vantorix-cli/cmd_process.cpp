@@ -12,8 +12,8 @@
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
+#include "app/channel_settings.h"
 #include "app/language_texts.h"
-#include "app/recorder_model.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/edf_file.h"
@@ -54,9 +54,9 @@ int RunProcess(const QStringList& args) {
     if (model.isEmpty() && !recordings.isEmpty()) {
         CEdfFile edf;
         if (edf.Open(recordings.first())) {
-            const int ns = edf.Header().SignalCount();
-            const RecorderModel* m = RecorderModelBySignalCount(ns);
-            model = m ? QLatin1String(m->word) : QString();
+            QStringList labels;
+            for (int i = 0; i < edf.Header().SignalCount(); ++i) labels << edf.Header().GetSignalLabel(i).trimmed();
+            model = CaseModelWord(labels, GetAppDir() + "/config/sysconfig.xml", QString());
         }
     }
     g_strProject = model;

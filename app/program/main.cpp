@@ -2,9 +2,12 @@
 
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/main_frame.h"
+#include "results/ui/report_view_command.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    // Commands carried out by layers above the case window.
+    InstallReportViewCommand();
     CQelPsgApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();

@@ -11,6 +11,7 @@
 #include "app/ui/ui_text.h"
 #include "cases/case_record.h"
 #include "platform/ui/ui_service.h"
+#include "review/ui/case_command_hooks.h"
 #include "review/ui/qel_psg_doc.h"
 #include "review/ui/wave_parent_form.h"
 
@@ -134,6 +135,8 @@ bool CWaveChildFrame::OnCommand(int id) {
             if (RedoEventEdit()) RefreshPanes();
             return true;
         case ID_REPORT_VIEW:
+            if (RunCaseCommandHandler(id)) return true;
+            [[fallthrough]];
         case ID_REPORT_TEMPLATE:
         case ID_PATIENT_INFO:
             // The reports and the case information come with their own windows.

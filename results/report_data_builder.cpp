@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/analysis_params.h"
+#include "app/analysis_params.h"
 #include "analysis/event_codes.h"
 #include "app/app_globals.h"
 #include "app/language_texts.h"

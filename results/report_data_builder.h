@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/mapped_file_view.h"
+#include "cases/mapped_file_view.h"
 #include "results/report_data_record.h"
 #include "results/report_inputs.h"
 

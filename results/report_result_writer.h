@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/mapped_file_view.h"
+#include "cases/mapped_file_view.h"
 #include "results/report_info_tx41.h"
 #include "results/report_inputs.h"
 

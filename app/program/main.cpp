@@ -1,13 +1,12 @@
 #include <QApplication>
 
-#include "app/ui/qel_psg_app.h"
+#include "app/program/program_wiring.h"
 #include "app/ui/main_frame.h"
-#include "results/ui/report_view_command.h"
+#include "app/ui/qel_psg_app.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
-    // Commands carried out by layers above the case window.
-    InstallReportViewCommand();
+    WireProgram();
     CQelPsgApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();

@@ -51,10 +51,12 @@ bool CReportResultWriter::LoadChannel(const QString& name, Channel* out) const {
     return true;
 }
 
-bool CReportResultWriter::LoadSpO2(Channel* out) const {
-    if (LoadChannel(QStringLiteral("SpO2"), out)) return true;
-    m_in.Tell(LoadLangString(QStringLiteral("IDS_SPO2_READ_FAIL"), kReport));
-    return false;
+const CReportResultWriter::Channel* CReportResultWriter::SpO2() {
+    if (m_spo2State == 0) {
+        m_spo2State = LoadChannel(QStringLiteral("SpO2"), &m_spo2) ? 1 : -1;
+        if (m_spo2State < 0) m_in.Tell(LoadLangString(QStringLiteral("IDS_SPO2_READ_FAIL"), kReport));
+    }
+    return m_spo2State > 0 ? &m_spo2 : nullptr;
 }
 
 // Indices before the first or past the last sample are clamped; 0 without samples.
@@ -125,8 +127,9 @@ void CReportResultWriter::WriteDurationResult() {
 // ---- SpO2 ----
 
 bool CReportResultWriter::ComputeSpO2() {
-    Channel spo2;
-    if (!LoadSpO2(&spo2)) return false;
+    const Channel* loaded = SpO2();
+    if (!loaded) return false;
+    const Channel& spo2 = *loaded;
     SpO2Result& r = m_record.SpO2;
     const SpO2Params p = m_in.settings ? m_in.settings->m_SpO2Params : SpO2Params();
     const int sr = spo2.rate;
@@ -231,8 +234,9 @@ void CReportResultWriter::WriteSpO2Result() {
 // ---- breathing ----
 
 bool CReportResultWriter::ComputeBreath() {
-    Channel spo2;
-    if (!LoadSpO2(&spo2)) return false;
+    const Channel* loaded = SpO2();
+    if (!loaded) return false;
+    const Channel& spo2 = *loaded;
     BreathResult& r = m_record.Breath;
     const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
     const FlowParams fp = m_in.settings ? m_in.settings->m_FlowParams : FlowParams();

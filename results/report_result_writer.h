@@ -48,11 +48,14 @@ private:
         int rate = 0;
     };
     bool LoadChannel(const QString& name, Channel* out) const;
-    bool LoadSpO2(Channel* out) const;
+    // The SpO2 channel, read once; the failure is told once.
+    const Channel* SpO2();
     int SampleAt(const Channel& c, int64_t index) const;
     void Write(const QString& name, const QByteArray& bytes);
 
     ReportInputs m_in;
+    Channel m_spo2;
+    int m_spo2State = 0;  // 0 not read yet, 1 read, -1 unreadable
     tPRINT_REPORT_INFO_TX41 m_record;
     QStringList m_written;
 };

@@ -1,6 +1,7 @@
 #include "results/report_run.h"
 
 #include <QDir>
+#include <memory>
 #include <cmath>
 
 #include "analysis/event_codes.h"
@@ -168,8 +169,16 @@ bool WriteCnfStart(const QString& path, const ReportInputs& in, const CReportDat
     return ok;
 }
 
-ReportRunResult RunReportResults(const QString& model, const ReportInputs& in, const QString& programFolder) {
+ReportRunResult RunReportResults(const QString& model, const ReportInputs& given, const QString& programFolder) {
     ReportRunResult result;
+    // Writer and builder read some inputs both: each failure is told once.
+    ReportInputs in = given;
+    auto told = std::make_shared<QStringList>();
+    in.message = [told, tell = given.message](const QString& text) {
+        if (told->contains(text)) return;
+        told->append(text);
+        if (tell) tell(text);
+    };
     result.road = ReportRoadOf(model);
     if (result.road == ReportRoad::None) return result;
     QDir().mkpath(in.caseFolder + QStringLiteral("res"));

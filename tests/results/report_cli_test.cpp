@@ -108,7 +108,7 @@ TEST(ReportCli, Tx41NightGivesTheGroundTruthAhiOdiAndLowestSpO2) {
     vtest::TempDir dir;
     const QString home = dir.file("home");
     CopyTree(vtest::SourceHome(), home);
-    fixtures::NightSpec plan;
+    decltype(fixtures::Night::plan) plan;  // the generator's night plan
     plan.model = "TX41";
     plan.hours = 8.0;
     plan.seed = 2301;
@@ -138,7 +138,7 @@ TEST(ReportCli, Qel310NightGivesTheGroundTruthInRptRes) {
     vtest::TempDir dir;
     const QString home = dir.file("home");
     CopyTree(vtest::SourceHome(), home);
-    fixtures::NightSpec plan;
+    decltype(fixtures::Night::plan) plan;  // the generator's night plan
     plan.model = "QEL310";
     plan.layout = fixtures::Qel310Layout();
     plan.hours = 8.0;

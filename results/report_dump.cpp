@@ -234,6 +234,13 @@ bool DumpResultFile(const QString& path, QJsonObject* out, QString* error) {
     if (name == "rpt.res") {
         ReportDataRecord r;
         if (r.FromBytes(bytes) && r.ToBytes().size() == bytes.size()) {
+            // The figures a clinician signs, named plainly beside the blocks.
+            o["figures"] = QJsonObject{{"AHI", r.summary.respPerHour},
+                                       {"ODI", r.summary.desatPerHour},
+                                       {"lowestSpO2", r.spo2.lowest},
+                                       {"meanSpO2", r.spo2.mean},
+                                       {"minutesBelow90", r.spo2.minutesBelow90},
+                                       {"analysisMinutes", r.summary.analysisMinutes}};
             done = as("ReportDataRecord", QJsonObject{{"RptHeadBlock", Json(r.head)},
                                                       {"RptPatientBlock", Json(r.patient)},
                                                       {"SummaryStatBlock", Json(r.summary)},

@@ -163,6 +163,10 @@ TEST(ReportCli, Qel310NightGivesTheGroundTruthInRptRes) {
     const double lowest = rpt["SpO2StatBlock"].toObject()["lowest"].toDouble();
     EXPECT_LE(std::fabs(lowest - t.lowest), 1.0) << lowest << " vs " << t.lowest;
     EXPECT_DOUBLE_EQ(summary["analysisMinutes"].toDouble(), 480.0);
+    const QJsonObject figures = QJsonDocument::fromJson(Cli({"report", "dump", folder + "/Rpt.res"}).out.toUtf8())
+                                    .object()["figures"].toObject();
+    EXPECT_DOUBLE_EQ(figures["AHI"].toDouble(), summary["respPerHour"].toDouble());
+    EXPECT_DOUBLE_EQ(figures["lowestSpO2"].toDouble(), lowest);
     // The position channel was found: the shares add up to the whole night.
     EXPECT_DOUBLE_EQ(rpt["PosStatBlock"].toObject()["records"].toArray()[7].toObject()["share"].toDouble(), 100.0);
 

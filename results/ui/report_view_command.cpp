@@ -12,7 +12,7 @@
 #include "platform/ui/ui_service.h"
 #include "results/report_inputs.h"
 #include "results/report_run.h"
-#include "review/ui/case_command_hooks.h"
+#include "review/ui/wave_child_frame.h"
 
 namespace {
 
@@ -73,4 +73,6 @@ void OnReportView() {
     if (!StartHost(program, r.cnfStart)) Tell(Text("IDS_REPORT_HOST_FAILED") + QStringLiteral("\n") + program, platform::MB_ICONWARNING);
 }
 
-void InstallReportViewCommand() { SetCaseCommandHandler(ID_REPORT_VIEW, &OnReportView); }
+void InstallReportViewCommand() {
+    CWaveChildFrame::SetCommandHandler(ID_REPORT_VIEW, [](CWaveChildFrame*) { OnReportView(); });
+}

@@ -11,7 +11,7 @@
 
 void OnReportView();
 
-// Installs OnReportView as the case window's handler of the command.
+// Installs OnReportView as the case frame's handler of the command.
 void InstallReportViewCommand();
 
 // The TX41 print preview; true when it opened. Empty: none yet.

@@ -1,5 +1,7 @@
 #include "review/ui/wave_child_frame.h"
 
+#include <map>
+
 #include <QAction>
 #include <QMenu>
 
@@ -9,7 +11,6 @@
 #include "controls/ui/ui_text.h"
 #include "platform/ui/ui_service.h"
 #include "review/open_case_steps.h"
-#include "review/ui/case_command_hooks.h"
 #include "review/ui/qel_psg_doc.h"
 #include "review/ui/wave_parent_form.h"
 
@@ -121,7 +122,28 @@ void CWaveChildFrame::RefreshPanes() {
     if (CWaveParentForm* f = Form()) f->Refresh();
 }
 
+namespace {
+
+std::map<int, CWaveChildFrame::CommandHandler>& CommandHandlers() {
+    static std::map<int, CWaveChildFrame::CommandHandler> handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void CWaveChildFrame::SetCommandHandler(int id, CommandHandler handler) {
+    if (handler)
+        CommandHandlers()[id] = std::move(handler);
+    else
+        CommandHandlers().erase(id);
+}
+
 bool CWaveChildFrame::OnCommand(int id) {
+    const auto handler = CommandHandlers().find(id);
+    if (handler != CommandHandlers().end()) {
+        handler->second(this);
+        return true;
+    }
     switch (id) {
         case ID_EVENTLIST_VIEW:
             if (CWaveParentForm* f = Form()) f->ToggleEventList();
@@ -133,8 +155,6 @@ bool CWaveChildFrame::OnCommand(int id) {
             if (RedoEventEdit()) RefreshPanes();
             return true;
         case ID_REPORT_VIEW:
-            if (RunCaseCommandHandler(id)) return true;
-            [[fallthrough]];
         case ID_REPORT_TEMPLATE:
         case ID_PATIENT_INFO:
             // The reports and the case information come with their own windows.

@@ -10,7 +10,7 @@
 #include "cases/case_record.h"
 #include "platform/ui/scripted_ui.h"
 #include "results/ui/report_view_command.h"
-#include "review/ui/case_command_hooks.h"
+#include "review/ui/wave_child_frame.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -34,10 +34,8 @@ protected:
         ResetPatientInfo();
         g_eventStore.Clear(0);
         g_eventStore.SetFilePath(m_case.file("res/all.evt"));
-        InstallReportViewCommand();
     }
     void TearDown() override {
-        SetCaseCommandHandler(ID_REPORT_VIEW, {});
         SetTx41PreviewHandler({});
         SetReportHostStarter({});
         g_eventStore.Clear(0);
@@ -49,7 +47,7 @@ protected:
     std::vector<QString> Run() {
         platform::ScriptedUi ui;
         platform::ScopedUiService scoped(&ui);
-        EXPECT_TRUE(RunCaseCommandHandler(ID_REPORT_VIEW));
+        OnReportView();
         return ui.MessageTexts();
     }
 

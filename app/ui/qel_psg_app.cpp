@@ -26,6 +26,7 @@
 #include "cases/edf_file.h"
 #include "cases/edf_to_raw_converter.h"
 #include "cases/import_data.h"
+#include "cases/recorder_hid_link.h"
 #include "controls/ui/doc_template_registry.h"
 #include "controls/ui/mdi_child_frame.h"
 #include "controls/ui/ui_text.h"
@@ -143,6 +144,8 @@ bool CQelPsgApp::InitInstance() {
 }
 
 int CQelPsgApp::ExitInstance() {
+    // A running pass ends before the windows it reports to go.
+    m_pDetection.reset();
     if (m_pMainFrame) {
         m_pMainFrame->MdiArea()->closeAllSubWindows();
         delete m_pMainFrame;
@@ -190,6 +193,17 @@ int CQelPsgApp::OpenStartDocument(int n) {
     frame->GetActiveView()->OnInitialUpdate();
     frame->UpdateFrameTitle();
     return 1;
+}
+
+void CQelPsgApp::StartRecorderDetection() {
+    if (m_pDetection || !m_pMainFrame) return;
+    m_pDetection = std::make_unique<RecorderDetection>();
+    m_pDetection->SetClockSetHandler(m_pMainFrame, [this]() {
+        // Only the start screen offers the import of a recorder that arrived.
+        if (g_nLastTemplate == 1) OnImportCase();
+    });
+    m_pDetection->Detect();
+    m_pDetection->StartMonitoring();
 }
 
 void CQelPsgApp::DialogMissing() {

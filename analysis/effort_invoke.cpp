@@ -24,7 +24,7 @@ struct Belt {
 int EffortInvoke::Run(const AnalysisContext& context) {
     const EventMarkCodes& codes = context.settings.codes;
     Belt belts[2] = {Belt("Thorax", {QStringLiteral("Thorax")}, codes.ThoraxApnea),
-                     Belt("Abdom", {QStringLiteral("Abdom"), QStringLiteral("Abdomen")}, codes.AbdomApnea)};
+                     Belt("Abdom", {QStringLiteral("Abdom")}, codes.AbdomApnea)};
     bool any = false;
     for (Belt& b : belts) {
         b.present = FindCaseSignal(context, b.labels, &b.signal);

@@ -9,7 +9,7 @@
 int PulseInvoke::Run(const AnalysisContext& context) {
     const EventMarkCodes& codes = context.settings.codes;
     CaseSignal signal;
-    if (!FindCaseSignal(context, {QStringLiteral("Pulse"), QStringLiteral("PR")}, &signal)) return 1;
+    if (!FindCaseSignal(context, {QStringLiteral("Pulse")}, &signal)) return 1;
     SetAnalysisStep(context, "IDS_ANALYSE_PULSE", "Analysing pulse rate");
     ChannelSamples samples;
     if (!samples.Open(signal.path)) return 0;

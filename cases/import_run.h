@@ -21,14 +21,8 @@
 #include <thread>
 
 #include "cases/case_record.h"
+#include "cases/import_progress.h"
 #include "cases/process_job.h"
-
-// Values of the progress word besides 0..100 percent.
-enum ImportProgressWord {
-    kImportConverted = 101,      // set by the importer: all data written
-    kImportConvertFailed = 102,  // set by the importer
-    kImportSucceeded = 103,      // set by the worker: the case is stored
-};
 
 // The steps of a run, in order; a failed run names the step.
 enum class ImportStep {
@@ -44,7 +38,8 @@ enum class ImportStep {
 
 // The importer as the run calls it: source file, output file, the 256-byte
 // patient header block, and the run's job (its progress word and cancel
-// word); 1 on success.
+// word); an ImportRecordingResult (1 imported, 2 no importer for the model,
+// 0 failed).
 using ImportConverter =
     std::function<int(const QString& source, const QString& output, const QByteArray& header, ProcessJob& job)>;
 
@@ -81,7 +76,8 @@ public:
     CImportRun(const CImportRun&) = delete;
     CImportRun& operator=(const CImportRun&) = delete;
 
-    // The converter; by default the importer factory for the input's model.
+    // The converter; by default the importer factory for the input's model,
+    // which first refuses a BIN file whose content is not the model's.
     void SetConverter(ImportConverter converter);
     // Tests: called at the start of each step; true makes that step fail.
     void SetFaultHook(std::function<bool(ImportStep)> hook);

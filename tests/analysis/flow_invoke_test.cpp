@@ -196,7 +196,7 @@ struct CaseFolder {
     std::atomic<int> cancel{0};
     ProcessJob job{nullptr, &cancel};
 
-    explicit CaseFolder(const fixtures::NightSpec& plan) : night(fixtures::Generate(plan)) {
+    explicit CaseFolder(const fixtures::NightPlan& plan) : night(fixtures::Generate(plan)) {
         const QString folder = dir.path();
         EXPECT_TRUE(fixtures::WriteDt(night, folder + "/GET_WAVE.dt"));
         QDir(folder).mkpath("flt");
@@ -212,8 +212,8 @@ struct CaseFolder {
     QString Res(const QString& name) const { return context.resFolder + "/" + name; }
 };
 
-fixtures::NightSpec Psg(double hours, bool noise) {
-    fixtures::NightSpec plan;
+fixtures::NightPlan Psg(double hours, bool noise) {
+    fixtures::NightPlan plan;
     plan.model = "PSG";
     plan.kind = fixtures::SourceKind::Dt;
     plan.hours = hours;
@@ -371,7 +371,7 @@ TEST(ChannelAnalyses, StopOnTheCancelWordAndAddNothing) {
 }
 
 TEST(ChannelAnalyses, AnalysisWithoutItsChannelDoesNothing) {
-    fixtures::NightSpec plan = Psg(0.1, false);
+    fixtures::NightPlan plan = Psg(0.1, false);
     for (const auto& ch : fixtures::DefaultLayout("PSG", plan.kind))
         if (ch.kind == fixtures::SignalKind::Pulse || ch.kind == fixtures::SignalKind::Position) plan.layout.push_back(ch);
     CaseFolder c(plan);
@@ -407,19 +407,16 @@ TEST(ChannelAnalyses, ReadTheirSnapshotOfCodesAndParameters) {
     ASSERT_TRUE(RunCaseAnalysesParallel(registry, c.context));
 
     const EventMarkCodes live = g_EventMarkCodes;
-    for (int i = 0; i < EventMarkCodes::kCount; ++i) g_EventMarkCodes[i] = 200 + i;
     EventStore moved;
     AnalysisContext mc = c.context;
     mc.store = &moved;
     for (int i = 0; i < EventMarkCodes::kCount; ++i) mc.settings.codes[i] = 41 + i;
-    const bool ran = RunCaseAnalysesParallel(registry, mc);
-    g_EventMarkCodes = live;
-    ASSERT_TRUE(ran);
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, mc));
     int total = 0;
     for (int i = 0; i < EventMarkCodes::kCount; ++i) {
-        EXPECT_EQ(moved.GetEventCount(41 + i), c.store.GetEventCount(i + 1)) << EventMarkCodes::kNames[i];
-        EXPECT_EQ(moved.GetEventCount(200 + i), 0) << EventMarkCodes::kNames[i];
-        total += c.store.GetEventCount(i + 1);
+        EXPECT_EQ(moved.GetEventCount(41 + i), c.store.GetEventCount(live[i])) << EventMarkCodes::kNames[i];
+        EXPECT_EQ(moved.GetEventCount(live[i]), 0) << EventMarkCodes::kNames[i];  // the live codes go unread
+        total += c.store.GetEventCount(live[i]);
     }
     EXPECT_GT(c.store.GetEventCount(live.Desaturation), 0);
     EXPECT_GT(total, 0);
@@ -446,15 +443,15 @@ TEST_F(AnalysisSettingsTest, CopyHoldsTheSettingsSetsRecordsAndCodes) {
     EXPECT_EQ(none.flow.RelateSpO2, 1);  // no configuration: hypopneas need a desaturation
     EXPECT_EQ(none.spo2.Desaturation, 0);
 
-    g_strProject = QStringLiteral("QEL320");
+    SetProjectWord(QStringLiteral("QEL320"));
     CSettingsSet* set = SetupSettingsSet(Config());
     ASSERT_NE(set->GetHrParams(), nullptr);
     set->m_FlowParams.ApneaThres = 70;
     set->GetHrParams()->MinChange = 14;
-    const EventMarkCodes live = g_EventMarkCodes;
-    g_EventMarkCodes.Apnea = 40;
+    WriteAll(Home() + "/mark.lua", "Apnea = 40\n");
+    ASSERT_EQ(LoadEventMarkCodes(), 1);
     const AnalysisSettings copy = CurrentAnalysisSettings();
-    g_EventMarkCodes = live;
+    g_EventMarkCodes.SetDefaults();
     EXPECT_EQ(copy.flow.ApneaThres, 70);
     EXPECT_EQ(copy.hr.MinChange, 14);
     EXPECT_TRUE(copy.spo2.SameValues(set->m_SpO2Params));

@@ -147,7 +147,7 @@ TEST_F(SettingsFieldTest, OutOfRangeValuesAreKeptLoggedAndGuarded) {
 
 TEST_F(SettingsFieldTest, MissingAttributesAreLoggedPerRecord) {
     SetupSettingsSet(Config());
-    g_strProject = QStringLiteral("M");
+    SetProjectWord(QStringLiteral("M"));
     struct Case {
         const char* file;
         std::function<void(const QString&)> load;

@@ -51,9 +51,9 @@ int Convert(const QStringList& args) {
     }
     ProcessJob job;
     ImporterFactory factory;
-    const int r = factory.ImportRecording(model, source, output, BuildPatientHeader(record), job);
+    const ImportRecordingResult r = factory.ImportRecording(model, source, output, BuildPatientHeader(record), job);
     int rc = 0;
-    if (r == 1) {
+    if (r == kImportRecordingDone) {
         cli::Out() << output << ": " << factory.m_head.SignalCount() << " signals, " << factory.m_head.RecordCount()
                    << " data records of " << factory.m_head.RecordDuration() << " s" << Qt::endl;
     } else {

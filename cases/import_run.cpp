@@ -92,6 +92,7 @@ bool CImportRun::Start(const ImportRunInput& input) {
     if (m_started) return false;
     m_started = true;
     m_input = input;  // the worker never reads the dialog's live record
+    RefreshErrorLogCaseIdentity();
     m_worker = std::thread([this] { Work(); });
     return true;
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -103,6 +105,8 @@ constexpr Field<R> ColorField(const char* attribute, uint32_t R::*member, uint32
     f.kind = FieldKind::Color;
     f.colorMember = member;
     f.shipped = shipped;
+    f.min = 0;
+    f.max = 0xFFFFFF;  // 0x00BBGGRR
     return f;
 }
 
@@ -171,7 +175,8 @@ bool SetFieldValue(R& r, const Field<R>& f, const QVariant& value) {
     bool ok = false;
     const double v = value.toDouble(&ok);
     if (!ok || !f.InRange(v)) return false;
-    if (f.kind != FieldKind::Double && v != static_cast<double>(static_cast<int64_t>(v))) return false;
+    if (f.kind == FieldKind::Int && (v < INT_MIN || v > INT_MAX)) return false;
+    if (f.kind != FieldKind::Double && v != std::trunc(v)) return false;
     SetNumber(r, f, v);
     return true;
 }

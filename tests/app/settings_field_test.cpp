@@ -94,6 +94,19 @@ TEST(SettingsFields, BindingRefusesValuesTheFieldCannotHold) {
         EXPECT_EQ(p.MaxTime, c.taken ? c.value.toInt() : 77) << c.value.toString().toStdString();
     }
     EXPECT_EQ(settings::FindField(SpO2Params::Fields(), "NoSuchField"), nullptr);
+
+    // Fields without a range of their own still refuse what their member cannot hold.
+    ChannelInfo c;
+    const auto& id = *settings::FindField(ChannelInfo::Fields(), "ID");
+    EXPECT_FALSE(settings::SetFieldValue(c, id, 1e12));
+    EXPECT_TRUE(settings::SetFieldValue(c, id, -4));
+    EXPECT_EQ(c.ID, -4);
+    tCHAN_STYLE style;
+    const auto& color = *settings::FindField(tCHAN_STYLE::Fields(), "Color");
+    EXPECT_FALSE(settings::SetFieldValue(style, color, -1));
+    EXPECT_FALSE(settings::SetFieldValue(style, color, 0x1000000));
+    EXPECT_TRUE(settings::SetFieldValue(style, color, 0x00FF8000u));
+    EXPECT_EQ(style.Color, 0x00FF8000u);
 }
 
 // A value outside its range is kept as the file has it (and saved back so),

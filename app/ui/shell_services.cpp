@@ -7,9 +7,11 @@
 #include "app/app_globals.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
+#include "app/ui/ui_text.h"
 #include "app/utilities.h"
 #include "cases/case_files.h"
 #include "cases/db_connection.h"
+#include "platform/ui/ui_service.h"
 
 namespace {
 
@@ -156,8 +158,20 @@ QList<QPair<QString, int>> EventTypeCounts() {
     return out;
 }
 
-bool UndoEventEdit() { return g_editHistory.Undo() == 1; }
-bool RedoEventEdit() { return g_editHistory.Redo() == 1; }
+namespace {
+
+// A step that no longer fits the events is dropped: the user is told, since
+// the press otherwise seems to do nothing.
+bool TellIfRefused(int result) {
+    if (result == EditHistory::kStepRefused)
+        UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_EDIT_REFUSED")), platform::MB_ICONWARNING);
+    return result == 1;
+}
+
+}  // namespace
+
+bool UndoEventEdit() { return TellIfRefused(g_editHistory.Undo()); }
+bool RedoEventEdit() { return TellIfRefused(g_editHistory.Redo()); }
 int CaseChannelFilesGeneration() { return g_nFilesGeneration; }
 
 void CloseCaseChannelFiles(int generation) {

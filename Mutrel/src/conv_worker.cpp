@@ -240,8 +240,13 @@ int ConvWorker::HexStringToBytes(std::string& out, const std::string& hex) const
     out.clear();
     if (hex.empty()) return 0;
     try {
-        const size_t length = std::min<size_t>(hex.size(), std::numeric_limits<int>::max() - 1);
-        out = platform::HexTextToBytes(length == hex.size() ? hex : hex.substr(0, length));
+        // Decoded exactly as HexToBytes decodes, which differs from the
+        // application's hex rule for characters that are not hex digits.
+        const int length = static_cast<int>(std::min<size_t>(hex.size(), std::numeric_limits<int>::max() - 1));
+        std::string bytes((size_t(length) + 1) / 2, '\0');
+        const int pairs = HexToBytes(reinterpret_cast<unsigned char*>(bytes.data()), hex.data(), length);
+        bytes.resize(size_t(pairs));
+        out = bytes.substr(0, bytes.find('\0'));
         return static_cast<int>(out.size());
     } catch (...) {
         out.clear();

@@ -107,10 +107,10 @@ CMainFrame::CMainFrame() {
     setCentralWidget(m_pMdiArea);
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("toolbar"));
-    m_pToolBar->setIconSize(QSize(24, 24));
+    m_pToolBar->setIconSize(QSize(16, 16));
     m_pToolBar->setMovable(true);
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    setMinimumSize(805, 610);
+    UpdateMinimumSize();
     statusBar();  // the command prompts show here
 }
 
@@ -139,7 +139,11 @@ void CMainFrame::InstallMenu(CMDIChildFrame* frame) {
     QMenuBar* bar = menuBar();
     bar->clear();
     for (QMenu* m : frame->Menus()) bar->addMenu(m);
+    UpdateMinimumSize();
 }
+
+// 805 x 610 below the menu bar, as the frame's non-client part holds the menu.
+void CMainFrame::UpdateMinimumSize() { setMinimumSize(805, 610 + menuBar()->sizeHint().height()); }
 
 void CMainFrame::SetToolbarButtons(const QList<QPair<int, int>>& buttons) {
     const QList<QAction*> old = m_pToolBar->actions();

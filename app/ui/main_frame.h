@@ -40,6 +40,7 @@ public:
 
     // Shows a child frame's menu in the menu bar.
     void InstallMenu(CMDIChildFrame* frame);
+    void UpdateMinimumSize();
     // Replaces the toolbar's buttons: (command, icon id) pairs.
     void SetToolbarButtons(const QList<QPair<int, int>>& buttons);
 

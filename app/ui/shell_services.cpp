@@ -9,6 +9,7 @@
 #include "app/settings_set.h"
 #include "app/ui/ui_text.h"
 #include "app/utilities.h"
+#include "platform/ui/default_printer.h"
 #include "cases/case_files.h"
 #include "cases/db_connection.h"
 #include "platform/ui/ui_service.h"
@@ -79,10 +80,7 @@ HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool 
     return c;
 }
 
-void SetDefaultPrinterPortrait() {
-    // The printer settings live with the print views, which set portrait
-    // themselves when a report is printed.
-}
+void SetDefaultPrinterPortrait() { platform::SetDefaultPrinterPortrait(); }
 
 void SetScreenTimeIndex(int index) {
     if (g_pSettingsSet) g_pSettingsSet->m_ShowChanStyle.m_nScreenTimeIndex = index;

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "analysis/case_processor.h"
+#include "cases/case_library.h"
 #include "app/app_globals.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/ui_text.h"
@@ -133,10 +134,8 @@ void CCaseDeleteDlg::reject() {
     StopWorker();
     if (g_nLastTemplate == 1) {
         if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
-        for (const char* sub : {"flt", "raw", "res"}) {
-            QDir dir(g_strCaseFolder + QLatin1String(sub));
-            if (dir.exists()) dir.removeRecursively();
-        }
+        // A link inside the case folder goes as a link, never what it points at.
+        for (const char* sub : {"flt", "raw", "res"}) DeleteFolderTree(g_strCaseFolder + QLatin1String(sub));
     }
     QDialog::reject();
 }

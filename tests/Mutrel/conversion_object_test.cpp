@@ -451,6 +451,13 @@ TEST_F(ConversionObject, HexStringToBytesStopsAtTheFirstZeroByte) {
     out = "old";
     EXPECT_EQ(m_conv->HexStringToBytes(out, ""), 0);
     EXPECT_EQ(out, "");
+    // Non-hex characters decode as HexToBytes decodes them (halves ORed), not
+    // by the application's additive rule.
+    EXPECT_EQ(m_conv->HexStringToBytes(out, "Az"), 1);
+    EXPECT_EQ(out, std::string("\xA3"));
+    unsigned char raw[1] = {0};
+    EXPECT_EQ(m_conv->HexToBytes(raw, "Az", 2), 1);
+    EXPECT_EQ(raw[0], 0xA3);
 }
 
 TEST_F(ConversionObject, BytesToHexStringCodesEveryByte) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
@@ -109,6 +110,18 @@ TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {
     CaseFolder folder;
     g_nLastTemplate = 1;
     for (const char* sub : {"flt", "raw", "res"}) QDir().mkpath(g_strCaseFolder + QLatin1String(sub));
+    // Links inside the folders (and one in place of raw) point at files the
+    // clean-up must leave alone.
+    vtest::TempDir outside;
+    QDir().mkpath(outside.path() + "/keep");
+    QFile keep(outside.path() + "/keep/precious.txt");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("x");
+    keep.close();
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep", g_strCaseFolder + "flt/linked"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep/precious.txt", g_strCaseFolder + "res/linked.evt"));
+    ASSERT_TRUE(QDir(g_strCaseFolder).rmdir("raw"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep", g_strCaseFolder + "raw"));
     std::atomic<int> runs{0};
     CaseProcessing p;
     p.process = [&](const QString&, std::atomic<int>*) {
@@ -123,6 +136,8 @@ TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {
     EXPECT_EQ(runs.load(), 0);
     EXPECT_FALSE(folder.Has("flt"));
     EXPECT_FALSE(folder.Has("res"));
+    EXPECT_FALSE(QFileInfo(g_strCaseFolder + "raw").exists() || QFileInfo(g_strCaseFolder + "raw").isSymLink());
+    EXPECT_TRUE(QFile::exists(outside.path() + "/keep/precious.txt"));
 }
 
 // A cancel given the moment the worker was started must reach the processing,

@@ -9,6 +9,7 @@
 
 class CMDIChildFrame;
 class CPrintFrame;
+struct OpenCaseResult;
 class QAction;
 class QMdiArea;
 class QToolBar;
@@ -68,6 +69,7 @@ protected:
 
 private:
     void RunProgressDialog();
+    void TellOpenCaseStop(const OpenCaseResult& result);
     void WarnIfProcessingFailed(int result);
     void RefreshWavePanes();
 

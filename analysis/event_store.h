@@ -20,7 +20,7 @@
 
 #include "analysis/change_observers.h"
 #include "analysis/event_record.h"
-#include "analysis/mark_settings.h"
+#include "app/mark_settings.h"
 
 class CCaseFiles;
 class EditCommand;

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "analysis/case_processor.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
+#include "cases/edf_file.h"
 #include "cases/recorder_commands.h"
 
 namespace {

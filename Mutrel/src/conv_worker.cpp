@@ -48,7 +48,7 @@ QString UpToNul(const QString& text) {
     return end < 0 ? text : text.left(end);
 }
 
-QString FromWide(const std::wstring& text) { return QString::fromStdWString(UpToNul(text)); }
+QString FromWide(const std::u16string& text) { return QString::fromStdU16String(UpToNul(text)); }
 
 QString FromUtf8(const std::string& text) {
     const std::string part = UpToNul(text);
@@ -101,20 +101,20 @@ bool FindMaxMin(T* max, T* min, const T* values, int count) {
 
 }  // namespace
 
-std::string ConvWorker::WideToUtf8(const std::wstring& text) const {
+std::string ConvWorker::WideToUtf8(const std::u16string& text) const {
     return OrEmpty<std::string>([&] { return ToUtf8(FromWide(text)); });
 }
 
-std::wstring ConvWorker::Utf8ToWide(const std::string& text) const {
-    return OrEmpty<std::wstring>([&] { return FromUtf8(text).toStdWString(); });
+std::u16string ConvWorker::Utf8ToWide(const std::string& text) const {
+    return OrEmpty<std::u16string>([&] { return FromUtf8(text).toStdU16String(); });
 }
 
-std::string ConvWorker::WideToAnsi(const std::wstring& text) const {
+std::string ConvWorker::WideToAnsi(const std::u16string& text) const {
     return OrEmpty<std::string>([&] { return ToAnsi(FromWide(text)); });
 }
 
-std::wstring ConvWorker::AnsiToWide(const std::string& text) const {
-    return OrEmpty<std::wstring>([&] { return platform::FromCodePage(text).toStdWString(); });
+std::u16string ConvWorker::AnsiToWide(const std::string& text) const {
+    return OrEmpty<std::u16string>([&] { return platform::FromCodePage(text).toStdU16String(); });
 }
 
 std::string ConvWorker::Utf8ToAnsi(const std::string& text) const { return WideToAnsi(Utf8ToWide(text)); }
@@ -125,8 +125,8 @@ std::string ConvWorker::CStringToAnsi(const QString& text) const {
     return OrEmpty<std::string>([&] { return ToAnsi(text); });
 }
 
-std::wstring ConvWorker::CStringToWide(const QString& text) const {
-    return OrEmpty<std::wstring>([&] { return UpToNul(text).toStdWString(); });
+std::u16string ConvWorker::CStringToWide(const QString& text) const {
+    return OrEmpty<std::u16string>([&] { return UpToNul(text).toStdU16String(); });
 }
 
 std::string ConvWorker::CStringToUtf8(const QString& text) const {

@@ -15,9 +15,9 @@
 #include "app/ui/icons.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
-#include "app/ui/ui_text.h"
 #include "app/utilities.h"
 #include "cases/recorder_hid_link.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/ui_service.h"
 

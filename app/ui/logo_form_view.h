@@ -11,7 +11,7 @@
 #include <QRect>
 #include <memory>
 
-#include "app/ui/lang_inter_form_view.h"
+#include "controls/ui/lang_inter_form_view.h"
 
 class QLabel;
 class RecorderDetection;

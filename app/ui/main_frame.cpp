@@ -7,27 +7,27 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
-#include <cmath>
 
 #include "analysis/case_processor.h"
+#include "analysis/edit_history.h"
 #include "app/app_globals.h"
 #include "app/command_ids.h"
 #include "app/ui/child_frame.h"
 #include "app/ui/icons.h"
-#include "app/ui/mdi_child_frame.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
 #include "app/utilities.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
-#include "cases/edf_file.h"
 #include "cases/ui/case_delete_dlg.h"
+#include "controls/ui/mdi_child_frame.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/ui_service.h"
 #include "print/ui/print_frame.h"
 #include "review/open_case_context.h"
-#include "review/ui/wave_child_frame.h"
+#include "review/open_case_steps.h"
 
 namespace {
 
@@ -88,9 +88,32 @@ CMainFrame::CMainFrame() {
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     UpdateMinimumSize();
     statusBar();  // the command prompts show here
+    m_nHistoryObserver = g_openCaseContext.History().AddObserver([this]() {
+        // A processing worker may forget the history: the actions change on
+        // the interface thread.
+        if (QThread::currentThread() == thread()) {
+            UpdateEditCommands();
+        } else {
+            QMetaObject::invokeMethod(this, [this]() { UpdateEditCommands(); }, Qt::QueuedConnection);
+        }
+    });
+    SetEditRefusedHandler([]() {
+        UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_EDIT_REFUSED")), platform::MB_ICONWARNING);
+    });
 }
 
-CMainFrame::~CMainFrame() { delete m_pPrintFrame; }
+CMainFrame::~CMainFrame() {
+    g_openCaseContext.History().RemoveObserver(m_nHistoryObserver);
+    SetEditRefusedHandler(nullptr);
+    delete m_pPrintFrame;
+}
+
+void CMainFrame::UpdateEditCommands() {
+    std::erase_if(m_editActions, [](const QPointer<QAction>& a) { return a.isNull(); });
+    const EditHistory& history = g_openCaseContext.History();
+    for (const QPointer<QAction>& a : m_editActions)
+        a->setEnabled(a->data().toInt() == ID_UNDO ? history.CanUndo() : history.CanRedo());
+}
 
 int CMainFrame::OnCreate() {
     m_pPrintFrame = new CPrintFrame;
@@ -140,6 +163,10 @@ QAction* CMainFrame::MakeCommandAction(int id, const QString& text, QObject* par
     QString tip;
     if (GetToolTipText(id, tip)) a->setToolTip(tip.left(79));
     connect(a, &QAction::triggered, this, [this, id]() { OnCommand(id); });
+    if (id == ID_UNDO || id == ID_REDO) {
+        m_editActions.emplace_back(a);
+        UpdateEditCommands();
+    }
     return a;
 }
 
@@ -201,9 +228,18 @@ bool CMainFrame::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
-void CMainFrame::RunProgressDialog() {
+bool CMainFrame::RunProgressDialog() { return ProcessOpenCase() != kCaseProcessCancelled; }
+
+int CMainFrame::ProcessOpenCase() {
     CCaseDeleteDlg dlg(this);
-    if (platform::Ui().ExecDialog(dlg) == QDialog::Accepted) WarnIfProcessingFailed(dlg.ProcessResult());
+    if (platform::Ui().ExecDialog(dlg) == QDialog::Accepted) {
+        WarnIfProcessingFailed(dlg.ProcessResult());
+        return dlg.ProcessResult();
+    }
+    if (dlg.ReopenStartScreen()) {
+        if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
+    }
+    return kCaseProcessCancelled;
 }
 
 // A processing that stopped on an error leaves the case without (some of) its
@@ -214,35 +250,31 @@ void CMainFrame::WarnIfProcessingFailed(int result) {
 }
 
 void CMainFrame::RefreshWavePanes() {
-    if (auto* wave = dynamic_cast<CWaveChildFrame*>(GetActiveFrame())) wave->RefreshPanes();
+    if (CMDIChildFrame* frame = GetActiveFrame()) frame->RefreshPanes();
 }
 
 long long CMainFrame::OnOpenCase() {
-    CQelPsgApp* app = AfxGetApp();
     OpenCaseRequest request;
     request.caseFolder = CaseFolderOf(g_patientInfo.m_nOrderID);
     request.recordStart = g_patientInfo.m_tRecordStart;
     request.recordEnd = g_patientInfo.m_tRecordEnd;
     OpenCaseHooks hooks;
-    hooks.process = [this](const QString&) {
-        CCaseDeleteDlg dlg(this);
-        if (platform::Ui().ExecDialog(dlg) != QDialog::Accepted) return int(kCaseProcessCancelled);
-        return dlg.ProcessResult();
-    };
+    hooks.process = [this](const QString&) { return ProcessOpenCase(); };
     hooks.onGlobalConfiguration = [](const QString&) { UiMessage(UiText(kMessage, QStringLiteral("IDS_XMLERROR"))); };
     const OpenCaseResult result = g_openCaseContext.Open(request, hooks);
 
     if (result.eventsUnreadable) {
+        // The case still opens, but an event list that is empty because the
+        // file could not be read must not pass for a night without events.
         UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_EVENTS_UNREADABLE")) + QStringLiteral("\r\n") + result.eventFile,
                   platform::MB_ICONWARNING);
     }
-    if (result.ProcessingFailed()) WarnIfProcessingFailed(result.processResult);
-    if (result.Opened()) {
-        if (app) app->OpenStartDocument(2);
-        RefreshCommandTexts();
+    if (!result.Opened()) {
+        TellOpenCaseStop(result);
         return 0;
     }
-    TellOpenCaseStop(result);
+    if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(2);
+    RefreshCommandTexts();
     return 0;
 }
 
@@ -282,7 +314,7 @@ void CMainFrame::TellOpenCaseStop(const OpenCaseResult& result) {
                       platform::MB_ICONWARNING);
             break;
     }
-    // A case window still up shows another case than the one just tried.
+    // A case window still up would show another case than the one just tried.
     if (dynamic_cast<CChildFrame*>(GetActiveFrame()) == nullptr) {
         if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
     }

@@ -6,6 +6,10 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
+#include <vector>
+
+#include "controls/ui/mdi_frame_host.h"
 
 class CMDIChildFrame;
 class CPrintFrame;
@@ -25,7 +29,7 @@ public:
     long long m_lParam;
 };
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CMDIFrameHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -40,14 +44,14 @@ public:
     CMDIChildFrame* GetActiveFrame() const;
 
     // Shows a child frame's menu in the menu bar.
-    void InstallMenu(CMDIChildFrame* frame);
+    void InstallMenu(CMDIChildFrame* frame) override;
     void UpdateMinimumSize();
     // Replaces the toolbar's buttons: (command, icon id) pairs.
-    void SetToolbarButtons(const QList<QPair<int, int>>& buttons);
+    void SetToolbarButtons(const QList<QPair<int, int>>& buttons) override;
 
     // An action that runs the command through the main frame's routing, with
     // its command prompt and tooltip.
-    QAction* MakeCommandAction(int id, const QString& text, QObject* parent);
+    QAction* MakeCommandAction(int id, const QString& text, QObject* parent) override;
     // Routing: the active child frame, then the main frame, then the application.
     void OnCommand(int id);
 
@@ -68,11 +72,19 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    void RunProgressDialog();
+    // The progress dialog over the open case; false when it was cancelled.
+    bool RunProgressDialog();
+    // The same, with the processing's kCaseProcess* result (cancelled when the
+    // dialog was cancelled).
+    int ProcessOpenCase();
     void TellOpenCaseStop(const OpenCaseResult& result);
     void WarnIfProcessingFailed(int result);
     void RefreshWavePanes();
+    // Undo and Redo are enabled only while the history has a step for them.
+    void UpdateEditCommands();
 
+    std::vector<QPointer<QAction>> m_editActions;
+    int m_nHistoryObserver = 0;
     bool m_bLanguagePrompts = true;
     bool m_bFullScreen = true;
     QMdiArea* m_pMdiArea;

@@ -1,20 +1,14 @@
 #include "app/ui/shell_services.h"
 
-#include <QDateTime>
-
 #include "analysis/edit_history.h"
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
-#include "app/ui/ui_text.h"
 #include "app/utilities.h"
 #include "platform/ui/default_printer.h"
 #include "cases/case_files.h"
 #include "cases/db_connection.h"
-#include "platform/ui/ui_service.h"
-#include "review/open_case_context.h"
-
 
 bool CreateAndLoadSettings(QString* error) {
     if (!SetupSettingsSet(g_strConfigPath)) {
@@ -71,42 +65,3 @@ HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool 
 }
 
 void SetDefaultPrinterPortrait() { platform::SetDefaultPrinterPortrait(); }
-
-
-
-
-
-
-
-void ClearEvents(int mode) { g_eventStore.Clear(mode); }
-void ClearUndoHistory() { g_editHistory.Clear(); }
-
-
-
-QList<QPair<QString, int>> EventTypeCounts() {
-    QList<QPair<QString, int>> out;
-    for (const EventTypeRecord& t : g_eventStore.GetTypeRecords()) {
-        const QString name = g_pSettingsSet ? g_pSettingsSet->m_LanguageTexts.FindText(t.mark.MarkName) : t.mark.MarkName;
-        out.append({name, static_cast<int>(t.events.size())});
-    }
-    return out;
-}
-
-namespace {
-
-// A step that no longer fits the events is dropped: the user is told, since
-// the press otherwise seems to do nothing.
-bool TellIfRefused(int result) {
-    if (result == EditHistory::kStepRefused)
-        UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_EDIT_REFUSED")), platform::MB_ICONWARNING);
-    return result == 1;
-}
-
-}  // namespace
-
-bool UndoEventEdit() { return TellIfRefused(g_editHistory.Undo()); }
-bool RedoEventEdit() { return TellIfRefused(g_editHistory.Redo()); }
-
-QList<CaseChannel> OpenCaseChannels() { return g_openCaseContext.Channels(); }
-int CaseChannelFilesGeneration() { return g_openCaseContext.FilesGeneration(); }
-void CloseCaseChannelFiles(int generation) { g_openCaseContext.CloseFiles(generation); }

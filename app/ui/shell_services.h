@@ -7,8 +7,6 @@
 #include <QPair>
 #include <QString>
 
-class QDateTime;
-struct CaseChannel;
 
 // Creates the settings set of the model word and loads it from the global
 // configuration with its language texts. False (with a reason) on failure.
@@ -39,21 +37,3 @@ struct HelpChoice {
 HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool forClosing);
 
 void SetDefaultPrinterPortrait();
-
-// Event store and undo history of the open case.
-void ClearEvents(int mode);
-void ClearUndoHistory();
-
-// The channels of the open case's recording, as the open-case road found them.
-QList<CaseChannel> OpenCaseChannels();
-// Event types of the store with their event counts (name, count).
-QList<QPair<QString, int>> EventTypeCounts();
-// Undo and redo of event edits; false when there was nothing to do.
-bool UndoEventEdit();
-bool RedoEventEdit();
-// Each opening of a case's channel files gets a new number, so that a case
-// window closing late releases only the files it showed.
-int CaseChannelFilesGeneration();
-// Releases the open case's channel files when they are still those of the
-// given opening.
-void CloseCaseChannelFiles(int generation);

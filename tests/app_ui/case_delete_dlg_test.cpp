@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "app/app_globals.h"
-#include "app/ui/ui_text.h"
 #include "cases/ui/case_delete_dlg.h"
 #include "controls/ui/percent_bar.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "tests/app_ui/shell_test_case.h"
 #include "tests/app_ui/shell_test_home.h"
@@ -98,6 +98,8 @@ TEST(CaseDeleteDlg, CancelRemovesTheFoldersOnlyOnTheStartScreenAndOnlyAfterTheWo
         EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
         EXPECT_TRUE(slow.stopped.load());
         EXPECT_EQ(g_nCancelProcess.load(), 1);
+        // The start screen comes back through the caller, not from the dialog.
+        EXPECT_EQ(dlg.ReopenStartScreen(), lastTemplate == 1);
         const bool kept = lastTemplate == 2;
         for (const char* sub : {"flt", "raw", "res"}) EXPECT_EQ(folder.Has(sub), kept) << lastTemplate << sub;
         EXPECT_EQ(QFile::exists(g_strCaseFolder + QStringLiteral("flt/late.flt")), kept);

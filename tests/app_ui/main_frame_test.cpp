@@ -14,7 +14,7 @@
 #include "app/ui/login_dlg.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
-#include "app/ui/ui_text.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "print/ui/print_frame.h"
 #include "tests/app_ui/shell_test_home.h"

@@ -85,6 +85,14 @@ void OpenCaseContext::Reset() {
 }
 
 OpenCaseResult OpenCaseContext::Open(const OpenCaseRequest& request, const OpenCaseHooks& hooks) {
+    OpenCaseResult r = OpenSteps(request, hooks);
+    // Past the recording time the shared state belongs to the case tried: the
+    // previous case's files are not left mapped under it.
+    if (!r.Opened() && r.status != OpenCaseStatus::InvalidRecordTime) m_files.CloseMappings();
+    return r;
+}
+
+OpenCaseResult OpenCaseContext::OpenSteps(const OpenCaseRequest& request, const OpenCaseHooks& hooks) {
     OpenCaseResult r;
     const QString folder = request.caseFolder;
     g_strCaseFolder = folder;

@@ -75,6 +75,7 @@ public:
     OpenCaseContext(const OpenCaseContext&) = delete;
     OpenCaseContext& operator=(const OpenCaseContext&) = delete;
 
+    // A stop after the recording time check leaves no channel files mapped.
     OpenCaseResult Open(const OpenCaseRequest& request, const OpenCaseHooks& hooks);
 
     EventStore& Events() const { return m_store; }
@@ -100,6 +101,7 @@ public:
     static long long RecordingSeconds(const QDateTime& begin, const QDateTime& end);
 
 private:
+    OpenCaseResult OpenSteps(const OpenCaseRequest& request, const OpenCaseHooks& hooks);
     OpenCaseResult OpenChannelFiles(const QString& fltFolder);
 
     EventStore& m_store;

@@ -425,6 +425,10 @@ bool EventStore::ChangeEvent(int typeId, int index, const EventRecord& e, int* n
     EventTypeRecord* t = Type(typeId);
     if (t == nullptr || index < 0 || index >= static_cast<int>(t->events.size())) return false;
     const EventRecord old = t->events[static_cast<size_t>(index)];
+    if (old == e) {  // nothing to change, nothing to undo
+        if (newIndex) *newIndex = index;
+        return true;
+    }
     {
         NotificationHold hold(*this);
         t->events.erase(t->events.begin() + index);

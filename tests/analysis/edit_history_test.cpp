@@ -185,6 +185,11 @@ TEST_F(EditHistoryTest, ADragIsOneStepFromItsFirstPlaceToItsLast) {
     history.EndDrag();
     EXPECT_EQ(history.Undo(), 1);
     EXPECT_EQ(Begins(), std::vector<int>({500, 11000}));
+
+    // A change to what the event already is makes no step.
+    const int steps = history.GetUndoCount();
+    ASSERT_TRUE(store.ChangeEvent(4, 0, Ev(500, 600)));
+    EXPECT_EQ(history.GetUndoCount(), steps);
 }
 
 TEST_F(EditHistoryTest, ObserversHearOfEveryChangeOfWhatCanBeUndone) {

@@ -16,6 +16,14 @@ void DrawColorSwatchCell(QPainter* p, const QRect& cell, const QColor& colour) {
 
 CEditListCtrl::CEditListCtrl(QWidget* parent) : CListCtrl(parent) {}
 
+CEditListCtrl::~CEditListCtrl() {
+    // An edit still open goes first, while the list can still take its report.
+    for (CInPlaceEdit* edit : findChildren<CInPlaceEdit*>()) {
+        edit->disconnect(this);
+        delete edit;
+    }
+}
+
 CInPlaceEdit* CEditListCtrl::EditSubLabel(int row, int col) {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) return nullptr;
     scrollTo(model()->index(row, col));

@@ -10,6 +10,7 @@ class CEditListCtrl : public CListCtrl {
     Q_OBJECT
 public:
     explicit CEditListCtrl(QWidget* parent = nullptr);
+    ~CEditListCtrl() override;
 
     // Starts an in-place edit over the cell; the owning dialog decides which
     // cells may be edited.

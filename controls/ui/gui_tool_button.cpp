@@ -114,8 +114,13 @@ void CGuiToolButton::ShowMenu() {
     m_bMenuShown = true;
     const QPoint at = m_menuSide == MenuBelow ? mapToGlobal(QPoint(0, height())) : mapToGlobal(QPoint(width(), 0));
     QPointer<CGuiToolButton> self(this);
+    QPointer<QAction> triggered;
+    const QMetaObject::Connection c =
+        connect(m_menu, &QMenu::triggered, this, [&triggered](QAction* a) { triggered = a; });
     QAction* picked = m_menu->exec(at);
     if (!self) return;
+    disconnect(c);
+    if (!picked) picked = triggered;
     m_bMenuShown = false;
     setDown(false);
     m_bHot = false;

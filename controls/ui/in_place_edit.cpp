@@ -37,7 +37,7 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
         // Widen to the text, up to the list's right edge.
         const int wanted = fontMetrics().horizontalAdvance(text() + event->text()) + 5;
         if (wanted > width()) {
-            const int limit = m_list->viewport()->width() - x();
+            const int limit = parentWidget() ? parentWidget()->width() - x() : wanted;
             resize(qMax(width(), qMin(wanted, limit)), height());
         }
     }

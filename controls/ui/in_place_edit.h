@@ -50,5 +50,5 @@ private:
     QString m_sInitText;
     bool m_bESC = false;
     bool m_bFinished = false;
-    QPointer<QAbstractItemView> m_list;
+    QPointer<QWidget> m_list;
 };

@@ -82,6 +82,10 @@ void CColorListCtrl::mousePressEvent(QMouseEvent* event) {
     connect(m_palette, &CColorPaletteWnd::CursorRequest, this, [this](int over) {
         viewport()->setCursor(m_palette && over != 1 ? ColorDropCursor() : QCursor(Qt::ArrowCursor));
     });
+    connect(m_palette, &CColorPaletteWnd::Cancelled, this, [this] {
+        ClosePalette();
+        m_nActiveItem = m_nActiveColumn = -1;
+    });
     m_palette->OnLButtonDown(global);
 }
 
@@ -131,6 +135,7 @@ void CColorListCtrl::ClosePalette() {
     m_palette = nullptr;
     wnd->disconnect(this);
     wnd->releaseMouse();
+    wnd->releaseKeyboard();
     wnd->close();
     viewport()->unsetCursor();
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -150,6 +151,7 @@ void CColorPaletteWnd::OnLButtonUp(const QPoint& global) {
     if (m_bOpening && !m_bMoved) {
         m_bOpening = false;
         grabMouse();
+        grabKeyboard();
         return;
     }
     m_bOpening = false;
@@ -169,6 +171,15 @@ void CColorPaletteWnd::mouseMoveEvent(QMouseEvent* event) { OnMouseMove(event->g
 
 void CColorPaletteWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) OnLButtonUp(event->globalPosition().toPoint());
+}
+
+void CColorPaletteWnd::keyPressEvent(QKeyEvent* event) {
+    // The pointer is held by the palette; Escape is the way out without a pick.
+    if (event->key() == Qt::Key_Escape) {
+        emit Cancelled();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CColorPaletteWnd::changeEvent(QEvent* event) {

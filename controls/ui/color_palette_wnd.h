@@ -44,6 +44,8 @@ public:
 signals:
     void Picked(COLORREF colour);
     void MoreColors();
+    // Escape: the owner closes the palette and keeps its colour.
+    void Cancelled();
     // 1 while the pointer is over the more-colours button, else 0.
     void CursorRequest(int overMoreButton);
 
@@ -53,6 +55,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit CColorPaletteWnd(QWidget* owner);

@@ -69,6 +69,7 @@ void CColorPickerButton::OpenPalette() {
     connect(m_palette, &CColorPaletteWnd::Picked, this, &CColorPickerButton::OnPicked);
     connect(m_palette, &CColorPaletteWnd::MoreColors, this, &CColorPickerButton::OnMoreColors);
     connect(m_palette, &CColorPaletteWnd::CursorRequest, this, &CColorPickerButton::OnCursorRequest);
+    connect(m_palette, &CColorPaletteWnd::Cancelled, this, &CColorPickerButton::ClosePalette);
     update();
 }
 
@@ -78,6 +79,7 @@ void CColorPickerButton::ClosePalette() {
     m_palette = nullptr;
     wnd->disconnect(this);
     wnd->releaseMouse();
+    wnd->releaseKeyboard();
     wnd->close();
     unsetCursor();
     update();

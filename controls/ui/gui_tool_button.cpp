@@ -34,7 +34,12 @@ CGuiToolButton::CGuiToolButton(QWidget* parent) : QPushButton(parent) {
     UpdateHotFace();
 }
 
-void CGuiToolButton::UpdateHotFace() { m_clrHotFace = ColorFromRef(HotFaceColor(GetSysColor(COLOR_BTNFACE))); }
+void CGuiToolButton::UpdateHotFace() {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // A themed button takes the light face of the desktop's highlight where it has one.
+    const COLORREF themed = ThemedFaceColor(m_bThemed, RaisedHighlight(GetSysColor(COLOR_HIGHLIGHT)), face);
+    m_clrHotFace = ColorFromRef(themed != face ? themed : HotFaceColor(face));
+}
 
 void CGuiToolButton::SetIcon(const QIcon& icon) { SetIcons(icon, icon, icon); }
 

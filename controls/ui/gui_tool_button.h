@@ -26,7 +26,7 @@ public:
     void ShowIcon(bool show) { m_bShowIcon = show; ReMeasure(); }
     void SetIconShadow(bool shadow) { m_bIconShadow = shadow; update(); }
     void SetAutoSize(bool autoSize) { m_bAutoSize = autoSize; ReMeasure(); }
-    void SetThemed(bool themed) { m_bThemed = themed; update(); }
+    void SetThemed(bool themed) { m_bThemed = themed; UpdateHotFace(); update(); }
     // The menu's actions carry their command ids as data.
     void SetMenu(QMenu* menu, MenuSide side = MenuBelow);
 

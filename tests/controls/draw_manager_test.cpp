@@ -181,3 +181,35 @@ TEST(DrawManager, FramesAndLinesByStyle) {
     EXPECT_EQ(QColor(img.pixel(20, 12)), QColor(0, 128, 0));
     EXPECT_EQ(QColor(img.pixel(20, 11)), QColor(Qt::white));
 }
+
+TEST(DrawManager, TilesAreCutToTheArea) {
+    QImage tile(4, 4, QImage::Format_RGB32);
+    tile.fill(Qt::red);
+    tile.setPixelColor(0, 0, Qt::blue);
+    QImage img(10, 6, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    CDrawManager::TileBlt(&p, 1, 1, 9, 5, tile, 0, 0, 4, 4);
+    p.end();
+    for (int x : {1, 5, 9}) EXPECT_EQ(QColor(img.pixel(x, 1)), QColor(Qt::blue)) << x;
+    EXPECT_EQ(QColor(img.pixel(1, 5)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(img.pixel(2, 2)), QColor(Qt::red));
+    EXPECT_EQ(QColor(img.pixel(0, 0)), QColor(Qt::white));
+}
+
+TEST(DrawManager, IconKeepsItsTransparentPixels) {
+    CDrawManager dm;
+    QImage icon(8, 8, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x) icon.setPixelColor(x, y, QColor(0, 120, 0));
+    QImage dest(20, 20, QImage::Format_RGB32);
+    dest.fill(Qt::white);
+    dm.DrawIcon(&dest, 0, 0, 16, 16, icon, kEffectShadow, true, 2, 2, 2, 2, 0);  // stretched twice
+    EXPECT_EQ(QColor(dest.pixel(8, 8)), QColor(0, 120, 0));
+    EXPECT_EQ(QColor(dest.pixel(1, 1)), QColor(Qt::white));
+    EXPECT_EQ(QColor(dest.pixel(13, 13)), QColor(Qt::black));  // shadow past the shape's corner
+    EXPECT_EQ(CDrawManager::GetBitmapSize(icon), QSize(8, 8));
+    EXPECT_EQ(CDrawManager::GetBitmapSize(QImage()), QSize(0, 0));
+    EXPECT_EQ(CDrawManager::GetIconSize(QIcon()), QSize(0, 0));
+}

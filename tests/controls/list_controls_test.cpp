@@ -194,6 +194,13 @@ TEST(ColorListCtrl, ClickInTheColourColumnPicksForThatRow) {
     EXPECT_EQ(w.rows[0].Color, RGB(255, 0, 0));
     EXPECT_EQ(w.list.ActiveItem(), -1);
     ASSERT_TRUE(spy.wait(1000));
+    // Escape leaves an open palette without a pick.
+    QTest::mouseClick(w.list.viewport(), Qt::LeftButton, {}, w.list.GetSubItemRect(0, 1).center());
+    ASSERT_TRUE(w.list.IsPaletteOpen());
+    QTest::keyClick(w.list.Palette(), Qt::Key_Escape);
+    EXPECT_FALSE(w.list.IsPaletteOpen());
+    EXPECT_EQ(w.rows[0].Color, RGB(255, 0, 0));
+    EXPECT_EQ(w.list.ActiveItem(), -1);
 }
 
 TEST(ColorListCtrl, OtherColumnsOpenNothingAndCellsDrawTheRecord) {

@@ -167,7 +167,7 @@ QImage CDrawManager::CreateImageEffect(const QImage& bitmap, int w, int h, unsig
 
 QImage CDrawManager::StretchIcon(const QImage& icon, int w, int h) {
     if (icon.isNull() || w <= 0 || h <= 0) return {};
-    return icon.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return icon.scaled(w, h);  // stretched, without smoothing
 }
 
 void CDrawManager::DrawGradient(QPainter* p, const QRect& rect, COLORREF from, COLORREF to, bool horizontal) {

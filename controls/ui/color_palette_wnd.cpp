@@ -158,10 +158,7 @@ void CColorPaletteWnd::OnLButtonUp(const QPoint& global) {
     Pick();
 }
 
-void CColorPaletteWnd::Pick() {
-    if (m_bPicked) return;
-    emit Picked(m_crPreview);
-}
+void CColorPaletteWnd::Pick() { emit Picked(m_crPreview); }
 
 void CColorPaletteWnd::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) OnLButtonDown(event->globalPosition().toPoint());

@@ -66,7 +66,6 @@ private:
     QPoint m_ptDown;
     bool m_bMoved = false;
     bool m_bOpening = true;
-    bool m_bPicked = false;
     COLORREF m_crPreview = 0;
     COLORREF m_crCurrent = 0;
     int m_nHotCell = -1;

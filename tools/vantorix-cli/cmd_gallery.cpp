@@ -130,7 +130,7 @@ void DrawManagerShot(Gallery& g) {
             p.drawText(tile.left(), tile.top() - 5, QStringLiteral("effect %1").arg(effect));
         }
         const int y0 = 22 + 4 * (kTileH + 26);
-        p.drawText(10, y0 - 5, "lines: none, solid, dash, dot, dash-dot, dash-dot-dot, double");
+        p.drawText(10, y0 - 5, "line styles 0 (none) to 6 (double)");
         p.drawText(220, y0 - 5, "frames: solid, double");
         for (int style = 0; style <= 6; ++style)
             CDrawManager::DrawLine(&p, 10, y0 + 8 + style * 12, 200, y0 + 8 + style * 12, RGB(20, 60, 150), style, 2);

@@ -17,6 +17,7 @@
 #include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "platform/ui/scripted_ui.h"
+#include "review/open_case_context.h"
 #include "tests/support/temp_dir.h"
 
 namespace shelltest {
@@ -46,8 +47,7 @@ public:
         setenv("VANTORIX_HOME", m_dir.path().toLocal8Bit().constData(), 1);
         GetCurrentPassword().Reset();
         ResetPatientInfo();
-        g_strProject.clear();
-        g_nLastTemplate = 0;
+        ResetAppGlobals();
         CLogoFormView::EnableDeviceDetection(false);  // no recorder here
     }
     ~Home() {
@@ -58,11 +58,12 @@ public:
         }
         GetCurrentPassword().Reset();
         ResetPatientInfo();
-        g_strProject.clear();
+        ResetAppGlobals();
         g_caseFiles.Reset();
         g_eventStore.Clear(0);
         g_eventStore.SetFilePath(QString());
         g_editHistory.Clear();
+        g_openCaseContext.Reset();
         CLogoFormView::EnableDeviceDetection(true);
     }
     QString path() const { return m_dir.path(); }

@@ -134,7 +134,13 @@ void CColorPaletteWnd::OnMouseMove(const QPoint& global) {
         COLORREF screen = 0;
         // Where the screen can't be read the preview stays on the current
         // colour rather than showing a wrong one.
-        m_crPreview = ReadScreenPixel(global, &screen) ? screen : m_crCurrent;
+        if (ReadScreenPixel(global, &screen)) {
+            m_crPreview = screen;
+        } else {
+            m_crPreview = m_crCurrent;
+            if (toolTip().isEmpty())
+                setToolTip(LoadLangString(QStringLiteral("IDS_SCREEN_COLOR_UNREADABLE"), QStringLiteral("Controls")));
+        }
     }
     m_nHotCell = hot;
     update();

@@ -16,7 +16,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-#include "Mutrel/src/i_conversion.h"
+#include "engine/i_conversion.h"
 #include "platform/text/code_page.h"
 #include "tests/Mutrel/engine_library.h"
 #include "tests/support/temp_dir.h"

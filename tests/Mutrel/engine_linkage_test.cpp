@@ -40,6 +40,7 @@ TEST(EngineLinkage, EachLibraryNeedsOnlyWhatItUses) {
     const std::vector<Case> cases = {
         {"libMutrel.so", {"libQt6Core"}},
         {"libParlow.so", {"libQt6Core"}},
+        {"libFolvane.so", {"libMutrel.so", "libtinyxml"}},
     };
     for (const Case& c : cases) {
         const auto needed = NeededLibraries(QStringLiteral(VANTORIX_LIB_DIR "/") + c.file);

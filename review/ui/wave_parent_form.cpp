@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "app/app_globals.h"
-#include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
+#include "review/open_case_steps.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 // The case window's forms: the case with its channels, and the event list.
 
-#include "app/ui/lang_inter_form_view.h"
+#include "controls/ui/lang_inter_form_view.h"
 
 class QLabel;
 class QTableWidget;

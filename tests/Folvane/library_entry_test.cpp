@@ -12,6 +12,7 @@
 #include "engine/i_file_dir.h"
 #include "engine/i_report_library.h"
 #include "engine/object_base.h"
+#include "tests/Mutrel/elf_needed.h"
 #include "tests/Mutrel/engine_library.h"
 
 namespace {
@@ -101,20 +102,24 @@ TEST(ReportLibrary, TheSharedLibraryExportsItsFactory) {
     library->ObjectRelease();
 }
 
+TEST(ReportLibrary, TheSharedLibraryNeedsOnlyMutrelTinyXmlAndQtCore) {
+    vtest::ExpectNeedsOnly("libFolvane.so", {"libMutrel.so", "libtinyxml", "libQt6Core"});
+}
+
 // Stand-in services that log their release.
 std::vector<std::string>* g_log = nullptr;
 
 class LoggedConv final : public engine::ObjectBase<IConversion, kIidConversion> {
 public:
     ~LoggedConv() override { g_log->push_back("conversion"); }
-    std::string WideToUtf8(std::wstring) override { return {}; }
-    std::wstring Utf8ToWide(std::string) override { return {}; }
-    std::string WideToAnsi(std::wstring) override { return {}; }
-    std::wstring AnsiToWide(std::string) override { return {}; }
+    std::string WideToUtf8(std::u16string) override { return {}; }
+    std::u16string Utf8ToWide(std::string) override { return {}; }
+    std::string WideToAnsi(std::u16string) override { return {}; }
+    std::u16string AnsiToWide(std::string) override { return {}; }
     std::string Utf8ToAnsi(std::string) override { return {}; }
     std::string AnsiToUtf8(std::string) override { return {}; }
     std::string CStringToAnsi(QString) override { return {}; }
-    std::wstring CStringToWide(QString) override { return {}; }
+    std::u16string CStringToWide(QString) override { return {}; }
     std::string CStringToUtf8(QString t) override { return t.toStdString(); }
     QString Utf8ToCString(std::string t) override { return QString::fromStdString(t); }
     QString NewGuidText() override { return QStringLiteral("{LOGGED}"); }

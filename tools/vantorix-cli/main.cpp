@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cases/case_record.h"
 #include "tools/vantorix-cli/cli.h"
 
 namespace cli {
@@ -38,6 +39,7 @@ int Usage(const char* usage) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    InstallErrorLogCaseIdentity();
     QStringList args = app.arguments();
     args.removeFirst();
     auto& commands = cli::Commands();

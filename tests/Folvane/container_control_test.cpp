@@ -43,7 +43,7 @@ protected:
             auto child = std::make_unique<ReportControl>();
             child->SetId(id);
             child->SetView(&view);
-            child->SetLogicalRect(10.0 + id, 10.0, 5.0, 5.0);
+            child->SetLogicalRect(10.0 + id * 6, 10.0, 5.0, 5.0);
             child->UpdatePageGeometry();
             child->UpdateScreenGeometry();
             chart.AppendChild(std::move(child));
@@ -289,6 +289,30 @@ TEST_F(ContainerTest, FillEntryNameAndNumbering) {
     EXPECT_EQ(chart.FillEntryName(&entry), 9);
     chart.NumberChildren(20);
     EXPECT_EQ(Ids(), (std::vector<int>{20, 21, 22}));
+}
+
+TEST_F(ContainerTest, TheMouseAsksTheSelectedChildFirst) {
+    // Nothing selected: the chart itself decides.
+    const QRect inside = chart.GetScreenRect();
+    EXPECT_EQ(chart.MouseDown(0, inside.x() + 1, inside.y() + 1), 0);
+    EXPECT_EQ(Tracking().ID, 1);
+    EXPECT_EQ(chart.IsSelected(), 1);
+    // A selected chart passes the press to its children: the child under it answers.
+    const QRect child = Child(1).GetScreenRect();
+    EXPECT_EQ(chart.MouseDown(0, child.x(), child.y()), 0);
+    EXPECT_EQ(Child(1).IsSelected(), 1);
+    EXPECT_EQ(Child(0).IsSelected(), 0);
+    // Now the selected child is asked first and a drag moves it alone.
+    ASSERT_EQ(chart.MouseDown(0, child.x() + 1, child.y() + 1), 0);
+    EXPECT_EQ(Tracking().ID, 7);
+    EXPECT_EQ(Tracking().DragMode & kDragMove, kDragMove);
+    const QRect before = chart.GetScreenRect();
+    EXPECT_EQ(chart.MouseUp(0, child.x() + 11, child.y() + 1), 0);
+    EXPECT_EQ(Child(1).GetScreenRect().x(), child.x() + 10);
+    EXPECT_EQ(chart.GetScreenRect(), before);
+    // A press outside everything does not act.
+    chart.SetSelected(0);
+    EXPECT_EQ(chart.MouseDown(0, 1000, 1000), 10);
 }
 
 TEST_F(ContainerTest, PlacementAndMoveEdgeFollowTheSelection) {

@@ -1,5 +1,7 @@
 #include "review/ui/wave_child_frame.h"
 
+#include <map>
+
 #include <QAction>
 #include <QMenu>
 
@@ -120,7 +122,28 @@ void CWaveChildFrame::RefreshPanes() {
     if (CWaveParentForm* f = Form()) f->Refresh();
 }
 
+namespace {
+
+std::map<int, CWaveChildFrame::CommandHandler>& CommandHandlers() {
+    static std::map<int, CWaveChildFrame::CommandHandler> handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void CWaveChildFrame::SetCommandHandler(int id, CommandHandler handler) {
+    if (handler)
+        CommandHandlers()[id] = std::move(handler);
+    else
+        CommandHandlers().erase(id);
+}
+
 bool CWaveChildFrame::OnCommand(int id) {
+    const auto handler = CommandHandlers().find(id);
+    if (handler != CommandHandlers().end()) {
+        handler->second(this);
+        return true;
+    }
     switch (id) {
         case ID_EVENTLIST_VIEW:
             if (CWaveParentForm* f = Form()) f->ToggleEventList();

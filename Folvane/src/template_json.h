@@ -1,6 +1,6 @@
 #pragma once
 
-// A template document as JSON, for inspection: the page setup, then each page
+// A template document as JSON, for reading by people and scripts: the page setup, then each page
 // with its own record and its controls, every element as an object of its
 // attributes and children (a child name that repeats gives an array).
 

@@ -18,6 +18,127 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 // A hand-edited "Count" cannot make a value list take more memory than this.
 constexpr int kMaxListItems = 1 << 20;
 
+// The attributes of a record, in writing order: each named once, for both
+// the reader and the writer.
+enum class AttrKind { Int, Real, Whole, Colour, Text };
+
+template <class R>
+struct Attr {
+    const char* name;
+    AttrKind kind;
+    int R::*i = nullptr;
+    double R::*d = nullptr;
+    std::uint32_t R::*c = nullptr;
+    QString R::*t = nullptr;
+};
+
+template <class R>
+Attr<R> AInt(const char* n, int R::*m) { return {n, AttrKind::Int, m, nullptr, nullptr, nullptr}; }
+template <class R>
+Attr<R> AReal(const char* n, double R::*m) { return {n, AttrKind::Real, nullptr, m, nullptr, nullptr}; }
+template <class R>
+Attr<R> AWhole(const char* n, double R::*m) { return {n, AttrKind::Whole, nullptr, m, nullptr, nullptr}; }
+template <class R>
+Attr<R> AColour(const char* n, std::uint32_t R::*m) { return {n, AttrKind::Colour, nullptr, nullptr, m, nullptr}; }
+template <class R>
+Attr<R> AText(const char* n, QString R::*m) { return {n, AttrKind::Text, nullptr, nullptr, nullptr, m}; }
+
+#define FOLVANE_ATTRS(Type, ...)                                 \
+    const std::vector<Attr<Type>>& AttrsOf(const Type*) {        \
+        static const std::vector<Attr<Type>> attrs = {__VA_ARGS__}; \
+        return attrs;                                            \
+    }
+
+FOLVANE_ATTRS(CtrlHeader, AInt("ID", &CtrlHeader::ID), AInt("CtrlType", &CtrlHeader::CtrlType),
+              AInt("ValidMask", &CtrlHeader::ValidMask), AText("GUID", &CtrlHeader::GUID))
+FOLVANE_ATTRS(GradientLine, AInt("Type", &GradientLine::Type), AInt("ScaleDependBgn", &GradientLine::ScaleDependBgn),
+              AInt("RulerDependBgn", &GradientLine::RulerDependBgn), AReal("BgnPtX", &GradientLine::BgnPtX),
+              AReal("BgnPtY", &GradientLine::BgnPtY), AInt("ScaleDependEnd", &GradientLine::ScaleDependEnd),
+              AInt("RulerDependEnd", &GradientLine::RulerDependEnd), AReal("EndPtX", &GradientLine::EndPtX),
+              AReal("EndPtY", &GradientLine::EndPtY), AReal("Degree", &GradientLine::Degree))
+FOLVANE_ATTRS(BrushRecord, AInt("Type", &BrushRecord::Type), AColour("ForeColor", &BrushRecord::ForeColor),
+              AColour("BackColor", &BrushRecord::BackColor), AInt("HatchStyle", &BrushRecord::HatchStyle))
+FOLVANE_ATTRS(PenRecord, AInt("Type", &PenRecord::Type), AReal("Width", &PenRecord::Width),
+              AInt("DashStyle", &PenRecord::DashStyle), AInt("Align", &PenRecord::Align),
+              AInt("BgnCaps", &PenRecord::BgnCaps), AInt("EndCaps", &PenRecord::EndCaps),
+              AInt("LineJoin", &PenRecord::LineJoin))
+FOLVANE_ATTRS(FontRecord, AText("FtName", &FontRecord::FtName), AWhole("Size", &FontRecord::Size),
+              AInt("Style", &FontRecord::Style), AInt("Unit", &FontRecord::Unit))
+FOLVANE_ATTRS(TextFormat, AInt("AlignH", &TextFormat::AlignH), AInt("AlignV", &TextFormat::AlignV),
+              AInt("Format", &TextFormat::Format), AInt("Rotate", &TextFormat::Rotate),
+              AReal("RotDegree", &TextFormat::RotDegree))
+FOLVANE_ATTRS(RectF, AReal("RcL", &RectF::RcL), AReal("RcT", &RectF::RcT), AReal("RcWidth", &RectF::RcWidth),
+              AReal("RcHeight", &RectF::RcHeight))
+FOLVANE_ATTRS(RectI, AInt("RcL", &RectI::RcL), AInt("RcT", &RectI::RcT), AInt("RcWidth", &RectI::RcWidth),
+              AInt("RcHeight", &RectI::RcHeight))
+FOLVANE_ATTRS(FigureCommon, AInt("FigLevel", &FigureCommon::FigLevel), AInt("RulerDependLT", &FigureCommon::RulerDependLT),
+              AInt("RulerDependOffset", &FigureCommon::RulerDependOffset),
+              AInt("RulerDependSize", &FigureCommon::RulerDependSize), AInt("ScaleDependLT", &FigureCommon::ScaleDependLT),
+              AInt("ScaleDependOffset", &FigureCommon::ScaleDependOffset),
+              AInt("ScaleDependSize", &FigureCommon::ScaleDependSize), AInt("GroupFlag", &FigureCommon::GroupFlag))
+FOLVANE_ATTRS(BkData, AInt("HLineNUM", &BkData::HLineNUM), AInt("VLineNUM", &BkData::VLineNUM),
+              AText("ImagePath", &BkData::ImagePath))
+FOLVANE_ATTRS(ContentData, AInt("DynEdit", &ContentData::DynEdit), AText("Text", &ContentData::Text))
+FOLVANE_ATTRS(RulerSide, AReal("SmallVal", &RulerSide::SmallVal), AReal("LargeVal", &RulerSide::LargeVal),
+              AInt("DrawLine", &RulerSide::DrawLine), AReal("LineStartVal", &RulerSide::LineStartVal),
+              AReal("LineSpan", &RulerSide::LineSpan), AWhole("LineLen", &RulerSide::LineLen),
+              AInt("LineMaxNum", &RulerSide::LineMaxNum), AInt("DrawComm", &RulerSide::DrawComm),
+              AInt("CommFlag", &RulerSide::CommFlag), AInt("CommStartIdx", &RulerSide::CommStartIdx),
+              AInt("CommSpan", &RulerSide::CommSpan), AInt("CommMaxNum", &RulerSide::CommMaxNum),
+              AInt("DesimalNum", &RulerSide::DesimalNum))
+FOLVANE_ATTRS(RectData, AText("ImagePath", &RectData::ImagePath))
+FOLVANE_ATTRS(PieData, AWhole("StartAngle", &PieData::StartAngle), AWhole("SweepAngle", &PieData::SweepAngle))
+FOLVANE_ATTRS(PolyData, AInt("FillMode", &PolyData::FillMode))
+FOLVANE_ATTRS(CurveData, AReal("Tension", &CurveData::Tension), AInt("Offset", &CurveData::Offset),
+              AInt("Segment", &CurveData::Segment))
+FOLVANE_ATTRS(CloseCurveData, AInt("FillMode", &CloseCurveData::FillMode), AReal("Tension", &CloseCurveData::Tension))
+FOLVANE_ATTRS(ComplexData, AInt("FillMode", &ComplexData::FillMode))
+FOLVANE_ATTRS(ActItem, AInt("ActType", &ActItem::ActType))
+FOLVANE_ATTRS(HistoData, AInt("HistoType", &HistoData::HistoType), AInt("Index", &HistoData::Index),
+              AInt("DetailCount", &HistoData::DetailCount), AInt("DetailIndex", &HistoData::DetailIndex),
+              AReal("Stand", &HistoData::Stand), AInt("DrawComm", &HistoData::DrawComm))
+FOLVANE_ATTRS(FlowData, AText("Text", &FlowData::Text))
+FOLVANE_ATTRS(WaveData, AInt("Vert", &WaveData::Vert), AInt("BRange", &WaveData::BRange),
+              AInt("BDirect", &WaveData::BDirect))
+FOLVANE_ATTRS(FPieFigure, AInt("DrawComm", &FPieFigure::DrawComm), AReal("StartDegree", &FPieFigure::StartDegree),
+              AReal("TotalValue", &FPieFigure::TotalValue))
+FOLVANE_ATTRS(PageInfoRecord, AInt("PaperType", &PageInfoRecord::PaperType), AInt("Unit", &PageInfoRecord::Unit),
+              AInt("PaperDirect", &PageInfoRecord::PaperDirect), AInt("LeftMargin", &PageInfoRecord::LeftMargin),
+              AReal("LeftMarginVal", &PageInfoRecord::LeftMarginVal), AInt("TopMargin", &PageInfoRecord::TopMargin),
+              AReal("TopMarginVal", &PageInfoRecord::TopMarginVal), AInt("RightMargin", &PageInfoRecord::RightMargin),
+              AReal("RightMarginVal", &PageInfoRecord::RightMarginVal),
+              AInt("BottomMargin", &PageInfoRecord::BottomMargin),
+              AReal("BottomMarginVal", &PageInfoRecord::BottomMarginVal), AReal("VSpan", &PageInfoRecord::VSpan),
+              AReal("HSpan", &PageInfoRecord::HSpan), AInt("DrawPageNum", &PageInfoRecord::DrawPageNum),
+              AInt("PageNumStyle", &PageInfoRecord::PageNumStyle), AInt("PageNumPos", &PageInfoRecord::PageNumPos))
+#undef FOLVANE_ATTRS
+
+template <class R>
+void ReadAttrs(const TiXmlElement* e, R& r) {
+    for (const Attr<R>& a : AttrsOf(&r)) {
+        switch (a.kind) {
+            case AttrKind::Int: r.*a.i = ReadInt(e, a.name); break;
+            case AttrKind::Real:
+            case AttrKind::Whole: r.*a.d = ReadReal(e, a.name); break;
+            case AttrKind::Colour: r.*a.c = ReadColour(e, a.name); break;
+            case AttrKind::Text: r.*a.t = ReadText(e, a.name); break;
+        }
+    }
+}
+
+template <class R>
+void WriteAttrs(TiXmlElement* e, const R& r) {
+    for (const Attr<R>& a : AttrsOf(&r)) {
+        switch (a.kind) {
+            case AttrKind::Int: WriteInt(e, a.name, r.*a.i); break;
+            case AttrKind::Real: WriteReal(e, a.name, r.*a.d); break;
+            case AttrKind::Whole: WriteWholeReal(e, a.name, r.*a.d); break;
+            case AttrKind::Colour: WriteColour(e, a.name, r.*a.c); break;
+            case AttrKind::Text: WriteText(e, a.name, r.*a.t); break;
+        }
+    }
+}
+
 std::string IndexedName(const char* prefix, int i) { return std::string(prefix) + std::to_string(i); }
 
 const TiXmlElement* Child(const TiXmlElement* e, const char* name) {
@@ -63,27 +184,13 @@ void WriteNumbered(TiXmlElement* e, const std::vector<Item>& list, WriteItem wri
 void ReadCommon(const TiXmlElement* data, FigureCommon& r) {
     const TiXmlElement* e = Child(data, "ID");
     if (e == nullptr) return;
-    r.FigLevel = ReadInt(e, "FigLevel");
-    r.RulerDependLT = ReadInt(e, "RulerDependLT");
-    r.RulerDependOffset = ReadInt(e, "RulerDependOffset");
-    r.RulerDependSize = ReadInt(e, "RulerDependSize");
-    r.ScaleDependLT = ReadInt(e, "ScaleDependLT");
-    r.ScaleDependOffset = ReadInt(e, "ScaleDependOffset");
-    r.ScaleDependSize = ReadInt(e, "ScaleDependSize");
-    r.GroupFlag = ReadInt(e, "GroupFlag");
+    ReadAttrs(e, r);
     ReadChild(e, "CtrlID", r.CtrlID);
 }
 
 void WriteCommon(TiXmlElement* data, const FigureCommon& r) {
     TiXmlElement* e = AddChild(data, "ID");
-    WriteInt(e, "FigLevel", r.FigLevel);
-    WriteInt(e, "RulerDependLT", r.RulerDependLT);
-    WriteInt(e, "RulerDependOffset", r.RulerDependOffset);
-    WriteInt(e, "RulerDependSize", r.RulerDependSize);
-    WriteInt(e, "ScaleDependLT", r.ScaleDependLT);
-    WriteInt(e, "ScaleDependOffset", r.ScaleDependOffset);
-    WriteInt(e, "ScaleDependSize", r.ScaleDependSize);
-    WriteInt(e, "GroupFlag", r.GroupFlag);
+    WriteAttrs(e, r);
     WriteChild(e, "CtrlID", r.CtrlID);
 }
 
@@ -111,81 +218,73 @@ void WriteData(TiXmlElement* e, const LineData& r) {
 }
 
 void ReadData(const TiXmlElement* e, RectData& r) {
-    r.ImagePath = ReadText(e, "ImagePath");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
     ReadPointsChild(e, "PtList", r.PtList);
     ReadChild(e, "Rect", r.Rect);
 }
 void WriteData(TiXmlElement* e, const RectData& r) {
-    WriteText(e, "ImagePath", r.ImagePath);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
     WritePoints(AddChild(e, "PtList"), r.PtList);
     WriteChild(e, "Rect", r.Rect);
 }
 
 void ReadData(const TiXmlElement* e, PieData& r) {
-    r.StartAngle = ReadReal(e, "StartAngle");
-    r.SweepAngle = ReadReal(e, "SweepAngle");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
     ReadPointsChild(e, "PtList", r.PtList);
     ReadChild(e, "Rect", r.Rect);
 }
 void WriteData(TiXmlElement* e, const PieData& r) {
-    WriteWholeReal(e, "StartAngle", r.StartAngle);
-    WriteWholeReal(e, "SweepAngle", r.SweepAngle);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
     WritePoints(AddChild(e, "PtList"), r.PtList);
     WriteChild(e, "Rect", r.Rect);
 }
 
 void ReadData(const TiXmlElement* e, PolyData& r) {
-    r.FillMode = ReadInt(e, "FillMode");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
     ReadPointsChild(e, "PtList", r.PtList);
     ReadPointsChild(e, "OffsetPtList", r.OffsetPtList);
 }
 void WriteData(TiXmlElement* e, const PolyData& r) {
-    WriteInt(e, "FillMode", r.FillMode);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
     WritePoints(AddChild(e, "PtList"), r.PtList);
     WritePoints(AddChild(e, "OffsetPtList"), r.OffsetPtList);
 }
 
 void ReadData(const TiXmlElement* e, CurveData& r) {
-    r.Tension = ReadReal(e, "Tension");
-    r.Offset = ReadInt(e, "Offset");
-    r.Segment = ReadInt(e, "Segment");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
     ReadPointsChild(e, "PtList", r.PtList);
 }
 void WriteData(TiXmlElement* e, const CurveData& r) {
-    WriteReal(e, "Tension", r.Tension);
-    WriteInt(e, "Offset", r.Offset);
-    WriteInt(e, "Segment", r.Segment);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
     WritePoints(AddChild(e, "PtList"), r.PtList);
 }
 
 void ReadData(const TiXmlElement* e, CloseCurveData& r) {
-    r.FillMode = ReadInt(e, "FillMode");
-    r.Tension = ReadReal(e, "Tension");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
     ReadPointsChild(e, "PtList", r.PtList);
 }
 void WriteData(TiXmlElement* e, const CloseCurveData& r) {
-    WriteInt(e, "FillMode", r.FillMode);
-    WriteReal(e, "Tension", r.Tension);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
     WritePoints(AddChild(e, "PtList"), r.PtList);
 }
 
 void ReadAct(const TiXmlElement* e, ActItem& r) {
     ReadChild(e, "ID", r.ID);
-    r.ActType = ReadInt(e, "ActType");
+    ReadAttrs(e, r);
 }
 void WriteAct(TiXmlElement* e, const ActItem& r) {
     WriteChild(e, "ID", r.ID);
-    WriteInt(e, "ActType", r.ActType);
+    WriteAttrs(e, r);
 }
 
 template <class Data>
@@ -198,7 +297,7 @@ void WriteBareList(TiXmlElement* e, const char* name, const std::vector<Data>& l
 }
 
 void ReadData(const TiXmlElement* e, ComplexData& r) {
-    r.FillMode = ReadInt(e, "FillMode");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
     ReadNumbered(Child(e, "Order"), r.Order, ReadAct);
     ReadBareList(e, "DrawLine", r.DrawLine);
@@ -212,7 +311,7 @@ void ReadData(const TiXmlElement* e, ComplexData& r) {
     ReadBareList(e, "DrawCloseCurve", r.DrawCloseCurve);
 }
 void WriteData(TiXmlElement* e, const ComplexData& r) {
-    WriteInt(e, "FillMode", r.FillMode);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
     WriteNumbered(AddChild(e, "Order"), r.Order, WriteAct);
     WriteBareList(e, "DrawLine", r.DrawLine);
@@ -227,24 +326,14 @@ void WriteData(TiXmlElement* e, const ComplexData& r) {
 }
 
 void ReadData(const TiXmlElement* e, HistoData& r) {
-    r.HistoType = ReadInt(e, "HistoType");
-    r.Index = ReadInt(e, "Index");
-    r.DetailCount = ReadInt(e, "DetailCount");
-    r.DetailIndex = ReadInt(e, "DetailIndex");
-    r.Stand = ReadReal(e, "Stand");
-    r.DrawComm = ReadInt(e, "DrawComm");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
     ReadRealsChild(e, "PrimeValue", r.PrimeValue);
     ReadRealsChild(e, "SlaveValue", r.SlaveValue);
     ReadTextsChild(e, "CommValue", r.CommValue);
 }
 void WriteData(TiXmlElement* e, const HistoData& r) {
-    WriteInt(e, "HistoType", r.HistoType);
-    WriteInt(e, "Index", r.Index);
-    WriteInt(e, "DetailCount", r.DetailCount);
-    WriteInt(e, "DetailIndex", r.DetailIndex);
-    WriteReal(e, "Stand", r.Stand);
-    WriteInt(e, "DrawComm", r.DrawComm);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
     WriteReals(AddChild(e, "PrimeValue"), r.PrimeValue);
     WriteReals(AddChild(e, "SlaveValue"), r.SlaveValue);
@@ -252,26 +341,22 @@ void WriteData(TiXmlElement* e, const HistoData& r) {
 }
 
 void ReadData(const TiXmlElement* e, FlowData& r) {
-    r.Text = ReadText(e, "Text");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
     ReadPointsChild(e, "PtList", r.PtList);
 }
 void WriteData(TiXmlElement* e, const FlowData& r) {
-    WriteText(e, "Text", r.Text);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
     WritePoints(AddChild(e, "PtList"), r.PtList);
 }
 
 void ReadData(const TiXmlElement* e, WaveData& r) {
-    r.Vert = ReadInt(e, "Vert");
-    r.BRange = ReadInt(e, "BRange");
-    r.BDirect = ReadInt(e, "BDirect");
+    ReadAttrs(e, r);
     ReadCommon(e, r.Base);
 }
 void WriteData(TiXmlElement* e, const WaveData& r) {
-    WriteInt(e, "Vert", r.Vert);
-    WriteInt(e, "BRange", r.BRange);
-    WriteInt(e, "BDirect", r.BDirect);
+    WriteAttrs(e, r);
     WriteCommon(e, r.Base);
 }
 
@@ -348,9 +433,7 @@ void WriteFigure(TiXmlElement* e, const HistoFigure& f) {
     WriteChild(e, "Align", f.Align);
 }
 void ReadFigure(const TiXmlElement* e, FPieFigure& f) {
-    f.DrawComm = ReadInt(e, "DrawComm");
-    f.StartDegree = ReadReal(e, "StartDegree");
-    f.TotalValue = ReadReal(e, "TotalValue");
+    ReadAttrs(e, f);
     ReadCommon(e, f.Base);
     ReadChild(e, "Rect", f.Rect);
     ReadRealsChild(e, "Value", f.Value);
@@ -375,9 +458,7 @@ void ReadFigure(const TiXmlElement* e, FPieFigure& f) {
     }
 }
 void WriteFigure(TiXmlElement* e, const FPieFigure& f) {
-    WriteInt(e, "DrawComm", f.DrawComm);
-    WriteReal(e, "StartDegree", f.StartDegree);
-    WriteReal(e, "TotalValue", f.TotalValue);
+    WriteAttrs(e, f);
     WriteCommon(e, f.Base);
     WriteChild(e, "Rect", f.Rect);
     WriteReals(AddChild(e, "Value"), f.Value);
@@ -412,19 +493,7 @@ void WriteFigures(TiXmlElement* e, const char* name, const std::vector<Fig>& lis
 }
 
 void ReadRulerSide(const TiXmlElement* e, RulerSide& r) {
-    r.SmallVal = ReadReal(e, "SmallVal");
-    r.LargeVal = ReadReal(e, "LargeVal");
-    r.DrawLine = ReadInt(e, "DrawLine");
-    r.LineStartVal = ReadReal(e, "LineStartVal");
-    r.LineSpan = ReadReal(e, "LineSpan");
-    r.LineLen = ReadReal(e, "LineLen");
-    r.LineMaxNum = ReadInt(e, "LineMaxNum");
-    r.DrawComm = ReadInt(e, "DrawComm");
-    r.CommFlag = ReadInt(e, "CommFlag");
-    r.CommStartIdx = ReadInt(e, "CommStartIdx");
-    r.CommSpan = ReadInt(e, "CommSpan");
-    r.CommMaxNum = ReadInt(e, "CommMaxNum");
-    r.DesimalNum = ReadInt(e, "DesimalNum");
+    ReadAttrs(e, r);
     ReadChild(e, "RulerPen", r.RulerPen);
     ReadChild(e, "RulerFont", r.RulerFont);
     ReadChild(e, "RulerTAlign", r.RulerTAlign);
@@ -432,19 +501,7 @@ void ReadRulerSide(const TiXmlElement* e, RulerSide& r) {
 }
 
 void WriteRulerSide(TiXmlElement* e, const RulerSide& r) {
-    WriteReal(e, "SmallVal", r.SmallVal);
-    WriteReal(e, "LargeVal", r.LargeVal);
-    WriteInt(e, "DrawLine", r.DrawLine);
-    WriteReal(e, "LineStartVal", r.LineStartVal);
-    WriteReal(e, "LineSpan", r.LineSpan);
-    WriteWholeReal(e, "LineLen", r.LineLen);
-    WriteInt(e, "LineMaxNum", r.LineMaxNum);
-    WriteInt(e, "DrawComm", r.DrawComm);
-    WriteInt(e, "CommFlag", r.CommFlag);
-    WriteInt(e, "CommStartIdx", r.CommStartIdx);
-    WriteInt(e, "CommSpan", r.CommSpan);
-    WriteInt(e, "CommMaxNum", r.CommMaxNum);
-    WriteInt(e, "DesimalNum", r.DesimalNum);
+    WriteAttrs(e, r);
     WriteChild(e, "RulerPen", r.RulerPen);
     WriteChild(e, "RulerFont", r.RulerFont);
     WriteChild(e, "RulerTAlign", r.RulerTAlign);
@@ -512,134 +569,46 @@ TiXmlElement* AddChild(TiXmlElement* parent, const char* name) {
 
 // Shared pieces.
 
-void Read(const TiXmlElement* e, CtrlHeader& r) {
-    r.ID = ReadInt(e, "ID");
-    r.CtrlType = ReadInt(e, "CtrlType");
-    r.ValidMask = ReadInt(e, "ValidMask");
-    r.GUID = ReadText(e, "GUID");
-}
-void Write(TiXmlElement* e, const CtrlHeader& r) {
-    WriteInt(e, "ID", r.ID);
-    WriteInt(e, "CtrlType", r.CtrlType);
-    WriteInt(e, "ValidMask", r.ValidMask);
-    WriteText(e, "GUID", r.GUID);
-}
+void Read(const TiXmlElement* e, CtrlHeader& r) { ReadAttrs(e, r); }
+void Write(TiXmlElement* e, const CtrlHeader& r) { WriteAttrs(e, r); }
 
-void Read(const TiXmlElement* e, GradientLine& r) {
-    r.Type = ReadInt(e, "Type");
-    r.ScaleDependBgn = ReadInt(e, "ScaleDependBgn");
-    r.RulerDependBgn = ReadInt(e, "RulerDependBgn");
-    r.BgnPtX = ReadReal(e, "BgnPtX");
-    r.BgnPtY = ReadReal(e, "BgnPtY");
-    r.ScaleDependEnd = ReadInt(e, "ScaleDependEnd");
-    r.RulerDependEnd = ReadInt(e, "RulerDependEnd");
-    r.EndPtX = ReadReal(e, "EndPtX");
-    r.EndPtY = ReadReal(e, "EndPtY");
-    r.Degree = ReadReal(e, "Degree");
-}
-void Write(TiXmlElement* e, const GradientLine& r) {
-    WriteInt(e, "Type", r.Type);
-    WriteInt(e, "ScaleDependBgn", r.ScaleDependBgn);
-    WriteInt(e, "RulerDependBgn", r.RulerDependBgn);
-    WriteReal(e, "BgnPtX", r.BgnPtX);
-    WriteReal(e, "BgnPtY", r.BgnPtY);
-    WriteInt(e, "ScaleDependEnd", r.ScaleDependEnd);
-    WriteInt(e, "RulerDependEnd", r.RulerDependEnd);
-    WriteReal(e, "EndPtX", r.EndPtX);
-    WriteReal(e, "EndPtY", r.EndPtY);
-    WriteReal(e, "Degree", r.Degree);
-}
+void Read(const TiXmlElement* e, GradientLine& r) { ReadAttrs(e, r); }
+void Write(TiXmlElement* e, const GradientLine& r) { WriteAttrs(e, r); }
 
 void Read(const TiXmlElement* e, BrushRecord& r) {
-    r.Type = ReadInt(e, "Type");
-    r.ForeColor = ReadColour(e, "ForeColor");
-    r.BackColor = ReadColour(e, "BackColor");
-    r.HatchStyle = ReadInt(e, "HatchStyle");
+    ReadAttrs(e, r);
     ReadChild(e, "LineGBrushInfo", r.LineGBrushInfo);
 }
 void Write(TiXmlElement* e, const BrushRecord& r) {
-    WriteInt(e, "Type", r.Type);
-    WriteColour(e, "ForeColor", r.ForeColor);
-    WriteColour(e, "BackColor", r.BackColor);
-    WriteInt(e, "HatchStyle", r.HatchStyle);
+    WriteAttrs(e, r);
     WriteChild(e, "LineGBrushInfo", r.LineGBrushInfo);
 }
 
 void Read(const TiXmlElement* e, PenRecord& r) {
-    r.Type = ReadInt(e, "Type");
-    r.Width = ReadReal(e, "Width");
-    r.DashStyle = ReadInt(e, "DashStyle");
-    r.Align = ReadInt(e, "Align");
-    r.BgnCaps = ReadInt(e, "BgnCaps");
-    r.EndCaps = ReadInt(e, "EndCaps");
-    r.LineJoin = ReadInt(e, "LineJoin");
+    ReadAttrs(e, r);
     ReadChild(e, "PenBrush", r.PenBrush);
 }
 void Write(TiXmlElement* e, const PenRecord& r) {
-    WriteInt(e, "Type", r.Type);
-    WriteReal(e, "Width", r.Width);
-    WriteInt(e, "DashStyle", r.DashStyle);
-    WriteInt(e, "Align", r.Align);
-    WriteInt(e, "BgnCaps", r.BgnCaps);
-    WriteInt(e, "EndCaps", r.EndCaps);
-    WriteInt(e, "LineJoin", r.LineJoin);
+    WriteAttrs(e, r);
     WriteChild(e, "PenBrush", r.PenBrush);
 }
 
 void Read(const TiXmlElement* e, FontRecord& r) {
-    r.FtName = ReadText(e, "FtName");
-    r.Size = ReadReal(e, "Size");
-    r.Style = ReadInt(e, "Style");
-    r.Unit = ReadInt(e, "Unit");
+    ReadAttrs(e, r);
     ReadChild(e, "PenBrush", r.PenBrush);
 }
 void Write(TiXmlElement* e, const FontRecord& r) {
-    WriteText(e, "FtName", r.FtName);
-    WriteWholeReal(e, "Size", r.Size);
-    WriteInt(e, "Style", r.Style);
-    WriteInt(e, "Unit", r.Unit);
+    WriteAttrs(e, r);
     WriteChild(e, "PenBrush", r.PenBrush);
 }
 
-void Read(const TiXmlElement* e, TextFormat& r) {
-    r.AlignH = ReadInt(e, "AlignH");
-    r.AlignV = ReadInt(e, "AlignV");
-    r.Format = ReadInt(e, "Format");
-    r.Rotate = ReadInt(e, "Rotate");
-    r.RotDegree = ReadReal(e, "RotDegree");
-}
-void Write(TiXmlElement* e, const TextFormat& r) {
-    WriteInt(e, "AlignH", r.AlignH);
-    WriteInt(e, "AlignV", r.AlignV);
-    WriteInt(e, "Format", r.Format);
-    WriteInt(e, "Rotate", r.Rotate);
-    WriteReal(e, "RotDegree", r.RotDegree);
-}
+void Read(const TiXmlElement* e, TextFormat& r) { ReadAttrs(e, r); }
+void Write(TiXmlElement* e, const TextFormat& r) { WriteAttrs(e, r); }
 
-void Read(const TiXmlElement* e, RectF& r) {
-    r.RcL = ReadReal(e, "RcL");
-    r.RcT = ReadReal(e, "RcT");
-    r.RcWidth = ReadReal(e, "RcWidth");
-    r.RcHeight = ReadReal(e, "RcHeight");
-}
-void Write(TiXmlElement* e, const RectF& r) {
-    WriteReal(e, "RcL", r.RcL);
-    WriteReal(e, "RcT", r.RcT);
-    WriteReal(e, "RcWidth", r.RcWidth);
-    WriteReal(e, "RcHeight", r.RcHeight);
-}
-void Read(const TiXmlElement* e, RectI& r) {
-    r.RcL = ReadInt(e, "RcL");
-    r.RcT = ReadInt(e, "RcT");
-    r.RcWidth = ReadInt(e, "RcWidth");
-    r.RcHeight = ReadInt(e, "RcHeight");
-}
-void Write(TiXmlElement* e, const RectI& r) {
-    WriteInt(e, "RcL", r.RcL);
-    WriteInt(e, "RcT", r.RcT);
-    WriteInt(e, "RcWidth", r.RcWidth);
-    WriteInt(e, "RcHeight", r.RcHeight);
-}
+void Read(const TiXmlElement* e, RectF& r) { ReadAttrs(e, r); }
+void Write(TiXmlElement* e, const RectF& r) { WriteAttrs(e, r); }
+void Read(const TiXmlElement* e, RectI& r) { ReadAttrs(e, r); }
+void Write(TiXmlElement* e, const RectI& r) { WriteAttrs(e, r); }
 
 void ReadPoints(const TiXmlElement* e, PointList& list) {
     // Every "Pt" child counts; "Count" does not bound the list.
@@ -685,37 +654,25 @@ void WriteTexts(TiXmlElement* e, const std::vector<QString>& list) {
 // Sections.
 
 void Read(const TiXmlElement* e, BkRecord& r) {
-    if (const TiXmlElement* d = Child(e, "Data")) {
-        r.Data.HLineNUM = ReadInt(d, "HLineNUM");
-        r.Data.VLineNUM = ReadInt(d, "VLineNUM");
-        r.Data.ImagePath = ReadText(d, "ImagePath");
-    }
+    if (const TiXmlElement* d = Child(e, "Data")) ReadAttrs(d, r.Data);
     ReadChild(e, "BkBrush", r.BkBrush);
     ReadChild(e, "HPen", r.HPen);
     ReadChild(e, "VPen", r.VPen);
 }
 void Write(TiXmlElement* e, const BkRecord& r) {
-    TiXmlElement* d = AddChild(e, "Data");
-    WriteInt(d, "HLineNUM", r.Data.HLineNUM);
-    WriteInt(d, "VLineNUM", r.Data.VLineNUM);
-    WriteText(d, "ImagePath", r.Data.ImagePath);
+    WriteAttrs(AddChild(e, "Data"), r.Data);
     WriteChild(e, "BkBrush", r.BkBrush);
     WriteChild(e, "HPen", r.HPen);
     WriteChild(e, "VPen", r.VPen);
 }
 
 void Read(const TiXmlElement* e, ContentRecord& r) {
-    if (const TiXmlElement* d = Child(e, "Data")) {
-        r.Data.DynEdit = ReadInt(d, "DynEdit");
-        r.Data.Text = ReadText(d, "Text");
-    }
+    if (const TiXmlElement* d = Child(e, "Data")) ReadAttrs(d, r.Data);
     ReadChild(e, "Font", r.Font);
     ReadChild(e, "TAlign", r.TAlign);
 }
 void Write(TiXmlElement* e, const ContentRecord& r) {
-    TiXmlElement* d = AddChild(e, "Data");
-    WriteInt(d, "DynEdit", r.Data.DynEdit);
-    WriteText(d, "Text", r.Data.Text);
+    WriteAttrs(AddChild(e, "Data"), r.Data);
     WriteChild(e, "Font", r.Font);
     WriteChild(e, "TAlign", r.TAlign);
 }
@@ -832,22 +789,7 @@ void WriteControlBody(TiXmlElement* e, const FieldBase& base, const RectI& cell,
 }
 
 void Read(const TiXmlElement* e, PageInfoRecord& r) {
-    r.PaperType = ReadInt(e, "PaperType");
-    r.Unit = ReadInt(e, "Unit");
-    r.PaperDirect = ReadInt(e, "PaperDirect");
-    r.LeftMargin = ReadInt(e, "LeftMargin");
-    r.LeftMarginVal = ReadReal(e, "LeftMarginVal");
-    r.TopMargin = ReadInt(e, "TopMargin");
-    r.TopMarginVal = ReadReal(e, "TopMarginVal");
-    r.RightMargin = ReadInt(e, "RightMargin");
-    r.RightMarginVal = ReadReal(e, "RightMarginVal");
-    r.BottomMargin = ReadInt(e, "BottomMargin");
-    r.BottomMarginVal = ReadReal(e, "BottomMarginVal");
-    r.VSpan = ReadReal(e, "VSpan");
-    r.HSpan = ReadReal(e, "HSpan");
-    r.DrawPageNum = ReadInt(e, "DrawPageNum");
-    r.PageNumStyle = ReadInt(e, "PageNumStyle");
-    r.PageNumPos = ReadInt(e, "PageNumPos");
+    ReadAttrs(e, r);
     ReadChild(e, "PenLeft", r.PenLeft);
     ReadChild(e, "PenRight", r.PenRight);
     ReadChild(e, "PenTop", r.PenTop);
@@ -855,22 +797,7 @@ void Read(const TiXmlElement* e, PageInfoRecord& r) {
 }
 
 void Write(TiXmlElement* e, const PageInfoRecord& r) {
-    WriteInt(e, "PaperType", r.PaperType);
-    WriteInt(e, "Unit", r.Unit);
-    WriteInt(e, "PaperDirect", r.PaperDirect);
-    WriteInt(e, "LeftMargin", r.LeftMargin);
-    WriteReal(e, "LeftMarginVal", r.LeftMarginVal);
-    WriteInt(e, "TopMargin", r.TopMargin);
-    WriteReal(e, "TopMarginVal", r.TopMarginVal);
-    WriteInt(e, "RightMargin", r.RightMargin);
-    WriteReal(e, "RightMarginVal", r.RightMarginVal);
-    WriteInt(e, "BottomMargin", r.BottomMargin);
-    WriteReal(e, "BottomMarginVal", r.BottomMarginVal);
-    WriteReal(e, "VSpan", r.VSpan);
-    WriteReal(e, "HSpan", r.HSpan);
-    WriteInt(e, "DrawPageNum", r.DrawPageNum);
-    WriteInt(e, "PageNumStyle", r.PageNumStyle);
-    WriteInt(e, "PageNumPos", r.PageNumPos);
+    WriteAttrs(e, r);
     WriteChild(e, "PenLeft", r.PenLeft);
     WriteChild(e, "PenRight", r.PenRight);
     WriteChild(e, "PenTop", r.PenTop);

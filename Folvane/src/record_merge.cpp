@@ -270,43 +270,32 @@ void MergeData(WaveData& dst, const WaveData& src) {
 
 }  // namespace
 
-void MergeFigure(LineFigure& dst, const LineFigure& src) {
+namespace {
+
+// Most kinds are a pen (and a brush) over their data; the parts are disjoint,
+// so the order of the merges does not matter.
+template <class Fig>
+void MergePenAndData(Fig& dst, const Fig& src) {
     MergePen(dst.Pen, src.Pen);
     MergeData(dst.Data, src.Data);
 }
-void MergeFigure(RectFigure& dst, const RectFigure& src) {
-    MergePen(dst.Pen, src.Pen);
-    MergeBrush(dst.Brush, src.Brush);
-    MergeData(dst.Data, src.Data);
-}
-void MergeFigure(PieFigure& dst, const PieFigure& src) {
-    MergePen(dst.Pen, src.Pen);
-    MergeBrush(dst.Brush, src.Brush);
-    MergeData(dst.Data, src.Data);
-}
-void MergeFigure(ArcFigure& dst, const ArcFigure& src) {
-    MergePen(dst.Pen, src.Pen);
-    MergeData(dst.Data, src.Data);
-}
-void MergeFigure(PolyFigure& dst, const PolyFigure& src) {
-    MergePen(dst.Pen, src.Pen);
-    MergeBrush(dst.Brush, src.Brush);
-    MergeData(dst.Data, src.Data);
-}
-void MergeFigure(CurveFigure& dst, const CurveFigure& src) {
-    MergePen(dst.Pen, src.Pen);
-    MergeData(dst.Data, src.Data);
-}
-void MergeFigure(CloseCurveFigure& dst, const CloseCurveFigure& src) {
-    MergeData(dst.Data, src.Data);
-    MergePen(dst.Pen, src.Pen);
+template <class Fig>
+void MergePenBrushAndData(Fig& dst, const Fig& src) {
+    MergePenAndData(dst, src);
     MergeBrush(dst.Brush, src.Brush);
 }
-void MergeFigure(ComplexFigure& dst, const ComplexFigure& src) {
-    MergePen(dst.Pen, src.Pen);
-    MergeBrush(dst.Brush, src.Brush);
-    MergeData(dst.Data, src.Data);
-}
+
+}  // namespace
+
+void MergeFigure(LineFigure& dst, const LineFigure& src) { MergePenAndData(dst, src); }
+void MergeFigure(ArcFigure& dst, const ArcFigure& src) { MergePenAndData(dst, src); }
+void MergeFigure(CurveFigure& dst, const CurveFigure& src) { MergePenAndData(dst, src); }
+void MergeFigure(AutoWaveFigure& dst, const AutoWaveFigure& src) { MergePenAndData(dst, src); }
+void MergeFigure(RectFigure& dst, const RectFigure& src) { MergePenBrushAndData(dst, src); }
+void MergeFigure(PieFigure& dst, const PieFigure& src) { MergePenBrushAndData(dst, src); }
+void MergeFigure(PolyFigure& dst, const PolyFigure& src) { MergePenBrushAndData(dst, src); }
+void MergeFigure(CloseCurveFigure& dst, const CloseCurveFigure& src) { MergePenBrushAndData(dst, src); }
+void MergeFigure(ComplexFigure& dst, const ComplexFigure& src) { MergePenBrushAndData(dst, src); }
 void MergeFigure(UnionComplexFigure& dst, const UnionComplexFigure& src) {
     // Only the brush (with its gradient line) is merged.
     MergeBrush(dst.Brush, src.Brush);
@@ -342,10 +331,6 @@ void MergeFigure(FlowStrFigure& dst, const FlowStrFigure& src) {
     MergeData(dst.Data, src.Data);
     MergeFont(dst.Font, src.Font);
     MergeTextFormat(dst.Align, src.Align);
-}
-void MergeFigure(AutoWaveFigure& dst, const AutoWaveFigure& src) {
-    MergeData(dst.Data, src.Data);
-    MergePen(dst.Pen, src.Pen);
 }
 
 void MergeFieldBase(FieldBase& dst, const FieldBase& src) {

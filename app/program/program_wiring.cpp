@@ -8,6 +8,7 @@
 #include "cases/ui/case_delete_dlg.h"
 #include "controls/ui/doc_template_registry.h"
 #include "platform/ui/ui_service.h"
+#include "results/ui/report_view_command.h"
 #include "results/ui/template_select_dlg.h"
 #include "review/ui/wave_child_frame.h"
 
@@ -29,4 +30,5 @@ void WireProgram() {
         CTemplateSelectDlg dlg(frame);
         platform::Ui().ExecDialog(dlg);
     });
+    InstallReportViewCommand();
 }

@@ -25,14 +25,14 @@ struct MenuText {
 };
 
 // The case menu: pop-up title keys, then the items.
-struct PopupSpec {
+struct PopupPlan {
     const char* section;
     const char* key;
     std::vector<MenuText> items;  // id 0 = separator
 };
 
-const std::vector<PopupSpec>& CaseMenu() {
-    static const std::vector<PopupSpec> menu = {
+const std::vector<PopupPlan>& CaseMenu() {
+    static const std::vector<PopupPlan> menu = {
         {"Menu", "IDS_FILE",
          {{ID_FILE_IMPORT_DATA, "Case Manage", "IDS_IMPORT_CASE"},
           {ID_PATIENT_INFO, "Case Manage", "IDS_STATIC_PATIENT_INFO"},
@@ -80,7 +80,7 @@ QString CWaveChildFrame::CaseCaption() {
 }
 
 void CWaveChildFrame::BuildMenu() {
-    for (const PopupSpec& p : CaseMenu()) {
+    for (const PopupPlan& p : CaseMenu()) {
         QMenu* menu = AddMenu(QString());
         for (const MenuText& item : p.items) {
             if (item.id == 0) {

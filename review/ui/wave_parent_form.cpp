@@ -1,15 +1,18 @@
 #include "review/ui/wave_parent_form.h"
 
+#include <QDateTime>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "app/app_globals.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
+#include "cases/case_table.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "review/open_case_steps.h"
@@ -17,6 +20,10 @@
 namespace {
 
 const QString kSection = QStringLiteral("Case Window");
+
+// The rows of the case form, in order.
+const char* const kFormKeys[] = {"IDS_PATIENT_NAME", "IDS_CASE_ID",      "IDS_MODEL",
+                                 "IDS_RECORD_DATE",  "IDS_RECORD_START", "IDS_RECORD_DURATION"};
 
 QTableWidget* MakeTable(QWidget* parent, int id) {
     auto* t = new QTableWidget(parent);
@@ -39,10 +46,16 @@ CWaveParentForm::CWaveParentForm() {
     m_model = new QLabel(this);
     platform::setControlId(m_name, IDC_NAME);
     platform::setControlId(m_id, IDC_ID);
+    m_date = new QLabel(this);
+    m_start = new QLabel(this);
+    m_duration = new QLabel(this);
     platform::setControlId(m_model, IDC_MODEL);
-    form->addRow(UiText(kSection, QStringLiteral("IDS_PATIENT_NAME")), m_name);
-    form->addRow(UiText(kSection, QStringLiteral("IDS_CASE_ID")), m_id);
-    form->addRow(UiText(kSection, QStringLiteral("IDS_MODEL")), m_model);
+    platform::setControlId(m_date, IDC_RECORD_DATE);
+    platform::setControlId(m_start, IDC_RECORD_START);
+    platform::setControlId(m_duration, IDC_RECORD_DURATION);
+    QLabel* values[] = {m_name, m_id, m_model, m_date, m_start, m_duration};
+    for (int row = 0; row < static_cast<int>(std::size(kFormKeys)); ++row)
+        form->addRow(UiText(kSection, QLatin1String(kFormKeys[row])), values[row]);
     layout->addLayout(form);
     auto* split = new QSplitter(Qt::Vertical, this);
     m_channels = MakeTable(split, IDC_CHANNELS);
@@ -61,11 +74,10 @@ void CWaveParentForm::ToggleEventList() {
 bool CWaveParentForm::ApplyLanguageTexts() {
     auto* form = findChild<QFormLayout*>();
     if (form) {
-        const char* keys[] = {"IDS_PATIENT_NAME", "IDS_CASE_ID", "IDS_MODEL"};
-        for (int row = 0; row < 3; ++row) {
+        for (int row = 0; row < static_cast<int>(std::size(kFormKeys)); ++row) {
             if (auto* item = form->itemAt(row, QFormLayout::LabelRole)) {
                 if (auto* label = qobject_cast<QLabel*>(item->widget())) {
-                    label->setText(UiText(kSection, QLatin1String(keys[row])));
+                    label->setText(UiText(kSection, QLatin1String(kFormKeys[row])));
                 }
             }
         }
@@ -85,6 +97,10 @@ void CWaveParentForm::Refresh() {
     m_name->setText(g_patientInfo.m_strName);
     m_id->setText(QString::number(g_patientInfo.m_nOrderID));
     m_model->setText(g_strProject);
+    const QDateTime start = g_patientInfo.m_tRecordStart;
+    m_date->setText(start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    m_start->setText(start.isValid() ? start.toString(QStringLiteral("hh:mm:ss")) : QString());
+    m_duration->setText(DurationTextOfSeconds(g_caseFiles.GetRecordLength()));
     const QList<CaseChannel> channels = OpenCaseChannels();
     m_channels->setRowCount(static_cast<int>(channels.size()));
     for (int i = 0; i < channels.size(); ++i) {

@@ -21,7 +21,15 @@ private:
 
 class CWaveParentForm : public CLangInterFormView {
 public:
-    enum { IDC_NAME = 3001, IDC_ID = 3002, IDC_MODEL = 3003, IDC_CHANNELS = 3004 };
+    enum {
+        IDC_NAME = 3001,
+        IDC_ID = 3002,
+        IDC_MODEL = 3003,
+        IDC_CHANNELS = 3004,
+        IDC_RECORD_DATE = 3005,
+        IDC_RECORD_START = 3006,
+        IDC_RECORD_DURATION = 3007
+    };
 
     CWaveParentForm();
     bool ApplyLanguageTexts() override;
@@ -36,6 +44,9 @@ private:
     QLabel* m_name;
     QLabel* m_id;
     QLabel* m_model;
+    QLabel* m_date;
+    QLabel* m_start;
+    QLabel* m_duration;
     QTableWidget* m_channels;
     CEventListForm* m_eventList;
 };

@@ -102,8 +102,9 @@ TEST(ReportLibrary, TheSharedLibraryExportsItsFactory) {
     library->ObjectRelease();
 }
 
-TEST(ReportLibrary, TheSharedLibraryNeedsOnlyMutrelTinyXmlAndQtCore) {
-    vtest::ExpectNeedsOnly("libFolvane.so", {"libMutrel.so", "libtinyxml", "libQt6Core"});
+// It binds Mutrel; TinyXML and Qt come in only as far as its code uses them.
+TEST(ReportLibrary, TheSharedLibraryBindsMutrelAndNoApplicationPackage) {
+    vtest::ExpectNeedsOnly("libFolvane.so", {"libMutrel.so"});
 }
 
 // Stand-in services that log their release.

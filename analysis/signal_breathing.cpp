@@ -72,7 +72,9 @@ std::vector<uint8_t> FlatSeconds(const int16_t* samples, size_t count, double ra
         const size_t b = s * perSec, e = std::min(count, b + perSec);
         if (b >= e) break;
         int lo = samples[b], hi = samples[b];
-        for (size_t i = b + 1; i < e; ++i) {
+        size_t i = b + 1;
+        // A live second leaves the range within a few samples.
+        for (; i < e && hi - lo <= kFlatRange; ++i) {
             lo = std::min<int>(lo, samples[i]);
             hi = std::max<int>(hi, samples[i]);
         }
@@ -208,13 +210,13 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
         const size_t e = std::min(secs, s + kArtefactPadSec + 1);
         std::fill(artefact.begin() + b, artefact.begin() + e, uint8_t{1});
     }
-    std::vector<float> base = base1;
-    for (const float low : {0.6f, kReducedForBaseline}) {
-        std::vector<uint8_t> mask(secs);
-        for (size_t s = 0; s < secs; ++s)
-            mask[s] = !artefact[s] && env1[s] >= low * base[s] && env1[s] <= kRecoveryForBaseline * base[s];
-        base = RollingQuantile(env1, mask, kBaselineBeforeSec, kBaselineAfterSec, 0.5, 0.0f, hi, 512, 20, median);
-    }
+    // The upper quantile sits a little above the median of normal breathing.
+    std::vector<uint8_t> mask(secs);
+    for (size_t s = 0; s < secs; ++s)
+        mask[s] = !artefact[s] && env1[s] >= kReducedForBaseline * 0.9f * base1[s] &&
+                  env1[s] <= kRecoveryForBaseline * base1[s];
+    const std::vector<float> base =
+        RollingQuantile(env1, mask, kBaselineBeforeSec, kBaselineAfterSec, 0.5, 0.0f, hi, 512, 20, median);
     t.base.resize(t.x.size());
     t.usable.resize(t.x.size());
     for (size_t i = 0; i < t.x.size(); ++i) {

@@ -1,27 +1,19 @@
 #pragma once
 
-// The case list: report-style rows with full-row, multiple selection, grid
-// lines, odd rows on RGB(235, 235, 235) and even rows white. Each row carries
-// its case ID.
+// The case list: the striped report list with grid lines and full-row,
+// multiple selection; each row carries its case ID.
 
-#include <QTreeWidget>
+#include "controls/ui/striped_list_ctrl.h"
 
-class CCaseListCtrl : public QTreeWidget {
+class CCaseListCtrl : public CStripedListCtrl {
 public:
     explicit CCaseListCtrl(QWidget* parent = nullptr);
 
-    int GetItemCount() const { return topLevelItemCount(); }
     // Appends a row with the texts by column and the case ID as its data.
     void AppendRow(const QStringList& texts, int id);
-    int GetItemData(int row) const;
-    QString GetItemText(int row, int column) const;
-    void SetItemText(int row, int column, const QString& text);
-    void DeleteItem(int row);
+    int CaseId(int row) const;
     // The selected rows in list order.
     QList<int> SelectedRows() const;
     // Makes the row the only selected one and the current one.
     void SelectOnly(int row);
-
-protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

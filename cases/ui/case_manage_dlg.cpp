@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -22,9 +23,10 @@
 #include "cases/case_record.h"
 #include "cases/db_connection.h"
 #include "cases/ui/case_list_ctrl.h"
-#include "cases/ui/case_photo_label.h"
 #include "cases/ui/patient_fields.h"
+#include "controls/ui/folder_dialog.h"
 #include "controls/ui/limited_edit.h"
+#include "controls/ui/painted_label.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/ui_service.h"
@@ -87,7 +89,9 @@ CCaseManageDlg::CCaseManageDlg(QWidget* parent, std::function<void(int)> openCas
     m_diagnosePhysician = TextField(IDC_DIAGNOSE_PHYSICIAN, 40, group);
     m_hospitalNo = TextField(IDC_HOSPITAL_NO, 50, group);
     m_bedNo = TextField(IDC_BED_NO, 50, group);
-    m_photo = new CCasePhotoLabel(this);
+    m_photo = new CPaintedLabel(this);
+    m_photo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_photo->setMinimumSize(120, 150);
     setControlId(m_photo, IDC_PHOTO);
 
     auto* grid = new QGridLayout(group);
@@ -163,8 +167,8 @@ CCaseManageDlg::CCaseManageDlg(QWidget* parent, std::function<void(int)> openCas
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
 
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { OnListSelectionChanged(); });
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { OnOpenSelectedCase(); });
+    connect(m_list, &QTableWidget::itemSelectionChanged, this, [this] { OnListSelectionChanged(); });
+    connect(m_list, &QTableWidget::itemDoubleClicked, this, [this] { OnOpenSelectedCase(); });
     m_list->installEventFilter(this);
     connect(save, &QPushButton::clicked, this, [this] { OnSaveCase(); });
     connect(del, &QPushButton::clicked, this, [this] { OnDeleteCase(); });
@@ -195,14 +199,20 @@ void CCaseManageDlg::OnInitDialog() {
     SetLanguageTexts();
     const char* titles[] = {"IDS_STATIC_CASE_ID", "IDS_LIST_ITEM1",       "IDS_STATIC_SEX",
                             "IDS_STATIC_AGE",     "IDS_STATIC_STARTTIME", "IDS_STATIC_TOTALTIME"};
-    QStringList header;
-    for (const char* t : titles) header << ColumnTitle(t);
-    m_list->setHeaderLabels(header);
     const int w = m_list->minimumWidth();
     const int widths[] = {w / 6, w / 6, w / 12, w / 12, 7 * w / 24, w / 4};
-    for (int c = 0; c < 6; ++c) m_list->setColumnWidth(c, widths[c]);
-    // Sex and age fit their titles.
-    for (int c : {2, 3}) m_list->setColumnWidth(c, std::max(widths[c], m_list->header()->sectionSizeHint(c)));
+    for (int c = 0; c < 6; ++c) m_list->InsertColumn(c, ColumnTitle(titles[c]), widths[c]);
+    // Sex and age fit their titles; the sex column also its longest text.
+    for (int c : {2, 3})
+        m_list->setColumnWidth(c, std::max(widths[c], m_list->horizontalHeader()->sectionSizeHint(c)));
+    int sexWidth = m_list->columnWidth(2);
+    for (int i = 0; i < m_sex->count(); ++i)
+        sexWidth = std::max(sexWidth, m_list->fontMetrics().horizontalAdvance(m_sex->itemText(i)) + 12);
+    m_list->setColumnWidth(2, sexWidth);
+    // Every column in view without scrolling.
+    int total = 0;
+    for (int c = 0; c < 6; ++c) total += m_list->columnWidth(c);
+    m_list->setMinimumWidth(total + 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width());
 
     const QDate today = QDate::currentDate();
     m_birth->setDateRange(QDate(today.year() - 200, today.month(), today.day()), today);
@@ -259,17 +269,17 @@ void CCaseManageDlg::OnListSelectionChanged() {
         m_nCurSel = -1;
         return;
     }
-    QTreeWidgetItem* current = m_list->currentItem();
-    int row = current && current->isSelected() ? m_list->indexOfTopLevelItem(current) : selected.front();
+    const int current = m_list->currentRow();
+    const int row = selected.contains(current) ? current : selected.front();
     if (row != m_nCurSel) {
         EnableCaseButtons(true);
         m_bPhotoChanged = false;
-        const int id = m_list->GetItemData(row);
+        const int id = m_list->CaseId(row);
         m_strPhotoPath = m_library->FindCasePhoto(id);
         LoadCase(id);
         m_nCurSel = row;
     }
-    m_photo->SetPicturePath(m_strPhotoPath);
+    m_photo->ShowImage(m_strPhotoPath);
 }
 
 void CCaseManageDlg::LoadCase(int id) {
@@ -338,7 +348,7 @@ void CCaseManageDlg::OnSaveCase() {
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) return static_cast<void>(UiMessage(Message("IDS_MESSAGE28")));
     const int row = selected.front();
-    const int id = m_list->GetItemData(row);
+    const int id = m_list->CaseId(row);
 
     CaseEdits edits;
     edits.pid = m_pid->text();
@@ -377,7 +387,7 @@ void CCaseManageDlg::OnSaveCase() {
     if (m_bPhotoChanged && !outcome.photoCopyFailed) {
         m_bPhotoChanged = false;
         m_strPhotoPath = m_library->FindCasePhoto(id);
-        m_photo->SetPicturePath(m_strPhotoPath);
+        m_photo->ShowImage(m_strPhotoPath);
     }
 }
 
@@ -385,7 +395,7 @@ void CCaseManageDlg::OnOpenSelectedCase() {
     const QList<int> selected = m_list->SelectedRows();
     if (selected.isEmpty()) return static_cast<void>(UiMessage(Message("IDS_MESSAGE1")));
     if (selected.size() > 1) return static_cast<void>(UiMessage(Message("IDS_MESSAGE54")));
-    const int id = m_list->GetItemData(selected.front());
+    const int id = m_list->CaseId(selected.front());
     CCaseRecord record = g_patientInfo;
     record.m_nOrderID = id;
     SetPatientInfo(record);
@@ -396,13 +406,13 @@ void CCaseManageDlg::OnOpenSelectedCase() {
 void CCaseManageDlg::OnExportRecordings() {
     const QList<int> selected = m_list->SelectedRows();
     if (selected.isEmpty()) return static_cast<void>(UiMessage(Message("IDS_MESSAGE1")));
-    const QString folder = platform::Ui().GetExistingFolder(this, UiText(kCase, QStringLiteral("IDS_INFORMATION")),
-                                                            QString());
-    if (folder.isEmpty()) return;
+    CFolderDialog picker(UiText(kCase, QStringLiteral("IDS_INFORMATION")), QString(), this);
+    if (picker.DoModal() != platform::IDOK) return;
+    const QString folder = picker.GetFolderPath();
     for (int i = static_cast<int>(selected.size()) - 1; i >= 0; --i) {
         const int row = selected[i];
         QString error;
-        if (!m_library->ExportRecording(m_list->GetItemData(row), m_list->GetItemText(row, 1), folder, nullptr,
+        if (!m_library->ExportRecording(m_list->CaseId(row), m_list->GetItemText(row, 1), folder, nullptr,
                                         &error)) {
             platform::Ui().MessageBox(this, error, QStringLiteral("Error"), platform::MB_OK | platform::MB_ICONERROR);
         }
@@ -423,7 +433,7 @@ void CCaseManageDlg::OnChoosePhoto() {
     }
     m_strPhotoPath = path;
     m_bPhotoChanged = true;
-    m_photo->SetPicturePath(path);
+    m_photo->ShowImage(path);
 }
 
 void CCaseManageDlg::OnDeleteCase() {
@@ -436,7 +446,7 @@ void CCaseManageDlg::OnDeleteCase() {
     // From the bottom up: removing a row never moves one still to be handled.
     for (int i = static_cast<int>(selected.size()) - 1; i >= 0; --i) {
         const int row = selected[i];
-        const int id = m_list->GetItemData(row);
+        const int id = m_list->CaseId(row);
         if (m_library->DeleteCase(id) != DeleteCaseResult::Deleted) {
             kept << m_list->GetItemText(row, 1) + QStringLiteral(" (") + m_list->GetItemText(row, 0) +
                         QLatin1Char(')');

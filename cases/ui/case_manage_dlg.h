@@ -14,7 +14,7 @@
 class CCaseLibrary;
 class CDbConnection;
 class CCaseListCtrl;
-class CCasePhotoLabel;
+class CPaintedLabel;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -105,7 +105,7 @@ private:
     QTimer m_timer1;
 
     CCaseListCtrl* m_list;
-    CCasePhotoLabel* m_photo;
+    CPaintedLabel* m_photo;
     QDateEdit* m_birth;
     QComboBox* m_sex;
     QSpinBox* m_weight;

@@ -143,9 +143,9 @@ CImportCaseDlg::CImportCaseDlg(const QString& recordingPath, const CCaseRecord& 
         {1175, "IDS_STATIC_HEIGHT", unitRow(m_height, QStringLiteral("[cm]"))},
         {1184, "IDS_STATIC_WEIGHT", unitRow(m_weight, QStringLiteral("[kg]"))},
         {0, nullptr, m_bmi},
-        {1177, "IDS_HOSPITAL_ID", m_hospitalNo},
     };
     const Row right[] = {
+        {1177, "IDS_HOSPITAL_ID", m_hospitalNo},
         {1178, "IDS_BED_ID", m_bedNo},
         {1079, "IDS_STATIC_PHYNAME", m_diagnosePhysician},
         {1080, "IDS_STATIC_RECNAME", m_recordPhysician},

@@ -30,7 +30,7 @@
 #include "cases/ui/case_info_dlg.h"
 #include "cases/ui/case_list_ctrl.h"
 #include "cases/ui/case_manage_dlg.h"
-#include "cases/ui/case_photo_label.h"
+#include "controls/ui/painted_label.h"
 #include "cases/ui/import_case_dlg.h"
 #include "cases/ui/import_message_sink.h"
 #include "cases/ui/patient_fields.h"
@@ -149,7 +149,7 @@ TEST_F(CaseDialogs, A101stCaseFollowsOnTheTimerNewestFirst) {
     for (int id : kCaseButtons) EXPECT_TRUE(control<QPushButton>(dlg.get(), id)->isEnabled()) << id;
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->GetItemCount() == 101; }, 3000));
     EXPECT_FALSE(dlg->Timer1Active());
-    for (int row = 0; row < 101; ++row) EXPECT_EQ(list->GetItemData(row), ids[size_t(100 - row)]) << row;
+    for (int row = 0; row < 101; ++row) EXPECT_EQ(list->CaseId(row), ids[size_t(100 - row)]) << row;
     EXPECT_TRUE(control<QLabel>(dlg.get(), CCaseManageDlg::IDC_WAIT_TEXT)->text().isEmpty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(CaseDialogs, SelectingARowLoadsItsCaseWithTheDerivedFields) {
     height->setValue(0);
     dlg->OnKillFocusHeight();
     EXPECT_EQ(control<QLineEdit>(dlg.get(), CCaseManageDlg::IDC_BMI)->text(), QStringLiteral("0.0"));
-    EXPECT_EQ(ListOf(*dlg)->GetItemData(1), first);
+    EXPECT_EQ(ListOf(*dlg)->CaseId(1), first);
 }
 
 TEST_F(CaseDialogs, TheNameFieldKeepsWhatAFileNameCanHold) {
@@ -253,7 +253,7 @@ TEST_F(CaseDialogs, SaveRefusesAnEmptyNameAndSeveralRows) {
     EXPECT_EQ(home.ui.MessageTexts(),
               (std::vector<QString>{Msg("IDS_MESSAGE28"), Msg("IDS_MESSAGE8"), Msg("IDS_MESSAGE54"), Msg("IDS_MESSAGE54")}));
     CCaseRecord r;
-    Library().LoadCaseRecord(ListOf(*dlg)->GetItemData(0), &r);
+    Library().LoadCaseRecord(ListOf(*dlg)->CaseId(0), &r);
     EXPECT_EQ(r.m_strName, QStringLiteral("B"));
 }
 
@@ -264,7 +264,7 @@ TEST_F(CaseDialogs, AChosenPhotoIsNotCopiedWithoutSave) {
     auto dlg = Dialog(nullptr);
     home.ui.QueuePath(photo);
     dlg->OnChoosePhoto();
-    EXPECT_TRUE(control<CCasePhotoLabel>(dlg.get(), CCaseManageDlg::IDC_PHOTO) != nullptr);
+    EXPECT_TRUE(control<CPaintedLabel>(dlg.get(), CCaseManageDlg::IDC_PHOTO)->ImagePath() == photo);
     dlg.reset();
     EXPECT_TRUE(Library().FindCasePhoto(id).isEmpty());
 }
@@ -279,7 +279,7 @@ TEST_F(CaseDialogs, DeletingThreeRowsRemovesThemAndTheirFoldersBottomFirst) {
     // List rows 0..4 hold ids[4]..ids[0]; rows 0, 2 and 3 go.
     auto dlg = Dialog(nullptr);
     CCaseListCtrl* list = ListOf(*dlg);
-    for (int row : {0, 2, 3}) list->topLevelItem(row)->setSelected(true);
+    for (int row : {0, 2, 3}) list->SetItemState(row, true);
 
     home.ui.QueueAnswer(platform::IDCANCEL);
     dlg->OnDeleteCase();
@@ -294,8 +294,8 @@ TEST_F(CaseDialogs, DeletingThreeRowsRemovesThemAndTheirFoldersBottomFirst) {
     EXPECT_EQ(confirm[1].caption, Msg("IDS_MESSAGE4"));
     EXPECT_EQ(confirm[1].buttons, unsigned(platform::MB_OKCANCEL));
     ASSERT_EQ(list->GetItemCount(), 2);
-    EXPECT_EQ(list->GetItemData(0), ids[3]);
-    EXPECT_EQ(list->GetItemData(1), ids[0]);
+    EXPECT_EQ(list->CaseId(0), ids[3]);
+    EXPECT_EQ(list->CaseId(1), ids[0]);
     EXPECT_EQ(RowCount(), 2);
     for (int gone : {ids[4], ids[2], ids[1]}) EXPECT_FALSE(QFileInfo::exists(Library().CaseFolder(gone))) << gone;
     for (int kept : {ids[3], ids[0]}) EXPECT_TRUE(QFileInfo::exists(Library().RecordingPath(kept))) << kept;
@@ -320,7 +320,7 @@ TEST_F(CaseDialogs, OpenHandsTheCaseToTheMainWindowAndCloses) {
     auto dlg = Dialog(&opened);
     dlg->show();
     QWidget* rows = ListOf(*dlg)->viewport();
-    const QPoint second = ListOf(*dlg)->visualItemRect(ListOf(*dlg)->topLevelItem(1)).center();
+    const QPoint second = ListOf(*dlg)->visualItemRect(ListOf(*dlg)->item(1, 0)).center();
     QTest::mousePress(rows, Qt::LeftButton, {}, second);
     QTest::mouseRelease(rows, Qt::LeftButton, {}, second);
     QTest::mouseDClick(rows, Qt::LeftButton, {}, second);

@@ -414,9 +414,15 @@ TEST(ImportMessageSink, ShowsTheLanguageTextWithItsDetail) {
     InstallImportMessageSink();
     ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE2"), {}, QStringLiteral("/card/x.BIN")});
     ShowImportMessage({{}, {}, QStringLiteral("built-in"), {}});
-    SetImportMessageSink({});
     EXPECT_EQ(home.ui.MessageTexts(),
               (std::vector<QString>{Msg("IDS_MESSAGE2") + QStringLiteral("\r\n/card/x.BIN"), QStringLiteral("built-in")}));
+    // From an import's worker the box waits for the interface thread.
+    std::thread worker([] { ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE43"), {}, {}}); });
+    worker.join();
+    EXPECT_EQ(home.ui.MessageTexts().size(), 2u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.ui.MessageTexts().size() == 3; }, 2000));
+    EXPECT_EQ(home.ui.MessageTexts().back(), Msg("IDS_MESSAGE43"));
+    SetImportMessageSink({});
 }
 
 namespace {

@@ -210,12 +210,14 @@ int CDrawCh::DrawTimeAxis(platform::CDC* dc, const QRect& axis, const QRect& spa
         if (step > 0 && platform::SystemTimeToFileTime(first, &ft) && ft >= m_nStartTime)
             firstMs = static_cast<int64_t>((ft - m_nStartTime) / platform::kTicksPerMillisecond);
     }
-    if (step <= 0) {
-        // Windows under ten seconds: whole seconds.
-        step = 1;
+    if (step < 10) {
+        // Short windows: steps of 1, 2 or 5 clock seconds.
+        step = step >= 5 ? 5 : step >= 2 ? 2 : 1;
+        const int64_t stepMs = static_cast<int64_t>(step) * 1000;
+        const int64_t clockMs = static_cast<int64_t>(t0 / platform::kTicksPerMillisecond);
         const int64_t startMs = static_cast<int64_t>(t0 - m_nStartTime) / platform::kTicksPerMillisecond;
-        const int64_t msOfSecond = static_cast<int64_t>(t0 / platform::kTicksPerMillisecond) % 1000;
-        firstMs = msOfSecond == 0 ? startMs : startMs + (1000 - msOfSecond);
+        const int64_t into = clockMs % stepMs;
+        firstMs = into == 0 ? startMs : startMs + (stepMs - into);
     }
     const bool showSeconds = seconds != 0 || step % 60 != 0;
 
@@ -483,6 +485,9 @@ int CDrawCh::LoadEvents(const EventStore& store, int64_t beginMs, int64_t endMs,
             if (longest && !global) m_nMaxEventDuration = std::max<int64_t>(m_nMaxEventDuration, e.End - e.Begin);
         }
     }
+    // In time order, so labels are placed from left to right.
+    std::stable_sort(m_events.begin(), m_events.end(),
+                     [](const LoadedEvent& a, const LoadedEvent& b) { return a.begin < b.begin; });
     return 1;
 }
 
@@ -498,6 +503,10 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
     const QFont font = ScaleFont(m_x.face, m_x.fontSize);
     p->setFont(font);
     const QFontMetrics fm(font);
+    // Labels go into the first text row where they don't run into the
+    // previous one; an event with no room left keeps its bar only.
+    std::vector<double> rowEnds;
+    const int maxRows = std::clamp((across ? rect.height() : rect.width()) / std::max(1, 2 * fm.height()), 1, 2);
     for (const LoadedEvent& e : m_events) {
         if (kinds == 1 && e.global) continue;
         const MarkRecord* mark = marks.Find(e.type);
@@ -522,15 +531,21 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
         }
         if (text.isEmpty()) continue;
         const int advance = fm.horizontalAdvance(text);
-        if (advance + 4 > (across ? bar.width() : bar.height()) && !across) continue;
+        const double start = (across ? bar.left() : bar.top()) + 2;
+        size_t row = 0;
+        while (row < rowEnds.size() && rowEnds[row] + 4 > start) ++row;
+        if (row == rowEnds.size()) {
+            if (static_cast<int>(row) >= maxRows) continue;
+            rowEnds.push_back(0);
+        }
+        rowEnds[row] = start + advance;
+        const int offset = static_cast<int>(row) * fm.height();
         p->setPen(Colour(0));
         if (across) {
-            // The name sits at the bar's start; a bar narrower than its name
-            // still gets it, clipped by the next strip's edge at most.
-            p->drawText(QPointF(bar.left() + 2, rect.top() + fm.ascent() + 1), text);
+            p->drawText(QPointF(start, rect.top() + offset + fm.ascent() + 1), text);
         } else {
             p->save();
-            p->translate(bar.right() - 2 - fm.descent(), bar.top() + 2);
+            p->translate(rect.right() - offset - 2 - fm.descent(), start);
             p->rotate(90);
             p->drawText(0, 0, text);
             p->restore();

@@ -202,7 +202,7 @@ void CWaveStrips::Draw(platform::CDC* dc, const QRect& area, int64_t beginMs, in
     d.SetTimeSpan(beginMs);
     d.SetWindowLength(lengthMs);
     d.SetXScaleParams(0, QStringLiteral("Arial"), kScaleFont, 0, 0x404040, face, 5);
-    const int divisions = std::max(1, m_layout.plotColumn.width() / 110);
+    const int divisions = std::max(1, m_layout.plotColumn.width() / 130);
     d.DrawTimeAxis(dc, m_layout.timeAxis, m_layout.plotColumn, CDrawCh::kHorizontal, 0, 1, divisions, 1, 0, 0);
 
     for (int i = 0; i < Count(); ++i) {

@@ -9,6 +9,7 @@
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
 #include "app/ui/ui_text.h"
+#include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "platform/ui/ui_service.h"
 #include "review/ui/qel_psg_doc.h"
@@ -119,6 +120,12 @@ void CWaveChildFrame::UpdateCaptionText() {
 }
 
 void CWaveChildFrame::RefreshPanes() {
+    // Reprocessing writes new channel files beside the mapped ones: map the
+    // case's files again so the strips never show the old samples.
+    const QString folder = g_caseFiles.GetFolder();
+    if (!folder.isEmpty() && g_caseFiles.AllFilesExist() && OpenCaseChannelFiles(folder)) {
+        m_nFilesGeneration = CaseChannelFilesGeneration();
+    }
     if (CWaveParentForm* f = Form()) f->Refresh();
 }
 
@@ -128,10 +135,12 @@ bool CWaveChildFrame::OnCommand(int id) {
             if (CWaveParentForm* f = Form()) f->ToggleEventList();
             return true;
         case ID_UNDO:
-            if (UndoEventEdit()) RefreshPanes();
+            if (UndoEventEdit())
+                if (CWaveParentForm* f = Form()) f->RedrawWaves();
             return true;
         case ID_REDO:
-            if (RedoEventEdit()) RefreshPanes();
+            if (RedoEventEdit())
+                if (CWaveParentForm* f = Form()) f->RedrawWaves();
             return true;
         case ID_REPORT_VIEW:
         case ID_REPORT_TEMPLATE:

@@ -1,18 +1,24 @@
 #include "review/ui/wave_parent_form.h"
 
-#include <QFormLayout>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/app_globals.h"
+#include "app/settings_set.h"
 #include "app/ui/shell_services.h"
 #include "app/ui/ui_text.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "platform/ui/control_id.h"
+#include "review/ui/wave_view.h"
+#include "review/wave_layout.h"
 
 namespace {
 
@@ -29,28 +35,137 @@ QTableWidget* MakeTable(QWidget* parent, int id) {
     return t;
 }
 
+// The case window's splitters; the collapsible splitter of the controls
+// takes this one's place.
+QSplitter* MakeCaseSplitter(Qt::Orientation orientation, QWidget* parent) {
+    auto* split = new QSplitter(orientation, parent);
+    split->setChildrenCollapsible(true);
+    return split;
+}
+
+QString Tip(const char* key) { return UiText(kSection, QLatin1String(key)); }
+
 }  // namespace
 
 CWaveParentForm::CWaveParentForm() {
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    m_name = new QLabel(this);
-    m_id = new QLabel(this);
-    m_model = new QLabel(this);
-    platform::setControlId(m_name, IDC_NAME);
-    platform::setControlId(m_id, IDC_ID);
-    platform::setControlId(m_model, IDC_MODEL);
-    form->addRow(UiText(kSection, QStringLiteral("IDS_PATIENT_NAME")), m_name);
-    form->addRow(UiText(kSection, QStringLiteral("IDS_CASE_ID")), m_id);
-    form->addRow(UiText(kSection, QStringLiteral("IDS_MODEL")), m_model);
-    layout->addLayout(form);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    m_channels = MakeTable(split, IDC_CHANNELS);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    auto* info = new QHBoxLayout;
+    auto pair = [&](QLabel** caption, QLabel** value, int id) {
+        *caption = new QLabel(this);
+        *value = new QLabel(this);
+        platform::setControlId(*value, id);
+        QFont bold = (*value)->font();
+        bold.setBold(true);
+        (*value)->setFont(bold);
+        info->addWidget(*caption);
+        info->addWidget(*value);
+        info->addSpacing(16);
+    };
+    pair(&m_nameCaption, &m_name, IDC_NAME);
+    pair(&m_idCaption, &m_id, IDC_ID);
+    pair(&m_modelCaption, &m_model, IDC_MODEL);
+    info->addStretch(1);
+    layout->addLayout(info);
+
+    auto* vertical = MakeCaseSplitter(Qt::Vertical, this);
+    auto* horizontal = MakeCaseSplitter(Qt::Horizontal, vertical);
+    horizontal->addWidget(BuildSidePanel());
+    auto* waves = new QWidget(horizontal);
+    auto* wavesLayout = new QVBoxLayout(waves);
+    wavesLayout->setContentsMargins(0, 0, 0, 0);
+    wavesLayout->setSpacing(0);
+    m_wave = new CWaveView(waves);
+    m_scroll = new QScrollBar(Qt::Horizontal, waves);
+    platform::setControlId(m_scroll, IDC_SCROLL);
+    wavesLayout->addWidget(m_wave, 1);
+    wavesLayout->addWidget(m_scroll);
+    horizontal->addWidget(waves);
+    horizontal->setStretchFactor(0, 0);
+    horizontal->setStretchFactor(1, 1);
+    horizontal->setSizes({170, 1200});
     m_eventList = new CEventListForm;
-    split->addWidget(m_channels);
-    split->addWidget(m_eventList);
+    vertical->addWidget(horizontal);
+    vertical->addWidget(m_eventList);
+    vertical->setStretchFactor(0, 1);
     m_eventList->hide();
-    layout->addWidget(split, 1);
+    layout->addWidget(vertical, 1);
+
+    m_wave->onWindowChanged = [this]() { SyncScrollBar(); };
+    m_wave->onCurrentChanged = [this](int strip) {
+        m_bSyncing = true;
+        m_channels->selectRow(strip);
+        if (strip < 0) m_channels->clearSelection();
+        m_bSyncing = false;
+    };
+    QObject::connect(m_scroll, &QScrollBar::valueChanged, this, [this](int seconds) {
+        if (!m_bSyncing) m_wave->SetBegin(static_cast<int64_t>(seconds) * 1000);
+    });
+    QObject::connect(m_screenTime, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (!m_bSyncing && index >= 0) m_wave->SetScreenTimeIndex(index);
+    });
+    QObject::connect(m_channels, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+        if (!m_bSyncing) m_wave->SetCurrentStrip(row);
+    });
+}
+
+QToolButton* CWaveParentForm::AddTool(QWidget* parent, int id, const QString& glyph) {
+    auto* b = new QToolButton(parent);
+    b->setText(glyph);
+    b->setAutoRaise(true);
+    b->setMinimumSize(30, 26);
+    platform::setControlId(b, id);
+    return b;
+}
+
+QWidget* CWaveParentForm::BuildSidePanel() {
+    auto* panel = new QWidget(this);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(4, 4, 4, 4);
+    m_screenTimeCaption = new QLabel(panel);
+    m_screenTime = new QComboBox(panel);
+    platform::setControlId(m_screenTime, IDC_SCREEN_TIME);
+    for (size_t i = 0; i < wave::ScreenTimes().size(); ++i) m_screenTime->addItem(QString());
+    v->addWidget(m_screenTimeCaption);
+    v->addWidget(m_screenTime);
+
+    auto* pages = new QHBoxLayout;
+    QToolButton* back = AddTool(panel, IDC_PAGE_BACK, QStringLiteral("\u25C0"));
+    QToolButton* forward = AddTool(panel, IDC_PAGE_FORWARD, QStringLiteral("\u25B6"));
+    pages->addWidget(back);
+    pages->addWidget(forward);
+    pages->addStretch(1);
+    v->addLayout(pages);
+    auto* amplitude = new QHBoxLayout;
+    QToolButton* zoomIn = AddTool(panel, IDC_ZOOM_IN, QStringLiteral("+"));
+    QToolButton* zoomOut = AddTool(panel, IDC_ZOOM_OUT, QStringLiteral("\u2212"));
+    QToolButton* up = AddTool(panel, IDC_SHIFT_UP, QStringLiteral("\u25B2"));
+    QToolButton* down = AddTool(panel, IDC_SHIFT_DOWN, QStringLiteral("\u25BC"));
+    QToolButton* reset = AddTool(panel, IDC_RESET_CHANNEL, QStringLiteral("1:1"));
+    for (QToolButton* b : {zoomIn, zoomOut, up, down, reset}) amplitude->addWidget(b);
+    amplitude->addStretch(1);
+    v->addLayout(amplitude);
+    QObject::connect(back, &QToolButton::clicked, this, [this]() { m_wave->Page(-1); });
+    QObject::connect(forward, &QToolButton::clicked, this, [this]() { m_wave->Page(1); });
+    QObject::connect(zoomIn, &QToolButton::clicked, this, [this]() { m_wave->ZoomCurrent(true); });
+    QObject::connect(zoomOut, &QToolButton::clicked, this, [this]() { m_wave->ZoomCurrent(false); });
+    QObject::connect(up, &QToolButton::clicked, this, [this]() { m_wave->ShiftCurrent(1); });
+    QObject::connect(down, &QToolButton::clicked, this, [this]() { m_wave->ShiftCurrent(-1); });
+    QObject::connect(reset, &QToolButton::clicked, this, [this]() { m_wave->ResetCurrent(); });
+
+    m_channels = MakeTable(panel, IDC_CHANNELS);
+    m_channels->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->addWidget(m_channels, 1);
+    panel->setMinimumWidth(150);
+    return panel;
+}
+
+QString CWaveParentForm::ScreenTimeText(int seconds) {
+    if (seconds == wave::kWholeNight) return Tip("IDS_WHOLE_NIGHT");
+    if (seconds < 60) return Tip("IDS_SECONDS").arg(seconds);
+    if (seconds < 3600) return Tip("IDS_MINUTES").arg(seconds / 60);
+    return Tip("IDS_HOURS").arg(seconds / 3600);
 }
 
 void CWaveParentForm::ToggleEventList() {
@@ -59,20 +174,29 @@ void CWaveParentForm::ToggleEventList() {
 }
 
 bool CWaveParentForm::ApplyLanguageTexts() {
-    auto* form = findChild<QFormLayout*>();
-    if (form) {
-        const char* keys[] = {"IDS_PATIENT_NAME", "IDS_CASE_ID", "IDS_MODEL"};
-        for (int row = 0; row < 3; ++row) {
-            if (auto* item = form->itemAt(row, QFormLayout::LabelRole)) {
-                if (auto* label = qobject_cast<QLabel*>(item->widget())) {
-                    label->setText(UiText(kSection, QLatin1String(keys[row])));
-                }
-            }
-        }
+    m_nameCaption->setText(UiText(kSection, QStringLiteral("IDS_PATIENT_NAME")));
+    m_idCaption->setText(UiText(kSection, QStringLiteral("IDS_CASE_ID")));
+    m_modelCaption->setText(UiText(kSection, QStringLiteral("IDS_MODEL")));
+    m_screenTimeCaption->setText(Tip("IDS_SCREEN_TIME"));
+    m_bSyncing = true;
+    for (int i = 0; i < m_screenTime->count(); ++i)
+        m_screenTime->setItemText(i, ScreenTimeText(wave::ScreenTimes()[static_cast<size_t>(i)]));
+    m_bSyncing = false;
+    const struct {
+        int id;
+        const char* key;
+    } tips[] = {{IDC_PAGE_BACK, "IDS_PAGE_BACK"},       {IDC_PAGE_FORWARD, "IDS_PAGE_FORWARD"},
+                {IDC_ZOOM_IN, "IDS_ZOOM_IN"},           {IDC_ZOOM_OUT, "IDS_ZOOM_OUT"},
+                {IDC_SHIFT_UP, "IDS_SHIFT_UP"},         {IDC_SHIFT_DOWN, "IDS_SHIFT_DOWN"},
+                {IDC_RESET_CHANNEL, "IDS_RESET_CHANNEL"}};
+    for (const auto& t : tips) {
+        if (auto* b = platform::control<QToolButton>(this, t.id)) b->setToolTip(Tip(t.key));
     }
+    m_screenTime->setToolTip(Tip("IDS_SCREEN_TIME"));
     m_channels->setHorizontalHeaderLabels(
         {UiText(kSection, QStringLiteral("IDS_CHANNEL")), UiText(kSection, QStringLiteral("IDS_SAMPLE_RATE"))});
     m_eventList->ApplyLanguageTexts();
+    m_wave->update();  // texts drawn in the strips
     return true;
 }
 
@@ -81,17 +205,45 @@ void CWaveParentForm::OnInitialUpdate() {
     Refresh();
 }
 
-void CWaveParentForm::Refresh() {
-    m_name->setText(g_patientInfo.m_strName);
-    m_id->setText(QString::number(g_patientInfo.m_nOrderID));
-    m_model->setText(g_strProject);
+void CWaveParentForm::FillChannels() {
+    // The recording's channels with their rates; a row per strip comes first
+    // so that picking a row picks that strip.
     const QList<CaseChannel> channels = OpenCaseChannels();
     m_channels->setRowCount(static_cast<int>(channels.size()));
     for (int i = 0; i < channels.size(); ++i) {
         m_channels->setItem(i, 0, new QTableWidgetItem(channels[i].Name));
         m_channels->setItem(i, 1, new QTableWidgetItem(QString::number(channels[i].Samples)));
     }
+}
+
+void CWaveParentForm::Refresh() {
+    m_name->setText(g_patientInfo.m_strName);
+    m_id->setText(QString::number(g_patientInfo.m_nOrderID));
+    m_model->setText(g_strProject);
+    FillChannels();
+    m_wave->Rebuild();
+    m_bSyncing = true;
+    m_screenTime->setCurrentIndex(m_wave->ScreenTimeIndex());
+    m_bSyncing = false;
+    SyncScrollBar();
     m_eventList->Refresh();
+    m_wave->update();
+}
+
+void CWaveParentForm::RedrawWaves() {
+    m_wave->update();
+    if (m_eventList->isVisible()) m_eventList->Refresh();
+}
+
+void CWaveParentForm::SyncScrollBar() {
+    m_bSyncing = true;
+    const int64_t last = std::max<int64_t>(0, m_wave->RecordMs() - m_wave->Length());
+    m_scroll->setRange(0, static_cast<int>(last / 1000));
+    m_scroll->setPageStep(static_cast<int>(std::max<int64_t>(1, m_wave->Length() / 1000)));
+    m_scroll->setSingleStep(static_cast<int>(std::max<int64_t>(1, m_wave->Length() / 10000)));
+    m_scroll->setValue(static_cast<int>(m_wave->Begin() / 1000));
+    if (m_screenTime->currentIndex() != m_wave->ScreenTimeIndex()) m_screenTime->setCurrentIndex(m_wave->ScreenTimeIndex());
+    m_bSyncing = false;
 }
 
 CEventListForm::CEventListForm() {

@@ -1,6 +1,8 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "tools/vantorix-cli/cli.h"
@@ -37,8 +39,11 @@ int Usage(const char* usage) {
 }  // namespace cli
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    // Commands that draw need fonts: a GUI application, offscreen unless told otherwise.
+    const bool draws = argc > 1 && qstrcmp(argv[1], "review") == 0;
+    if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(draws ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QStringList args = app->arguments();
     args.removeFirst();
     auto& commands = cli::Commands();
     std::sort(commands.begin(), commands.end(),

@@ -24,14 +24,6 @@ void ResetCaseGlobals() {
     g_nProcessFinished = 0;
 }
 
-int ProbeDataFileFormat(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    char c = 0;
-    if (!f.seek(edf::kUnfilteredMarkOffset) || f.read(&c, 1) != 1) return 0;
-    return c == edf::kUnfilteredMark ? 1 : 2;
-}
-
 bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFilterSettings* out) {
     if (g_pSettingsSet == nullptr) return false;
     ChannelInfo info;

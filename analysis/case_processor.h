@@ -22,10 +22,6 @@ extern std::atomic<int> g_nProcessFinished;
 // Clears the step text, the progress and the finished word (the dialog opens).
 void ResetCaseGlobals();
 
-// Byte 88 of the recording: 1 "X" (split straight into flt), 2 any other byte,
-// 0 when the file cannot be opened or read.
-int ProbeDataFileFormat(const QString& path);
-
 enum CaseProcessResult {
     kCaseProcessFailed = 0,
     kCaseProcessDone = 1,

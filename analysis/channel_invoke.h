@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/analysis_params.h"
 #include "analysis/analysis_registry.h"
 #include "analysis/event_record.h"
 #include "analysis/signal_breathing.h"
@@ -20,6 +19,7 @@
 #include "analysis/signal_heart.h"
 #include "analysis/signal_sleep.h"
 #include "analysis/signal_spo2.h"
+#include "app/analysis_params.h"
 #include "cases/case_files.h"
 
 // One signal of the case recording and its channel file.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/event_record.h"
-#include "analysis/mark_settings.h"
+#include "app/mark_settings.h"
 
 class CCaseFiles;
 class EditHistory;

@@ -7,12 +7,12 @@
 #include <mutex>
 
 #include "app/app_globals.h"
-#include "cases/case_record.h"
 
 namespace {
 
 std::mutex g_logMutex;
 std::function<QDateTime()> g_clock;
+std::function<ErrorLogCaseIdentity()> g_caseIdentity;
 
 bool WriteAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
@@ -36,6 +36,11 @@ void SetErrorLogClock(std::function<QDateTime()> clock) {
     g_clock = std::move(clock);
 }
 
+void SetErrorLogCaseIdentity(std::function<ErrorLogCaseIdentity()> provider) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_caseIdentity = std::move(provider);
+}
+
 QString ErrorLogFileName(const QDateTime& when) {
     const QDate d = when.date();
     return QString::asprintf("%04d-%02d-%02d.Error.txt", d.year(), d.month(), d.day());
@@ -49,7 +54,8 @@ int WriteErrorLog(QString message) {
     const QString path = GetCaseRoot() + '/' + ErrorLogFileName(now);
 
     QString line = now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss "));
-    line += QStringLiteral("CaseID:%1, CaseName:%2. ").arg(g_patientInfo.m_nOrderID).arg(g_patientInfo.m_strName);
+    const ErrorLogCaseIdentity who = g_caseIdentity ? g_caseIdentity() : ErrorLogCaseIdentity();
+    line += QStringLiteral("CaseID:%1, CaseName:%2. ").arg(who.id).arg(who.name);
     line += message;
     QByteArray bytes = line.toUtf8();
     bytes += "\r\n";

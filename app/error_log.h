@@ -16,5 +16,14 @@ int WriteErrorLog(QString message);
 // local clock.
 void SetErrorLogClock(std::function<QDateTime()> clock);
 
+// The open case's ID and name for the log lines.
+struct ErrorLogCaseIdentity {
+    int id = 0;
+    QString name;
+};
+// Where the lines take the case identity from; the owner of the open case
+// installs it (the log sits below the cases). Empty: ID 0 and no name.
+void SetErrorLogCaseIdentity(std::function<ErrorLogCaseIdentity()> provider);
+
 // The day's file name for a moment: "YYYY-MM-DD.Error.txt".
 QString ErrorLogFileName(const QDateTime& when);

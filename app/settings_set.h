@@ -9,12 +9,12 @@
 #include <QString>
 #include <vector>
 
-#include "analysis/analysis_params.h"
-#include "analysis/mark_settings.h"
+#include "app/analysis_params.h"
 #include "app/channel_settings.h"
 #include "app/hospital_info.h"
 #include "app/language_texts.h"
-#include "review/show_chan_style.h"
+#include "app/mark_settings.h"
+#include "app/show_chan_style.h"
 
 // The configuration file's place under the program folder.
 extern const QString g_strConfigFile;

@@ -151,9 +151,10 @@ int64_t Truncated(const SYSTEMTIME& st, int level) {
 
 void FindFirstTimeTick(const SYSTEMTIME& start, const SYSTEMTIME& end, int divisions, int* stepSeconds,
                        SYSTEMTIME* firstTick) {
-    if (!platform::IsValidSystemTime(start) || !platform::IsValidSystemTime(end)) return;
+    if (!platform::IsValidSystemTime(start)) return;
     const int64_t t0 = TicksOf(start);
-    const int64_t t1 = TicksOf(end);
+    // An end that is no date-time counts as no later than the start.
+    const int64_t t1 = platform::IsValidSystemTime(end) ? TicksOf(end) : t0;
     auto writeTick = [&](int64_t ticks) {
         if (!firstTick) return;
         const SYSTEMTIME st = At(ticks);

@@ -1,5 +1,7 @@
 #include "cases/case_record.h"
 
+#include "app/error_log.h"
+
 CCaseRecord g_patientInfo;
 
 CCaseRecord::CCaseRecord() {
@@ -13,3 +15,7 @@ CCaseRecord::CCaseRecord() {
 CCaseRecord::~CCaseRecord() = default;
 
 void ResetPatientInfo() { g_patientInfo = CCaseRecord(); }
+
+void InstallErrorLogCaseIdentity() {
+    SetErrorLogCaseIdentity([] { return ErrorLogCaseIdentity{g_patientInfo.m_nOrderID, g_patientInfo.m_strName}; });
+}

@@ -38,5 +38,8 @@ public:
 // The open case's record, process-wide.
 extern CCaseRecord g_patientInfo;
 
+// Makes the error log's lines name the case of g_patientInfo.
+void InstallErrorLogCaseIdentity();
+
 // Back to a new record (program start state); for the owner and for tests.
 void ResetPatientInfo();

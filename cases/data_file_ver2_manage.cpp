@@ -34,6 +34,7 @@ void CDataFileVer2Manage::Reset() {
     m_nDataBlockSize = 0;
     m_nTotalBlocks = 0;
     m_vecDataFile.clear();
+    m_vecPadBlocks.clear();
     m_nCurFile = 0;
     m_pFile.reset();
     m_nCurFilePos = 0;
@@ -123,6 +124,7 @@ int CDataFileVer2Manage::OpenCaseFile(const QString& path) {
         qint64 size;
     };
     std::vector<Part> parts;
+    std::vector<qint64> blocks;  // per listed real part
     for (const QString& name : names) {
         if (QFileInfo(name).suffix().compare(QStringLiteral("SEG"), Qt::CaseInsensitive) != 0) continue;
         const QString p = folder.filePath(name);
@@ -147,12 +149,30 @@ int CDataFileVer2Manage::OpenCaseFile(const QString& path) {
         if (p.sort < expected) continue;  // a repeat of a part already listed
         for (int k = expected; k < p.sort; ++k) {
             m_vecDataFile.append(QString::fromLatin1(kNullData));
+            m_vecPadBlocks.push_back(0);
             total += BlocksPerPart();
             WriteErrorLog(QStringLiteral("insert NULL data file of sort number %1.").arg(k));
         }
         m_vecDataFile.append(p.path);
-        total += std::max<qint64>(0, p.size - kPartHeadSize) / m_nDataBlockSize;
+        blocks.push_back(std::max<qint64>(0, p.size - kPartHeadSize) / m_nDataBlockSize);
+        m_vecPadBlocks.push_back(0);
+        total += blocks.back();
         expected = p.sort + 1;
+    }
+    // A part that ends early (down to its head alone) is followed by missing
+    // data up to its nominal length; only the last part may be short.
+    size_t real = 0;
+    for (int i = 0; i < m_vecDataFile.size(); ++i) {
+        if (m_vecDataFile[i] == QLatin1String(kNullData)) continue;
+        const qint64 have = blocks[real++];
+        if (i + 1 < m_vecDataFile.size() && have < BlocksPerPart()) {
+            m_vecPadBlocks[size_t(i)] = int(BlocksPerPart() - have);
+            total += m_vecPadBlocks[size_t(i)];
+            WriteErrorLog(QStringLiteral("%1 holds %2 of its %3 blocks: the rest is filled as missing data.")
+                              .arg(m_vecDataFile[i])
+                              .arg(have)
+                              .arg(BlocksPerPart()));
+        }
     }
     if (m_vecDataFile.isEmpty()) {
         m_nTotalBlocks = 0;
@@ -306,7 +326,13 @@ int CDataFileVer2Manage::GetFirstBlock(HdBlock* block, int* bytes) {
         }
         m_pSYNC.assign(size_t(std::max(2, m_head.nSyncSize)), 0);
         m_pReserved.assign(size_t(std::max(1, m_head.nReservedSize)), 0);
-        return ReadUnitData(block, bytes);
+        int got = 0;
+        if (ReadUnitData(block, &got) || (m_vecDataFile.size() > 1 && NextPartBlock(block, &got) && got > 0)) {
+            // A first part without blocks: its padding or the next part starts the recording.
+            if (bytes) *bytes = got;
+            return 1;
+        }
+        return 0;
     } catch (...) {
         WriteErrorLog(QStringLiteral(" CDataFileVer2Manage::GetFirstBlock catch到错误\r\n"));
         return 0;
@@ -317,26 +343,38 @@ int CDataFileVer2Manage::GetNextBlock(HdBlock* block, int* bytes) {
     try {
         if (bytes) *bytes = 0;
         if (ReadUnitData(block, bytes)) return 1;
-        const qint64 nominalEnd = kPartHeadSize + qint64(BlocksPerPart()) * m_nDataBlockSize;
-        while (true) {
-            if (m_bNullData) {
-                m_bNullData = false;
-            } else if (m_pFile) {
-                const bool atEnd = m_nCurFilePos >= m_pFile->size();
-                if (m_nCurFilePos < nominalEnd && !atEnd) return 0;  // a damaged part
-                m_pFile.reset();
-            }
-            ++m_nCurFile;
-            if (m_nCurFile >= m_vecDataFile.size()) return 1;
-            if (!OpenDataFile()) {
-                WriteErrorLog(m_vecDataFile.value(m_nCurFile) + QStringLiteral("Open data file have error."));
-                return 0;
-            }
-            if (ReadUnitData(block, bytes)) return 1;
-        }
+        return NextPartBlock(block, bytes);
     } catch (...) {
         WriteErrorLog(QStringLiteral("GetNextBlock() catch error."));
         return 0;
+    }
+}
+
+// The current part gave no block: pad it, or move on to the part after it.
+int CDataFileVer2Manage::NextPartBlock(HdBlock* block, int* bytes) {
+    const qint64 nominalEnd = kPartHeadSize + qint64(BlocksPerPart()) * m_nDataBlockSize;
+    while (true) {
+        if (m_bNullData) {
+            m_bNullData = false;
+        } else if (m_pFile) {
+            const bool atEnd = m_nCurFilePos >= m_pFile->size();
+            if (m_nCurFilePos < nominalEnd && !atEnd) return 0;  // a damaged part
+            m_pFile.reset();
+            const int pad = m_vecPadBlocks.empty() ? 0 : m_vecPadBlocks[size_t(m_nCurFile)];
+            if (pad > 0) {
+                m_bNullData = true;
+                m_nNullBlocks = BlocksPerPart() - pad;
+                if (ReadUnitData(block, bytes)) return 1;
+                m_bNullData = false;
+            }
+        }
+        ++m_nCurFile;
+        if (m_nCurFile >= m_vecDataFile.size()) return 1;
+        if (!OpenDataFile()) {
+            WriteErrorLog(m_vecDataFile.value(m_nCurFile) + QStringLiteral("Open data file have error."));
+            return 0;
+        }
+        if (ReadUnitData(block, bytes)) return 1;
     }
 }
 

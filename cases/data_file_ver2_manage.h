@@ -72,6 +72,7 @@ private:
     void Reset();
     int OpenDataFile();
     int ReadUnitData(HdBlock* block, int* bytes);
+    int NextPartBlock(HdBlock* block, int* bytes);
     int BlocksPerPart() const;
 
     HD_HEAD_INFO m_head;
@@ -79,6 +80,9 @@ private:
     int m_nDataBlockSize = 0;
     int m_nTotalBlocks = 0;
     QStringList m_vecDataFile;
+    // Per entry: missing blocks that pad a short part up to its nominal length,
+    // so that the parts after it keep their place in time.
+    std::vector<int> m_vecPadBlocks;
     int m_nCurFile = 0;
     std::unique_ptr<QFile> m_pFile;
     qint64 m_nCurFilePos = 0;

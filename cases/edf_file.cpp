@@ -306,3 +306,11 @@ QString CEdfFile::CheckLayout() const {
     }
     return {};
 }
+
+int ProbeDataFileFormat(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    char c = 0;
+    if (!f.seek(edf::kUnfilteredMarkOffset) || f.read(&c, 1) != 1) return 0;
+    return c == edf::kUnfilteredMark ? 1 : 2;
+}

@@ -78,6 +78,10 @@ int64_t ParseCount(const QString& text);
 
 }  // namespace edf
 
+// Byte 88 of the recording: 1 "X" (split straight into flt), 2 any other byte,
+// 0 when the file cannot be opened or read.
+int ProbeDataFileFormat(const QString& path);
+
 // The header of a recording in memory: the fixed header as stored and the ten
 // per-signal arrays (null until allocated). Copies are deep.
 struct EDF_HEAD {

@@ -238,19 +238,19 @@ int CImportData::GetPatientInfoFromDT(CCaseRecord* record) {
     return 0;
 }
 
-int CImportData::OpenHdSet(bool showMessages) {
+int CImportData::OpenHdSet() {
     const QFileInfo info(m_strSource);
     if (!info.exists()) {
-        if (showMessages) ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE2"), {}, m_strSource});
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE2"), {}, m_strSource});
         return 2;
     }
     if (info.size() < kFixedHeaderSize) {
-        if (showMessages) ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE47"), {}, m_strSource});
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE47"), {}, m_strSource});
         return 2;
     }
     QFile probe(m_strSource);
     if (!probe.open(QIODevice::ReadOnly)) {
-        if (showMessages) ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE43"), {}, m_strSource});
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE43"), {}, m_strSource});
         return 2;
     }
     probe.close();
@@ -260,7 +260,7 @@ int CImportData::OpenHdSet(bool showMessages) {
 }
 
 int CImportData::GetPatientInfoFromHD(CCaseRecord* record) {
-    const int r = OpenHdSet(true);
+    const int r = OpenHdSet();
     if (r != 0) return r;
     const QDateTime now = QDateTime::currentDateTime();
     record->m_tRecordStart = m_hdHeadInfo.OleStartRecordTime.isValid() ? m_hdHeadInfo.OleStartRecordTime : now;
@@ -386,7 +386,7 @@ int CImportData::PrepareDtHeader(EDF_HEAD* header) {
 }
 
 int CImportData::PrepareHdHeader(EDF_HEAD* header) {
-    OpenHdSet(false);
+    OpenHdSet();  // its messages as when the patient data is read; the result does not stop the header
     const ImportSettings* settings = GetImportSettings();
     m_hdKept.clear();
     m_hdKeptSamples.clear();

@@ -150,7 +150,7 @@ protected:
     int PrepareDtHeader(EDF_HEAD* header);
     int PrepareHdHeader(EDF_HEAD* header);
     // Opens the HD set of the source: 0 ok, else the GetPatientInfoFromHD result.
-    int OpenHdSet(bool showMessages);
+    int OpenHdSet();
 
     // Reads the patient fields of a DT file's fixed header into the record.
     static bool ReadDtFields(const QString& path, CCaseRecord* record);

@@ -4,12 +4,21 @@
 #include <chrono>
 #include <thread>
 
-#include "analysis/case_processor.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
+#include "cases/edf_file.h"
 #include "cases/recorder_commands.h"
 
 namespace {
+
+// A date with an impossible time of day is no date at all (Qt would take the
+// time as midnight).
+QDateTime TrailerDateTime(int year, int month, int day, int hour, int minute, int second) {
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid()) return QDateTime();
+    return QDateTime(date, time);
+}
 
 int32_t Le32(const unsigned char* p) {
     return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
@@ -55,7 +64,7 @@ int CImportQEL310Data::GetPatientInfoFromBIN(CCaseRecord* record) {
     record->m_nSex = int(static_cast<signed char>(pb[90]));
     record->m_nAge = Le16(pb + 91);
     const int birthYear = (pb[93] << 8) | pb[94];
-    record->m_tBirthDate = QDateTime(QDate(birthYear, pb[95], pb[96]), QTime(pb[98], pb[99], pb[100]));
+    record->m_tBirthDate = TrailerDateTime(birthYear, pb[95], pb[96], pb[98], pb[99], pb[100]);
     record->m_nHeight = Le32(pb + 101);
     record->m_nWeight = Le16(pb + 105);
 
@@ -63,7 +72,7 @@ int CImportQEL310Data::GetPatientInfoFromBIN(CCaseRecord* record) {
     record->m_strRemark = ZeroEnded(tail, 1);
     const unsigned char* st = tail + 2;  // L-524
     const int year = QDate::currentDate().year() / 1000 * 1000 + st[0];
-    const QDateTime start(QDate(year, st[1], st[2]), QTime(st[3], st[4], st[5]));
+    const QDateTime start = TrailerDateTime(year, st[1], st[2], st[3], st[4], st[5]);
     if (start.isValid()) {
         record->m_tRecordStart = start;
     } else {

@@ -246,9 +246,9 @@ bool RecorderDetection::StartMonitoring() {
 void RecorderDetection::StopMonitoring() { m_monitor.Stop(); }
 
 void RecorderDetection::OnDeviceEvent(const platform::UsbDeviceEvent& event) {
-    if (event.action == platform::UsbDeviceEvent::Action::Arrived && event.vendorId == kRecorderHidVendor &&
-        event.productId == kRecorderHidProduct)
-        Detect();
+    // Any HID arrival starts a pass: the pass itself looks for the recorder, so a
+    // recorder whose ids udev could not read (or that sits behind a hub) is found too.
+    if (event.action == platform::UsbDeviceEvent::Action::Arrived) Detect();
 }
 
 bool RecorderDetection::IsBusy() const {

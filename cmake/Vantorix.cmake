@@ -4,72 +4,77 @@
 # its top-level sources, and (when it has a ui/ sub-folder) a Qt Widgets library
 # vantorix_<folder>_ui. Sources are globbed so a new file needs no CMake edit.
 #
-# Subsystems call one another both ways (as the program's design has it), so
-# the libraries are linked into executables as one rescanned group:
-# vantorix_headless (no widgets) and vantorix_gui (everything).
+# The libraries form one chain (platform <- app <- cases <- analysis <- review
+# <- results <- print), each *_ui above its headless sibling, the shell (app_ui)
+# on top. Every target names what it links; nothing links "everything", so a
+# dependency that runs the wrong way fails to link instead of passing unseen.
 
-set_property(GLOBAL PROPERTY VANTORIX_HEADLESS_LIBS "")
-set_property(GLOBAL PROPERTY VANTORIX_UI_LIBS "")
-
-function(_vantorix_add_lib name kind)
-  set(dirs ${ARGN})
+# _vantorix_sources(<out> <dir>...): the .cpp/.c files of the folders, then
+# their headers (shown in IDEs); empty when there is no source file.
+function(_vantorix_sources out)
   set(srcs "")
-  foreach(d ${dirs})
-    file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h ${d}/*.c)
+  set(hdrs "")
+  foreach(d ${ARGN})
+    file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.c)
+    file(GLOB h CONFIGURE_DEPENDS ${d}/*.h)
     list(APPEND srcs ${s})
+    list(APPEND hdrs ${h})
   endforeach()
-  list(FILTER srcs EXCLUDE REGEX "\\.h$")
-  if(srcs STREQUAL "")
+  if(srcs)
+    set(${out} ${srcs} ${hdrs} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# vantorix_library(<name> [DIRS <dir>...] [FILES <file>...] [EXCLUDE <file>...] [LINKS <target>...])
+# A static library of the folders' sources and the files given. LINKS are its real dependencies
+# (our libraries and the third-party packages its sources use); they are
+# public, because the headers of a library name those of its dependencies.
+function(vantorix_library name)
+  cmake_parse_arguments(A "" "" "DIRS;FILES;EXCLUDE;LINKS" ${ARGN})
+  _vantorix_sources(srcs ${A_DIRS})
+  list(APPEND srcs ${A_FILES})
+  foreach(x ${A_EXCLUDE})
+    list(REMOVE_ITEM srcs ${x})
+  endforeach()
+  if(NOT srcs)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "// no sources yet\n")
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
-  else()
-    foreach(d ${dirs})
-      file(GLOB h CONFIGURE_DEPENDS ${d}/*.h)
-      list(APPEND srcs ${h})
-    endforeach()
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui PkgConfig::TINYXML PkgConfig::LUA51
-                        PkgConfig::SQLITE3 PkgConfig::SODIUM PkgConfig::FFTW3 PkgConfig::LIBZIP
-                        PkgConfig::HIDAPI PkgConfig::UDEV liquid_dsp Threads::Threads dl)
-  if(kind STREQUAL "UI")
-    target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
-    set_property(GLOBAL APPEND PROPERTY VANTORIX_UI_LIBS ${name})
-  else()
-    set_property(GLOBAL APPEND PROPERTY VANTORIX_HEADLESS_LIBS ${name})
+  if(A_LINKS)
+    target_link_libraries(${name} PUBLIC ${A_LINKS})
   endif()
 endfunction()
 
-# vantorix_subsystem(<folder>): vantorix_<folder> (+ vantorix_<folder>_ui from ui/).
+# vantorix_subsystem(<folder> [EXCLUDE <file>...] [LINKS <target>...] [UI_LINKS <target>...])
+# vantorix_<folder> from the folder's sources (linking LINKS), and, when the
+# folder has ui/, vantorix_<folder>_ui linking its headless sibling, Qt
+# Widgets and UI_LINKS.
 function(vantorix_subsystem folder)
-  _vantorix_add_lib(vantorix_${folder} HEADLESS ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(A "" "" "EXCLUDE;LINKS;UI_LINKS" ${ARGN})
+  vantorix_library(vantorix_${folder} DIRS ${CMAKE_CURRENT_SOURCE_DIR} EXCLUDE ${A_EXCLUDE} LINKS ${A_LINKS})
   if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/ui)
-    _vantorix_add_lib(vantorix_${folder}_ui UI ${CMAKE_CURRENT_SOURCE_DIR}/ui)
+    vantorix_library(vantorix_${folder}_ui DIRS ${CMAKE_CURRENT_SOURCE_DIR}/ui
+                     LINKS vantorix_${folder} ${A_UI_LINKS} Qt6::Widgets)
   endif()
 endfunction()
 
-# vantorix_shared_library(<name>): lib<name>.so from the folder's sources.
+# vantorix_shared_library(<name> [LINKS <target>...]): lib<name>.so from the
+# folder's sources; LINKS are private (the factory functions are the interface).
 function(vantorix_shared_library name)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
+  _vantorix_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT srcs)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "// no sources yet\n")
     set(srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
   endif()
   add_library(${name} SHARED ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE Qt6::Core Qt6::Gui PkgConfig::TINYXML PkgConfig::LUA51 Threads::Threads dl)
+  if(A_LINKS)
+    target_link_libraries(${name} PRIVATE ${A_LINKS})
+  endif()
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
-endfunction()
-
-function(vantorix_finish_link_groups)
-  get_property(h GLOBAL PROPERTY VANTORIX_HEADLESS_LIBS)
-  get_property(u GLOBAL PROPERTY VANTORIX_UI_LIBS)
-  list(JOIN h "," hj)
-  list(JOIN u "," uj)
-  add_library(vantorix_headless INTERFACE)
-  target_link_libraries(vantorix_headless INTERFACE "$<LINK_GROUP:RESCAN,${hj}>" ${h})
-  add_library(vantorix_gui INTERFACE)
-  target_link_libraries(vantorix_gui INTERFACE "$<LINK_GROUP:RESCAN,${hj},${uj}>" ${h} ${u}
-                        Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 endfunction()

@@ -10,7 +10,7 @@
 
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
-#include "analysis/mark_settings.h"
+#include "app/mark_settings.h"
 #include "app/language_texts.h"
 #include "app/utilities.h"
 #include "platform/fs/file_mapping.h"

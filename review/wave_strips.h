@@ -19,7 +19,7 @@
 #include "app/channel_settings.h"
 #include "platform/gdi/dc.h"
 #include "review/min_max_pyramid.h"
-#include "review/show_chan_style.h"
+#include "app/show_chan_style.h"
 #include "review/wave_layout.h"
 
 class CCaseFiles;

@@ -13,14 +13,14 @@ ConvObject::~ConvObject() {
     m_pWorker = nullptr;
 }
 
-std::string ConvObject::WideToUtf8(std::wstring text) { return m_pWorker->WideToUtf8(text); }
-std::wstring ConvObject::Utf8ToWide(std::string text) { return m_pWorker->Utf8ToWide(text); }
-std::string ConvObject::WideToAnsi(std::wstring text) { return m_pWorker->WideToAnsi(text); }
-std::wstring ConvObject::AnsiToWide(std::string text) { return m_pWorker->AnsiToWide(text); }
+std::string ConvObject::WideToUtf8(std::u16string text) { return m_pWorker->WideToUtf8(text); }
+std::u16string ConvObject::Utf8ToWide(std::string text) { return m_pWorker->Utf8ToWide(text); }
+std::string ConvObject::WideToAnsi(std::u16string text) { return m_pWorker->WideToAnsi(text); }
+std::u16string ConvObject::AnsiToWide(std::string text) { return m_pWorker->AnsiToWide(text); }
 std::string ConvObject::Utf8ToAnsi(std::string text) { return m_pWorker->Utf8ToAnsi(text); }
 std::string ConvObject::AnsiToUtf8(std::string text) { return m_pWorker->AnsiToUtf8(text); }
 std::string ConvObject::CStringToAnsi(QString text) { return m_pWorker->CStringToAnsi(text); }
-std::wstring ConvObject::CStringToWide(QString text) { return m_pWorker->CStringToWide(text); }
+std::u16string ConvObject::CStringToWide(QString text) { return m_pWorker->CStringToWide(text); }
 std::string ConvObject::CStringToUtf8(QString text) { return m_pWorker->CStringToUtf8(text); }
 QString ConvObject::Utf8ToCString(std::string text) { return m_pWorker->Utf8ToCString(text); }
 QString ConvObject::NewGuidText() { return m_pWorker->NewGuidText(); }

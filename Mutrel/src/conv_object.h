@@ -16,14 +16,14 @@ public:
     void ObjectAddRef() override;
     void ObjectRelease() override;
 
-    std::string WideToUtf8(std::wstring text) override;
-    std::wstring Utf8ToWide(std::string text) override;
-    std::string WideToAnsi(std::wstring text) override;
-    std::wstring AnsiToWide(std::string text) override;
+    std::string WideToUtf8(std::u16string text) override;
+    std::u16string Utf8ToWide(std::string text) override;
+    std::string WideToAnsi(std::u16string text) override;
+    std::u16string AnsiToWide(std::string text) override;
     std::string Utf8ToAnsi(std::string text) override;
     std::string AnsiToUtf8(std::string text) override;
     std::string CStringToAnsi(QString text) override;
-    std::wstring CStringToWide(QString text) override;
+    std::u16string CStringToWide(QString text) override;
     std::string CStringToUtf8(QString text) override;
     QString Utf8ToCString(std::string text) override;
     QString NewGuidText() override;

@@ -48,7 +48,7 @@ QString UpToNul(const QString& text) {
     return end < 0 ? text : text.left(end);
 }
 
-QString FromWide(const std::wstring& text) { return QString::fromStdWString(UpToNul(text)); }
+QString FromWide(const std::u16string& text) { return QString::fromStdU16String(UpToNul(text)); }
 
 QString FromUtf8(const std::string& text) {
     const std::string part = UpToNul(text);
@@ -101,20 +101,20 @@ bool FindMaxMin(T* max, T* min, const T* values, int count) {
 
 }  // namespace
 
-std::string ConvWorker::WideToUtf8(const std::wstring& text) const {
+std::string ConvWorker::WideToUtf8(const std::u16string& text) const {
     return OrEmpty<std::string>([&] { return ToUtf8(FromWide(text)); });
 }
 
-std::wstring ConvWorker::Utf8ToWide(const std::string& text) const {
-    return OrEmpty<std::wstring>([&] { return FromUtf8(text).toStdWString(); });
+std::u16string ConvWorker::Utf8ToWide(const std::string& text) const {
+    return OrEmpty<std::u16string>([&] { return FromUtf8(text).toStdU16String(); });
 }
 
-std::string ConvWorker::WideToAnsi(const std::wstring& text) const {
+std::string ConvWorker::WideToAnsi(const std::u16string& text) const {
     return OrEmpty<std::string>([&] { return ToAnsi(FromWide(text)); });
 }
 
-std::wstring ConvWorker::AnsiToWide(const std::string& text) const {
-    return OrEmpty<std::wstring>([&] { return platform::FromCodePage(text).toStdWString(); });
+std::u16string ConvWorker::AnsiToWide(const std::string& text) const {
+    return OrEmpty<std::u16string>([&] { return platform::FromCodePage(text).toStdU16String(); });
 }
 
 std::string ConvWorker::Utf8ToAnsi(const std::string& text) const { return WideToAnsi(Utf8ToWide(text)); }
@@ -125,8 +125,8 @@ std::string ConvWorker::CStringToAnsi(const QString& text) const {
     return OrEmpty<std::string>([&] { return ToAnsi(text); });
 }
 
-std::wstring ConvWorker::CStringToWide(const QString& text) const {
-    return OrEmpty<std::wstring>([&] { return UpToNul(text).toStdWString(); });
+std::u16string ConvWorker::CStringToWide(const QString& text) const {
+    return OrEmpty<std::u16string>([&] { return UpToNul(text).toStdU16String(); });
 }
 
 std::string ConvWorker::CStringToUtf8(const QString& text) const {
@@ -240,8 +240,13 @@ int ConvWorker::HexStringToBytes(std::string& out, const std::string& hex) const
     out.clear();
     if (hex.empty()) return 0;
     try {
-        const size_t length = std::min<size_t>(hex.size(), std::numeric_limits<int>::max() - 1);
-        out = platform::HexTextToBytes(length == hex.size() ? hex : hex.substr(0, length));
+        // Decoded exactly as HexToBytes decodes, which differs from the
+        // application's hex rule for characters that are not hex digits.
+        const int length = static_cast<int>(std::min<size_t>(hex.size(), std::numeric_limits<int>::max() - 1));
+        std::string bytes((size_t(length) + 1) / 2, '\0');
+        const int pairs = HexToBytes(reinterpret_cast<unsigned char*>(bytes.data()), hex.data(), length);
+        bytes.resize(size_t(pairs));
+        out = bytes.substr(0, bytes.find('\0'));
         return static_cast<int>(out.size());
     } catch (...) {
         out.clear();

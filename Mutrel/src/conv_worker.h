@@ -13,14 +13,14 @@ public:
     ConvWorker() = default;
     virtual ~ConvWorker() = default;
 
-    std::string WideToUtf8(const std::wstring& text) const;
-    std::wstring Utf8ToWide(const std::string& text) const;
-    std::string WideToAnsi(const std::wstring& text) const;
-    std::wstring AnsiToWide(const std::string& text) const;
+    std::string WideToUtf8(const std::u16string& text) const;
+    std::u16string Utf8ToWide(const std::string& text) const;
+    std::string WideToAnsi(const std::u16string& text) const;
+    std::u16string AnsiToWide(const std::string& text) const;
     std::string Utf8ToAnsi(const std::string& text) const;
     std::string AnsiToUtf8(const std::string& text) const;
     std::string CStringToAnsi(const QString& text) const;
-    std::wstring CStringToWide(const QString& text) const;
+    std::u16string CStringToWide(const QString& text) const;
     std::string CStringToUtf8(const QString& text) const;
     QString Utf8ToCString(const std::string& text) const;
     QString NewGuidText() const;

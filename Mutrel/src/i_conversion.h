@@ -4,7 +4,7 @@
 // between wide text, UTF-8 and the 8-bit code page, GUID text, number helpers,
 // hex coding, swaps, minimum and maximum, and time to sample index.
 //
-// Wide text: `std::wstring` for the standard wide string, QString for the
+// Wide text: `std::u16string` (UTF-16, as the interface counts) for the standard wide string, QString for the
 // framework string. Narrow text: `std::string`, UTF-8 or code page by operation.
 // The order of the operations below is the interface's table and must not change.
 
@@ -24,14 +24,14 @@ public:
 
     // 3..12: text conversions. An input is taken up to its first NUL; an empty
     // input or a failure gives an empty result.
-    virtual std::string WideToUtf8(std::wstring text) = 0;
-    virtual std::wstring Utf8ToWide(std::string text) = 0;
-    virtual std::string WideToAnsi(std::wstring text) = 0;
-    virtual std::wstring AnsiToWide(std::string text) = 0;
+    virtual std::string WideToUtf8(std::u16string text) = 0;
+    virtual std::u16string Utf8ToWide(std::string text) = 0;
+    virtual std::string WideToAnsi(std::u16string text) = 0;
+    virtual std::u16string AnsiToWide(std::string text) = 0;
     virtual std::string Utf8ToAnsi(std::string text) = 0;
     virtual std::string AnsiToUtf8(std::string text) = 0;
     virtual std::string CStringToAnsi(QString text) = 0;
-    virtual std::wstring CStringToWide(QString text) = 0;
+    virtual std::u16string CStringToWide(QString text) = 0;
     virtual std::string CStringToUtf8(QString text) = 0;
     virtual QString Utf8ToCString(std::string text) = 0;
 

@@ -1,10 +1,12 @@
 #include <QApplication>
 
-#include "app/ui/qel_psg_app.h"
+#include "app/program/program_wiring.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/qel_psg_app.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    WireProgram();
     CQelPsgApp app;
     if (!app.InitInstance()) {
         app.ExitInstance();

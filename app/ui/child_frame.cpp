@@ -7,7 +7,7 @@
 #include "app/command_ids.h"
 #include "app/ui/logo_form_view.h"
 #include "app/ui/main_frame.h"
-#include "app/ui/ui_text.h"
+#include "controls/ui/ui_text.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool Is(const QString& project, const char* word) {
 
 }  // namespace
 
-CChildFrame::CChildFrame(CMainFrame* mainFrame)
+CChildFrame::CChildFrame(CMDIFrameHost* mainFrame)
     : CMDIChildFrame(mainFrame, std::make_unique<CLogoDocument>(), new CLogoFormView) {}
 
 bool CChildFrame::OnCreate() {

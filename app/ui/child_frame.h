@@ -3,11 +3,11 @@
 // The start screen's child frame: the start toolbar and the start menu, both
 // by the model word.
 
-#include "app/ui/mdi_child_frame.h"
+#include "controls/ui/mdi_child_frame.h"
 
 class CChildFrame : public CMDIChildFrame {
 public:
-    explicit CChildFrame(CMainFrame* mainFrame);
+    explicit CChildFrame(CMDIFrameHost* mainFrame);
 
     bool OnCreate() override;
     bool SetupStartToolbar();

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/password.h"
-#include "app/ui/ui_text.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/ui_service.h"
 

@@ -7,15 +7,17 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "app/app_globals.h"
 #include "app/command_ids.h"
 #include "app/ui/icons.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
-#include "app/ui/ui_text.h"
 #include "app/utilities.h"
 #include "cases/recorder_hid_link.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/ui_service.h"
 
@@ -45,21 +47,45 @@ private:
     const QImage* m_logo;
 };
 
-QFont ArialFont(int height, bool underline = false) {
+}  // namespace
+
+QFont LogoFont(int height, int width, bool underline) {
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(height);
     f.setUnderline(underline);
     f.setWeight(QFont::Thin);
+    f.setStyleHint(QFont::SansSerif);
+    // The font is asked for by its average character width as well: stretch
+    // the face's natural width to it.
+    const int natural = QFontMetrics(f).averageCharWidth();
+    if (natural > 0 && width > 0) f.setStretch(std::clamp(int(std::lround(100.0 * width / natural)), 1, 4000));
     return f;
 }
 
+namespace {
+
 // The low byte of the key's virtual-key code: letters and digits are their
-// upper-case characters; other keys keep their own code's low byte.
+// upper-case characters; the other keys have codes of their own, never 0, so
+// that any of them breaks the sequence.
 unsigned char VirtualKeyByte(int qtKey) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) {
         return static_cast<unsigned char>(qtKey);
     }
-    return static_cast<unsigned char>(qtKey & 0xFF);
+    static const struct {
+        int qt;
+        unsigned char vk;
+    } kKeys[] = {{Qt::Key_Escape, 0x1B},   {Qt::Key_Tab, 0x09},     {Qt::Key_Backtab, 0x09},  {Qt::Key_Backspace, 0x08},
+                 {Qt::Key_Space, 0x20},    {Qt::Key_Delete, 0x2E},  {Qt::Key_Insert, 0x2D},   {Qt::Key_Home, 0x24},
+                 {Qt::Key_End, 0x23},      {Qt::Key_PageUp, 0x21},  {Qt::Key_PageDown, 0x22}, {Qt::Key_Left, 0x25},
+                 {Qt::Key_Up, 0x26},       {Qt::Key_Right, 0x27},   {Qt::Key_Down, 0x28},     {Qt::Key_Shift, 0x10},
+                 {Qt::Key_Control, 0x11},  {Qt::Key_Alt, 0x12},     {Qt::Key_Pause, 0x13},    {Qt::Key_CapsLock, 0x14},
+                 {Qt::Key_Print, 0x2C},    {Qt::Key_Meta, 0x5B},    {Qt::Key_Menu, 0x5D},     {Qt::Key_NumLock, 0x90},
+                 {Qt::Key_ScrollLock, 0x91}};
+    for (const auto& k : kKeys)
+        if (k.qt == qtKey) return k.vk;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<unsigned char>(0x70 + (qtKey - Qt::Key_F1));
+    const auto low = static_cast<unsigned char>(qtKey & 0xFF);
+    return low != 0 ? low : 0xFF;
 }
 
 }  // namespace
@@ -161,17 +187,20 @@ void CLogoFormView::LayoutControls() {
 
 bool CLogoFormView::ApplyLanguageTexts() {
     if (CDocument* doc = GetDocument()) doc->SetTitle(UiText(QStringLiteral("Menu"), QStringLiteral("IDS_START_MENU")));
-    m_title->setFont(ArialFont(80));
-    m_heading->setFont(ArialFont(40, true));
-    m_caption1->setFont(ArialFont(20));
-    m_caption2->setFont(ArialFont(20));
+    m_title->setFont(LogoFont(80, 60));
+    m_heading->setFont(LogoFont(40, 25, true));
+    m_caption1->setFont(LogoFont(20, 10));
+    m_caption2->setFont(LogoFont(20, 10));
     const QString cm = QStringLiteral("Case Manage");
     m_caption1->setText(UiText(cm, IsProject("QEL310") ? QStringLiteral("IDS_INIT_SD") : QStringLiteral("IDS_CASEMAGE_DIALOG")));
     m_caption2->setText(UiText(cm, QStringLiteral("IDS_IMPORT_CASEDATA")));
     m_heading->setText(UiText(cm, QStringLiteral("IDS_STATIC_HEAD")));
-    QPalette pal = m_heading->palette();
+    // Only the (hidden) title takes the product name's dark blue on the button
+    // face; the heading and captions keep the default text colour.
+    QPalette pal = m_title->palette();
     pal.setColor(QPalette::WindowText, kNameColour);
-    for (QLabel* l : {m_heading, m_caption1, m_caption2}) l->setPalette(pal);
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    m_title->setPalette(pal);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 // The start screen: product name, logo, the two large buttons (case library
 // or recorder initialisation; import of recorder files) and the hidden
 // copyright dialog behind a typed key sequence.
@@ -9,7 +11,7 @@
 #include <QRect>
 #include <memory>
 
-#include "app/ui/lang_inter_form_view.h"
+#include "controls/ui/lang_inter_form_view.h"
 
 class QLabel;
 class RecorderDetection;
@@ -29,6 +31,8 @@ struct LogoLayout {
 };
 // Rectangles from edges (left, top, right, bottom), right and bottom exclusive.
 LogoLayout ComputeLogoLayout(const QRect& client);
+// "Arial" of the given pixel height and average character width, weight 100.
+QFont LogoFont(int height, int width, bool underline = false);
 
 class CLogoFormView : public CLangInterFormView {
 public:

@@ -14,18 +14,18 @@
 #include "app/app_globals.h"
 #include "app/command_ids.h"
 #include "app/ui/icons.h"
-#include "app/ui/mdi_child_frame.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
 #include "app/utilities.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "cases/edf_file.h"
 #include "cases/ui/case_delete_dlg.h"
+#include "controls/ui/mdi_child_frame.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/ui_service.h"
 #include "print/ui/print_frame.h"
-#include "review/ui/wave_child_frame.h"
+#include "review/open_case_steps.h"
 
 namespace {
 
@@ -107,10 +107,10 @@ CMainFrame::CMainFrame() {
     setCentralWidget(m_pMdiArea);
     m_pToolBar = new QToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("toolbar"));
-    m_pToolBar->setIconSize(QSize(24, 24));
+    m_pToolBar->setIconSize(QSize(16, 16));
     m_pToolBar->setMovable(true);
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    setMinimumSize(805, 610);
+    UpdateMinimumSize();
     statusBar();  // the command prompts show here
 }
 
@@ -139,7 +139,11 @@ void CMainFrame::InstallMenu(CMDIChildFrame* frame) {
     QMenuBar* bar = menuBar();
     bar->clear();
     for (QMenu* m : frame->Menus()) bar->addMenu(m);
+    UpdateMinimumSize();
 }
+
+// 805 x 610 below the menu bar, as the frame's non-client part holds the menu.
+void CMainFrame::UpdateMinimumSize() { setMinimumSize(805, 610 + menuBar()->sizeHint().height()); }
 
 void CMainFrame::SetToolbarButtons(const QList<QPair<int, int>>& buttons) {
     const QList<QAction*> old = m_pToolBar->actions();
@@ -221,9 +225,16 @@ bool CMainFrame::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
-void CMainFrame::RunProgressDialog() {
+bool CMainFrame::RunProgressDialog() {
     CCaseDeleteDlg dlg(this);
-    if (platform::Ui().ExecDialog(dlg) == QDialog::Accepted) WarnIfProcessingFailed(dlg.ProcessResult());
+    if (platform::Ui().ExecDialog(dlg) == QDialog::Accepted) {
+        WarnIfProcessingFailed(dlg.ProcessResult());
+        return true;
+    }
+    if (dlg.ReopenStartScreen()) {
+        if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
+    }
+    return false;
 }
 
 // A processing that stopped on an error leaves the case without (some of) its
@@ -234,7 +245,7 @@ void CMainFrame::WarnIfProcessingFailed(int result) {
 }
 
 void CMainFrame::RefreshWavePanes() {
-    if (auto* wave = dynamic_cast<CWaveChildFrame*>(GetActiveFrame())) wave->RefreshPanes();
+    if (CMDIChildFrame* frame = GetActiveFrame()) frame->RefreshPanes();
 }
 
 long long CMainFrame::OnOpenCase() {
@@ -312,9 +323,7 @@ long long CMainFrame::OnOpenCase() {
         }
     } else {
         ClearEvents(0);
-        CCaseDeleteDlg dlg(this);
-        if (platform::Ui().ExecDialog(dlg) != QDialog::Accepted) return 0;
-        WarnIfProcessingFailed(dlg.ProcessResult());
+        if (!RunProgressDialog()) return 0;
     }
 
     if (!OpenCaseChannelFiles(g_strCaseFolder + QStringLiteral("flt"))) return 0;

@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QMainWindow>
 
+#include "controls/ui/mdi_frame_host.h"
+
 class CMDIChildFrame;
 class CPrintFrame;
 class QAction;
@@ -24,7 +26,7 @@ public:
     long long m_lParam;
 };
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CMDIFrameHost {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -39,13 +41,14 @@ public:
     CMDIChildFrame* GetActiveFrame() const;
 
     // Shows a child frame's menu in the menu bar.
-    void InstallMenu(CMDIChildFrame* frame);
+    void InstallMenu(CMDIChildFrame* frame) override;
+    void UpdateMinimumSize();
     // Replaces the toolbar's buttons: (command, icon id) pairs.
-    void SetToolbarButtons(const QList<QPair<int, int>>& buttons);
+    void SetToolbarButtons(const QList<QPair<int, int>>& buttons) override;
 
     // An action that runs the command through the main frame's routing, with
     // its command prompt and tooltip.
-    QAction* MakeCommandAction(int id, const QString& text, QObject* parent);
+    QAction* MakeCommandAction(int id, const QString& text, QObject* parent) override;
     // Routing: the active child frame, then the main frame, then the application.
     void OnCommand(int id);
 
@@ -66,7 +69,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    void RunProgressDialog();
+    // The progress dialog over the open case; false when it was cancelled.
+    bool RunProgressDialog();
     void WarnIfProcessingFailed(int result);
     void RefreshWavePanes();
 

@@ -15,21 +15,21 @@
 #include "app/ini_profile_file.h"
 #include "app/language_texts.h"
 #include "app/ui/application_dialogs.h"
-#include "app/ui/child_frame.h"
 #include "app/ui/icons.h"
 #include "app/ui/login_dlg.h"
 #include "app/ui/logo_form_view.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
 #include "cases/edf_file.h"
-#include "cases/import_data.h"
 #include "cases/edf_to_raw_converter.h"
+#include "cases/import_data.h"
+#include "controls/ui/doc_template_registry.h"
+#include "controls/ui/mdi_child_frame.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/ui_service.h"
-#include "review/ui/wave_child_frame.h"
 
 namespace {
 
@@ -157,9 +157,7 @@ int CQelPsgApp::ExitInstance() {
 }
 
 CMDIChildFrame* CQelPsgApp::CreateDocumentFrame(int n) {
-    if (n == 1) return new CChildFrame(m_pMainFrame);
-    if (n == 2) return new CWaveChildFrame(m_pMainFrame);
-    return nullptr;
+    return CDocTemplateRegistry::Create(n, m_pMainFrame);
 }
 
 int CQelPsgApp::OpenStartDocument(int n) {

@@ -6,16 +6,21 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "analysis/case_processor.h"
 #include "app/app_globals.h"
-#include "app/ui/qel_psg_app.h"
-#include "app/ui/ui_text.h"
+#include "cases/case_library.h"
+#include "cases/edf_to_raw_converter.h"
 #include "controls/ui/percent_bar.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 
 std::atomic<int> g_nCancelProcess{0};
 
 namespace {
+
+CaseProcessing& Installed() {
+    static CaseProcessing p;
+    return p;
+}
 
 CaseProcessing& Override() {
     static CaseProcessing p;
@@ -25,14 +30,17 @@ CaseProcessing& Override() {
 }  // namespace
 
 CaseProcessing DefaultCaseProcessing() {
-    CaseProcessing p;
-    p.process = [](const QString& folder, std::atomic<int>* cancel) { return CaseProcessor(folder, cancel); };
-    p.reset = []() { ResetCaseGlobals(); };
-    p.progress = []() { return g_nProcessProgress.load(); };
-    p.step = []() { return g_strProcessStep.Get(); };
-    p.finished = []() { return g_nProcessFinished.load(); };
+    CaseProcessing p = Installed();
+    // Nothing installed: a run that does nothing and reports a failure.
+    if (!p.process) p.process = [](const QString&, std::atomic<int>*) { return 0; };
+    if (!p.reset) p.reset = []() {};
+    if (!p.progress) p.progress = []() { return g_nProcessProgress.load(); };
+    if (!p.step) p.step = []() { return g_strProcessStep.Get(); };
+    if (!p.finished) p.finished = []() { return 1; };
     return p;
 }
+
+void SetDefaultCaseProcessing(const CaseProcessing& processing) { Installed() = processing; }
 
 void SetCaseProcessing(const CaseProcessing& processing) { Override() = processing; }
 
@@ -132,11 +140,9 @@ void CCaseDeleteDlg::reject() {
     m_cancel->setEnabled(false);
     StopWorker();
     if (g_nLastTemplate == 1) {
-        if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
-        for (const char* sub : {"flt", "raw", "res"}) {
-            QDir dir(g_strCaseFolder + QLatin1String(sub));
-            if (dir.exists()) dir.removeRecursively();
-        }
+        m_bReopenStartScreen = true;
+        // A link inside the case folder goes as a link, never what it points at.
+        for (const char* sub : {"flt", "raw", "res"}) DeleteFolderTree(g_strCaseFolder + QLatin1String(sub));
     }
     QDialog::reject();
 }

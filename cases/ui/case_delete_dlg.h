@@ -25,7 +25,11 @@ struct CaseProcessing {
     std::function<QString()> step;
     std::function<int()> finished;
 };
+// The case pipeline the program installed (a member it left empty: a stand-in
+// that does nothing and reports a failure).
 CaseProcessing DefaultCaseProcessing();
+// The program installs the case pipeline at start.
+void SetDefaultCaseProcessing(const CaseProcessing& processing);
 // Replaces what the dialogs run (tests); an empty member keeps the default.
 void SetCaseProcessing(const CaseProcessing& processing);
 
@@ -42,6 +46,8 @@ public:
     bool WorkerStarted() const { return m_bStarted; }
     // What the processing returned (0 failed, 1 done, 2 cancelled); -1 before it ended.
     int ProcessResult() const { return m_nProcessResult; }
+    // A cancel on the start screen: the caller shows the start screen again.
+    bool ReopenStartScreen() const { return m_bReopenStartScreen; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,5 +68,6 @@ private:
     bool m_bStarted = false;
     bool m_bCancelling = false;
     bool m_bTimersStarted = false;
+    bool m_bReopenStartScreen = false;
     CaseProcessing m_processing;
 };

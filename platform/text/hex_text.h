@@ -1,7 +1,7 @@
 #pragma once
 
-// The hexadecimal text form of byte strings, shared by the application and the
-// conversion library.
+// The hexadecimal text form of byte strings. The conversion library shares the
+// encoding; it decodes by its own rule for characters that are not digits.
 
 #include <string>
 

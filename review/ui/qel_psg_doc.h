@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/lang_inter_form_view.h"
+#include "controls/ui/lang_inter_form_view.h"
 
 // The case window's document; the case's data live in the shared objects.
 class CQelPsgDoc : public CDocument {};

@@ -5,13 +5,11 @@
 
 #include "app/app_globals.h"
 #include "app/command_ids.h"
-#include "app/ui/main_frame.h"
-#include "app/ui/qel_psg_app.h"
-#include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/ui_service.h"
+#include "review/open_case_steps.h"
 #include "review/ui/qel_psg_doc.h"
 #include "review/ui/wave_parent_form.h"
 
@@ -60,7 +58,7 @@ QString Text(const char* section, const char* key) { return UiText(QLatin1String
 
 }  // namespace
 
-CWaveChildFrame::CWaveChildFrame(CMainFrame* mainFrame)
+CWaveChildFrame::CWaveChildFrame(CMDIFrameHost* mainFrame)
     : CMDIChildFrame(mainFrame, std::make_unique<CQelPsgDoc>(), new CWaveParentForm),
       m_nFilesGeneration(CaseChannelFilesGeneration()) {}
 

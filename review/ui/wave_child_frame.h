@@ -3,20 +3,20 @@
 // The case window's frame: the case menu and toolbar, its caption from the
 // open case, and the case's channel files released when it closes.
 
-#include "app/ui/mdi_child_frame.h"
+#include "controls/ui/mdi_child_frame.h"
 
 class CWaveParentForm;
 
 class CWaveChildFrame : public CMDIChildFrame {
 public:
-    explicit CWaveChildFrame(CMainFrame* mainFrame);
+    explicit CWaveChildFrame(CMDIFrameHost* mainFrame);
     ~CWaveChildFrame() override;
 
     bool OnCreate() override;
     bool OnCommand(int id) override;
 
     // The panes reread the case and redraw.
-    void RefreshPanes();
+    void RefreshPanes() override;
     // Caption and menu texts from the current language.
     void UpdateCaptionText();
     void SetMenuTexts();

@@ -12,11 +12,11 @@
 
 #include "app/app_globals.h"
 #include "app/settings_set.h"
-#include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
+#include "review/open_case_steps.h"
 #include "review/ui/wave_view.h"
 #include "review/wave_layout.h"
 
@@ -84,7 +84,7 @@ CWaveParentForm::CWaveParentForm() {
     horizontal->addWidget(waves);
     horizontal->setStretchFactor(0, 0);
     horizontal->setStretchFactor(1, 1);
-    horizontal->setSizes({170, 1200});
+    horizontal->setSizes({200, 1200});
     m_eventList = new CEventListForm;
     vertical->addWidget(horizontal);
     vertical->addWidget(m_eventList);
@@ -156,6 +156,8 @@ QWidget* CWaveParentForm::BuildSidePanel() {
 
     m_channels = MakeTable(panel, IDC_CHANNELS);
     m_channels->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_channels->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_channels->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     v->addWidget(m_channels, 1);
     panel->setMinimumWidth(150);
     return panel;
@@ -206,22 +208,23 @@ void CWaveParentForm::OnInitialUpdate() {
 }
 
 void CWaveParentForm::FillChannels() {
-    // The recording's channels with their rates; a row per strip comes first
-    // so that picking a row picks that strip.
-    const QList<CaseChannel> channels = OpenCaseChannels();
-    m_channels->setRowCount(static_cast<int>(channels.size()));
-    for (int i = 0; i < channels.size(); ++i) {
-        m_channels->setItem(i, 0, new QTableWidgetItem(channels[i].Name));
-        m_channels->setItem(i, 1, new QTableWidgetItem(QString::number(channels[i].Samples)));
+    // One row per strip, so that picking a row picks that strip.
+    const CWaveStrips& strips = m_wave->Strips();
+    m_bSyncing = true;
+    m_channels->setRowCount(strips.Count());
+    for (int i = 0; i < strips.Count(); ++i) {
+        m_channels->setItem(i, 0, new QTableWidgetItem(strips.Strip(i).name));
+        m_channels->setItem(i, 1, new QTableWidgetItem(QString::number(strips.Strip(i).info.Samples)));
     }
+    m_bSyncing = false;
 }
 
 void CWaveParentForm::Refresh() {
     m_name->setText(g_patientInfo.m_strName);
     m_id->setText(QString::number(g_patientInfo.m_nOrderID));
     m_model->setText(g_strProject);
-    FillChannels();
     m_wave->Rebuild();
+    FillChannels();
     m_bSyncing = true;
     m_screenTime->setCurrentIndex(m_wave->ScreenTimeIndex());
     m_bSyncing = false;

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/ui/lang_inter_form_view.h"
+#include "controls/ui/lang_inter_form_view.h"
 
 class CWaveView;
 class QComboBox;

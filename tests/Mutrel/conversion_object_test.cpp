@@ -121,7 +121,7 @@ TEST_F(ConversionObject, EachFactoryCallMakesAnIndependentObject) {
     ASSERT_NE(other, nullptr);
     EXPECT_NE(other, m_conv);
     other->ObjectRelease();
-    EXPECT_EQ(m_conv->WideToUtf8(L"still alive"), "still alive");
+    EXPECT_EQ(m_conv->WideToUtf8(u"still alive"), "still alive");
 }
 
 TEST_F(ConversionObject, AddRefKeepsNoCountAndTheFirstReleaseDestroys) {
@@ -147,54 +147,59 @@ TEST_F(ConversionObject, QueryAsGivesTheTypedInterfaceOrNull) {
 // --- text conversions -----------------------------------------------------------
 
 TEST_F(ConversionObject, EmptyInputsGiveEmptyResults) {
-    EXPECT_EQ(m_conv->WideToUtf8(L""), "");
-    EXPECT_EQ(m_conv->Utf8ToWide(""), L"");
-    EXPECT_EQ(m_conv->WideToAnsi(L""), "");
-    EXPECT_EQ(m_conv->AnsiToWide(""), L"");
+    EXPECT_EQ(m_conv->WideToUtf8(u""), "");
+    EXPECT_EQ(m_conv->Utf8ToWide(""), u"");
+    EXPECT_EQ(m_conv->WideToAnsi(u""), "");
+    EXPECT_EQ(m_conv->AnsiToWide(""), u"");
     EXPECT_EQ(m_conv->Utf8ToAnsi(""), "");
     EXPECT_EQ(m_conv->AnsiToUtf8(""), "");
     EXPECT_EQ(m_conv->CStringToAnsi(QString()), "");
-    EXPECT_EQ(m_conv->CStringToWide(QString()), L"");
+    EXPECT_EQ(m_conv->CStringToWide(QString()), u"");
     EXPECT_EQ(m_conv->CStringToUtf8(QString()), "");
     EXPECT_TRUE(m_conv->Utf8ToCString("").isEmpty());
 }
 
 TEST_F(ConversionObject, TextStopsAtTheFirstNul) {
-    const std::wstring wide(L"ab\0cd", 5);
+    const std::u16string wide(u"ab\0cd", 5);
     const std::string narrow("ab\0cd", 5);
     const QString framework = QString::fromLatin1("ab\0cd", 5);
     EXPECT_EQ(m_conv->WideToUtf8(wide), "ab");
     EXPECT_EQ(m_conv->WideToAnsi(wide), "ab");
-    EXPECT_EQ(m_conv->Utf8ToWide(narrow), L"ab");
-    EXPECT_EQ(m_conv->AnsiToWide(narrow), L"ab");
+    EXPECT_EQ(m_conv->Utf8ToWide(narrow), u"ab");
+    EXPECT_EQ(m_conv->AnsiToWide(narrow), u"ab");
     EXPECT_EQ(m_conv->Utf8ToAnsi(narrow), "ab");
     EXPECT_EQ(m_conv->AnsiToUtf8(narrow), "ab");
     EXPECT_EQ(m_conv->CStringToAnsi(framework), "ab");
-    EXPECT_EQ(m_conv->CStringToWide(framework), L"ab");
+    EXPECT_EQ(m_conv->CStringToWide(framework), u"ab");
     EXPECT_EQ(m_conv->CStringToUtf8(framework), "ab");
     EXPECT_EQ(m_conv->Utf8ToCString(narrow), QString("ab"));
 }
 
 TEST_F(ConversionObject, Utf8ConversionsKeepCjkText) {
     const std::string utf8 = "\xE7\x9D\xA1\xE7\x9C\xA0 AHI";  // 睡眠 AHI
-    const std::wstring wide = L"\u7761\u7720 AHI";
+    const std::u16string wide = u"\u7761\u7720 AHI";
     EXPECT_EQ(m_conv->WideToUtf8(wide), utf8);
     EXPECT_EQ(m_conv->Utf8ToWide(utf8), wide);
-    EXPECT_EQ(m_conv->CStringToUtf8(QString::fromStdWString(wide)), utf8);
-    EXPECT_EQ(m_conv->Utf8ToCString(utf8), QString::fromStdWString(wide));
-    EXPECT_EQ(m_conv->CStringToWide(QString::fromStdWString(wide)), wide);
+    EXPECT_EQ(m_conv->CStringToUtf8(QString::fromStdU16String(wide)), utf8);
+    EXPECT_EQ(m_conv->Utf8ToCString(utf8), QString::fromStdU16String(wide));
+    EXPECT_EQ(m_conv->CStringToWide(QString::fromStdU16String(wide)), wide);
+    // Wide text counts UTF-16 units, as the framework string does: a character
+    // outside the basic plane is two.
+    const std::u16string face = m_conv->Utf8ToWide("\xF0\x9F\x98\x80");
+    EXPECT_EQ(face.size(), 2u);
+    EXPECT_EQ(m_conv->WideToUtf8(face), "\xF0\x9F\x98\x80");
 }
 
 TEST_F(ConversionObject, AnsiConversionsUseTheProcessCodePage) {
-    const std::wstring wide = L"\u7761\u7720 AHI";
+    const std::u16string wide = u"\u7761\u7720 AHI";
     const std::string utf8 = "\xE7\x9D\xA1\xE7\x9C\xA0 AHI";
     // The library follows the same code-page rule as the program.
-    const std::string ansi = platform::ToCodePage(QString::fromStdWString(wide));
+    const std::string ansi = platform::ToCodePage(QString::fromStdU16String(wide));
     if (platform::CodePageName() == "GB18030") {
         EXPECT_EQ(Hex(ansi), "cbafc3df20414849");
     }
     EXPECT_EQ(m_conv->WideToAnsi(wide), ansi);
-    EXPECT_EQ(m_conv->CStringToAnsi(QString::fromStdWString(wide)), ansi);
+    EXPECT_EQ(m_conv->CStringToAnsi(QString::fromStdU16String(wide)), ansi);
     EXPECT_EQ(m_conv->AnsiToWide(ansi), wide);
     EXPECT_EQ(m_conv->Utf8ToAnsi(utf8), ansi);
     EXPECT_EQ(m_conv->AnsiToUtf8(ansi), utf8);
@@ -451,6 +456,13 @@ TEST_F(ConversionObject, HexStringToBytesStopsAtTheFirstZeroByte) {
     out = "old";
     EXPECT_EQ(m_conv->HexStringToBytes(out, ""), 0);
     EXPECT_EQ(out, "");
+    // Non-hex characters decode as HexToBytes decodes them (halves ORed), not
+    // by the application's additive rule.
+    EXPECT_EQ(m_conv->HexStringToBytes(out, "Az"), 1);
+    EXPECT_EQ(out, std::string("\xA3"));
+    unsigned char raw[1] = {0};
+    EXPECT_EQ(m_conv->HexToBytes(raw, "Az", 2), 1);
+    EXPECT_EQ(raw[0], 0xA3);
 }
 
 TEST_F(ConversionObject, BytesToHexStringCodesEveryByte) {

@@ -61,7 +61,7 @@ TEST(FactoryObjectOwner, OwnsObjectsMadeByALoadedLibrary) {
     // Asked afresh for each use, as the engine libraries do.
     IConversion* service = engine::QueryAs<IConversion>(conv, kIidConversion);
     ASSERT_EQ(service, conv);
-    EXPECT_EQ(service->WideToUtf8(L"SpO2"), "SpO2");
+    EXPECT_EQ(service->WideToUtf8(u"SpO2"), "SpO2");
     owner.ReleaseAll();  // before the library goes away
 }
 

@@ -85,26 +85,6 @@ protected:
 
 }  // namespace
 
-TEST(CaseProcessorProbe, ByteEightyEightDecidesTheRoad) {
-    vtest::TempDir dir;
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        int expected;
-    } cases[] = {{"marked", QByteArray(88, ' ') + "X" + QByteArray(10, ' '), 1},
-                 {"plain", QByteArray(256, ' '), 2},
-                 {"lower-case x", QByteArray(88, ' ') + "x", 2},
-                 {"too short", QByteArray(88, ' '), 0}};
-    for (const auto& c : cases) {
-        QFile f(dir.file("a.dt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.bytes);
-        f.close();
-        EXPECT_EQ(ProbeDataFileFormat(dir.file("a.dt")), c.expected) << c.name;
-    }
-    EXPECT_EQ(ProbeDataFileFormat(dir.file("missing.dt")), 0);
-}
-
 TEST(CaseProcessorGlobals, ResetClearsStepProgressAndFinished) {
     g_strProcessStep = QStringLiteral("x");
     g_nProcessProgress = 40;

@@ -1,7 +1,7 @@
 #include <QProcess>
 
-#include "analysis/analysis_params.h"
-#include "analysis/mark_settings.h"
+#include "app/analysis_params.h"
+#include "app/mark_settings.h"
 #include "tests/app/settings_set_fixture.h"
 
 class ConfigDump : public ProgramFolderTest {

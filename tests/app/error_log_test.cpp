@@ -8,7 +8,6 @@
 
 #include "app/app_globals.h"
 #include "app/error_log.h"
-#include "cases/case_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,13 +20,13 @@ protected:
         QDir(m_home.path()).mkpath("Case");
         // The log only needs to know that a settings set exists.
         g_pSettingsSet = reinterpret_cast<CSettingsSet*>(&m_dummy);
-        ResetPatientInfo();
+        SetErrorLogCaseIdentity([this] { return m_case; });
     }
     void TearDown() override {
         g_pSettingsSet = nullptr;
         SetErrorLogClock({});
         unsetenv("VANTORIX_HOME");
-        ResetPatientInfo();
+        SetErrorLogCaseIdentity({});
     }
     QByteArray Read(const QString& name) {
         QFile f(m_home.path() + "/Case/" + name);
@@ -36,6 +35,7 @@ protected:
     }
     vtest::TempDir m_home;
     int m_dummy = 0;
+    ErrorLogCaseIdentity m_case;
 };
 
 }  // namespace
@@ -44,8 +44,7 @@ TEST_F(ErrorLogTest, LinePerCallInTheDaysFile) {
     SetErrorLogClock([] { return QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)); });
     EXPECT_EQ(WriteErrorLog("first"), 1);
     SetErrorLogClock([] { return QDateTime(QDate(2024, 3, 6), QTime(0, 0, 1)); });
-    g_patientInfo.m_nOrderID = 12;
-    g_patientInfo.m_strName = QString::fromUtf8("王芳");
+    m_case = {12, QString::fromUtf8("王芳")};
     EXPECT_EQ(WriteErrorLog("second"), 1);
     EXPECT_EQ(Read("2024-03-05.Error.txt"), QByteArray("2024/03/05 23:59:59 CaseID:0, CaseName:. first\r\n"));
     EXPECT_EQ(Read("2024-03-06.Error.txt"),

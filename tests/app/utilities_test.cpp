@@ -150,6 +150,13 @@ TEST(TimeTicks, FirstTickOfAxis) {
     step = -1;
     FindFirstTimeTick(Make(2024, 2, 30, 2, 0, 0), Make(2024, 3, 5, 1, 0, 0), 10, &step, &first);
     EXPECT_EQ(step, -1);
+    // An invalid end alone is an empty range: step 0, the first tick is the start.
+    first = Make(2000, 1, 1, 0, 0, 0);
+    FindFirstTimeTick(Make(2024, 3, 5, 2, 7, 9), Make(2024, 2, 30, 3, 0, 0), 10, &step, &first);
+    EXPECT_EQ(step, 0);
+    EXPECT_EQ(first.wDay, 5);
+    EXPECT_EQ(first.wHour, 2);
+    EXPECT_EQ(first.wMinute, 7);
 }
 
 TEST(Files, AppDirMatchingAndDisk) {

@@ -3,15 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
 #include <thread>
 
 #include "app/app_globals.h"
-#include "app/ui/ui_text.h"
 #include "cases/ui/case_delete_dlg.h"
 #include "controls/ui/percent_bar.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "tests/app_ui/shell_test_case.h"
 #include "tests/app_ui/shell_test_home.h"
@@ -97,6 +98,8 @@ TEST(CaseDeleteDlg, CancelRemovesTheFoldersOnlyOnTheStartScreenAndOnlyAfterTheWo
         EXPECT_EQ(platform::Ui().ExecDialog(dlg), QDialog::Rejected);
         EXPECT_TRUE(slow.stopped.load());
         EXPECT_EQ(g_nCancelProcess.load(), 1);
+        // The start screen comes back through the caller, not from the dialog.
+        EXPECT_EQ(dlg.ReopenStartScreen(), lastTemplate == 1);
         const bool kept = lastTemplate == 2;
         for (const char* sub : {"flt", "raw", "res"}) EXPECT_EQ(folder.Has(sub), kept) << lastTemplate << sub;
         EXPECT_EQ(QFile::exists(g_strCaseFolder + QStringLiteral("flt/late.flt")), kept);
@@ -109,6 +112,18 @@ TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {
     CaseFolder folder;
     g_nLastTemplate = 1;
     for (const char* sub : {"flt", "raw", "res"}) QDir().mkpath(g_strCaseFolder + QLatin1String(sub));
+    // Links inside the folders (and one in place of raw) point at files the
+    // clean-up must leave alone.
+    vtest::TempDir outside;
+    QDir().mkpath(outside.path() + "/keep");
+    QFile keep(outside.path() + "/keep/precious.txt");
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("x");
+    keep.close();
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep", g_strCaseFolder + "flt/linked"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep/precious.txt", g_strCaseFolder + "res/linked.evt"));
+    ASSERT_TRUE(QDir(g_strCaseFolder).rmdir("raw"));
+    ASSERT_TRUE(QFile::link(outside.path() + "/keep", g_strCaseFolder + "raw"));
     std::atomic<int> runs{0};
     CaseProcessing p;
     p.process = [&](const QString&, std::atomic<int>*) {
@@ -123,6 +138,8 @@ TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {
     EXPECT_EQ(runs.load(), 0);
     EXPECT_FALSE(folder.Has("flt"));
     EXPECT_FALSE(folder.Has("res"));
+    EXPECT_FALSE(QFileInfo(g_strCaseFolder + "raw").exists() || QFileInfo(g_strCaseFolder + "raw").isSymLink());
+    EXPECT_TRUE(QFile::exists(outside.path() + "/keep/precious.txt"));
 }
 
 // A cancel given the moment the worker was started must reach the processing,

@@ -9,10 +9,10 @@
 #include "app/command_ids.h"
 #include "app/ini_profile_file.h"
 #include "app/ui/child_frame.h"
-#include "app/ui/lang_inter_form_view.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
-#include "app/ui/ui_text.h"
+#include "controls/ui/lang_inter_form_view.h"
+#include "controls/ui/ui_text.h"
 #include "tests/app_ui/shell_test_home.h"
 
 namespace {

@@ -54,14 +54,21 @@ TEST(LogoFormView, KeySequenceOpensTheCopyrightDialog) {
         bool opens;
     };
     const Case cases[] = {{"vadrum", true}, {"VADRUM", true}, {"VaDrUm", true}, {"xvadrum", false},
-                          {"vadxrum", false}, {"vadru", false}, {"", false}, {"vadrumm", false}};
+                          {"vadxrum", false}, {"vadru", false}, {"", false}, {"vadrumm", false},
+                          {"vad\x1brum", false}, {"\x1bvadrum", false}};
     for (const Case& c : cases) {
         CLogoFormView view;
         view.show();
         view.setFocus();
         home.ui.ClearCalls();
         home.ui.QueueDialog([](QDialog& d) { d.accept(); });
-        QTest::keyClicks(&view, QLatin1String(c.keys));
+        // Escape is a key like any other: it counts in the sequence.
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '\x1b')
+                QTest::keyClick(&view, Qt::Key_Escape);
+            else
+                QTest::keyClicks(&view, QString(QLatin1Char(*k)));
+        }
         QTest::keyClick(&view, Qt::Key_Return);
         const bool opened = !home.ui.CallsOf(platform::UiCall::Dialog).empty();
         EXPECT_EQ(opened, c.opens) << c.keys;
@@ -79,4 +86,29 @@ TEST(LogoFormView, FullBufferTakesNoMoreKeys) {
     view.setFocus();
     QTest::keyClicks(&view, QStringLiteral("abcdefghij"));
     EXPECT_EQ(view.TypedKeys(), QStringLiteral("ABCDEFG"));
+}
+
+TEST(LogoFormView, OnlyTheTitleIsDarkBlueAndFontsHaveTheirWidths) {
+    shelltest::Home home;
+    CLogoFormView view;
+    view.resize(1000, 700);
+    view.show();
+    view.ApplyLanguageTexts();
+    const QColor blue(0x10, 0x09, 0x71);
+    EXPECT_EQ(control<QWidget>(&view, CLogoFormView::IDC_TITLE)->palette().color(QPalette::WindowText), blue);
+    for (int id : {CLogoFormView::IDC_HEADING, CLogoFormView::IDC_CAPTION1, CLogoFormView::IDC_CAPTION2})
+        EXPECT_NE(control<QWidget>(&view, id)->palette().color(QPalette::WindowText), blue) << id;
+    const struct {
+        int id, height, width;
+        bool underline;
+    } fonts[] = {{CLogoFormView::IDC_TITLE, 80, 60, false},
+                 {CLogoFormView::IDC_HEADING, 40, 25, true},
+                 {CLogoFormView::IDC_CAPTION1, 20, 10, false},
+                 {CLogoFormView::IDC_CAPTION2, 20, 10, false}};
+    for (const auto& f : fonts) {
+        const QFont font = control<QWidget>(&view, f.id)->font();
+        EXPECT_EQ(font.pixelSize(), f.height) << f.id;
+        EXPECT_EQ(font.underline(), f.underline) << f.id;
+        EXPECT_NEAR(QFontMetrics(font).averageCharWidth(), f.width, f.width * 0.15 + 1) << f.id;
+    }
 }

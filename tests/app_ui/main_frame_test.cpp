@@ -14,7 +14,7 @@
 #include "app/ui/login_dlg.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
-#include "app/ui/ui_text.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "print/ui/print_frame.h"
 #include "tests/app_ui/shell_test_home.h"
@@ -48,6 +48,12 @@ TEST(Startup, FreeLoginOpensTheStartScreenTitledByTheApplicationName) {
     const QList<QAction*> menus = app.GetMainFrame()->menuBar()->actions();
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), UiText(QStringLiteral("Menu"), QStringLiteral("IDS_FILE")));
+    // 805 x 610 is the least room below the menu bar; the toolbar's images are 16 x 16.
+    CMainFrame* frame = app.GetMainFrame();
+    EXPECT_EQ(frame->minimumWidth(), 805);
+    EXPECT_EQ(frame->minimumHeight(), 610 + frame->menuBar()->sizeHint().height());
+    EXPECT_GT(frame->menuBar()->sizeHint().height(), 0);
+    EXPECT_EQ(frame->findChild<QToolBar*>(QStringLiteral("toolbar"))->iconSize(), QSize(16, 16));
     // The print window exists, hidden, named after the product.
     ASSERT_NE(app.GetMainFrame()->GetPrintFrame(), nullptr);
     EXPECT_FALSE(app.GetMainFrame()->GetPrintFrame()->isVisible());

@@ -8,7 +8,7 @@
 #include "app/ini_profile_file.h"
 #include "app/password.h"
 #include "app/ui/login_dlg.h"
-#include "app/ui/ui_text.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "tests/app_ui/shell_test_home.h"
 

@@ -12,7 +12,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
-#include "app/ui/ui_text.h"
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "review/ui/wave_child_frame.h"
 #include "tests/app_ui/shell_test_case.h"

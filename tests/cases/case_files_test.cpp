@@ -3,9 +3,9 @@
 #include <QFile>
 #include <cstring>
 
-#include "app/mapped_file_view.h"
 #include "app/settings_set.h"
 #include "cases/case_files.h"
+#include "cases/mapped_file_view.h"
 #include "platform/fs/file_mapping.h"
 #include "tests/support/temp_dir.h"
 

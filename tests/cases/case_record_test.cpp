@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/error_log.h"
+#include "app/settings_set.h"
 #include "cases/case_record.h"
+#include "tests/app/settings_set_fixture.h"
 
 TEST(CaseRecord, NewRecordIsEmptyWithZeroLength) {
     CCaseRecord r;
@@ -19,4 +22,23 @@ TEST(CaseRecord, ResetGivesANewRecord) {
     ResetPatientInfo();
     EXPECT_EQ(g_patientInfo.m_nOrderID, 0);
     EXPECT_TRUE(g_patientInfo.m_strName.isEmpty());
+}
+
+// The error log sits below the cases: once installed, its lines name the case
+// g_patientInfo holds at the moment of writing.
+class CaseRecordErrorLog : public ProgramFolderTest {};
+
+TEST_F(CaseRecordErrorLog, InstalledIdentityNamesTheOpenCase) {
+    ASSERT_NE(SetupSettingsSet(Config()), nullptr);
+    InstallErrorLogCaseIdentity();
+    ResetPatientInfo();
+    EXPECT_EQ(WriteErrorLog(QStringLiteral("before")), 1);
+    g_patientInfo.m_nOrderID = 31;
+    g_patientInfo.m_strName = QString::fromUtf8("李雷");
+    EXPECT_EQ(WriteErrorLog(QStringLiteral("after")), 1);
+    SetErrorLogCaseIdentity({});
+    ResetPatientInfo();
+    const QString log = QString::fromUtf8(ErrorLog());
+    EXPECT_TRUE(log.contains(QStringLiteral("CaseID:0, CaseName:. before"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("CaseID:31, CaseName:李雷. after"))) << log.toStdString();
 }

@@ -214,6 +214,33 @@ TEST_F(Qel310Import, InvalidTrailerDateTakesTheFileTime) {
     EXPECT_EQ(record.m_tRecordStart, stamp);
 }
 
+// A valid date with an impossible time of day is invalid as a whole: the start
+// falls back to the file time, the birth date stays invalid.
+TEST_F(Qel310Import, TrailerDateWithAnInvalidTimeIsInvalid) {
+    const Night night = MakeNight(5);
+    const QString source = WriteCard(night);
+    const QDateTime stamp(QDate(2025, 3, 4), QTime(5, 6, 7));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        const char badHour = char(25);
+        ASSERT_TRUE(f.seek(size - 524 + 3));  // start hour
+        ASSERT_EQ(f.write(&badHour, 1), 1);
+        ASSERT_TRUE(f.seek(size - 1024 + 1 + 98));  // birth hour
+        ASSERT_EQ(f.write(&badHour, 1), 1);
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    auto importer = CreateImporter("QEL310");
+    importer->SetSource(source, nullptr, nullptr);
+    CCaseRecord record;
+    itest::Scope scope(nullptr);
+    EXPECT_EQ(importer->GetPatientInfoFromBIN(&record), 0);
+    EXPECT_EQ(record.m_tRecordStart, stamp);
+    EXPECT_FALSE(record.m_tBirthDate.isValid());
+}
+
 TEST_F(Qel310Import, BlockDecoding) {
     // Built by hand from the card's layout, independent of the writer.
     unsigned char block[512] = {};

@@ -79,22 +79,49 @@ TEST_F(PartFileReader, BlockSizeEmptyPartAndHeadChecks) {
     EXPECT_EQ(reader.GetDataBlockSize(), 2 + 25 * 2 + 100 * 2 + 4);
     EXPECT_EQ(reader.GetBlockCount(), 180);
 
-    // A part of 512 bytes holds no block; reading goes on past it.
+    // A middle part cut to its 512-byte head is filled as missing data: what
+    // follows keeps its place in time.
+    auto readAll = [&reader] {
+        std::vector<HdBlock> all(size_t(reader.GetBlockCount()));
+        int bytes = 0;
+        EXPECT_EQ(reader.GetFirstBlock(&all[0], &bytes), 1);
+        EXPECT_EQ(bytes, 256);
+        for (size_t i = 1; i < all.size(); ++i) {
+            EXPECT_EQ(reader.GetNextBlock(&all[i], &bytes), 1) << i;
+            EXPECT_EQ(bytes, 256) << i;
+        }
+        HdBlock past;
+        EXPECT_EQ(reader.GetNextBlock(&past, &bytes), 1);
+        EXPECT_TRUE(past.empty());
+        return all;
+    };
+    const std::vector<HdBlock> intact = readAll();
     const QString part2 = dir.file("NIGHT_002.seg");
     itest::WriteAll(part2, itest::ReadAll(part2).left(512));
     ASSERT_EQ(reader.OpenCaseFile(hd), 1);
-    EXPECT_EQ(reader.GetBlockCount(), 120);
-    HdBlock block;
-    int bytes = 0;
-    ASSERT_EQ(reader.GetFirstBlock(&block, &bytes), 1);
-    EXPECT_EQ(bytes, 256);
-    for (int i = 1; i < reader.GetBlockCount(); ++i) {
-        block.clear();
-        ASSERT_EQ(reader.GetNextBlock(&block, &bytes), 1) << i;
-        ASSERT_EQ(bytes, 256) << i;
-        ASSERT_EQ(block.size(), 2u);
-        EXPECT_EQ(block[1].first, 100);
+    ASSERT_EQ(reader.GetBlockCount(), 180);
+    const std::vector<HdBlock> cut = readAll();
+    for (size_t i = 0; i < cut.size(); ++i) {
+        ASSERT_EQ(cut[i].size(), 2u) << i;
+        EXPECT_EQ(cut[i].at(1).first, 100) << i;
+        if (i >= 60 && i < 120)
+            EXPECT_EQ(cut[i].at(1).second, std::vector<int16_t>(100, 0)) << i;
+        else
+            EXPECT_EQ(cut[i], intact[i]) << i;
     }
+
+    // So is the first part; a short last part is simply the end of the recording.
+    const QString part1 = dir.file("NIGHT_001.SEG");
+    itest::WriteAll(part1, itest::ReadAll(part1).left(512));
+    ASSERT_EQ(reader.OpenCaseFile(hd), 1);
+    ASSERT_EQ(reader.GetBlockCount(), 180);
+    const std::vector<HdBlock> cut2 = readAll();
+    EXPECT_EQ(cut2[0].at(0).second, std::vector<int16_t>(25, 0));
+    EXPECT_EQ(cut2[179], intact[179]);
+    const QString part3 = dir.file("NIGHT_003.SEG");
+    itest::WriteAll(part3, itest::ReadAll(part3).left(512 + 256 * 10));
+    ASSERT_EQ(reader.OpenCaseFile(hd), 1);
+    EXPECT_EQ(reader.GetBlockCount(), 130);
 
     // A head whose structure size is not 512 is refused; so is a folder without parts.
     QByteArray head = itest::ReadAll(hd);
@@ -175,4 +202,20 @@ TEST_F(PartFileReader, HeartRateChannelIsImportedAsPulse) {
     ASSERT_EQ(Import(hd, dir.file("out.dt")), 1);
     itest::ExpectSampleExact(dir.file("out.dt"), {{"Flow", &night.channels[0]}, {"Pulse", &night.channels[1]}},
                              night.seconds);
+}
+
+// Preparing the recording's header opens the HD set as reading the patient data
+// does, with the same messages.
+TEST_F(PartFileReader, HeaderPreparationTellsWhyTheSetCannotBeOpened) {
+    const fixtures::Night night = HdNight();
+    const itest::Settings settings = itest::Settings::ForNight(night);
+    {
+        itest::Scope scope(&settings);
+        EXPECT_EQ(Import(dir.file("absent.hd"), dir.file("out.dt")), 0);
+        EXPECT_TRUE(scope.Shown("IDS_MESSAGE2"));
+    }
+    itest::WriteAll(dir.file("short.hd"), QByteArray(100, ' '));
+    itest::Scope scope(&settings);
+    EXPECT_EQ(Import(dir.file("short.hd"), dir.file("out2.dt")), 0);
+    EXPECT_TRUE(scope.Shown("IDS_MESSAGE47"));
 }

@@ -220,15 +220,19 @@ TEST(RecorderHidLink, DetectionPostsToTheMainThreadAndQueuesArrivals) {
             onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
         });
         detection.Detect();
-        // Another recorder's arrival and a removal start nothing; the recorder's arrival queues a pass.
-        detection.OnDeviceEvent({platform::UsbDeviceEvent::Action::Arrived, 0x1234, 0x0001, {}});
+        // A removal starts nothing; any HID arrival (the recorder's or another
+        // device's) queues a pass, and passes asked for while one runs merge.
         detection.OnDeviceEvent({platform::UsbDeviceEvent::Action::Removed, 0x28E9, 0x01F3, {}});
+        detection.WaitIdle();
+        EXPECT_EQ(t.opens.load(), 1);
+        detection.OnDeviceEvent({platform::UsbDeviceEvent::Action::Arrived, 0x1234, 0x0001, {}});
+        detection.WaitIdle();
+        EXPECT_EQ(t.opens.load(), 2);
         detection.OnDeviceEvent({platform::UsbDeviceEvent::Action::Arrived, 0x28E9, 0x01F3, {}});
         detection.WaitIdle();
         EXPECT_FALSE(detection.IsBusy());
         const int passes = t.opens.load();
-        EXPECT_GE(passes, 1);
-        EXPECT_LE(passes, 2);
+        EXPECT_EQ(passes, 3);
         EXPECT_EQ(offered, 0);  // nothing runs on the detection thread
         QCoreApplication::processEvents();
         EXPECT_EQ(offered, passes);

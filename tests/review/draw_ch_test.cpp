@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/event_store.h"
-#include "analysis/mark_settings.h"
+#include "app/mark_settings.h"
 #include "platform/time/win_time.h"
 #include "review/draw_ch.h"
 #include "review/min_max_pyramid.h"

@@ -1,9 +1,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "analysis/analysis_params.h"
 #include "analysis/event_codes.h"
 #include "analysis/scoring.h"
+#include "app/analysis_params.h"
 #include "app/utilities.h"
 #include "tools/fixtures/fixtures.h"
 #include "tools/vantorix-cli/cli.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "cases/case_record.h"
 #include "tools/vantorix-cli/cli.h"
 
 namespace cli {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     const bool draws = argc > 1 && qstrcmp(argv[1], "review") == 0;
     if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app(draws ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    InstallErrorLogCaseIdentity();
     QStringList args = app->arguments();
     args.removeFirst();
     auto& commands = cli::Commands();

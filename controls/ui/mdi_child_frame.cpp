@@ -1,11 +1,9 @@
-#include "app/ui/mdi_child_frame.h"
+#include "controls/ui/mdi_child_frame.h"
 
 #include <QAction>
 #include <QMenu>
 
-#include "app/ui/main_frame.h"
-
-CMDIChildFrame::CMDIChildFrame(CMainFrame* mainFrame, std::unique_ptr<CDocument> document,
+CMDIChildFrame::CMDIChildFrame(CMDIFrameHost* mainFrame, std::unique_ptr<CDocument> document,
                                CLangInterFormView* view)
     : QMdiSubWindow(nullptr), m_pMainFrame(mainFrame), m_document(std::move(document)), m_pView(view) {
     // Caption and sizing frame only: no system menu, no minimise or maximise box.

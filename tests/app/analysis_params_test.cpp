@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "analysis/analysis_params.h"
+#include "app/analysis_params.h"
 #include "app/xml_file.h"
 #include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"

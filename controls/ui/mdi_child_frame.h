@@ -9,21 +9,21 @@
 #include <QMdiSubWindow>
 #include <memory>
 
-#include "app/ui/lang_inter_form_view.h"
+#include "controls/ui/lang_inter_form_view.h"
+#include "controls/ui/mdi_frame_host.h"
 
-class CMainFrame;
 class QMenu;
 class QToolBar;
 
 class CMDIChildFrame : public QMdiSubWindow {
 public:
-    CMDIChildFrame(CMainFrame* mainFrame, std::unique_ptr<CDocument> document,
+    CMDIChildFrame(CMDIFrameHost* mainFrame, std::unique_ptr<CDocument> document,
                    CLangInterFormView* view);
     ~CMDIChildFrame() override;
 
     CDocument* GetDocument() const { return m_document.get(); }
     CLangInterFormView* GetActiveView() const { return m_pView; }
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    CMDIFrameHost* GetMainFrame() const { return m_pMainFrame; }
 
     // The frame's menu, shown in the main frame's menu bar.
     const QList<QMenu*>& Menus() const { return m_menus; }
@@ -33,6 +33,9 @@ public:
     virtual bool OnCreate() = 0;
     // A command of the frame's menu or toolbar; false when not the frame's own.
     virtual bool OnCommand(int id) { (void)id; return false; }
+    // The frame's panes reread the open case and redraw; frames without
+    // case panes have nothing to do.
+    virtual void RefreshPanes() {}
     // Caption = the document's title.
     void UpdateFrameTitle();
 
@@ -47,7 +50,7 @@ protected:
     QList<QMenu*> m_menus;
 
 private:
-    CMainFrame* m_pMainFrame;
+    CMDIFrameHost* m_pMainFrame;
     std::unique_ptr<CDocument> m_document;
     CLangInterFormView* m_pView;
 };

@@ -1,4 +1,4 @@
-#include "review/show_chan_style.h"
+#include "app/show_chan_style.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "analysis/mark_settings.h"
+#include "app/mark_settings.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
+#include "app/show_chan_style.h"
 #include "app/xml_file.h"
-#include "review/show_chan_style.h"
 #include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/mapped_file_view.h"
+#include "cases/mapped_file_view.h"
 
 #include "cases/case_files.h"
 #include "platform/fs/file_mapping.h"

@@ -1,4 +1,4 @@
-#include "app/ui/ui_text.h"
+#include "controls/ui/ui_text.h"
 
 #include "app/language_texts.h"
 #include "platform/ui/ui_service.h"

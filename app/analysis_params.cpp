@@ -1,4 +1,4 @@
-#include "analysis/analysis_params.h"
+#include "app/analysis_params.h"
 
 #include <QStringList>
 #include <iterator>

@@ -1,0 +1,24 @@
+#include "app/program/program_wiring.h"
+
+#include "analysis/case_processor.h"
+#include "app/ui/child_frame.h"
+#include "cases/case_record.h"
+#include "cases/edf_to_raw_converter.h"
+#include "cases/ui/case_delete_dlg.h"
+#include "controls/ui/doc_template_registry.h"
+#include "review/ui/wave_child_frame.h"
+
+void WireProgram() {
+    CDocTemplateRegistry::Register(1, [](CMDIFrameHost* host) { return new CChildFrame(host); });
+    CDocTemplateRegistry::Register(2, [](CMDIFrameHost* host) { return new CWaveChildFrame(host); });
+
+    CaseProcessing processing;
+    processing.process = [](const QString& folder, std::atomic<int>* cancel) { return CaseProcessor(folder, cancel); };
+    processing.reset = []() { ResetCaseGlobals(); };
+    processing.progress = []() { return g_nProcessProgress.load(); };
+    processing.step = []() { return g_strProcessStep.Get(); };
+    processing.finished = []() { return g_nProcessFinished.load(); };
+    SetDefaultCaseProcessing(processing);
+
+    InstallErrorLogCaseIdentity();
+}

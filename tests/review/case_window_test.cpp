@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <cstdio>
+
+#include "analysis/event_store.h"
+#include "app/app_globals.h"
+#include "app/language_texts.h"
+#include "app/settings_set.h"
+#include "cases/case_files.h"
+#include "cases/case_record.h"
+#include "controls/ui/mdi_frame_host.h"
+#include "platform/ui/control_id.h"
+#include "review/review_case.h"
+#include "review/ui/wave_child_frame.h"
+#include "review/ui/wave_parent_form.h"
+#include "review/ui/wave_view.h"
+#include "tests/support/temp_dir.h"
+#include "tools/fixtures/fixtures.h"
+
+using platform::control;
+
+namespace {
+
+struct CliResult {
+    int code = -1;
+    QString out, err;
+};
+
+CliResult RunCli(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
+    CliResult r;
+    if (!p.waitForFinished(300000)) return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void CopyTree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        if (QFileInfo(src).isDir()) {
+            QDir().mkpath(dst);
+        } else {
+            QFile::copy(src, dst);
+            QFile(dst).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+}
+
+// One processed generator case of each model for all tests: a program
+// folder with the shipped settings, the card imported and processed by the
+// maintainer command, as a clinician's import and first opening would.
+class ReviewCases {
+public:
+    static ReviewCases& Get() {
+        static ReviewCases cases;
+        return cases;
+    }
+    // The case folder of a model word, empty when it could not be made.
+    QString Folder(const QString& model) {
+        if (!m_folders.contains(model)) m_folders.insert(model, Make(model));
+        return m_folders.value(model);
+    }
+    QString Home() const { return m_dir.file(QStringLiteral("home")); }
+    QString Log() const { return m_log; }
+
+private:
+    ReviewCases() { CopyTree(vtest::SourceHome(), Home()); }
+
+    QString Make(const QString& model) {
+        fixtures::NightSpec plan;
+        plan.model = model;
+        plan.kind = model == QLatin1String("PSG") ? fixtures::SourceKind::Dt : fixtures::SourceKind::Bin;
+        plan.hours = 0.25;
+        plan.seed = 5;
+        plan.eventsPerHour = 30;
+        const fixtures::Night night = fixtures::Generate(plan);
+        const QString card = fixtures::WriteCard(night, m_dir.file(QStringLiteral("card-") + model));
+        if (card.isEmpty()) return QString();
+        const CliResult imported = RunCli({"case", "import", Home(), card, "--model", model});
+        m_log += imported.out + imported.err;
+        if (imported.code != 0) return QString();
+        const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
+        const CliResult processed = RunCli({"process", folder, "--home", Home(), "--model", model});
+        m_log += processed.out + processed.err;
+        return processed.code == 0 ? QDir(folder).absolutePath() : QString();
+    }
+
+    vtest::TempDir m_dir;
+    QMap<QString, QString> m_folders;
+    QString m_log;
+};
+
+class TestHost : public CMDIFrameHost {
+public:
+    QAction* MakeCommandAction(int id, const QString& text, QObject* parent) override {
+        auto* a = new QAction(text, parent);
+        a->setData(id);
+        return a;
+    }
+    void InstallMenu(CMDIChildFrame*) override {}
+    void SetToolbarButtons(const QList<QPair<int, int>>&) override {}
+};
+
+class RecordingTip : public IWaveToolTip {
+public:
+    explicit RecordingTip(QString* last) : m_last(last) {}
+    void Show(QWidget*, const QString& text, const QRect&, const QPoint&) override { *m_last = text; }
+    void Hide() override { m_last->clear(); }
+
+private:
+    QString* m_last;
+};
+
+// The process-wide state of one opened case, put back afterwards.
+class CaseWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_hadHome = qEnvironmentVariableIsSet("VANTORIX_HOME");
+        m_oldHome = qgetenv("VANTORIX_HOME");
+        qputenv("VANTORIX_HOME", ReviewCases::Get().Home().toUtf8());
+    }
+    void TearDown() override {
+        frame.reset();
+        CloseReviewCase();
+        ResetPatientInfo();
+        g_strProject.clear();
+        g_strLanguage = g_strAppliedLanguage = QStringLiteral("English");
+        if (m_hadHome) {
+            qputenv("VANTORIX_HOME", m_oldHome);
+        } else {
+            qunsetenv("VANTORIX_HOME");
+        }
+    }
+    // Opens the case of the model in a case window.
+    bool Open(const QString& model) {
+        const QString folder = ReviewCases::Get().Folder(model);
+        if (folder.isEmpty()) {
+            ADD_FAILURE() << "no " << model.toStdString() << " case:\n" << ReviewCases::Get().Log().toStdString();
+            return false;
+        }
+        QString error;
+        if (!OpenReviewCase(folder, model, &opened, &error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
+        g_patientInfo.m_nOrderID = QDir(folder).dirName().toInt();
+        g_patientInfo.m_strName = QStringLiteral("TEST PATIENT");
+        frame = std::make_unique<CWaveChildFrame>(&host);
+        if (!frame->OnCreate()) return false;
+        frame->GetActiveView()->OnInitialUpdate();
+        frame->resize(1400, 860);
+        frame->show();
+        QCoreApplication::processEvents();
+        return true;
+    }
+    CWaveView* View() const { return frame->Form()->WaveView(); }
+
+    TestHost host;
+    ReviewCase opened;
+    std::unique_ptr<CWaveChildFrame> frame;
+    bool m_hadHome = false;
+    QByteArray m_oldHome;
+};
+
+QStringList StripNames(CWaveView* view) {
+    QStringList names;
+    for (int i = 0; i < view->Strips().Count(); ++i) names << view->Strips().Strip(i).name;
+    return names;
+}
+
+}  // namespace
+
+// Every model's case opens with a strip per recorded channel, in
+// display-style order.
+TEST_F(CaseWindowTest, EveryModelsCaseShowsItsChannels) {
+    struct Case {
+        const char* model;
+        QStringList strips;
+    };
+    const Case cases[] = {
+        {"QEL320", {"Flow", "Thorax", "Abdom", "SpO2", "Pulse", "Pos", "Snore", "ECG", "Pleth"}},
+        {"TX41", {"Flow", "SpO2", "Pulse", "Pos"}},
+        {"QEL310", {"Flow", "Thorax", "Abdomen", "SpO2", "Pulse", "Position", "Snore"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Open(QLatin1String(c.model)));
+        EXPECT_EQ(StripNames(View()), c.strips) << c.model;
+        EXPECT_EQ(View()->RecordMs(), 900000) << c.model;
+        for (int i = 0; i < View()->Strips().Count(); ++i) EXPECT_GT(View()->Strips().Strip(i).count, 0);
+        frame.reset();
+        CloseReviewCase();
+    }
+}
+
+TEST_F(CaseWindowTest, ScreenTimeScrollingAndPaging) {
+    ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+    CWaveView* view = View();
+    auto* combo = control<QComboBox>(frame.get(), CWaveParentForm::IDC_SCREEN_TIME);
+    auto* scroll = control<QScrollBar>(frame.get(), CWaveParentForm::IDC_SCROLL);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    // A case opens on the default screen time (the stored index was -1).
+    EXPECT_EQ(combo->currentIndex(), 4);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2 min"));
+    EXPECT_EQ(view->Length(), 120000);
+    EXPECT_EQ(scroll->maximum(), 900 - 120);
+    EXPECT_EQ(scroll->pageStep(), 120);
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->Begin(), 120000);
+    EXPECT_EQ(scroll->value(), 120);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->Begin(), 132000);
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(view->Begin(), 780000);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->Begin(), 780000) << "the last screen ends at the recording's end";
+    scroll->setValue(300);
+    EXPECT_EQ(view->Begin(), 300000);
+    QTest::mouseClick(control<QToolButton>(frame.get(), CWaveParentForm::IDC_PAGE_BACK), Qt::LeftButton);
+    EXPECT_EQ(view->Begin(), 180000);
+
+    // 30 s keeps the middle of the window where it was.
+    combo->setCurrentIndex(2);
+    EXPECT_EQ(view->Length(), 30000);
+    EXPECT_EQ(view->Begin(), 225000);
+    EXPECT_EQ(g_pSettingsSet->m_ShowChanStyle.m_nScreenTimeIndex, 2);
+    EXPECT_EQ(scroll->maximum(), 870);
+    combo->setCurrentIndex(combo->count() - 1);
+    EXPECT_EQ(view->Length(), 900000);
+    EXPECT_EQ(view->Begin(), 0);
+
+    QWheelEvent wheel(QPointF(600, 100), view->mapToGlobal(QPointF(600, 100)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    combo->setCurrentIndex(2);
+    const int64_t before = view->Begin();
+    QCoreApplication::sendEvent(view, &wheel);
+    EXPECT_EQ(view->Begin(), before + 3000);
+}
+
+TEST_F(CaseWindowTest, ZoomAndShiftActOnTheChosenChannel) {
+    ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+    CWaveView* view = View();
+    const QRect thorax = view->Strips().LastLayout().strips[1].plot;
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, thorax.center());
+    EXPECT_EQ(view->CurrentStrip(), 1);
+    QTest::mouseClick(control<QToolButton>(frame.get(), CWaveParentForm::IDC_ZOOM_IN), Qt::LeftButton);
+    double dmin = 0, dmax = 0;
+    g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 2);
+    EXPECT_DOUBLE_EQ(dmin, -500);
+    EXPECT_DOUBLE_EQ(dmax, 500);
+    QTest::mouseClick(control<QToolButton>(frame.get(), CWaveParentForm::IDC_SHIFT_UP), Qt::LeftButton);
+    g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 2);
+    EXPECT_DOUBLE_EQ(dmin, -600) << "the wave moves up: the range moves down";
+    g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 1);
+    EXPECT_DOUBLE_EQ(dmax, 1000) << "Flow is untouched";
+    QTest::mouseClick(control<QToolButton>(frame.get(), CWaveParentForm::IDC_RESET_CHANNEL), Qt::LeftButton);
+    g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 2);
+    EXPECT_DOUBLE_EQ(dmax, 1000);
+}
+
+TEST_F(CaseWindowTest, ThePointerShowsValueAndTime) {
+    ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+    CWaveView* view = View();
+    QString tip;
+    view->SetToolTip(std::make_unique<RecordingTip>(&tip));
+    const QRect spo2 = view->Strips().LastLayout().strips[3].plot;
+    QMouseEvent move(QEvent::MouseMove, QPointF(spo2.left() + 10, spo2.center().y()),
+                     view->mapToGlobal(QPointF(spo2.left() + 10, spo2.center().y())), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("SpO2: "))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral(" % at 22:30:"))) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QLatin1Char('.'))) << "whole percent";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    EXPECT_TRUE(tip.isEmpty());
+}
+
+// After reprocessing the strips show the new channel files, not the old mapping.
+TEST_F(CaseWindowTest, RefreshPanesShowsNewChannelFiles) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    const int spo2 = static_cast<int>(StripNames(View()).indexOf(QStringLiteral("SpO2")));
+    ASSERT_GE(spo2, 0);
+    const QString path = opened.folder + QStringLiteral("flt/SpO2.flt");
+    const qint64 samples = QFileInfo(path).size() / 2;
+    {
+        QFile f(opened.folder + QStringLiteral("flt/SpO2.new"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::vector<int16_t> v(static_cast<size_t>(samples), 71);
+        f.write(reinterpret_cast<const char*>(v.data()), samples * 2);
+    }
+    const QByteArray old = QFile::encodeName(opened.folder + QStringLiteral("flt/SpO2.new"));
+    ASSERT_EQ(std::rename(old.constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_NE(View()->Strips().Strip(spo2).samples[0], 71);
+    frame->RefreshPanes();
+    EXPECT_EQ(View()->Strips().Strip(spo2).samples[0], 71);
+    EXPECT_EQ(View()->Strips().Strip(spo2).samples[samples - 1], 71);
+}
+
+// Pictures of the case window for a person to look at, in both languages;
+// kept under the build folder.
+TEST_F(CaseWindowTest, ScreenshotsInEnglishAndChinese) {
+    const QString folder = QStringLiteral(VANTORIX_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    for (const char* language : {"English", "Chinese"}) {
+        ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+        g_strLanguage = g_strAppliedLanguage = QLatin1String(language);
+        g_pSettingsSet->m_LanguageTexts.m_strLanguage = g_strLanguage;
+        g_pSettingsSet->m_LanguageTexts.Load();
+        frame->SetMenuTexts();
+        frame->UpdateCaptionText();
+        View()->SetBegin(60000);
+        QCoreApplication::processEvents();
+        const QImage shot = frame->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        const QString name = folder + QStringLiteral("/case_window_%1.png").arg(QString::fromLatin1(language).toLower());
+        EXPECT_TRUE(shot.save(name));
+        auto* combo = control<QComboBox>(frame.get(), CWaveParentForm::IDC_SCREEN_TIME);
+        EXPECT_EQ(combo->currentText(), QLatin1String(language) == QLatin1String("Chinese") ? QStringLiteral("2 分钟")
+                                                                                           : QStringLiteral("2 min"));
+        frame.reset();
+        CloseReviewCase();
+    }
+}
+
+// The maintainer command draws the same strips into a PNG.
+TEST(ReviewCli, DrawsAProcessedCaseIntoAPng) {
+    const QString folder = ReviewCases::Get().Folder(QStringLiteral("QEL320"));
+    ASSERT_FALSE(folder.isEmpty()) << ReviewCases::Get().Log().toStdString();
+    vtest::TempDir dir;
+    const QString out = dir.file(QStringLiteral("night.png"));
+    const CliResult r = RunCli({"review", "png", folder, out, "--from", "60", "--span", "600", "--width", "1200",
+                                "--height", "700", "--home", ReviewCases::Get().Home()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("9 channel(s)"))) << r.out.toStdString();
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(1200, 700));
+    // The wave colours of the display styles are in the picture: Flow blue, SpO2 red.
+    bool blue = false, red = false;
+    for (int y = 0; y < image.height(); y += 1) {
+        for (int x = 130; x < image.width(); x += 3) {
+            const QRgb c = image.pixel(x, y);
+            blue = blue || c == qRgb(0, 0, 255);
+            red = red || c == qRgb(255, 0, 0);
+        }
+    }
+    EXPECT_TRUE(blue && red);
+
+    struct Bad {
+        QStringList args;
+        int code;
+    };
+    const Bad bad[] = {
+        {{"review", "png"}, 2},
+        {{"review", "png", folder, out, "--span", "0"}, 2},
+        {{"review", "png", folder, out, "--width", "abc"}, 2},
+        {{"review", "png", dir.file(QStringLiteral("none")), out}, 1},
+        {{"review", "png", dir.path(), out, "--home", ReviewCases::Get().Home()}, 1},  // no recording
+    };
+    for (const Bad& b : bad) {
+        const CliResult e = RunCli(b.args);
+        EXPECT_EQ(e.code, b.code) << b.args.join(' ').toStdString() << "\n" << e.err.toStdString();
+        EXPECT_FALSE(e.err.isEmpty());
+    }
+}

@@ -7,6 +7,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
@@ -435,33 +436,57 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
     // them and the coordinates stay small.
     const double lo = (across ? rect.top() : rect.left()) - 2.0;
     const double hi = (across ? rect.bottom() : rect.right()) + 2.0;
-    auto valuePos = [&](int16_t d) {
+    // Digital value to position is linear: two points give it.
+    auto exactPos = [&](double d) {
         const double v = DigitalToPhysical(d);
-        const double pos = across ? ValueToPos(v, rect.top(), rect.height(), invert == 0)
-                                  : ValueToPos(v, rect.left(), rect.width(), invert != 0);
-        return std::clamp(pos, lo, hi);
+        return across ? ValueToPos(v, rect.top(), rect.height(), invert == 0)
+                      : ValueToPos(v, rect.left(), rect.width(), invert != 0);
     };
-    QVector<QLineF> lines;
-    lines.reserve(static_cast<int>(m_columns.size()) * 2);
-    bool havePrev = false;
-    double prevAt = 0, prevValue = 0;
+    const double origin = exactPos(0.0);
+    const double slope = exactPos(1.0) - origin;
+    auto valuePos = [&](int16_t d) { return std::clamp(origin + slope * d, lo, hi); };
+    // Each line is one rectangle of whole pixels, stretched to the previous
+    // line's last value so neighbours join: rectangles fill without going
+    // through the rasterizer pixel by pixel. Lines with empty ones between
+    // (a sparse wave) are joined by line segments.
+    const int base = across ? rect.left() : rect.top();
+    QVector<QRect> rects;
+    QVector<QLineF> joins;
+    rects.reserve(n);
+    int prevIndex = -2;
+    double prevValue = 0;
     for (int i = 0; i < n; ++i) {
         const Column& c = m_columns[static_cast<size_t>(i)];
         if (c.empty) continue;
-        const double at = (across ? rect.left() : rect.top()) + i + 0.5;
         double a = valuePos(c.min), b = valuePos(c.max);
         if (a > b) std::swap(a, b);
-        if (b - a < 1.0) b = a + 1.0;  // a flat line still shows
-        const double first = valuePos(c.first);
-        if (connect && havePrev) {
-            lines.append(across ? QLineF(prevAt, prevValue, at, first) : QLineF(prevValue, prevAt, first, at));
+        if (connect && prevIndex == i - 1) {
+            a = std::min(a, prevValue);
+            b = std::max(b, prevValue);
+        } else if (connect && prevIndex >= 0) {
+            const double at0 = base + prevIndex + 0.5, at1 = base + i + 0.5, v = valuePos(c.first);
+            joins.append(across ? QLineF(at0, prevValue, at1, v) : QLineF(prevValue, at0, v, at1));
         }
-        lines.append(across ? QLineF(at, a, at, b) : QLineF(a, at, b, at));
-        havePrev = true;
-        prevAt = at;
+        // The nudge keeps a value exactly on a pixel edge from rounding off it.
+        const int top = static_cast<int>(std::floor(a + 1e-7));
+        const int extent = static_cast<int>(std::floor(b + 1e-7)) - top + 1;  // a flat line still shows its pixel
+        // A flat stretch is one rectangle, not one per pixel.
+        QRect* last = rects.isEmpty() || prevIndex != i - 1 ? nullptr : &rects.last();
+        if (last != nullptr && across && last->top() == top && last->height() == extent) {
+            last->setWidth(last->width() + 1);
+        } else if (last != nullptr && !across && last->left() == top && last->width() == extent) {
+            last->setHeight(last->height() + 1);
+        } else {
+            rects.append(across ? QRect(base + i, top, 1, extent) : QRect(top, base + i, extent, 1));
+        }
+        prevIndex = i;
         prevValue = valuePos(c.last);
     }
-    p->drawLines(lines);
+    p->setPen(Qt::NoPen);
+    p->setBrush(Colour(m_crWave));
+    p->drawRects(rects);
+    p->setPen(QPen(Colour(m_crWave), 0));
+    p->drawLines(joins);
     p->restore();
     return 1;
 }
@@ -500,47 +525,90 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
     QPainter* p = dc->Painter();
     p->save();
     p->setClipRect(rect);
-    const QFont font = ScaleFont(m_x.face, m_x.fontSize);
-    p->setFont(font);
-    const QFontMetrics fm(font);
+    const int alphaValue = std::clamp(alpha, 0, 255);
+    // Bars of one colour that meet on the same pixels are filled once: a
+    // night of snores is hundreds of bars on a few pixels.
+    std::map<uint32_t, std::pair<int, int>> pending;  // colour -> pixels [first, end)
+    auto fill = [&](uint32_t colour, int first, int end) {
+        if (alphaValue == 0) return;  // labels only
+        const QRect bar = across ? QRect(first, rect.top(), end - first, rect.height())
+                                 : QRect(rect.left(), first, rect.width(), end - first);
+        if (m_bPremix && alphaValue < 255) {
+            const QColor c = Colour(colour), back = Colour(m_crBack);
+            auto mix = [&](int fg, int bg) { return (fg * alphaValue + bg * (255 - alphaValue) + 127) / 255; };
+            p->fillRect(bar, QColor(mix(c.red(), back.red()), mix(c.green(), back.green()), mix(c.blue(), back.blue())));
+        } else {
+            p->fillRect(bar, Colour(colour, alphaValue));
+        }
+    };
+    auto pixels = [&](const LoadedEvent& e, int* first, int* end) {
+        const double a = TimeToPos(e.begin, from, length);
+        const double b = TimeToPos(e.end, from, length);
+        if (b < from || a > from + length) return false;
+        *first = static_cast<int>(std::floor(std::max<double>(a, from)));
+        // The shortest event still shows one pixel.
+        *end = std::max(*first + 1, static_cast<int>(std::ceil(std::min<double>(b, from + length))));
+        return true;
+    };
+    auto colourOf = [&](const LoadedEvent& e) {
+        const MarkRecord* mark = marks.Find(e.type);
+        return mark != nullptr ? mark->Color : e.color;
+    };
+    for (const LoadedEvent& e : m_events) {
+        int first = 0, end = 0;
+        if ((kinds == 1 && e.global) || !pixels(e, &first, &end)) continue;
+        const uint32_t colour = colourOf(e);
+        auto it = pending.find(colour);
+        if (it != pending.end() && first <= it->second.second) {
+            it->second.second = std::max(it->second.second, end);
+            continue;
+        }
+        if (it != pending.end()) fill(colour, it->second.first, it->second.second);
+        pending[colour] = {first, end};
+    }
+    for (const auto& [colour, span] : pending) fill(colour, span.first, span.second);
+    if (label == kNoLabel) {
+        p->restore();
+        return 1;
+    }
+
     // Labels go into the first text row where they don't run into the
     // previous one; an event with no room left keeps its bar only.
+    const QFont font = ScaleFont(m_x.face, m_x.fontSize);
+    p->setFont(font);
+    p->setPen(Colour(0));
+    const QFontMetrics fm(font);
     std::vector<double> rowEnds;
     const int maxRows = std::clamp((across ? rect.height() : rect.width()) / std::max(1, 2 * fm.height()), 1, 2);
+    std::map<int, std::pair<QString, int>> names;  // type -> name and its advance
     for (const LoadedEvent& e : m_events) {
-        if (kinds == 1 && e.global) continue;
-        const MarkRecord* mark = marks.Find(e.type);
-        const uint32_t colour = mark != nullptr ? mark->Color : e.color;
-        double a = TimeToPos(e.begin, from, length);
-        double b = TimeToPos(e.end, from, length);
-        if (b < from || a > from + length) continue;
-        a = std::max<double>(a, from - 1);
-        b = std::min<double>(b, from + length + 1);
-        if (b - a < 1.0) b = a + 1.0;  // the shortest event still shows
-        const QRectF bar = across ? QRectF(a, rect.top(), b - a, rect.height() + 1)
-                                  : QRectF(rect.left(), a, rect.width() + 1, b - a);
-        p->fillRect(bar, Colour(colour, std::clamp(alpha, 0, 255)));
-        if (label == kNoLabel) continue;
-        QString text;
-        if (label == kDurationLabel) {
-            text = QStringLiteral("%1 s").arg(std::lround((e.end - e.begin) / 1000.0));
-        } else if (label == kValueLabel) {
-            text = QString::number(e.param);
-        } else if (mark != nullptr) {
-            text = m_pTexts != nullptr ? m_pTexts->FindText(mark->MarkName) : mark->NameType;
-        }
-        if (text.isEmpty()) continue;
-        const int advance = fm.horizontalAdvance(text);
-        const double start = (across ? bar.left() : bar.top()) + 2;
+        int first = 0, end = 0;
+        if ((kinds == 1 && e.global) || !pixels(e, &first, &end)) continue;
+        const double start = first + 2;
         size_t row = 0;
         while (row < rowEnds.size() && rowEnds[row] + 4 > start) ++row;
-        if (row == rowEnds.size()) {
-            if (static_cast<int>(row) >= maxRows) continue;
-            rowEnds.push_back(0);
+        if (row == rowEnds.size() && static_cast<int>(row) >= maxRows) continue;
+        QString text;
+        int advance = 0;
+        if (label == kDurationLabel || label == kValueLabel) {
+            text = label == kDurationLabel ? QStringLiteral("%1 s").arg(std::lround((e.end - e.begin) / 1000.0))
+                                           : QString::number(e.param);
+            advance = fm.horizontalAdvance(text);
+        } else {
+            auto it = names.find(e.type);
+            if (it == names.end()) {
+                const MarkRecord* mark = marks.Find(e.type);
+                QString name;
+                if (mark != nullptr) name = m_pTexts != nullptr ? m_pTexts->FindText(mark->MarkName) : mark->NameType;
+                it = names.emplace(e.type, std::make_pair(name, fm.horizontalAdvance(name))).first;
+            }
+            text = it->second.first;
+            advance = it->second.second;
         }
+        if (text.isEmpty()) continue;
+        if (row == rowEnds.size()) rowEnds.push_back(0);
         rowEnds[row] = start + advance;
         const int offset = static_cast<int>(row) * fm.height();
-        p->setPen(Colour(0));
         if (across) {
             p->drawText(QPointF(start, rect.top() + offset + fm.ascent() + 1), text);
         } else {

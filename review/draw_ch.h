@@ -43,6 +43,7 @@
 //     longest    1: also keep the longest duration of the loaded events that
 //                are not of a global kind (see IsGlobalEventKind)
 //   DrawEvents(dc, rect, marks, alpha, direction, label, kinds)
+//     alpha      opacity of the bars, 0..255; 0 writes the labels only
 //     direction  kTimeDown (0) or kTimeAcross (1): bars across the whole width / height
 //     label      0: none; 1: duration in seconds; 2: the event's value; 3: the type's name
 //     kinds      0: every loaded event; 1: the global kinds left out
@@ -112,6 +113,10 @@ public:
                          int fontSize, uint32_t text, uint32_t line, uint32_t background, int lastValue);
     // Names of the event types for kNameLabel (null: the mark's NameType).
     void SetLanguageTexts(const LanguageTexts* texts) { m_pTexts = texts; }
+    // Bars of an opacity below 255 painted opaque, in the mark colour mixed
+    // with the background colour: the same picture on a plain background,
+    // without blending every pixel.
+    void SetEventPremix(bool on) { m_bPremix = on; }
     // A pyramid over the same samples that PrepareColumns is given; used for
     // long windows. Null: every sample is read.
     void SetPyramid(const CMinMaxPyramid* pyramid) { m_pPyramid = pyramid; }
@@ -197,6 +202,7 @@ private:
 
     const LanguageTexts* m_pTexts = nullptr;
     const CMinMaxPyramid* m_pPyramid = nullptr;
+    bool m_bPremix = false;
     std::vector<Column> m_columns;
     int m_nColumnDirection = kTimeAcross;
     std::vector<LoadedEvent> m_events;

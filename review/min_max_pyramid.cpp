@@ -49,19 +49,29 @@ void CMinMaxPyramid::Build(const int16_t* samples, int64_t count) {
     }
 }
 
+namespace {
+
+// Locals, not the out-parameters, in the loop: the compiler can then keep
+// them in registers and vectorise.
+void FoldRange(const int16_t* lo, const int16_t* hi, int64_t first, int64_t last, int16_t* mn, int16_t* mx) {
+    int16_t a = *mn, b = *mx;
+    for (int64_t i = first; i < last; ++i) {
+        a = std::min(a, lo[i]);
+        b = std::max(b, hi[i]);
+    }
+    *mn = a;
+    *mx = b;
+}
+
+}  // namespace
+
 void CMinMaxPyramid::Fold(int level, int64_t first, int64_t last, int16_t* mn, int16_t* mx) const {
     if (level < 0) {
-        for (int64_t i = first; i < last; ++i) {
-            *mn = std::min(*mn, m_pSamples[i]);
-            *mx = std::max(*mx, m_pSamples[i]);
-        }
+        FoldRange(m_pSamples, m_pSamples, first, last, mn, mx);
         return;
     }
     const Level& l = m_levels[static_cast<size_t>(level)];
-    for (int64_t i = first; i < last; ++i) {
-        *mn = std::min(*mn, l.mins[static_cast<size_t>(i)]);
-        *mx = std::max(*mx, l.maxs[static_cast<size_t>(i)]);
-    }
+    FoldRange(l.mins.data(), l.maxs.data(), first, last, mn, mx);
 }
 
 bool CMinMaxPyramid::Query(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut) const {

@@ -232,20 +232,24 @@ void CWaveStrips::Draw(platform::CDC* dc, const QRect& area, int64_t beginMs, in
         d.DrawValueAxis(dc, g.scale, scaleSpan, 1, 1, 1, 0);
 
         p->fillRect(g.plot, Colour(kPlotBack));
-        d.DrawGridLines(dc, g.plot, 2, 1, kGrid, 1);
         if (m_pEvents != nullptr && m_pMarks != nullptr) {
             d.LoadEvents(*m_pEvents, beginMs, beginMs + lengthMs, nullptr, 0);
-            const int label = m_pMarks->m_nShowText ? CDrawCh::kNameLabel : CDrawCh::kNoLabel;
-            d.DrawEvents(dc, g.plot, *m_pMarks, kEventAlpha, CDrawCh::kTimeAcross, label, 0);
+            d.SetEventPremix(true);
+            d.DrawEvents(dc, g.plot, *m_pMarks, kEventAlpha, CDrawCh::kTimeAcross, CDrawCh::kNoLabel, 0);
             const QRect bar(g.plot.left(), g.plot.bottom() - kEventBarHeight + 1, g.plot.width(), kEventBarHeight);
             d.DrawEvents(dc, bar, *m_pMarks, 0xFF, CDrawCh::kTimeAcross, CDrawCh::kNoLabel, 0);
         }
+        d.DrawGridLines(dc, g.plot, 2, 1, kGrid, 1);
         // A long window reads the pyramid; a short one the samples themselves.
         const int64_t shown = s.count * lengthMs / std::max<int64_t>(1, s.spanMs);
         d.SetPyramid(shown > 4 * g.plot.width() ? PyramidOf(s) : nullptr);
         const QRect wave = scaleSpan;
         if (d.PrepareColumns(wave, s.samples, s.count, CDrawCh::kTimeAcross))
             d.DrawWave(dc, wave, CDrawCh::kTimeAcross, 0, 1, 0);
+        if (m_pEvents != nullptr && m_pMarks != nullptr && m_pMarks->m_nShowText) {
+            // Names only (alpha 0): over the wave, so they stay readable.
+            d.DrawEvents(dc, g.plot, *m_pMarks, 0, CDrawCh::kTimeAcross, CDrawCh::kNameLabel, 0);
+        }
         p->setPen(QPen(Colour(kSeparator), 0));
         p->drawLine(g.strip.left(), g.strip.bottom(), g.strip.right(), g.strip.bottom());
         p->drawLine(g.plot.left(), g.plot.top(), g.plot.left(), g.plot.bottom());

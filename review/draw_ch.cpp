@@ -60,6 +60,8 @@ QString ValueText(double v, int decimals) {
     return QString::number(v, 'f', decimals);
 }
 
+constexpr int kMinLabelledBar = 6;
+
 }  // namespace
 
 CDrawCh::CDrawCh() = default;
@@ -584,6 +586,9 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
     for (const LoadedEvent& e : m_events) {
         int first = 0, end = 0;
         if ((kinds == 1 && e.global) || !pixels(e, &first, &end)) continue;
+        // A bar of a few pixels (a long window) takes no label: a night of
+        // names would hide the waves.
+        if (end - first < kMinLabelledBar) continue;
         const double start = first + 2;
         size_t row = 0;
         while (row < rowEnds.size() && rowEnds[row] + 4 > start) ++row;

@@ -46,6 +46,7 @@
 //     alpha      opacity of the bars, 0..255; 0 writes the labels only
 //     direction  kTimeDown (0) or kTimeAcross (1): bars across the whole width / height
 //     label      0: none; 1: duration in seconds; 2: the event's value; 3: the type's name
+//                (bars narrower than 6 device units are not labelled)
 //     kinds      0: every loaded event; 1: the global kinds left out
 //
 // Colours are COLORREF values, 0x00BBGGRR. Font sizes are tenths of a point

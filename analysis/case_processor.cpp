@@ -38,17 +38,21 @@ bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFil
     out->denominator.clear();
     std::vector<double> num, den;
     int count = 0;
-    if (g_pSettingsSet->ReadChannelFilter(info.Name, num, den, count) && count > 1 &&
+    int designRate = 0;
+    if (g_pSettingsSet->ReadChannelFilter(info.Name, num, den, count, &designRate) && count > 1 &&
         static_cast<int>(num.size()) >= count && static_cast<int>(den.size()) >= count) {
-        // Coefficients hold for the rate they were made for only.
-        if (info.Samples > 0 && std::fabs(info.Samples - sampleRate) < 1e-9) {
+        // Coefficients hold for the rate they were made for only. Opening a
+        // case sets the channel's Samples to the recording's rate, so the
+        // filter's own rate, where it gives one, is the one that counts.
+        const int madeFor = designRate > 0 ? designRate : info.Samples;
+        if (madeFor > 0 && std::fabs(madeFor - sampleRate) < 1e-9) {
             out->numerator.assign(num.begin(), num.begin() + count);
             out->denominator.assign(den.begin(), den.begin() + count);
         } else {
             WriteErrorLog(QStringLiteral("The filter coefficients of %1 are for %2 samples a second, the recording has %3;"
                                          " its cut-offs are used instead.")
                               .arg(name)
-                              .arg(info.Samples)
+                              .arg(madeFor)
                               .arg(sampleRate));
         }
     }

@@ -13,6 +13,8 @@
 #include <limits>
 #include <memory>
 
+#include "app/channel_names.h"
+
 namespace {
 
 std::vector<ChannelFilter::Stage> SosToStages(const float* b, const float* a, unsigned sections) {
@@ -90,6 +92,7 @@ bool RunStage(const ChannelFilter::Stage& st, double* x, size_t n, size_t checkE
 }  // namespace
 
 bool IsTrendChannel(const QString& name) {
+    if (SameChannelName(name, QStringLiteral("Pulse")) || SameChannelName(name, QStringLiteral("Pos"))) return true;
     QString n = name.trimmed().toLower();
     n.remove(' ');
     n.remove('_');

@@ -7,6 +7,7 @@
 
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
+#include "app/channel_names.h"
 #include "app/error_log.h"
 #include "app/settings_set.h"
 #include "cases/edf_file.h"
@@ -39,7 +40,7 @@ bool FindCaseSignal(const AnalysisContext& context, const QStringList& names, Ca
     const std::vector<CaseSignal> all = CaseSignals(context);
     for (const QString& name : names) {
         for (const CaseSignal& s : all) {
-            if (s.label.compare(name, Qt::CaseInsensitive) != 0) continue;
+            if (!SameChannelName(s.label, name)) continue;
             if (s.rate <= 0 || !QFileInfo::exists(s.path)) continue;
             *out = s;
             return true;

@@ -33,8 +33,8 @@ struct CaseSignal {
 // label that repeats an earlier one is left out, as the split leaves it out.
 std::vector<CaseSignal> CaseSignals(const AnalysisContext& context);
 
-// The first signal whose label is one of the names (letter case ignored) and
-// whose channel file exists.
+// The first signal whose label is one of the names (by the channel-name rule)
+// and whose channel file exists.
 bool FindCaseSignal(const AnalysisContext& context, const QStringList& names, CaseSignal* out);
 
 // The samples of a channel file, through a copy-on-write view.

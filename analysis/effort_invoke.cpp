@@ -23,7 +23,7 @@ struct Belt {
 
 int EffortInvoke::Run(const AnalysisContext& context) {
     Belt belts[2] = {Belt("Thorax", {QStringLiteral("Thorax")}, g_EventMarkCodes.ThoraxApnea),
-                     Belt("Abdom", {QStringLiteral("Abdom"), QStringLiteral("Abdomen")}, g_EventMarkCodes.AbdomApnea)};
+                     Belt("Abdom", {QStringLiteral("Abdom")}, g_EventMarkCodes.AbdomApnea)};
     bool any = false;
     for (Belt& b : belts) {
         b.present = FindCaseSignal(context, b.labels, &b.signal);

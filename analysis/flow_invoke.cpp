@@ -68,7 +68,7 @@ int FlowInvoke::Run(const AnalysisContext& context) {
     // Absent effort where every recorded belt shows it, from the effort analysis.
     CaseSignal belt;
     const bool thorax = FindCaseSignal(context, {QStringLiteral("Thorax")}, &belt);
-    const bool abdomen = FindCaseSignal(context, {QStringLiteral("Abdom"), QStringLiteral("Abdomen")}, &belt);
+    const bool abdomen = FindCaseSignal(context, {QStringLiteral("Abdom")}, &belt);
     std::vector<vsig::Span> absent;
     if (thorax && abdomen)
         absent = vsig::Intersect(EventSpans(context.store, g_EventMarkCodes.ThoraxApnea),

@@ -7,7 +7,7 @@
 
 int HrInvoke::Run(const AnalysisContext& context) {
     CaseSignal signal;
-    if (!FindCaseSignal(context, {QStringLiteral("Ecg"), QStringLiteral("EKG")}, &signal)) return 1;
+    if (!FindCaseSignal(context, {QStringLiteral("ECG")}, &signal)) return 1;
     SetAnalysisStep("IDS_ANALYSE_HR", "Analysing heart rate");
     ChannelSamples samples;
     if (!samples.Open(signal.path)) return 0;

@@ -8,7 +8,7 @@
 
 int PulseInvoke::Run(const AnalysisContext& context) {
     CaseSignal signal;
-    if (!FindCaseSignal(context, {QStringLiteral("Pulse"), QStringLiteral("PR")}, &signal)) return 1;
+    if (!FindCaseSignal(context, {QStringLiteral("Pulse")}, &signal)) return 1;
     SetAnalysisStep("IDS_ANALYSE_PULSE", "Analysing pulse rate");
     ChannelSamples samples;
     if (!samples.Open(signal.path)) return 0;

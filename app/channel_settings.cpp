@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_globals.h"
+#include "app/channel_names.h"
 #include "app/error_log.h"
 #include "app/xml_file.h"
 
@@ -76,7 +77,7 @@ int ChannelList::UpdateChannelSettings(const std::vector<ChannelInfo>& records, 
         for (int i = 1; i <= count; ++i) {
             TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
             if (e == nullptr) continue;
-            if (xml::Text(e, "Name").compare(r.Name, Qt::CaseInsensitive) != 0) continue;
+            if (!SameChannelName(xml::Text(e, "Name"), r.Name)) continue;
             xml::SetInt(e, "Samples", r.Samples);
             break;
         }
@@ -92,6 +93,42 @@ QStringList ModelsWithChannelSettings(const QString& path) {
     for (TiXmlElement* e = file.Root()->FirstChildElement(); e != nullptr; e = e->NextSiblingElement())
         if (xml::Child(e, "SetChanInfo") != nullptr) models << xml::DecodeText(e->Value());
     return models;
+}
+
+QStringList ModelsWithChannels(const QString& path, const QStringList& labels) {
+    QStringList wanted;
+    for (const QString& label : labels)
+        if (IndexOfChannelName(wanted, label) < 0) wanted << label.trimmed();
+    QStringList models;
+    XmlFile file;
+    if (wanted.isEmpty() || !file.Load(path)) return models;
+    for (TiXmlElement* model = file.Root()->FirstChildElement(); model != nullptr; model = model->NextSiblingElement()) {
+        const TiXmlElement* table = xml::Child(model, "SetChanInfo");
+        if (table == nullptr) continue;
+        QStringList names;
+        for (const TiXmlElement* e = table->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+            const QString name = xml::Text(e, "Name");
+            if (IndexOfChannelName(names, name) < 0) names << name;
+        }
+        bool same = names.size() == wanted.size();
+        for (const QString& name : names) same = same && IndexOfChannelName(wanted, name) >= 0;
+        if (same) models << xml::DecodeText(model->Value());
+    }
+    return models;
+}
+
+QString CaseModelWord(const QStringList& labels, const QString& path, const QString& current) {
+    if (labels.size() == 4) return QStringLiteral("TX41");
+    if (labels.size() == 7) return QStringLiteral("TX46");
+    const QStringList models = ModelsWithChannels(path, labels);
+    return models.size() == 1 ? models.first() : current;
+}
+
+QStringList ChannelsWithoutLabel(const std::vector<ChannelInfo>& channels, const QStringList& labels) {
+    QStringList missing;
+    for (const ChannelInfo& c : channels)
+        if (IndexOfChannelName(labels, c.Name) < 0) missing << c.Name;
+    return missing;
 }
 
 const ChannelInfo* ChannelList::FindChannelInfoById(int id) const { return ::FindChannelInfoById(m_vecChannels, id); }

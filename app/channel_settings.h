@@ -50,6 +50,19 @@ public:
 // The model words that have a channel list in the file, in file order.
 QStringList ModelsWithChannelSettings(const QString& path);
 
+// The model words whose channel list in the file names exactly the given
+// channels, in any order, by the channel-name rule (a repeated label counts
+// once); in file order.
+QStringList ModelsWithChannels(const QString& path, const QStringList& labels);
+
+// The model word a case's recording gives: "TX41" for 4 signals, "TX46" for
+// 7; for any other count the one model of the file whose channel list names
+// exactly the recording's labels; else the current word unchanged.
+QString CaseModelWord(const QStringList& labels, const QString& path, const QString& current);
+
+// The channels of the list that no label names (by the channel-name rule).
+QStringList ChannelsWithoutLabel(const std::vector<ChannelInfo>& channels, const QStringList& labels);
+
 const ChannelInfo* FindChannelInfoById(const std::vector<ChannelInfo>& channels, int id);
 bool ContainsChannelId(const std::vector<ChannelInfo>& channels, int id);
 bool ContainsId(const std::vector<int>& ids, int id);

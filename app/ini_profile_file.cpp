@@ -184,7 +184,7 @@ QString IniProfileFile::GetString(const QString& section, const QString& key, co
     if (m_strPath.isEmpty()) return QString();
     if (section.isEmpty() || key.isEmpty()) return defaultValue;
     QString value = Lookup(m_strPath, section, key).value_or(defaultValue);
-    value.replace(QStringLiteral("++"), QStringLiteral("\r\n"));
+    if (!m_bPlainRead) value.replace(QStringLiteral("++"), QStringLiteral("\r\n"));
     return value;
 }
 
@@ -240,7 +240,7 @@ QList<QPair<QString, QString>> IniProfileFile::GetSectionEntries(const QString& 
         QString key, value;
         if (!SplitKeyValue(text->lines[i], &key, &value) || key.isEmpty()) continue;
         value = Unquote(value);
-        value.replace(QStringLiteral("++"), QStringLiteral("\r\n"));
+        if (!m_bPlainRead) value.replace(QStringLiteral("++"), QStringLiteral("\r\n"));
         entries.append({key, value});
     }
     return entries;

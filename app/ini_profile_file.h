@@ -17,6 +17,10 @@ public:
     IniProfileFile(const QString& path, bool truncate = false);
     virtual ~IniProfileFile();
 
+    // Plain reads give a value as it stands in the file ("++" stays "++"): for
+    // files whose texts never went through WriteString, such as language files.
+    void SetPlainRead(bool plain) { m_bPlainRead = plain; }
+
     QString GetString(const QString& section, const QString& key, const QString& defaultValue) const;
     int WriteString(const QString& section, const QString& key, const QString& value);
     int GetInt(const QString& section, const QString& key, int defaultValue) const;
@@ -31,4 +35,5 @@ public:
 
 private:
     QString m_strPath;
+    bool m_bPlainRead = false;
 };

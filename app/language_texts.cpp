@@ -10,6 +10,13 @@
 QString g_strLanguage = QStringLiteral("English");
 QString g_strAppliedLanguage = QStringLiteral("English");
 
+void SetLanguageNames(const QString& language, const QString& applied) {
+    g_strLanguage = language;
+    g_strAppliedLanguage = applied;
+}
+
+void ResetLanguageNames() { SetLanguageNames(QStringLiteral("English"), QStringLiteral("English")); }
+
 namespace lang {
 namespace {
 

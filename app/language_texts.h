@@ -14,6 +14,11 @@ extern QString g_strLanguage;
 // The language the open windows show; follows g_strLanguage when they are refreshed.
 extern QString g_strAppliedLanguage;
 
+// Sets both names (the language the texts come from, the one the windows show).
+void SetLanguageNames(const QString& language, const QString& applied);
+// Back to "English" for both, the program's start state.
+void ResetLanguageNames();
+
 // Program load: both names from the configuration file; "English" when the
 // file, the element or the attribute is missing or the value is empty.
 void LoadLanguageChoice(const QString& configPath);

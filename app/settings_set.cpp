@@ -9,8 +9,10 @@
 #include <string>
 
 #include "app/app_globals.h"
+#include "app/channel_names.h"
 #include "app/error_log.h"
 #include "app/ini_profile_file.h"
+#include "app/recorder_model.h"
 #include "app/utilities.h"
 #include "app/xml_file.h"
 
@@ -82,7 +84,7 @@ int CSettingsSet::SaveCommon(const QString& path) {
 
 void CSettingsSet::GetChannelInfoByName(ChannelInfo& out, const QString& name) const {
     for (const ChannelInfo& c : m_ChannelList.m_vecChannels) {
-        if (c.Name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (SameChannelName(c.Name, name)) {
             out = c;
             return;
         }
@@ -98,12 +100,12 @@ QString CSettingsSet::GetChannelNameById(int id) const {
 int CSettingsSet::GetChannelIdByName(const QString& name) const {
     if (name == QLatin1String("All")) return 0;
     for (const tCHAN_STYLE& s : m_ShowChanStyle.GetStyles())
-        if (s.Name.compare(name, Qt::CaseInsensitive) == 0) return s.ID;
+        if (SameChannelName(s.Name, name)) return s.ID;
     return -1;
 }
 
 bool CSettingsSet::ReadChannelFilter(const QString& name, std::vector<double>& numerator,
-                                     std::vector<double>& denominator, int& count) const {
+                                     std::vector<double>& denominator, int& count, int* designRate) const {
     if (g_strProject.isEmpty()) return false;
     XmlFile file;
     if (!file.Load(g_strConfigPath)) return false;
@@ -111,7 +113,7 @@ bool CSettingsSet::ReadChannelFilter(const QString& name, std::vector<double>& n
         xml::Child(xml::Child(file.Root(), g_strProject.toUtf8().constData()), "SetChanInfo");
     if (table == nullptr) return false;
     for (const TiXmlElement* e = table->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
-        if (xml::Text(e, "Name") != name) continue;
+        if (!SameChannelName(xml::Text(e, "Name"), name)) continue;
         const std::string filterName = xml::EncodeText(xml::Text(e, "Filter"));
         const TiXmlElement* filter = xml::Child(e, filterName.c_str());
         if (filter == nullptr) return false;
@@ -130,6 +132,10 @@ bool CSettingsSet::ReadChannelFilter(const QString& name, std::vector<double>& n
             xml::GetDouble(filter, xml::NumberedName("DEN", i).c_str(), &denominator[static_cast<size_t>(i)]);
         }
         count = n;
+        if (designRate != nullptr) {
+            *designRate = 0;
+            xml::GetInt(filter, "Samples", designRate);
+        }
         return true;
     }
     return false;
@@ -200,10 +206,10 @@ int CGlobalQEL320Set::save(const QString& path) {
 }
 
 CSettingsSet* CreateSettingsSet(const QString& model) {
-    if (model.compare(QLatin1String("TX41"), Qt::CaseInsensitive) == 0) return new CGlobalTX41Set;
-    if (model.compare(QLatin1String("PSG"), Qt::CaseInsensitive) == 0) return new CGlobalPSGSet;
-    if (model.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0) return new CGlobalQEL310Set;
-    if (model.compare(QLatin1String("QEL320"), Qt::CaseInsensitive) == 0) return new CGlobalQEL320Set;
+    const QLatin1String cls(RecorderModelOrDefault(model).settingsSetClass);
+    if (cls == QLatin1String("CGlobalPSGSet")) return new CGlobalPSGSet;
+    if (cls == QLatin1String("CGlobalQEL310Set")) return new CGlobalQEL310Set;
+    if (cls == QLatin1String("CGlobalQEL320Set")) return new CGlobalQEL320Set;
     return new CGlobalTX41Set;
 }
 

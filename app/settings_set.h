@@ -50,8 +50,10 @@ public:
     // Filter coefficients of the named channel (exact name) of the current
     // model, from g_strConfigPath. False, with the outputs untouched, when the
     // model word is empty or the channel or its filter element is missing.
+    // designRate, when given, gets the filter element's "Samples": the rate
+    // the coefficients were made for (0 when the element does not say).
     bool ReadChannelFilter(const QString& name, std::vector<double>& numerator, std::vector<double>& denominator,
-                           int& count) const;
+                           int& count, int* designRate = nullptr) const;
     // Appends the model's "ConnectMarkID" ids (except -1), then the MarkIDs of
     // the user's own event types (NameType ReadOnly 0), from g_strConfigPath.
     void ReadMarkChannelLinks(const QString& model, std::vector<int>& ids) const;

@@ -28,9 +28,9 @@ struct Night {
     double splitFilterSeconds = 0;
 };
 
-fixtures::NightSpec SevenSignals() {
+fixtures::NightPlan SevenSignals() {
     using K = fixtures::SignalKind;
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = "PSG";
     plan.kind = fixtures::SourceKind::Dt;
     plan.hours = 8.0;

@@ -78,7 +78,7 @@ Card& GetCard(const char* model, fixtures::SourceKind kind) {
     const QString key = QString::fromLatin1(model) + QString::number(int(kind));
     auto it = cards.find(key);
     if (it != cards.end()) return it->second;
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = model;
     plan.kind = kind;
     plan.hours = 8;

@@ -50,7 +50,7 @@ int MarkOf(fixtures::EventType t) {
 
 std::unique_ptr<Night> MakeNight(int channels) {
     auto n = std::make_unique<Night>();
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = QStringLiteral("PSG");
     plan.kind = fixtures::SourceKind::Dt;
     plan.hours = 8.0;

@@ -1,9 +1,11 @@
 #include "cases/case_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <new>
 
+#include "app/channel_names.h"
 #include "app/settings_set.h"
 #include "platform/fs/file_search.h"
 #include "platform/time/win_time.h"
@@ -19,6 +21,20 @@ QString ChannelFileBaseName(const QString& label) {
     for (const QChar c : name) onlyDots = onlyDots && c == '.';
     if (onlyDots) name = QString(qMax<qsizetype>(1, name.size()), '_');
     return name;
+}
+
+QString ChannelFilePath(const QString& folder, const QString& name, const QString& ext) {
+    const QString own = ChannelFileBaseName(name);
+    const QString exact = folder + "/" + own + "." + ext;
+    if (QFileInfo(exact).isFile()) return exact;
+    const QDir dir(folder);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (info.suffix().compare(ext, Qt::CaseInsensitive) != 0) continue;
+        if (SameChannelName(info.completeBaseName(), own)) return folder + "/" + file;
+    }
+    return exact;
 }
 
 int CCaseFiles::SetRecordStartTime(const QDateTime& start) {
@@ -51,7 +67,7 @@ int CCaseFiles::BuildFilterFileList() {
     for (const CaseChannel& c : channels) {
         CaseChannelFile f;
         f.nChannel = c.ID;
-        f.strPath = m_strFolder + "/" + ChannelFileBaseName(c.Name) + ".flt";
+        f.strPath = ChannelFilePath(m_strFolder, c.Name, QStringLiteral("flt"));
         m_files.push_back(f);
     }
     return 1;

@@ -35,6 +35,12 @@ struct CaseChannelFile {
 // file name ("<name>.raw", "<name>.flt") is built from it.
 QString ChannelFileBaseName(const QString& label);
 
+// The file of a channel in a folder ("<folder>/<name>.<ext>"): the file whose
+// name is the channel's by the channel-name rule (letter case and aliases
+// ignored, an exact name first); when there is none, the path of the
+// channel's own name.
+QString ChannelFilePath(const QString& folder, const QString& name, const QString& ext);
+
 class CCaseFiles {
 public:
     CCaseFiles() = default;
@@ -58,7 +64,8 @@ public:
     void SetRecordLength(int32_t seconds) { m_nRecordLength = seconds; }
     int32_t GetRecordLength() const { return m_nRecordLength; }
 
-    // One entry "<folder>/<name>.flt" per channel; 0 when there are no channels.
+    // One entry per channel, its ".flt" file by ChannelFilePath; 0 when there
+    // are no channels.
     int BuildFilterFileList();
     int AllFilesExist() const;
     // create ≠ 0: every file is made anew, empty, and mapped at Samples × factor

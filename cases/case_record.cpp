@@ -14,6 +14,8 @@ CCaseRecord::CCaseRecord() {
 
 CCaseRecord::~CCaseRecord() = default;
 
+void SetPatientInfo(const CCaseRecord& record) { g_patientInfo = record; }
+
 void ResetPatientInfo() { g_patientInfo = CCaseRecord(); }
 
 void InstallErrorLogCaseIdentity() {

@@ -38,6 +38,9 @@ public:
 // The open case's record, process-wide.
 extern CCaseRecord g_patientInfo;
 
+// Takes a record as the open case's (the case library, the import, tests).
+void SetPatientInfo(const CCaseRecord& record);
+
 // Makes the error log's lines name the case of g_patientInfo.
 void InstallErrorLogCaseIdentity();
 

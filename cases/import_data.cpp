@@ -9,11 +9,15 @@
 #include <thread>
 
 #include "app/app_globals.h"
+#include "app/channel_names.h"
 #include "cases/recorder_serial_link.h"
 #include "app/error_log.h"
+#include "app/recorder_model.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
+#include "cases/edf_to_raw_converter.h"
+#include "cases/import_progress.h"
 #include "cases/import_qel310_data.h"
 #include "cases/import_psg_data.h"
 #include "cases/import_qel320_data.h"
@@ -394,8 +398,7 @@ int CImportData::PrepareHdHeader(EDF_HEAD* header) {
     for (size_t i = 0; i < m_vecHdChannels.size(); ++i) {
         const HD_CHANNEL_INFO& c = m_vecHdChannels[i];
         QString name = NarrowToWide(c.strChanName).trimmed();
-        const bool pulse = name.compare(QLatin1String("PR"), Qt::CaseInsensitive) == 0 ||
-                           name.compare(QLatin1String("HR"), Qt::CaseInsensitive) == 0;
+        const bool pulse = SameChannelName(name, QStringLiteral("Pulse"));
         if (pulse) name = QStringLiteral("Pulse");
         if (name.isEmpty() || !settings || settings->GetChannelIdByName(name) == -1) continue;
         const int samples = c.nDataDepth == 3 ? c.nReadSize / 3 : c.nReadSize;
@@ -475,7 +478,7 @@ int CImportData::DoImport(const QString& outputPath, EDF_HEAD* header) {
             return kImportNoDt;
         }
         // A recording cut short is no recording: the import fails and nothing stays.
-        SetProgress(102);
+        SetProgress(kImportConvertFailed);
         ShowImportMessage({{}, {}, Built("Failed in import edfData!"), m_strLastError});
         return kImportDataFailed;
     } catch (const std::exception& e) {
@@ -600,7 +603,7 @@ int CImportData::WriteBinData(EDF_HEAD* header) {
     }
     cursor.FlushOutput();
     if (cancelled) return 0;
-    SetProgress(101);
+    SetProgress(kImportConverted);
     header->SetRecordCountField(cursor.blockCounter);
     return 0;
 }
@@ -638,7 +641,7 @@ int CImportData::WriteDtData(EDF_HEAD* header) {
     }
     WriteRecordCountAt(&cursor, count);
     header->SetRecordCountField(count);
-    SetProgress(101);
+    SetProgress(kImportConverted);
     return 0;
 }
 
@@ -673,11 +676,11 @@ int CImportData::WriteHdData(EDF_HEAD* header) {
     const int total = m_partReader.GetBlockCount();
     int index = 1;
     bool failed = false;
-    if (index >= total) SetProgress(101);
+    if (index >= total) SetProgress(kImportConverted);
     while (index < total) {
         // The reader fills every entry of the map again (kept entries keep their storage).
         if (!m_partReader.GetNextBlock(&block, &bytes) || bytes == 0) {
-            SetProgress(102);
+            SetProgress(kImportConvertFailed);
             failed = true;
             m_strLastError = QStringLiteral("the HD set ends in a damaged part after %1 of %2 blocks").arg(index).arg(total);
             break;
@@ -686,7 +689,7 @@ int CImportData::WriteHdData(EDF_HEAD* header) {
         ++index;
         if (m_pProgress) SetProgress(int(double(index) * 100.0 / total));
         if (index >= total) {
-            SetProgress(101);
+            SetProgress(kImportConverted);
             break;
         }
         if (Cancelled()) break;
@@ -718,7 +721,10 @@ void RegisterImportClasses() {
 }
 
 QString ImportClassName(const QString& model) {
-    if (model.compare(QLatin1String("TX46"), Qt::CaseInsensitive) == 0) return QStringLiteral("CImportData");
+    // A class named after the model word is looked up by the word as given:
+    // the class list compares names with case.
+    const RecorderModel* m = FindRecorderModel(model);
+    if (m && !m->ImporterNamedAfterWord()) return QLatin1String(m->importerClass);
     return QStringLiteral("CImport") + model + QStringLiteral("Data");
 }
 
@@ -755,6 +761,57 @@ void SetupHeadlessImport(const QString& model, const QString& home, const std::f
     SetImportMessageSink([print](const ImportMessage& m) { print(ImportMessageLine(m)); });
 }
 
+namespace {
+
+struct BinCheck {
+    const char* model;
+    bool (*fits)(const QString&);
+};
+
+const BinCheck kBinChecks[] = {
+    {"TX41", &CImportTX41Data::BinFits},
+    {"QEL310", &CImportQEL310Data::BinFits},
+    {"QEL320", &CImportQEL320Data::BinFits},
+};
+
+}  // namespace
+
+QStringList BinModelsFitting(const QString& path) {
+    QStringList models;
+    if (GetRecordingFileType(path) != 1) return models;
+    for (const BinCheck& c : kBinChecks)
+        if (c.fits(path)) models << QLatin1String(c.model);
+    return models;
+}
+
+QString ProposedBinModel(const QString& path) {
+    const QStringList models = BinModelsFitting(path);
+    return models.size() == 1 ? models.first() : QString();
+}
+
+QString BinModelMismatch(const QString& model, const QString& path) {
+    if (GetRecordingFileType(path) != 1) return QString();
+    const BinCheck* check = nullptr;
+    for (const BinCheck& c : kBinChecks)
+        if (model.compare(QLatin1String(c.model), Qt::CaseInsensitive) == 0) check = &c;
+    if (model.isEmpty() || (check != nullptr && check->fits(path))) return QString();
+    const QString name = QFileInfo(path).fileName();
+    const QString looksLike = ProposedBinModel(path);
+    // A model without a BIN layout fails in its importer, with its own words,
+    // unless the card is plainly another model's.
+    if (looksLike.isEmpty() && check == nullptr) return QString();
+    const QString word = check != nullptr ? QLatin1String(check->model) : model;
+    if (looksLike.isEmpty())
+        return ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_CARD_NO_MODEL"),
+                                   QStringLiteral("The file %1 is not a %2 recording, and its content fits no recorder "
+                                                  "model."))
+            .arg(name, word);
+    return ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_CARD_OTHER_MODEL"),
+                               QStringLiteral("The file %1 is not a %2 recording: its content is that of a %3 "
+                                              "recording. Import it as %3."))
+        .arg(name, word, looksLike);
+}
+
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {
     try {
         std::unique_ptr<CImportData> importer = CreateImporter(g_strProject);
@@ -771,25 +828,27 @@ int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {
 ImporterFactory::ImporterFactory() = default;
 ImporterFactory::~ImporterFactory() = default;
 
-int ImporterFactory::ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
-                                     std::atomic<int>* cancel, std::atomic<int>* progress) {
+ImportRecordingResult ImporterFactory::ImportRecording(const QString& source, const QString& output,
+                                                       const QByteArray& headerBlock, std::atomic<int>* cancel,
+                                                       std::atomic<int>* progress) {
     return ImportRecording(g_strProject, source, output, headerBlock, cancel, progress);
 }
 
-int ImporterFactory::ImportRecording(const QString& model, const QString& source, const QString& output,
-                                     const QByteArray& headerBlock, std::atomic<int>* cancel,
-                                     std::atomic<int>* progress) {
+ImportRecordingResult ImporterFactory::ImportRecording(const QString& model, const QString& source,
+                                                       const QString& output, const QByteArray& headerBlock,
+                                                       std::atomic<int>* cancel, std::atomic<int>* progress) {
     try {
         std::unique_ptr<CImportData> importer = CreateImporter(model);
-        if (!importer) return 2;
+        if (!importer) return kImportRecordingNoImporter;
         importer->PrepareRecorder(0);
         Settle();
         m_pImporter = std::move(importer);
         std::memset(m_head.baseInfo, ' ', kFixedHeaderSize);
         std::memcpy(m_head.baseInfo, headerBlock.constData(), size_t(std::min<qsizetype>(headerBlock.size(), kFixedHeaderSize)));
         m_pImporter->SetSource(source, cancel, progress);
-        return m_pImporter->DoImport(output, &m_head) == CImportData::kImportOk ? 1 : 0;
+        return m_pImporter->DoImport(output, &m_head) == CImportData::kImportOk ? kImportRecordingDone
+                                                                                : kImportRecordingFailed;
     } catch (...) {
-        return 0;
+        return kImportRecordingFailed;
     }
 }

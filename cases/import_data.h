@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -211,19 +212,39 @@ void SetRecorderSettleTime(int ms);
 // message handed to `print` as one line.
 void SetupHeadlessImport(const QString& model, const QString& home, const std::function<void(const QString&)>& print);
 
+// The recorder models with a BIN layout whose checks the file's content passes
+// ("TX41", "QEL310", "QEL320", in this order).
+QStringList BinModelsFitting(const QString& path);
+// The model a BIN file's content identifies: the one model it fits; empty
+// when it fits none or several, and for a file that is not a BIN file.
+QString ProposedBinModel(const QString& path);
+// Why a BIN file cannot be imported as the model (a language text naming the
+// model the content looks like); empty when it fits, when it is no BIN file,
+// for an empty model word, and for a model without a BIN layout of its own
+// unless the content is another model's.
+QString BinModelMismatch(const QString& model, const QString& path);
+
 // Patient data of a recorder file for the current model word: 1 without an importer class.
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record);
+
+// What an import through the factory gave.
+enum ImportRecordingResult {
+    kImportRecordingFailed = 0,
+    kImportRecordingDone = 1,
+    kImportRecordingNoImporter = 2,  // no importer class for the model word
+};
 
 class ImporterFactory {
 public:
     ImporterFactory();
     ~ImporterFactory();
-    // 1 imported, 0 the import failed, 2 no importer for the current model word.
-    int ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
-                        std::atomic<int>* cancel, std::atomic<int>* progress);
+    // Imports with the importer of the current model word.
+    ImportRecordingResult ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
+                                          std::atomic<int>* cancel, std::atomic<int>* progress);
     // The same for a given model word.
-    int ImportRecording(const QString& model, const QString& source, const QString& output,
-                        const QByteArray& headerBlock, std::atomic<int>* cancel, std::atomic<int>* progress);
+    ImportRecordingResult ImportRecording(const QString& model, const QString& source, const QString& output,
+                                          const QByteArray& headerBlock, std::atomic<int>* cancel,
+                                          std::atomic<int>* progress);
 
     EDF_HEAD m_head;
     std::unique_ptr<CImportData> m_pImporter;

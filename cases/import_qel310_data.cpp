@@ -40,6 +40,19 @@ void Put16(unsigned char*& out, unsigned value) {
 
 }  // namespace
 
+bool CImportQEL310Data::BinFits(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 data = f.size() - kTrailerSize;
+    if (data < kBlockSize || data % kBlockSize != 0) return false;
+    unsigned char count[4];
+    if (!f.seek(f.size() - 4) || f.read(reinterpret_cast<char*>(count), 4) != 4) return false;
+    const qint64 stated = Le32(count);
+    if (stated > data / kBlockSize) return false;
+    // Every data block of one recording carries the same marker.
+    return CountMarkedBlocks(&f) >= (stated > 0 ? stated : data / kBlockSize);
+}
+
 int CImportQEL310Data::GetBlockCount(BlockCursor* cursor) { return int(cursor->dataLength / kBlockSize); }
 
 int CImportQEL310Data::GetPatientInfoFromBIN(CCaseRecord* record) {

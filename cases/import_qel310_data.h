@@ -28,6 +28,10 @@ public:
 
     // One block's data record: 515 little-endian 16-bit values.
     static void DecodeBlock(const unsigned char* block, unsigned char* record);
+    // True when the file's content is a QEL310 card: whole 512-byte blocks
+    // before the 1024-byte trailer, a trailer block count that the file can
+    // hold, and block 0's recording marker in every data block.
+    static bool BinFits(const QString& path);
     // The number of leading whole blocks whose byte 4 equals block 0's.
     static int CountMarkedBlocks(QFile* file);
 

@@ -30,6 +30,32 @@ int CImportQEL320Data::GetPatientInfoFromDT(CCaseRecord* record) {
     return 0;
 }
 
+int CImportQEL320Data::GetRecordSeconds() {
+    if (GetRecordingFileType(m_strSource) != 1) return CImportData::GetRecordSeconds();
+    const qint64 size = QFileInfo(m_strSource).size();
+    return size > kFileHead ? int((size - kFileHead) / kBlockBytes) : 0;
+}
+
+bool CImportQEL320Data::BinFits(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < kFileHead + kBlockBytes) return false;
+    // Stray bytes before a sync word are skipped as the block walk skips them,
+    // but only so far: a card is not searched for a pattern.
+    const QByteArray start = f.read(kFileHead + 2 * kBlockBytes);
+    qsizetype at = kFileHead;
+    for (int record = 0; record < kRecordsPerBlock; ++record) {
+        const qsizetype limit = at + 64;
+        while (at + 4 <= start.size() && at <= limit &&
+               !(uchar(start[at]) == 0xFF && uchar(start[at + 1]) == 0xFF))
+            at += 2;
+        if (at + 4 > start.size() || at > limit) return false;
+        const int seq = uchar(start[at + 2]) | (uchar(start[at + 3]) << 8);
+        if (seq != record) return false;
+        at += kRecordSize;
+    }
+    return true;
+}
+
 void CImportQEL320Data::GetStartTimeFromBIN(QDateTime* start) {
     *start = QDateTime::currentDateTime();
     const QDateTime fromName = StartFromFileName(m_strSource);

@@ -23,6 +23,12 @@ public:
     void OpenFirstBlock(BlockCursor* cursor) override;
     void ReadNextBlock(BlockCursor* cursor) override;
     int ConvertBlock(BlockCursor* cursor) override;
+    // BIN: one second per whole block behind the file head; DT and HD as the base.
+    int GetRecordSeconds() override;
+
+    // True when the file's content is a QEL320 card: the first block's five
+    // records behind their sync words carry the sequence numbers 0 to 4.
+    static bool BinFits(const QString& path);
 
 protected:
     int BinRecordBytes() const override { return kEdfRecordValues * 2; }

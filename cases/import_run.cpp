@@ -167,6 +167,15 @@ int CImportRun::Work() {
         return Fail(ImportStep::Cancelled, QString());
     }
 
+    // A card read by the importer of another model gives a wrong night (a
+    // QEL310 card read as TX41 lasts twice as long): refused before reading.
+    if (!m_converter) {
+        const QString mismatch = BinModelMismatch(m_input.model, m_input.sourcePath);
+        if (!mismatch.isEmpty()) {
+            EmptyStagingFolder(staging);
+            return Fail(ImportStep::Convert, mismatch);
+        }
+    }
     int converted = 0;
     if (!Fault(ImportStep::Convert)) {
         const ImportConverter convert = m_converter ? m_converter : DefaultConverter(m_input.model);
@@ -174,11 +183,11 @@ int CImportRun::Work() {
     }
     // A conversion that reports success but flagged a failure, or left no
     // recording, is a failure all the same.
-    if (converted != 1 || m_progress.load() == kImportConvertFailed || !QFileInfo(output).isFile()) {
+    if (converted != kImportRecordingDone || m_progress.load() == kImportConvertFailed || !QFileInfo(output).isFile()) {
         EmptyStagingFolder(staging);
         if (m_cancel.load() == 1) return Fail(ImportStep::Cancelled, QString());
         return Fail(ImportStep::Convert,
-                    converted == 2 ? QStringLiteral("There is no importer for the recorder model \"%1\".").arg(m_input.model)
+                    converted == kImportRecordingNoImporter ? QStringLiteral("There is no importer for the recorder model \"%1\".").arg(m_input.model)
                                    : QStringLiteral("The recording %1 could not be converted.").arg(m_input.sourcePath));
     }
     if (m_cancel.load() == 1) {

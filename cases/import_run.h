@@ -21,13 +21,7 @@
 #include <thread>
 
 #include "cases/case_record.h"
-
-// Values of the progress word besides 0..100 percent.
-enum ImportProgressWord {
-    kImportConverted = 101,      // set by the importer: all data written
-    kImportConvertFailed = 102,  // set by the importer
-    kImportSucceeded = 103,      // set by the worker: the case is stored
-};
+#include "cases/import_progress.h"
 
 // The steps of a run, in order; a failed run names the step.
 enum class ImportStep {
@@ -42,7 +36,8 @@ enum class ImportStep {
 };
 
 // The importer as the run calls it: source file, output file, the 256-byte
-// patient header block, cancel flag, progress word; 1 on success.
+// patient header block, cancel flag, progress word; an ImportRecordingResult
+// (1 imported, 2 no importer for the model, 0 failed).
 using ImportConverter = std::function<int(const QString& source, const QString& output, const QByteArray& header,
                                           std::atomic<int>* cancel, std::atomic<int>* progress)>;
 
@@ -79,7 +74,8 @@ public:
     CImportRun(const CImportRun&) = delete;
     CImportRun& operator=(const CImportRun&) = delete;
 
-    // The converter; by default the importer factory for the input's model.
+    // The converter; by default the importer factory for the input's model,
+    // which first refuses a BIN file whose content is not the model's.
     void SetConverter(ImportConverter converter);
     // Tests: called at the start of each step; true makes that step fail.
     void SetFaultHook(std::function<bool(ImportStep)> hook);

@@ -1,9 +1,46 @@
 #include "cases/import_tx41_data.h"
 
 #include <QFileInfo>
+#include <cstring>
 
 #include "app/utilities.h"
 #include "cases/case_record.h"
+
+namespace {
+
+constexpr int kStartOffset = 246;
+constexpr int kStartBytes = 10;
+
+}  // namespace
+
+QDateTime CImportTX41Data::BlockStart(const unsigned char* b) {
+    const int yearInCentury = b[0], century = b[1];
+    auto u16 = [&](int at) { return int(b[at] | (b[at + 1] << 8)); };
+    const int year =
+        century >= 19 ? century * 100 + yearInCentury : QDate::currentDate().year() / 1000 * 1000 + yearInCentury;
+    const QDate d(year, u16(2), u16(4));
+    const QTime t(u16(6), u16(8), 0);
+    return d.isValid() && t.isValid() ? QDateTime(d, t) : QDateTime();
+}
+
+bool CImportTX41Data::BinFits(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < kBlockSize) return false;
+    const qint64 blocks = f.size() / kBlockSize;
+    auto startBytes = [&f](qint64 block, unsigned char* out) {
+        return f.seek(block * kBlockSize + kStartOffset) &&
+               f.read(reinterpret_cast<char*>(out), kStartBytes) == kStartBytes;
+    };
+    unsigned char first[kStartBytes];
+    if (!startBytes(0, first)) return false;
+    if (!BlockStart(first).isValid() && !StartFromFileName(path).isValid()) return false;
+    for (const qint64 block : {qint64(1), blocks / 2, blocks - 1}) {
+        if (block <= 0 || block >= blocks) continue;
+        unsigned char other[kStartBytes];
+        if (!startBytes(block, other) || std::memcmp(first, other, kStartBytes) != 0) return false;
+    }
+    return true;
+}
 
 int CImportTX41Data::GetBlockCount(BlockCursor* cursor) { return int(cursor->dataLength / kBlockSize); }
 
@@ -21,16 +58,11 @@ int CImportTX41Data::GetPatientInfoFromBIN(CCaseRecord* record) {
     record->m_tRecordStart = QDateTime::currentDateTime();
     QFile f(m_strSource);
     if (!f.open(QIODevice::ReadOnly)) return 1;
-    unsigned char b[10];
-    if (f.seek(246) && f.read(reinterpret_cast<char*>(b), 10) == 10) {
-        const int yearInCentury = b[0], century = b[1];
-        auto u16 = [&](int at) { return int(b[at] | (b[at + 1] << 8)); };
-        const int year = century >= 19 ? century * 100 + yearInCentury
-                                       : QDate::currentDate().year() / 1000 * 1000 + yearInCentury;
-        const QDate d(year, u16(2), u16(4));
-        const QTime t(u16(6), u16(8), 0);
-        if (d.isValid() && t.isValid()) {
-            record->m_tRecordStart = QDateTime(d, t);
+    unsigned char b[kStartBytes];
+    if (f.seek(kStartOffset) && f.read(reinterpret_cast<char*>(b), kStartBytes) == kStartBytes) {
+        const QDateTime start = BlockStart(b);
+        if (start.isValid()) {
+            record->m_tRecordStart = start;
             return 0;
         }
     }

@@ -20,6 +20,13 @@ public:
     void ReadNextBlock(BlockCursor* cursor) override;
     int ConvertBlock(BlockCursor* cursor) override;
 
+    // True when the file's content is a TX41 card: whole 256-byte blocks, a
+    // recording start in the first block (or a start in the file name), and
+    // the same start bytes in the blocks looked at (second, middle, last).
+    static bool BinFits(const QString& path);
+    // The recording start of bytes 246-255 of a block; invalid when they hold none.
+    static QDateTime BlockStart(const unsigned char* startBytes);
+
 protected:
     int BinRecordBytes() const override { return kRecordBytes; }
 };

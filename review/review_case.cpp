@@ -27,29 +27,6 @@ QDateTime RecordingStart(const EDF_HEAD& h) {
     return QDateTime(date, time);
 }
 
-// The model whose channel list names the most of the case's channel files
-// (every one of its channels present), in file order on a tie.
-QString ModelOfChannelFiles(const QString& config, const QString& flt) {
-    QString best;
-    int bestCount = 0;
-    const QString saved = g_strProject;
-    for (const QString& model : ModelsWithChannelSettings(config)) {
-        g_strProject = model;
-        ChannelList list;
-        list.ReadChannelSettings(config);
-        int present = 0;
-        for (const ChannelInfo& c : list.m_vecChannels) {
-            if (QFileInfo(flt + ChannelFileBaseName(c.Name) + QStringLiteral(".flt")).isFile()) ++present;
-        }
-        if (present == static_cast<int>(list.m_vecChannels.size()) && present > bestCount) {
-            best = model;
-            bestCount = present;
-        }
-    }
-    g_strProject = saved;
-    return best;
-}
-
 }  // namespace
 
 bool OpenReviewCase(const QString& folderIn, const QString& modelIn, ReviewCase* out, QString* error) {
@@ -76,12 +53,9 @@ bool OpenReviewCase(const QString& folderIn, const QString& modelIn, ReviewCase*
     const QString flt = c.folder + QStringLiteral("flt/");
     c.model = modelIn;
     if (c.model.isEmpty()) {
-        const int ns = head.SignalCount();
-        c.model = ns == 4 ? QStringLiteral("TX41") : ns == 7 ? QStringLiteral("TX46") : QString();
-        // The signal count alone can't tell every model apart (a QEL310
-        // recording has seven signals too): the channel files decide then.
-        const QString byFiles = ModelOfChannelFiles(config, flt);
-        if (!byFiles.isEmpty() && byFiles != c.model) c.model = byFiles;
+        QStringList labels;
+        for (int i = 0; i < head.SignalCount(); ++i) labels << head.GetSignalLabel(i).trimmed();
+        c.model = CaseModelWord(labels, GetAppDir() + QStringLiteral("/config/sysconfig.xml"), QString());
     }
     g_strProject = c.model;
     g_strCaseFolder = c.folder;

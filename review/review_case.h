@@ -17,8 +17,7 @@ struct ReviewCase {
     QStringList notes;  // what could not be read, for the user
 };
 
-// model: empty to take it as opening a case does (4 signals TX41, 7 TX46),
-// else the model whose channel list the case's channel files match best.
+// model: empty to take it from the recording's channels as opening a case does.
 // False with a reason when the folder has no readable recording.
 bool OpenReviewCase(const QString& folder, const QString& model, ReviewCase* out, QString* error);
 // Releases the mappings, the events and the settings set.

@@ -10,10 +10,13 @@
 namespace {
 
 // The profile reader creates a file it is asked about; a language file is only
-// ever read, so a missing one is answered without it.
+// ever read, so a missing one is answered without it. Its texts are read
+// plainly: "++" in a text is two plus signs, not a line break.
 std::optional<IniProfileFile> OpenExisting(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;
-    return std::optional<IniProfileFile>(std::in_place, path);
+    std::optional<IniProfileFile> file(std::in_place, path);
+    file->SetPlainRead(true);
+    return file;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "app/program/program_wiring.h"
 
 #include "analysis/case_processor.h"
+#include "app/command_ids.h"
 #include "app/ui/child_frame.h"
 #include "cases/case_record.h"
 #include "cases/edf_to_raw_converter.h"
 #include "cases/ui/case_delete_dlg.h"
 #include "controls/ui/doc_template_registry.h"
+#include "platform/ui/ui_service.h"
+#include "results/ui/report_view_command.h"
+#include "results/ui/template_select_dlg.h"
 #include "review/ui/wave_child_frame.h"
 
 void WireProgram() {
@@ -21,4 +25,10 @@ void WireProgram() {
     SetDefaultCaseProcessing(processing);
 
     InstallErrorLogCaseIdentity();
+
+    CWaveChildFrame::SetCommandHandler(ID_REPORT_TEMPLATE, [](CWaveChildFrame* frame) {
+        CTemplateSelectDlg dlg(frame);
+        platform::Ui().ExecDialog(dlg);
+    });
+    InstallReportViewCommand();
 }

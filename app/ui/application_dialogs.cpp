@@ -2,8 +2,26 @@
 
 #include "app/ui/qel_psg_app.h"
 #include "cases/recorder_serial_link.h"
+#include "cases/ui/calibration_dlg.h"
+#include "cases/ui/device_time_dlg.h"
+#include "cases/ui/init_card_dlg.h"
+#include "cases/ui/recorder_work.h"
+#include "platform/ui/ui_service.h"
 
 void RegisterApplicationDialogs(CQelPsgApp& app) {
     CQelPsgApp::Dialogs& d = app.GetDialogs();
-    d.wakeRecorder = []() { return SendRecorderCommandCC(); };
+    // The wake byte goes out on a worker: the interface never waits on the line.
+    d.wakeRecorder = []() { return RunRecorderWork([](const std::atomic<int>&) { return SendRecorderCommandCC(); }); };
+    d.initRecorder = []() {
+        CInitCardDlg dlg;
+        platform::Ui().ExecDialog(dlg);
+    };
+    d.calibrateBodyPosition = []() {
+        CCalibrationDlg dlg;
+        platform::Ui().ExecDialog(dlg);
+    };
+    d.deviceSettings = []() {
+        CDeviceTimeDlg dlg;
+        platform::Ui().ExecDialog(dlg);
+    };
 }

@@ -157,15 +157,10 @@ void CLogoFormView::OnInitialUpdate() {
     // A missing picture leaves the area unpainted.
     const QImage loaded(GetAppDir() + QStringLiteral("/START_LOGO.bmp"));
     m_logo = loaded.isNull() ? QImage() : loaded.scaled(m_picture->size());
-    // A recorder plugged in gets its clock set on a thread of the detection's
-    // own; when that worked the import command runs here, on this thread.
-    if (g_bDeviceDetection && !m_detection) {
-        m_detection = std::make_unique<RecorderDetection>();
-        m_detection->SetClockSetHandler(this, []() {
-            if (CQelPsgApp* app = AfxGetApp()) app->OnImportCase();
-        });
-        m_detection->Detect();
-        m_detection->StartMonitoring();
+    // The detection belongs to the application: it outlives this view, so
+    // closing the start screen never waits for a pass.
+    if (g_bDeviceDetection) {
+        if (CQelPsgApp* app = AfxGetApp()) app->StartRecorderDetection();
     }
     setFocus();
     update();

@@ -83,7 +83,6 @@ private:
     QPushButton* m_import;
     QWidget* m_picture;
     unsigned char m_keys[7] = {0, 0, 0, 0, 0, 0, 0};
-    std::unique_ptr<RecorderDetection> m_detection;
 };
 
 class CopyrightDlg : public QDialog {

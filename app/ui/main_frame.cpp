@@ -12,7 +12,9 @@
 
 #include "analysis/case_processor.h"
 #include "app/app_globals.h"
+#include "app/channel_settings.h"
 #include "app/command_ids.h"
+#include "app/settings_set.h"
 #include "app/ui/icons.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
@@ -273,8 +275,9 @@ long long CMainFrame::OnOpenCase() {
     }
     const EDF_HEAD& head = edf.Header();
     const int count = head.GetSignalCountText().trimmed().toInt();
-    if (count == 4) g_strProject = QStringLiteral("TX41");
-    if (count == 7) g_strProject = QStringLiteral("TX46");
+    QStringList labels;
+    for (int i = 0; i < count; ++i) labels << head.GetSignalLabel(i).trimmed();
+    g_strProject = CaseModelWord(labels, GetAppDir() + QStringLiteral("/config/sysconfig.xml"), g_strProject);
 
     const QString caseConfig = g_strCaseFolder + QStringLiteral("sysconfig.xml");
     const CaseConfig loaded = LoadCaseConfiguration(caseConfig, true);
@@ -309,6 +312,21 @@ long long CMainFrame::OnOpenCase() {
         UpdateCaseChannels(caseConfig, channels);
     } else {
         KeepCaseChannels(channels);
+    }
+    // The window shows the channels of the model's list, each from the file
+    // of its recorded signal: a listed channel the recording lacks can't open.
+    const std::vector<ChannelInfo> listed = g_pSettingsSet ? g_pSettingsSet->m_ChannelList.m_vecChannels
+                                                           : std::vector<ChannelInfo>();
+    const QStringList unrecorded = ChannelsWithoutLabel(listed, labels);
+    if (listed.empty() || !unrecorded.isEmpty()) {
+        const QString text =
+            listed.empty()
+                ? UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_NO_MODEL_FOR_CHANNELS"))
+                      .arg(QString::number(count), labels.join(QStringLiteral(", ")))
+                : UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_CHANNELS_NOT_RECORDED"))
+                      .arg(g_strProject, unrecorded.join(QStringLiteral(", ")));
+        UiMessage(text + QStringLiteral("\r\n") + recording, platform::MB_ICONWARNING);
+        return 0;
     }
 
     const QString events = g_strCaseFolder + QStringLiteral("res/all.evt");
@@ -363,7 +381,8 @@ void CMainFrame::OnReanalyse() {
 }
 
 int CMainFrame::ShowPrintPreview() {
-    if (CQelPsgApp* app = AfxGetApp()) app->SetPrinterPortrait();
-    m_pPrintFrame->showMaximized();
-    return m_pPrintFrame->OnFilePrintPreview();
+    // The print views are not built yet: an empty maximised print window
+    // would leave the user no way back.
+    UiMessage(UiText(kMessage, QStringLiteral("IDS_NOT_AVAILABLE")), platform::MB_ICONINFORMATION);
+    return 0;
 }

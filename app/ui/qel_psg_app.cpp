@@ -19,12 +19,14 @@
 #include "app/ui/login_dlg.h"
 #include "app/ui/logo_form_view.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/qt_translations.h"
 #include "app/ui/shell_services.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
 #include "cases/edf_file.h"
 #include "cases/edf_to_raw_converter.h"
 #include "cases/import_data.h"
+#include "cases/recorder_hid_link.h"
 #include "controls/ui/doc_template_registry.h"
 #include "controls/ui/mdi_child_frame.h"
 #include "controls/ui/ui_text.h"
@@ -91,6 +93,7 @@ bool CQelPsgApp::InitInstance() {
 
     // The language the windows speak, from the configuration file.
     LoadLanguageChoice(GetAppDir() + QStringLiteral("/config/sysconfig.xml"));
+    ApplyQtTranslations(g_strAppliedLanguage);
     const QString iniPath = GetAppDir() + QStringLiteral("/SysSetting.ini");
     int freeLogin = 0;
     {
@@ -141,6 +144,8 @@ bool CQelPsgApp::InitInstance() {
 }
 
 int CQelPsgApp::ExitInstance() {
+    // A running pass ends before the windows it reports to go.
+    m_pDetection.reset();
     if (m_pMainFrame) {
         m_pMainFrame->MdiArea()->closeAllSubWindows();
         delete m_pMainFrame;
@@ -153,6 +158,7 @@ int CQelPsgApp::ExitInstance() {
     if (m_bDatabaseOpen) CloseCaseDatabase();
     m_bDatabaseOpen = false;
     CloseHelpWindow();
+    ApplyQtTranslations(QString());
     return 0;
 }
 
@@ -189,6 +195,17 @@ int CQelPsgApp::OpenStartDocument(int n) {
     return 1;
 }
 
+void CQelPsgApp::StartRecorderDetection() {
+    if (m_pDetection || !m_pMainFrame) return;
+    m_pDetection = std::make_unique<RecorderDetection>();
+    m_pDetection->SetClockSetHandler(m_pMainFrame, [this]() {
+        // Only the start screen offers the import of a recorder that arrived.
+        if (g_nLastTemplate == 1) OnImportCase();
+    });
+    m_pDetection->Detect();
+    m_pDetection->StartMonitoring();
+}
+
 void CQelPsgApp::DialogMissing() {
     UiMessage(UiText(kMessage, QStringLiteral("IDS_NOT_AVAILABLE")), platform::MB_ICONINFORMATION);
 }
@@ -213,6 +230,8 @@ void CQelPsgApp::OnCaseLibrary() {
 }
 
 void CQelPsgApp::OnImportCase() {
+    // Nobody is asked for a file that could not be imported anyway.
+    if (!m_dialogs.importCase) return DialogMissing();
     platform::FileDialogRequest request;
     request.filter = QStringLiteral("Data Files (*.hd;*.bin;*.dt)|*.hd;*.bin;*.dt||");
     const QString path = platform::Ui().GetOpenFileName(m_pMainFrame, request);
@@ -223,12 +242,18 @@ void CQelPsgApp::OnImportCase() {
     }
     const int type = GetRecordingFileType(path);
     if (type == 1) {
-        g_strProject = QStringLiteral("TX41");
+        // The model the card's content identifies; TX41 when it identifies none.
+        const QString proposed = ProposedBinModel(path);
+        g_strProject = proposed.isEmpty() ? QStringLiteral("TX41") : proposed;
     } else if (type == 2) {
+        // As the command line: any sound recording is imported; which model's
+        // channels it has is decided when the case opens.
         CEdfFile edf;
-        const int signalCount = edf.Open(path) ? edf.Header().GetSignalCountText().trimmed().toInt() : 0;
-        if (signalCount != 4 && signalCount != 7) {
-            UiMessage(UiText(kMessage, QStringLiteral("IDS_DATA_READERROR")), platform::MB_ICONINFORMATION);
+        const QString fault = edf.Open(path) ? edf.CheckLayout() : QStringLiteral("the header cannot be read");
+        if (!fault.isEmpty()) {
+            UiMessage(UiText(kMessage, QStringLiteral("IDS_DATA_READERROR")) + QStringLiteral("\r\n") + path +
+                          QStringLiteral("\r\n") + fault,
+                      platform::MB_ICONINFORMATION);
             return;
         }
     }

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class RecorderDetection;
 
 class CCaseRecord;
 class CMainFrame;
@@ -58,11 +61,19 @@ public:
     };
     Dialogs& GetDialogs() { return m_dialogs; }
 
+    // Sets the clock of a recorder plugged in over USB and then offers its
+    // import, while the start screen is shown. Started by the start screen the
+    // first time it shows; its passes run on a thread of their own and their
+    // findings reach this thread through the event loop.
+    void StartRecorderDetection();
+    RecorderDetection* GetRecorderDetection() const { return m_pDetection.get(); }
+
 private:
     CMDIChildFrame* CreateDocumentFrame(int n);
     void DialogMissing();
 
     CMainFrame* m_pMainFrame = nullptr;
+    std::unique_ptr<RecorderDetection> m_pDetection;
     QString m_strAppName;
     bool m_bSettingsCreated = false;
     bool m_bDatabaseOpen = false;

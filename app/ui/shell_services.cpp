@@ -4,6 +4,7 @@
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/language_texts.h"
+#include "app/recorder_model.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "platform/ui/default_printer.h"
@@ -44,23 +45,21 @@ QString CaseFolderOf(int caseId) { return GetCaseRoot() + QStringLiteral("/%1/")
 QString CurrentLanguageName() { return g_strLanguage; }
 
 HelpChoice ChooseHelpFile(const QString& language, const QString& project, bool forClosing) {
-    const bool chinese = language == QLatin1String("Chinese");
+    const RecorderModel& model = RecorderModelOrDefault(project);
+    const RecorderModelHelp& help = language == QLatin1String("Chinese") ? model.helpChinese : model.helpEnglish;
     HelpChoice c;
-    if (project.compare(QLatin1String("QEL320"), Qt::CaseInsensitive) == 0) {
+    // A model whose help is a message shows it in place of a window; the
+    // closing side still looks for the window by its title.
+    if (help.message) {
         if (forClosing) {
-            c.title = chinese ? QStringLiteral("QEL320帮助") : QStringLiteral("QEL320Help");
+            c.title = QString::fromUtf8(help.title);
         } else {
-            c.message = chinese ? QStringLiteral("调用320Chinese帮助文档") : QStringLiteral("调用320English帮助文档");
+            c.message = QString::fromUtf8(help.message);
         }
         return c;
     }
-    if (project.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0) {
-        c.title = chinese ? QStringLiteral("QEL310帮助") : QStringLiteral("QEL310Help");
-        c.file = c.title + QStringLiteral(".chm");
-        return c;
-    }
-    c.title = chinese ? QStringLiteral("Quillet帮助") : QStringLiteral("QuilletHelp");
-    c.file = chinese ? QStringLiteral("Chinese.chm") : QStringLiteral("English.chm");
+    c.title = QString::fromUtf8(help.title);
+    if (help.file) c.file = QString::fromUtf8(help.file);
     return c;
 }
 

@@ -57,6 +57,11 @@ ICONS = {
     170: f'<path d="M2.5 6 L2.5 19.5 L21.5 19.5 L21.5 8 L11 8 L9 5 L3.5 5 Z" fill="#f3d58a" stroke="{INK}" stroke-width="2" stroke-linejoin="round"/>'
          + stroke("M2.5 10.5 L21.5 10.5", width=1.4),
     # exit: a door with an arrow out
+    # glossary: add a phrase (plus), delete (cross), modify (pencil), insert into the diagnosis (arrow onto lines)
+    26004: stroke("M12 5 L12 19 M5 12 L19 12", ACCENT, 2.6),
+    26009: stroke("M6 6 L18 18 M18 6 L6 18", "#b03030", 2.6),
+    26006: stroke("M5 19 L6 14 L15.5 4.5 L19.5 8.5 L10 18 Z M13.5 6.5 L17.5 10.5"),
+    26008: stroke("M4 5 L14 5 M4 9 L10 9 M4 13 L10 13") + stroke("M14 10 L14 19 M10.5 15.5 L14 19 L17.5 15.5", ACCENT, 2.4),
     172: stroke("M13 3 L5 3 L5 21 L13 21") + stroke("M10 12 L21 12 M17 8 L21 12 L17 16", ACCENT),
 }
 

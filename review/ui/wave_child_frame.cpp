@@ -1,5 +1,7 @@
 #include "review/ui/wave_child_frame.h"
 
+#include <map>
+
 #include <QAction>
 #include <QMenu>
 
@@ -24,14 +26,14 @@ struct MenuText {
 };
 
 // The case menu: pop-up title keys, then the items.
-struct PopupSpec {
+struct PopupPlan {
     const char* section;
     const char* key;
     std::vector<MenuText> items;  // id 0 = separator
 };
 
-const std::vector<PopupSpec>& CaseMenu() {
-    static const std::vector<PopupSpec> menu = {
+const std::vector<PopupPlan>& CaseMenu() {
+    static const std::vector<PopupPlan> menu = {
         {"Menu", "IDS_FILE",
          {{ID_FILE_IMPORT_DATA, "Case Manage", "IDS_IMPORT_CASE"},
           {ID_PATIENT_INFO, "Case Manage", "IDS_STATIC_PATIENT_INFO"},
@@ -79,7 +81,7 @@ QString CWaveChildFrame::CaseCaption() {
 }
 
 void CWaveChildFrame::BuildMenu() {
-    for (const PopupSpec& p : CaseMenu()) {
+    for (const PopupPlan& p : CaseMenu()) {
         QMenu* menu = AddMenu(QString());
         for (const MenuText& item : p.items) {
             if (item.id == 0) {
@@ -127,7 +129,28 @@ void CWaveChildFrame::RefreshPanes() {
     if (CWaveParentForm* f = Form()) f->Refresh();
 }
 
+namespace {
+
+std::map<int, CWaveChildFrame::CommandHandler>& CommandHandlers() {
+    static std::map<int, CWaveChildFrame::CommandHandler> handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void CWaveChildFrame::SetCommandHandler(int id, CommandHandler handler) {
+    if (handler)
+        CommandHandlers()[id] = std::move(handler);
+    else
+        CommandHandlers().erase(id);
+}
+
 bool CWaveChildFrame::OnCommand(int id) {
+    const auto handler = CommandHandlers().find(id);
+    if (handler != CommandHandlers().end()) {
+        handler->second(this);
+        return true;
+    }
     switch (id) {
         case ID_EVENTLIST_VIEW:
             if (CWaveParentForm* f = Form()) f->ToggleEventList();

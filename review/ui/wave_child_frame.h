@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The case window's frame: the case menu and toolbar, its caption from the
 // open case, and the case's channel files released when it closes.
 
@@ -26,6 +28,12 @@ public:
     static QList<QPair<int, int>> CaseToolbarButtons();
 
     CWaveParentForm* Form() const;
+
+    // Case-menu commands whose windows live in the libraries above this one
+    // (reports, dialogs) are installed here by the program's wiring; a command
+    // without a handler says it is not available.
+    using CommandHandler = std::function<void(CWaveChildFrame*)>;
+    static void SetCommandHandler(int id, CommandHandler handler);
 
 private:
     void BuildMenu();

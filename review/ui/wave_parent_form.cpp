@@ -1,6 +1,7 @@
 #include "review/ui/wave_parent_form.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "app/settings_set.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
+#include "cases/case_table.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "review/open_case_steps.h"
@@ -66,6 +68,9 @@ CWaveParentForm::CWaveParentForm() {
     pair(&m_nameCaption, &m_name, IDC_NAME);
     pair(&m_idCaption, &m_id, IDC_ID);
     pair(&m_modelCaption, &m_model, IDC_MODEL);
+    pair(&m_dateCaption, &m_date, IDC_RECORD_DATE);
+    pair(&m_startCaption, &m_start, IDC_RECORD_START);
+    pair(&m_durationCaption, &m_duration, IDC_RECORD_DURATION);
     info->addStretch(1);
     layout->addLayout(info);
 
@@ -95,8 +100,10 @@ CWaveParentForm::CWaveParentForm() {
     m_wave->onWindowChanged = [this]() { SyncScrollBar(); };
     m_wave->onCurrentChanged = [this](int strip) {
         m_bSyncing = true;
-        m_channels->selectRow(strip);
-        if (strip < 0) m_channels->clearSelection();
+        m_channels->clearSelection();
+        for (int row = 0; row < m_channels->rowCount(); ++row) {
+            if (strip >= 0 && StripOfRow(row) == strip) m_channels->selectRow(row);
+        }
         m_bSyncing = false;
     };
     QObject::connect(m_scroll, &QScrollBar::valueChanged, this, [this](int seconds) {
@@ -106,7 +113,7 @@ CWaveParentForm::CWaveParentForm() {
         if (!m_bSyncing && index >= 0) m_wave->SetScreenTimeIndex(index);
     });
     QObject::connect(m_channels, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!m_bSyncing) m_wave->SetCurrentStrip(row);
+        if (!m_bSyncing) m_wave->SetCurrentStrip(StripOfRow(row));
     });
 }
 
@@ -179,6 +186,9 @@ bool CWaveParentForm::ApplyLanguageTexts() {
     m_nameCaption->setText(UiText(kSection, QStringLiteral("IDS_PATIENT_NAME")));
     m_idCaption->setText(UiText(kSection, QStringLiteral("IDS_CASE_ID")));
     m_modelCaption->setText(UiText(kSection, QStringLiteral("IDS_MODEL")));
+    m_dateCaption->setText(UiText(kSection, QStringLiteral("IDS_RECORD_DATE")));
+    m_startCaption->setText(UiText(kSection, QStringLiteral("IDS_RECORD_START")));
+    m_durationCaption->setText(UiText(kSection, QStringLiteral("IDS_RECORD_DURATION")));
     m_screenTimeCaption->setText(Tip("IDS_SCREEN_TIME"));
     m_bSyncing = true;
     for (int i = 0; i < m_screenTime->count(); ++i)
@@ -208,21 +218,41 @@ void CWaveParentForm::OnInitialUpdate() {
 }
 
 void CWaveParentForm::FillChannels() {
-    // One row per strip, so that picking a row picks that strip.
+    // The recording's channels with their rates (the strips' when the case
+    // was opened without the open-case road); a row picks the strip of its name.
+    QList<QPair<QString, int>> rows;
+    for (const CaseChannel& c : OpenCaseChannels()) rows.append({c.Name, c.Samples});
     const CWaveStrips& strips = m_wave->Strips();
+    if (rows.isEmpty()) {
+        for (int i = 0; i < strips.Count(); ++i) rows.append({strips.Strip(i).name, strips.Strip(i).info.Samples});
+    }
     m_bSyncing = true;
-    m_channels->setRowCount(strips.Count());
-    for (int i = 0; i < strips.Count(); ++i) {
-        m_channels->setItem(i, 0, new QTableWidgetItem(strips.Strip(i).name));
-        m_channels->setItem(i, 1, new QTableWidgetItem(QString::number(strips.Strip(i).info.Samples)));
+    m_channels->setRowCount(static_cast<int>(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        m_channels->setItem(i, 0, new QTableWidgetItem(rows[i].first));
+        m_channels->setItem(i, 1, new QTableWidgetItem(QString::number(rows[i].second)));
     }
     m_bSyncing = false;
+}
+
+int CWaveParentForm::StripOfRow(int row) const {
+    const QTableWidgetItem* item = row >= 0 ? m_channels->item(row, 0) : nullptr;
+    if (item == nullptr) return -1;
+    const CWaveStrips& strips = m_wave->Strips();
+    for (int i = 0; i < strips.Count(); ++i) {
+        if (strips.Strip(i).name.compare(item->text(), Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
 }
 
 void CWaveParentForm::Refresh() {
     m_name->setText(g_patientInfo.m_strName);
     m_id->setText(QString::number(g_patientInfo.m_nOrderID));
     m_model->setText(g_strProject);
+    const QDateTime start = g_patientInfo.m_tRecordStart;
+    m_date->setText(start.isValid() ? start.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    m_start->setText(start.isValid() ? start.toString(QStringLiteral("hh:mm:ss")) : QString());
+    m_duration->setText(DurationTextOfSeconds(g_caseFiles.GetRecordLength()));
     m_wave->Rebuild();
     FillChannels();
     m_bSyncing = true;

@@ -35,8 +35,9 @@ public:
         IDC_ID = 3002,
         IDC_MODEL = 3003,
         IDC_CHANNELS = 3004,
-        IDC_SCREEN_TIME = 3005,
-        IDC_SCROLL = 3006,
+        IDC_RECORD_DATE = 3005,
+        IDC_RECORD_START = 3006,
+        IDC_RECORD_DURATION = 3007,
         IDC_PAGE_BACK = 3011,
         IDC_PAGE_FORWARD = 3012,
         IDC_ZOOM_IN = 3013,
@@ -44,6 +45,8 @@ public:
         IDC_SHIFT_UP = 3015,
         IDC_SHIFT_DOWN = 3016,
         IDC_RESET_CHANNEL = 3017,
+        IDC_SCREEN_TIME = 3020,
+        IDC_SCROLL = 3021,
     };
 
     CWaveParentForm();
@@ -66,6 +69,7 @@ private:
     QToolButton* AddTool(QWidget* parent, int id, const QString& glyph);
     void SyncScrollBar();
     void FillChannels();
+    int StripOfRow(int row) const;
 
     QLabel* m_name;
     QLabel* m_id;
@@ -73,6 +77,12 @@ private:
     QLabel* m_nameCaption;
     QLabel* m_idCaption;
     QLabel* m_modelCaption;
+    QLabel* m_date;
+    QLabel* m_start;
+    QLabel* m_duration;
+    QLabel* m_dateCaption;
+    QLabel* m_startCaption;
+    QLabel* m_durationCaption;
     QLabel* m_screenTimeCaption;
     QComboBox* m_screenTime;
     QTableWidget* m_channels;

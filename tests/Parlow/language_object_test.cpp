@@ -237,3 +237,12 @@ TEST_F(LanguageObject, AMissingOrEmptyFileGivesNoTextsAndIsNotCreated) {
 }
 
 }  // namespace
+
+// Language texts are read as they stand: "++" is two plus signs.
+TEST_F(LanguageObject, PlusPairsStayAsTheyAre) {
+    WriteFile(m_path, "[Report]\r\nLang=C++ and ++\r\n");
+    m_lang->SetFile(m_path);
+    ASSERT_TRUE(m_lang->Load(nullptr));
+    EXPECT_EQ(Get("Report", "Lang"), QString("C++ and ++"));
+    EXPECT_EQ(m_lang->ReadText("Report", "Lang", ""), QString("C++ and ++"));
+}

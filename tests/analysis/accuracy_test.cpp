@@ -30,8 +30,8 @@ std::vector<uint64_t> Seeds() {
 }
 
 // The model's own layout, without the channels these analyses do not read.
-fixtures::NightSpec Spec(const QString& model, bool noise, uint64_t seed) {
-    fixtures::NightSpec plan;
+fixtures::NightPlan Plan(const QString& model, bool noise, uint64_t seed) {
+    fixtures::NightPlan plan;
     plan.model = model;
     plan.kind = fixtures::SourceKind::Dt;
     plan.hours = 8.0;
@@ -151,7 +151,7 @@ class AnalysisAccuracy : public ::testing::TestWithParam<NightCase> {};
 TEST_P(AnalysisAccuracy, EightHourNightMeetsTheClinicalTargets) {
     const NightCase c = GetParam();
     for (uint64_t seed : Seeds()) {
-        const fixtures::Night night = fixtures::Generate(Spec(QString::fromLatin1(c.model), c.noise, seed));
+        const fixtures::Night night = fixtures::Generate(Plan(QString::fromLatin1(c.model), c.noise, seed));
         const QString label = QStringLiteral("%1 %2 seed %3").arg(QLatin1String(c.model), c.noise ? "noisy" : "clean").arg(seed);
         vsig::FlowSettings fs;
         const Detection d = Detect(night, fs, vsig::DesatSettings{});

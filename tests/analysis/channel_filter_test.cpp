@@ -4,7 +4,9 @@
 #include <cmath>
 #include <complex>
 
+#include "analysis/case_processor.h"
 #include "analysis/channel_filter.h"
+#include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -168,4 +170,27 @@ TEST(ChannelFilter, SectionsAgreeWithTheirProductOverHoursOfSignal) {
         differ += a[i] != b[i];
     }
     EXPECT_LT(differ, n / 1000);  // only rounding ties may fall the other way
+}
+
+using FilterRateTest = ProgramFolderTest;
+
+TEST_F(FilterRateTest, CoefficientsServeOnlyTheRateTheyWereMadeFor) {
+    g_strProject = QStringLiteral("TX46");
+    SetupSettingsSet(Config());
+    // Opening a QEL310 case on the TX46 list gives Flow the recording's rate.
+    std::vector<ChannelInfo> recorded(1);
+    recorded[0].Name = QStringLiteral("Flow");
+    recorded[0].Samples = 200;
+    g_pSettingsSet->m_ChannelList.UpdateChannelSettings(recorded, Config());
+    g_pSettingsSet->m_ChannelList.ReadChannelSettings(Config());
+
+    ChannelFilterSettings s;
+    ASSERT_TRUE(SettingsSetChannelFilter(QStringLiteral("Flow"), 200, &s));
+    EXPECT_TRUE(s.numerator.empty()) << "coefficients made for 100 samples a second";
+    EXPECT_EQ(s.LFCutoff, 0.1);
+    EXPECT_EQ(s.HFCutoff, 5.0);
+    ASSERT_TRUE(SettingsSetChannelFilter(QStringLiteral("Thorax"), 25, &s));
+    EXPECT_EQ(s.numerator.size(), 5u);
+    ASSERT_TRUE(SettingsSetChannelFilter(QStringLiteral("Abdomen"), 25, &s));
+    EXPECT_EQ(s.numerator.size(), 5u);
 }

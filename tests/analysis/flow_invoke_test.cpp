@@ -161,7 +161,7 @@ struct CaseFolder {
     EventStore store;
     std::atomic<int> cancel{0};
 
-    explicit CaseFolder(const fixtures::NightSpec& plan) : night(fixtures::Generate(plan)) {
+    explicit CaseFolder(const fixtures::NightPlan& plan) : night(fixtures::Generate(plan)) {
         const QString folder = dir.path();
         EXPECT_TRUE(fixtures::WriteDt(night, folder + "/GET_WAVE.dt"));
         QDir(folder).mkpath("flt");
@@ -177,8 +177,8 @@ struct CaseFolder {
     QString Res(const QString& name) const { return context.resFolder + "/" + name; }
 };
 
-fixtures::NightSpec Psg(double hours, bool noise) {
-    fixtures::NightSpec plan;
+fixtures::NightPlan Psg(double hours, bool noise) {
+    fixtures::NightPlan plan;
     plan.model = "PSG";
     plan.kind = fixtures::SourceKind::Dt;
     plan.hours = hours;
@@ -336,7 +336,7 @@ TEST(ChannelAnalyses, StopOnTheCancelWordAndAddNothing) {
 }
 
 TEST(ChannelAnalyses, AnalysisWithoutItsChannelDoesNothing) {
-    fixtures::NightSpec plan = Psg(0.1, false);
+    fixtures::NightPlan plan = Psg(0.1, false);
     for (const auto& ch : fixtures::DefaultLayout("PSG", plan.kind))
         if (ch.kind == fixtures::SignalKind::Pulse || ch.kind == fixtures::SignalKind::Position) plan.layout.push_back(ch);
     CaseFolder c(plan);

@@ -11,7 +11,7 @@ TEST_F(ChannelSettingsTest, ReadsTheModelsChannelsInFileOrder) {
     EXPECT_TRUE(list.m_vecChannels.empty());  // no model word
     EXPECT_EQ(list.m_strPath, Config());
 
-    g_strProject = QStringLiteral("TX46");
+    SetProjectWord(QStringLiteral("TX46"));
     list.ReadChannelSettings(Config());
     ASSERT_EQ(list.m_vecChannels.size(), 7u);
     const ChannelInfo& flow = list.m_vecChannels[0];
@@ -40,7 +40,7 @@ TEST_F(ChannelSettingsTest, ReadsTheModelsChannelsInFileOrder) {
 }
 
 TEST_F(ChannelSettingsTest, LayoutEdgeCases) {
-    g_strProject = QStringLiteral("M");
+    SetProjectWord(QStringLiteral("M"));
     ChannelList list;
     WriteAll(Config(), "<r><M><SetChanInfo Count=\"0\"><Chan1 Name=\"A\" /></SetChanInfo></M></r>");
     list.ReadChannelSettings(Config());
@@ -66,7 +66,7 @@ TEST_F(ChannelSettingsTest, LayoutEdgeCases) {
 }
 
 TEST_F(ChannelSettingsTest, SampleRateUpdateChangesOnlySamples) {
-    g_strProject = QStringLiteral("TX46");
+    SetProjectWord(QStringLiteral("TX46"));
     const QByteArray before = ReadAll(Config());
     ChannelList list;
     list.ReadChannelSettings(Config());
@@ -93,14 +93,14 @@ TEST_F(ChannelSettingsTest, SampleRateUpdateChangesOnlySamples) {
     EXPECT_EQ(list.FindChannelInfoById(3)->Samples, 25);  // Abdom untouched
 
     // Without a model word nothing is written.
-    g_strProject.clear();
+    SetProjectWord(QString());
     fromCase[0].Samples = 99;
     list.UpdateChannelSettings(fromCase, Config());
     EXPECT_EQ(ReadAll(Config()), expected);
 }
 
 TEST_F(ChannelSettingsTest, FilterArraysRoundTripExactly) {
-    g_strProject = QStringLiteral("TX41");
+    SetProjectWord(QStringLiteral("TX41"));
     SetupSettingsSet(Config());
     const std::vector<double> b{0.1, -1.0 / 3.0, 1e-300, 2.5e17};
     const std::vector<double> a{1.0, -0.123456789012345678, 0.0, -7.0};
@@ -131,7 +131,7 @@ TEST_F(ChannelSettingsTest, FilterArraysRoundTripExactly) {
 }
 
 TEST_F(ChannelSettingsTest, ABrokenCoefficientCountIsRefused) {
-    g_strProject = QStringLiteral("M");
+    SetProjectWord(QStringLiteral("M"));
     WriteAll(Config(), "<r><M><SetChanInfo N=\"1\"><Chan1 Name=\"A\" Filter=\"F\"><F NUM=\"2000000000\" /></Chan1>"
                        "<Chan2 Name=\"B\" Filter=\"G\"><G NUM=\"2\" NUM0=\"1\" DEN0=\"1\" /></Chan2>"
                        "</SetChanInfo></M></r>");
@@ -144,4 +144,29 @@ TEST_F(ChannelSettingsTest, ABrokenCoefficientCountIsRefused) {
     // coefficients read 0.
     ASSERT_TRUE(g_pSettingsSet->ReadChannelFilter(QStringLiteral("B"), num, den, count));
     EXPECT_EQ(num, (std::vector<double>{1.0, 0.0}));
+}
+
+TEST_F(ChannelSettingsTest, RecordingSpellingsUpdateTheListedChannel) {
+    // A QEL310 recording names its belts and position as its own list does;
+    // opened on the TX46 list they update Abdom and Pos.
+    g_strProject = QStringLiteral("TX46");
+    std::vector<ChannelInfo> fromCase(2);
+    fromCase[0].Name = QStringLiteral("Abdomen");
+    fromCase[0].Samples = 50;
+    fromCase[1].Name = QStringLiteral("Position");
+    fromCase[1].Samples = 5;
+    ChannelList list;
+    list.ReadChannelSettings(Config());
+    list.UpdateChannelSettings(fromCase);
+    list.ReadChannelSettings(Config());
+    EXPECT_EQ(list.FindChannelInfoById(3)->Samples, 50);
+    EXPECT_EQ(list.FindChannelInfoById(6)->Samples, 5);
+
+    SetupSettingsSet(Config());
+    ChannelInfo info;
+    g_pSettingsSet->GetChannelInfoByName(info, QStringLiteral(" ABDOMEN"));
+    EXPECT_EQ(info.Name, QStringLiteral("Abdom"));
+    EXPECT_EQ(g_pSettingsSet->GetChannelIdByName(QStringLiteral("position")), 6);
+    EXPECT_EQ(g_pSettingsSet->GetChannelIdByName(QStringLiteral("EKG")), 8);
+    EXPECT_EQ(g_pSettingsSet->GetChannelIdByName(QStringLiteral("HR")), 5);
 }

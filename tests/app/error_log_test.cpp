@@ -8,6 +8,7 @@
 
 #include "app/app_globals.h"
 #include "app/error_log.h"
+#include "app/settings_set.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,12 +19,16 @@ protected:
     void SetUp() override {
         setenv("VANTORIX_HOME", m_home.path().toUtf8().constData(), 1);
         QDir(m_home.path()).mkpath("Case");
-        // The log only needs to know that a settings set exists.
-        g_pSettingsSet = reinterpret_cast<CSettingsSet*>(&m_dummy);
+        // The log writes only once a settings set exists.
+        QDir(m_home.path()).mkpath("config");
+        QFile::copy(vtest::SourceHome() + "/config/sysconfig.xml", Config());
+        QFile(Config()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_NE(SetupSettingsSet(Config()), nullptr);
         SetErrorLogCaseIdentity([this] { return m_case; });
     }
     void TearDown() override {
-        g_pSettingsSet = nullptr;
+        DeleteSettingsSet();
+        ResetAppGlobals();
         SetErrorLogClock({});
         unsetenv("VANTORIX_HOME");
         SetErrorLogCaseIdentity({});
@@ -33,8 +38,8 @@ protected:
         if (!f.open(QIODevice::ReadOnly)) return {};
         return f.readAll();
     }
+    QString Config() const { return m_home.path() + "/config/sysconfig.xml"; }
     vtest::TempDir m_home;
-    int m_dummy = 0;
     ErrorLogCaseIdentity m_case;
 };
 
@@ -53,9 +58,9 @@ TEST_F(ErrorLogTest, LinePerCallInTheDaysFile) {
 }
 
 TEST_F(ErrorLogTest, NothingWithoutSettingsSetOrFolder) {
-    g_pSettingsSet = nullptr;
+    DeleteSettingsSet();
     EXPECT_EQ(WriteErrorLog("x"), 0);
-    g_pSettingsSet = reinterpret_cast<CSettingsSet*>(&m_dummy);
+    ASSERT_NE(SetupSettingsSet(Config()), nullptr);
     QDir(m_home.path() + "/Case").removeRecursively();
     EXPECT_EQ(WriteErrorLog("x"), 0);
     EXPECT_FALSE(QDir(m_home.path() + "/Case").exists());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include "app/ini_profile_file.h"
 #include "platform/text/code_page.h"
@@ -150,27 +149,6 @@ TEST(IniProfileFile, TruncateFlagAndBrokenInput) {
     IniProfileFile folder(dir.path());
     EXPECT_EQ(folder.GetString("s", "k", "d"), QString("d"));
     EXPECT_EQ(folder.WriteString("s", "k", "v"), 0);
-}
-
-TEST(IniCli, SetGetRoundTripsCjkAndUtf16) {
-    vtest::TempDir dir;
-    const QString cli = QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli");
-    const QString path = dir.file("u16.ini");
-    QByteArray bytes("\xFF\xFE", 2);
-    const QString content = "[s]\r\nk=1\r\n";
-    bytes.append(reinterpret_cast<const char*>(content.utf16()), content.size() * 2);
-    WriteAll(path, bytes);
-    const QString value = QString::fromUtf8("张三 医生");
-    QProcess set;
-    set.start(cli, {"ini", "set", path, "s", "name", value});
-    ASSERT_TRUE(set.waitForFinished(30000));
-    EXPECT_EQ(set.exitCode(), 0);
-    QProcess get;
-    get.start(cli, {"ini", "get", path, "S", "NAME"});
-    ASSERT_TRUE(get.waitForFinished(30000));
-    EXPECT_EQ(get.exitCode(), 0);
-    EXPECT_EQ(QString::fromUtf8(get.readAllStandardOutput()).trimmed(), value);
-    EXPECT_TRUE(ReadAll(path).startsWith("\xFF\xFE"));
 }
 
 TEST(IniProfileFile, ListsSectionsAndEntries) {

@@ -34,10 +34,10 @@ TEST_F(LanguageTextsTest, LookupsByKeyAndSection) {
               QStringLiteral("Department"));
     EXPECT_EQ(LoadLangString(QStringLiteral("IDS_NOTHING"), QStringLiteral("Global Setting")), QString());
     EXPECT_EQ(LoadLangString(QStringLiteral("IDS_STATIC_DEPART"), QStringLiteral("Nothing")), QString());
-    g_strLanguage = QStringLiteral("Chinese");
+    SetLanguageNames(QStringLiteral("Chinese"), g_strAppliedLanguage);
     EXPECT_EQ(LoadLangString(QStringLiteral("IDS_STATIC_DEPART"), QStringLiteral("Global Setting")),
               QString::fromUtf8("科室"));
-    g_strLanguage = QStringLiteral("Klingon");
+    SetLanguageNames(QStringLiteral("Klingon"), g_strAppliedLanguage);
     EXPECT_EQ(LoadLangString(QStringLiteral("IDS_STATIC_DEPART"), QStringLiteral("Global Setting")), QString());
     EXPECT_FALSE(QFile::exists(Home() + QStringLiteral("/language/Klingon.lng")));  // never created
 }
@@ -49,7 +49,7 @@ TEST_F(LanguageTextsTest, BufferLimitsAreKeptWithoutOverflow) {
     // "SHORT" and keys of 99 characters: SHORT and 20 of them fit the 2048-character key list.
     for (int i = 0; i < 25; ++i) body += QByteArray::number(i).rightJustified(99, 'K') + "=t\n";
     WriteAll(path, body);
-    g_strLanguage = QStringLiteral("Test");
+    SetLanguageNames(QStringLiteral("Test"), g_strAppliedLanguage);
     EXPECT_EQ(LoadLangString(QStringLiteral("LONG"), QStringLiteral("Message")).size(), 511);
     LanguageTexts texts;
     texts.m_strLanguage = QStringLiteral("Test");
@@ -63,7 +63,7 @@ TEST_F(LanguageTextsTest, MarkTextsFindTextAndKey) {
     texts.ReadLanguageSetting(Config());
     EXPECT_EQ(texts.m_strLanguage, QStringLiteral("English"));
     texts.Load();
-    EXPECT_EQ(texts.m_vecTexts.size(), 22u);
+    EXPECT_EQ(texts.m_vecTexts.size(), 23u);  // the marks and the glossary caption
     EXPECT_EQ(texts.FindText(QStringLiteral("ids_mark_osa")), QStringLiteral("Obstructive apnea"));
     EXPECT_EQ(texts.FindText(QStringLiteral("IDS_NONE")), QStringLiteral("IDS_NONE"));
     EXPECT_EQ(texts.FindKey(QStringLiteral("obstructive APNEA")), QStringLiteral("IDS_MARK_OSA"));

@@ -46,14 +46,13 @@ protected:
         CopyTree(vtest::SourceHome(), m_dir.path());
         QDir(m_dir.path()).mkpath(QStringLiteral("Case"));
         qputenv("VANTORIX_HOME", m_dir.path().toUtf8());
-        g_strProject.clear();
+        SetProjectWord(QString());
     }
 
     void TearDown() override {
         DeleteSettingsSet();
-        g_strProject.clear();
-        g_strConfigPath.clear();
-        g_strLanguage = g_strAppliedLanguage = QStringLiteral("English");
+        ResetAppGlobals();
+        ResetLanguageNames();
         if (m_hadHome)
             qputenv("VANTORIX_HOME", m_oldHome);
         else

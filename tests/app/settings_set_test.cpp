@@ -84,7 +84,7 @@ TEST_F(SettingsSetTest, ModelWordPicksTheClassAtCreationOnly) {
         std::unique_ptr<CSettingsSet> set(CreateSettingsSet(QString::fromLatin1(c.word)));
         EXPECT_EQ(set->ModelName(), QString::fromLatin1(c.model)) << c.word;
     }
-    g_strProject = QStringLiteral("QEL320");
+    SetProjectWord(QStringLiteral("QEL320"));
     CSettingsSet* set = SetupSettingsSet(Config());
     ASSERT_NE(set->GetHrParams(), nullptr);
     EXPECT_EQ(set->GetSnoreParams()->Ratio, 3);
@@ -93,7 +93,7 @@ TEST_F(SettingsSetTest, ModelWordPicksTheClassAtCreationOnly) {
 
 TEST_F(SettingsSetTest, ReloadWithAModelWordFillsThatModelsChannels) {
     CSettingsSet* set = SetupSettingsSet(Config());
-    g_strProject = QStringLiteral("TX46");
+    SetProjectWord(QStringLiteral("TX46"));
     ReloadSettingsSet(Config());
     ASSERT_EQ(g_pSettingsSet, set);  // reloaded in place, class kept
     const auto& channels = set->m_ChannelList.m_vecChannels;
@@ -103,7 +103,7 @@ TEST_F(SettingsSetTest, ReloadWithAModelWordFillsThatModelsChannels) {
         ASSERT_NE(c, nullptr) << id;
         EXPECT_EQ(set->GetChannelNameById(id), c->Name);
     }
-    g_strProject = QStringLiteral("TX41");
+    SetProjectWord(QStringLiteral("TX41"));
     ReloadSettingsSet(Config());
     ASSERT_EQ(channels.size(), 4u);
     int samples = 0;
@@ -122,7 +122,7 @@ TEST_F(SettingsSetTest, NameAndIdLookups) {
     EXPECT_EQ(set->GetChannelIdByName(QStringLiteral("spo2")), 4);
     EXPECT_EQ(set->GetChannelIdByName(QStringLiteral("Ecg")), 8);
 
-    g_strProject = QStringLiteral("TX41");
+    SetProjectWord(QStringLiteral("TX41"));
     ReloadSettingsSet(Config());
     ChannelInfo c;
     c.ID = -5;
@@ -142,7 +142,7 @@ TEST_F(SettingsSetTest, FiltersAndMarkLinksOfTheModel) {
     EXPECT_FALSE(set->ReadChannelFilter(QStringLiteral("Flow"), num, den, count));  // no model word
     EXPECT_EQ(count, -1);
 
-    g_strProject = QStringLiteral("TX46");
+    SetProjectWord(QStringLiteral("TX46"));
     ASSERT_TRUE(set->ReadChannelFilter(QStringLiteral("Thorax"), num, den, count));
     ASSERT_EQ(count, 5);
     ASSERT_EQ(num.size(), 5u);
@@ -150,11 +150,16 @@ TEST_F(SettingsSetTest, FiltersAndMarkLinksOfTheModel) {
     double dc = 0;  // a band-pass passes no DC
     for (double b : num) dc += b;
     EXPECT_NEAR(dc, 0.0, 1e-12);
-    // Never for code and trend channels; names compare exactly.
-    for (const char* name : {"SpO2", "Pulse", "Pos", "thorax", "Nothing"}) {
+    // Never for code and trend channels; names follow the channel-name rule.
+    for (const char* name : {"SpO2", "Pulse", "Pos", "Nothing"}) {
         count = -1;
         EXPECT_FALSE(set->ReadChannelFilter(QString::fromLatin1(name), num, den, count)) << name;
         EXPECT_EQ(count, -1);
+    }
+    for (const char* name : {"thorax", " Abdomen ", "ABDOM"}) {
+        count = -1;
+        EXPECT_TRUE(set->ReadChannelFilter(QString::fromLatin1(name), num, den, count)) << name;
+        EXPECT_EQ(count, 5) << name;
     }
 
     std::vector<int> links;
@@ -197,14 +202,14 @@ TEST_F(SettingsSetTest, MissingConfigurationGivesEmptyMembersAndALogLine) {
 
     WriteAll(Config(), "<SysConfig><Language ID=\"Chinese\"");
     g_pSettingsSet->m_LanguageTexts.m_strLanguage = QStringLiteral("Chinese");
-    g_strProject = QStringLiteral("TX41");
+    SetProjectWord(QStringLiteral("TX41"));
     ReloadSettingsSet(Config());
     EXPECT_EQ(set->m_LanguageTexts.m_strLanguage, QStringLiteral("Chinese"));  // the name stays
     EXPECT_TRUE(set->m_ChannelList.m_vecChannels.empty());
 }
 
 TEST_F(SettingsSetTest, SaveCommonWritesEveryPartBack) {
-    g_strProject = QStringLiteral("TX41");
+    SetProjectWord(QStringLiteral("TX41"));
     CSettingsSet* set = SetupSettingsSet(Config());
     const QByteArray before = ReadAll(Config());
     ASSERT_EQ(set->save(QString()), 1);

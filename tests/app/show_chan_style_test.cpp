@@ -13,7 +13,7 @@ TEST(CShowChanStyle, ShippedStylesCoverEveryChannelName) {
     CShowChanStyle styles;
     EXPECT_EQ(styles.m_nScreenTimeIndex, 4);
     ASSERT_EQ(styles.Load(vtest::SourceHome() + "/config/sysconfig.xml"), 1);
-    const char* names[] = {"Flow", "Thorax", "Abdom", "SpO2", "Pulse", "Pos", "Snore", "Ecg", "EOG", "EMG", "Pleth"};
+    const char* names[] = {"Flow", "Thorax", "Abdom", "SpO2", "Pulse", "Pos", "Snore", "ECG", "EOG", "EMG", "Pleth"};
     ASSERT_EQ(styles.GetStyles().size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         const tCHAN_STYLE* s = styles.Find(static_cast<int>(i) + 1);

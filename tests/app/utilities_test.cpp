@@ -220,7 +220,7 @@ TEST(TwoDouble, AssignmentAndConstruction) {
 TEST(SexCodes, LanguageTextsOfTheShippedFiles) {
     setenv("VANTORIX_HOME", vtest::SourceHome().toUtf8().constData(), 1);
     const QString saved = g_strLanguage;
-    g_strLanguage = "English";
+    SetLanguageNames("English", g_strAppliedLanguage);
     EXPECT_EQ(SexCodeToLangText(1), QString("Male"));
     EXPECT_EQ(SexCodeToLangText(0), QString("Not given"));
     EXPECT_EQ(SexCodeToLangText(2), QString("Female"));
@@ -230,9 +230,9 @@ TEST(SexCodes, LanguageTextsOfTheShippedFiles) {
     EXPECT_EQ(SexTextToCode("Female"), QString("2"));
     EXPECT_EQ(SexTextToCode("Male"), QString("1"));
     EXPECT_EQ(SexTextToCode("male"), QString("0"));  // exact comparison
-    g_strLanguage = "Chinese";
+    SetLanguageNames("Chinese", g_strAppliedLanguage);
     EXPECT_EQ(SexCodeToLangText(1), QString::fromUtf8("男"));
     EXPECT_EQ(SexTextToCode(QString::fromUtf8("女")), QString("2"));
-    g_strLanguage = saved;
+    SetLanguageNames(saved, g_strAppliedLanguage);
     unsetenv("VANTORIX_HOME");
 }

@@ -44,7 +44,7 @@ struct SlowProcessing {
 
 struct CaseFolder {
     CaseFolder() {
-        g_strCaseFolder = dir.path() + QStringLiteral("/7/");
+        SetCaseFolder(dir.path() + QStringLiteral("/7/"));
         QDir().mkpath(g_strCaseFolder);
         QFile rec(g_strCaseFolder + QStringLiteral("GET_WAVE.dt"));
         rec.open(QIODevice::WriteOnly);
@@ -90,7 +90,7 @@ TEST(CaseDeleteDlg, CancelRemovesTheFoldersOnlyOnTheStartScreenAndOnlyAfterTheWo
     for (const int lastTemplate : {1, 2}) {
         shelltest::Home home;
         CaseFolder folder;
-        g_nLastTemplate = lastTemplate;
+        SetLastTemplate(lastTemplate);
         SlowProcessing slow;
         shelltest::ProcessingScope scope(slow.Make());
         CCaseDeleteDlg dlg;
@@ -110,7 +110,7 @@ TEST(CaseDeleteDlg, CancelRemovesTheFoldersOnlyOnTheStartScreenAndOnlyAfterTheWo
 TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {
     shelltest::Home home;
     CaseFolder folder;
-    g_nLastTemplate = 1;
+    SetLastTemplate(1);
     for (const char* sub : {"flt", "raw", "res"}) QDir().mkpath(g_strCaseFolder + QLatin1String(sub));
     // Links inside the folders (and one in place of raw) point at files the
     // clean-up must leave alone.
@@ -147,7 +147,7 @@ TEST(CaseDeleteDlg, CancelBeforeTheWorkerStartedRemovesTheFoldersAtOnce) {
 TEST(CaseDeleteDlg, CancelRightAfterTheWorkerStartedReachesTheProcessing) {
     shelltest::Home home;
     CaseFolder folder;
-    g_nLastTemplate = 2;
+    SetLastTemplate(2);
     for (int round = 0; round < 5; ++round) {
         std::atomic<bool> sawCancel{false};
         CaseProcessing p;

@@ -48,7 +48,7 @@ struct StartApp {
 CChildFrame* NewStartFrame(CMainFrame* main, const QString& project) {
     auto* frame = new CChildFrame(main);
     main->MdiArea()->addSubWindow(frame);
-    g_strProject = project;
+    SetProjectWord(project);
     frame->OnCreate();
     return frame;
 }
@@ -102,7 +102,7 @@ TEST(ChildFrame, ViewWithoutOwnTextsKeepsThemAndReportsTrue) {
 
 TEST(ChildFrame, StartScreenClearsTheModelWord) {
     StartApp s;
-    g_strProject = QStringLiteral("QEL310");
+    SetProjectWord(QStringLiteral("QEL310"));
     s.app.OpenStartDocument(1);
     EXPECT_TRUE(g_strProject.isEmpty());
     EXPECT_EQ(ToolbarCommands(s.app.GetMainFrame()).size(), 4u);

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "app/ui/limited_edit.h"
+#include "controls/ui/limited_edit.h"
 
 TEST(LimitedEdit, CutsWideTextToTheByteBudget) {
     QLineEdit edit;

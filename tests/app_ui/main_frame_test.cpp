@@ -130,7 +130,9 @@ TEST(MainFrame, PromptsAndTooltipsComeFromTheLanguageTexts) {
     EXPECT_FALSE(frame->GetToolTipText(ID_APP_ABOUT, text));
     ASSERT_TRUE(frame->GetToolTipText(ID_GLOBAL_SET, text));
     EXPECT_EQ(text, UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_GLOBAL_SETTING_DLG")));
-    g_patientInfo.m_nOrderID = 3;
+    CCaseRecord chosen = g_patientInfo;
+    chosen.m_nOrderID = 3;
+    SetPatientInfo(chosen);
     ASSERT_TRUE(frame->GetToolTipText(ID_GLOBAL_SET, text));
     EXPECT_EQ(text, UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_CURRENT_SET")));
     // The toolbar's buttons carry them.

@@ -10,11 +10,13 @@
 
 #include "analysis/case_processor.h"
 #include "app/app_globals.h"
+#include "app/command_ids.h"
 #include "app/ui/child_frame.h"
 #include "app/ui/main_frame.h"
 #include "cases/case_files.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
+#include "print/ui/print_frame.h"
 #include "review/ui/wave_child_frame.h"
 #include "review/ui/wave_parent_form.h"
 #include "tests/app_ui/shell_test_case.h"
@@ -86,10 +88,52 @@ TEST(OpenCase, SignalCountSetsTheModelWord) {
         shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
         QStringList labels = shelltest::SevenLabels().mid(0, c.signalCount);
         ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), labels));
-        g_strProject = QLatin1String(c.before);
+        SetProjectWord(QLatin1String(c.before));
         s.OpenCase();
         EXPECT_EQ(g_strProject, QLatin1String(c.after)) << c.signalCount;
     }
+}
+
+TEST(OpenCase, ARecordingNoModelListsIsRefusedWithTheReason) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    QStringList labels = shelltest::SevenLabels();
+    labels << QStringLiteral("Pleth") << QStringLiteral("ECG") << QStringLiteral("EEG") << QStringLiteral("EMG");
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), labels));
+    s.OpenCase();
+    ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
+    const QString text = s.home.ui.MessageTexts()[0];
+    EXPECT_TRUE(text.startsWith(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_NO_MODEL_FOR_CHANNELS"))
+                                    .arg(11)
+                                    .arg(QStringLiteral("Flow, Thorax, Abdom, SpO2, Pulse, Pos, Snore, Pleth, ECG, EEG, EMG"))))
+        << text.toStdString();
+    EXPECT_TRUE(s.home.ui.CallsOf(platform::UiCall::Dialog).empty()) << "nothing processed";
+    EXPECT_NE(dynamic_cast<CChildFrame*>(s.app.GetMainFrame()->GetActiveFrame()), nullptr);
+
+    // With EOG instead of EEG it is a PSG recording.
+    s.home.ui.ClearCalls();
+    labels[9] = QStringLiteral("EOG");
+    QDir(s.CaseFolder()).removeRecursively();
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), labels));
+    s.OpenCase();
+    EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+    EXPECT_EQ(g_strProject, QStringLiteral("PSG"));
+    ASSERT_NE(CaseWindow(s), nullptr);
+    EXPECT_EQ(g_caseFiles.GetFileList().size(), 11u);
+}
+
+TEST(OpenCase, PrintPreviewSaysItIsNotAvailable) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.OpenCase();
+    ASSERT_NE(CaseWindow(s), nullptr);
+    s.home.ui.ClearCalls();
+    s.app.GetMainFrame()->OnCommand(ID_PRINT_PREVIEW_CASE);
+    EXPECT_EQ(s.home.ui.MessageTexts(),
+              std::vector<QString>{UiText(QStringLiteral("Message"), QStringLiteral("IDS_NOT_AVAILABLE"))});
+    EXPECT_FALSE(s.app.GetMainFrame()->GetPrintFrame()->isVisible());
+    EXPECT_NE(CaseWindow(s), nullptr);
 }
 
 TEST(OpenCase, CancelledProcessingLeavesTheStartScreen) {
@@ -124,7 +168,7 @@ TEST(OpenCase, FailuresAreToldAndOpenNothing) {
     {  // invalid recording begin
         shelltest::CaseApp s;
         ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
-        g_patientInfo.m_tRecordStart = QDateTime();
+        shelltest::ChangePatientInfo([](CCaseRecord& r) { r.m_tRecordStart = QDateTime(); });
         s.OpenCase();
         ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
         EXPECT_EQ(s.home.ui.MessageTexts()[0], QStringLiteral(".dt file's record time is invalid."));
@@ -151,7 +195,7 @@ TEST(OpenCase, RecordingLengthRoundsAsBefore) {
     for (const Case c : {Case{0, 3600}, Case{1, 3599}}) {
         shelltest::CaseApp s;
         QDir().mkpath(s.CaseFolder());
-        g_patientInfo.m_tRecordEnd = g_patientInfo.m_tRecordStart.addMSecs(3600 * 1000 - c.shortMs);
+        shelltest::ChangePatientInfo([&](CCaseRecord& r) { r.m_tRecordEnd = r.m_tRecordStart.addMSecs(3600 * 1000 - c.shortMs); });
         s.OpenCase();
         EXPECT_EQ(g_caseFiles.GetRecordLength(), c.seconds);
     }
@@ -177,7 +221,7 @@ TEST(OpenCase, ASecondCaseKeepsItsChannelFilesWhenTheFirstWindowCloses) {
     ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
     s.OpenCase();
     ASSERT_NE(CaseWindow(s), nullptr);
-    g_patientInfo.m_nOrderID = 13;
+    shelltest::ChangePatientInfo([](CCaseRecord& r) { r.m_nOrderID = 13; });
     ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
     s.OpenCase();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

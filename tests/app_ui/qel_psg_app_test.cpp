@@ -16,6 +16,7 @@
 #include "platform/ui/control_id.h"
 #include "review/ui/wave_child_frame.h"
 #include "tests/app_ui/shell_test_case.h"
+#include "tools/fixtures/fixtures.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(QelPsgApp, HelpOpensWithTheDesktopAndAMissingFileIsTold) {
     EXPECT_EQ(s.home.ui.MessageTexts()[0], Msg("IDS_MESSAGE12"));
 
     s.home.ui.ClearCalls();
-    g_strProject = QStringLiteral("QEL320");
+    SetProjectWord(QStringLiteral("QEL320"));
     s.app.OpenHelpFile();
     EXPECT_TRUE(s.home.ui.CallsOf(platform::UiCall::Shell).empty());
     EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{QStringLiteral("调用320English帮助文档")});
@@ -64,15 +65,46 @@ TEST(QelPsgApp, HelpOpensWithTheDesktopAndAMissingFileIsTold) {
 
 TEST(QelPsgApp, ImportChecksTheFileBeforeTheDialog) {
     shelltest::CaseApp s;
+    QStringList offered;
+    s.app.GetDialogs().importCase = [&](const QString& path, const CCaseRecord&) { offered << path; };
     const QString folder = s.home.path() + QStringLiteral("/card");
-    // A DT file must declare 4 or 7 signals.
+    // A sound DT file goes on whatever its signal count, as on the command line.
     ASSERT_TRUE(shelltest::WriteRecording(folder, shelltest::SevenLabels().mid(0, 5)));
     s.home.ui.QueuePath(folder + QStringLiteral("/GET_WAVE.dt"));
     s.app.OnImportCase();
     ASSERT_EQ(s.home.ui.CallsOf(platform::UiCall::OpenFile).size(), 1u);
     EXPECT_EQ(s.home.ui.CallsOf(platform::UiCall::OpenFile)[0].file.filter,
               QStringLiteral("Data Files (*.hd;*.bin;*.dt)|*.hd;*.bin;*.dt||"));
-    EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{Msg("IDS_DATA_READERROR")});
+    EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+    EXPECT_EQ(offered, QStringList{folder + QStringLiteral("/GET_WAVE.dt")});
+    {  // an 11-channel PSG night likewise
+        fixtures::Night draft;
+        draft.plan.model = QStringLiteral("PSG");
+        draft.plan.kind = fixtures::SourceKind::Dt;
+        draft.plan.hours = 0.01;
+        const QString dt = fixtures::WriteCard(fixtures::Generate(draft.plan), folder + QStringLiteral("/psg"));
+        ASSERT_FALSE(dt.isEmpty());
+        s.home.ui.QueuePath(dt);
+        s.app.OnImportCase();
+        EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+        EXPECT_EQ(offered.size(), 2);
+        offered.removeLast();
+    }
+
+    // One that is no recording is told, with its path.
+    s.home.ui.ClearCalls();
+    const QString broken = folder + QStringLiteral("/BROKEN.DT");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(300, 'x'));
+    }
+    s.home.ui.QueuePath(broken);
+    s.app.OnImportCase();
+    ASSERT_EQ(s.home.ui.MessageTexts().size(), 1u);
+    EXPECT_TRUE(s.home.ui.MessageTexts()[0].startsWith(Msg("IDS_DATA_READERROR") + QStringLiteral("\r\n") + broken +
+                                                       QStringLiteral("\r\n")));
+    EXPECT_EQ(offered.size(), 1);
     EXPECT_EQ(s.home.ui.Calls().back().icon, unsigned(platform::MB_ICONINFORMATION));
 
     // An empty choice is told; a cancelled one is not.
@@ -84,12 +116,32 @@ TEST(QelPsgApp, ImportChecksTheFileBeforeTheDialog) {
     s.app.OnImportCase();
     EXPECT_TRUE(s.home.ui.MessageTexts().empty());
 
-    // A BIN file sets the model word before its patient data are read.
+    // A BIN file sets the model word before its patient data are read: the
+    // model its content identifies, TX41 when it identifies none.
     const QString bin = folder + QStringLiteral("/CARD.BIN");
     QFile(bin).open(QIODevice::WriteOnly);
     s.home.ui.QueuePath(bin);
     s.app.OnImportCase();
     EXPECT_EQ(g_strProject, QStringLiteral("TX41"));
+    fixtures::Night draft;
+    draft.plan.model = QStringLiteral("QEL320");
+    draft.plan.hours = 0.01;
+    const QString card = fixtures::WriteCard(fixtures::Generate(draft.plan), folder + QStringLiteral("/qel320"));
+    ASSERT_FALSE(card.isEmpty());
+    s.home.ui.QueuePath(card);
+    s.app.OnImportCase();
+    EXPECT_EQ(g_strProject, QStringLiteral("QEL320"));
+}
+
+TEST(QelPsgApp, CommandsNotBuiltSaySoBeforeAskingAnything) {
+    shelltest::CaseApp s;
+    s.app.GetDialogs() = CQelPsgApp::Dialogs();
+    for (const int id : {int(ID_FILE_IMPORT_DATA), int(ID_SYS_CASEMANAGE), int(ID_INIT_SD), int(ID_DEVICE_SETTINGS)}) {
+        s.home.ui.ClearCalls();
+        s.app.GetMainFrame()->OnCommand(id);
+        EXPECT_TRUE(s.home.ui.CallsOf(platform::UiCall::OpenFile).empty()) << id;
+        EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{Msg("IDS_NOT_AVAILABLE")}) << id;
+    }
 }
 
 TEST(QelPsgApp, GlobalSettingsTitleFollowsTheCaseId) {
@@ -99,9 +151,9 @@ TEST(QelPsgApp, GlobalSettingsTitleFollowsTheCaseId) {
         titles << title;
         return false;
     };
-    g_patientInfo.m_nOrderID = 0;
+    shelltest::ChangePatientInfo([](CCaseRecord& r) { r.m_nOrderID = 0; });
     s.app.OnGlobalSettings();
-    g_patientInfo.m_nOrderID = 5;
+    shelltest::ChangePatientInfo([](CCaseRecord& r) { r.m_nOrderID = 5; });
     s.app.OnGlobalSettings();
     ASSERT_EQ(titles.size(), 2);
     EXPECT_EQ(titles[0], UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_GLOBAL_SETTING_DLG")));

@@ -5,7 +5,9 @@
 #include <QMdiArea>
 #include <QPixmap>
 
+#include "app/language_texts.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/qt_translations.h"
 #include "review/ui/wave_child_frame.h"
 #include "tests/app_ui/shell_test_case.h"
 
@@ -31,4 +33,14 @@ TEST(Screenshot, StartScreenAndCaseWindow) {
     const QImage caseWindow = main->grab().toImage();
     EXPECT_TRUE(caseWindow.save(folder + QStringLiteral("/case_window.png")));
     EXPECT_NE(start, caseWindow);
+
+    // The same case under the Chinese language, Qt's own texts included.
+    g_strLanguage = g_strAppliedLanguage = QStringLiteral("Chinese");
+    ApplyQtTranslations(g_strLanguage);
+    s.app.OpenStartDocument(1);
+    s.OpenCase();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->grab().toImage().save(folder + QStringLiteral("/case_window_chinese.png")));
+    ApplyQtTranslations(QString());
+    g_strLanguage = g_strAppliedLanguage = QStringLiteral("English");
 }

@@ -74,6 +74,16 @@ inline QStringList FourLabels() {
 
 namespace shelltest {
 
+// The chosen case's record with some fields changed, as the case library
+// would leave it.
+template <class Change>
+void ChangePatientInfo(Change change) {
+    CCaseRecord record = g_patientInfo;
+    change(record);
+    SetPatientInfo(record);
+}
+
+
 // Processing for the tests: the folders and the filtered channel files made
 // straight from the recording, as for a recording that needs no filtering.
 inline CaseProcessing SplitOnlyProcessing() {
@@ -100,10 +110,12 @@ struct CaseApp {
     explicit CaseApp(int id = 12) {
         IniProfileFile(home.ini()).WriteInt(QStringLiteral("Globalset"), QStringLiteral("freeLogin"), 1);
         app.InitInstance();
-        g_patientInfo.m_nOrderID = id;
-        g_patientInfo.m_strName = QStringLiteral("Li Ming");
-        g_patientInfo.m_tRecordStart = QDateTime(QDate(2026, 12, 5), QTime(22, 30, 0));
-        g_patientInfo.m_tRecordEnd = g_patientInfo.m_tRecordStart.addSecs(30);
+        CCaseRecord record;
+        record.m_nOrderID = id;
+        record.m_strName = QStringLiteral("Li Ming");
+        record.m_tRecordStart = QDateTime(QDate(2026, 12, 5), QTime(22, 30, 0));
+        record.m_tRecordEnd = record.m_tRecordStart.addSecs(30);
+        SetPatientInfo(record);
     }
     ~CaseApp() { app.ExitInstance(); }
     QString CaseFolder() const { return home.path() + QStringLiteral("/Case/%1/").arg(g_patientInfo.m_nOrderID); }

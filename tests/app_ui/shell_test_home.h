@@ -46,8 +46,7 @@ public:
         setenv("VANTORIX_HOME", m_dir.path().toLocal8Bit().constData(), 1);
         GetCurrentPassword().Reset();
         ResetPatientInfo();
-        g_strProject.clear();
-        g_nLastTemplate = 0;
+        ResetAppGlobals();
         CLogoFormView::EnableDeviceDetection(false);  // no recorder here
     }
     ~Home() {
@@ -58,7 +57,7 @@ public:
         }
         GetCurrentPassword().Reset();
         ResetPatientInfo();
-        g_strProject.clear();
+        ResetAppGlobals();
         g_caseFiles.Reset();
         g_eventStore.Clear(0);
         g_eventStore.SetFilePath(QString());

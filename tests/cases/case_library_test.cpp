@@ -10,70 +10,14 @@
 #include "cases/db_recordset.h"
 #include "cases/edf_file.h"
 #include "platform/text/code_page.h"
+#include "tests/cases/case_library_fixture.h"
 #include "tests/cases/db_test_home.h"
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-    return f.readAll();
-}
-
-class CaseLibraryTest : public ::testing::Test {
-protected:
-    CaseLibraryTest() : lib(db.connection, db.caseRoot()) {}
-
-    int AddCase(const QString& name, const QDateTime& start = QDateTime(QDate(2021, 3, 4), QTime(22, 15, 0))) {
-        CCaseRecord r;
-        r.m_strName = name;
-        r.m_strPatientID = QStringLiteral("PID-") + name;
-        r.m_nSex = 1;
-        r.m_nAge = 50;
-        r.m_nHeight = 175;
-        r.m_nWeight = 70;
-        r.m_tBirthDate = QDateTime(QDate(1971, 2, 3), QTime(0, 0, 0));
-        r.m_tRecordStart = start;
-        r.m_tRecordEnd = start.addSecs(3599);
-        r.m_strHospitalNo = QStringLiteral("H1");
-        r.m_strBedNo = QStringLiteral("B2");
-        int id = 0;
-        EXPECT_EQ(InsertCaseRow(r, &id, db.connection), 1);
-        return id;
-    }
-
-    // A small recording: one signal, two data records.
-    void WriteRecording(int id) {
-        EDF_HEAD h;
-        h.SetField(edf::kVersion, QStringLiteral("0"));
-        h.SetField(edf::kPatientId, QStringLiteral("OLD NAME"));
-        h.SetField(edf::kRecordingId, QStringLiteral("Startdate X recording"));
-        h.SetField(edf::kStartDate, QStringLiteral("04.03.21"));
-        h.SetField(edf::kStartTime, QStringLiteral("22.15.00"));
-        h.SetField(edf::kHeaderBytes, QStringLiteral("512"));
-        h.SetField(edf::kRecordCount, QStringLiteral("2"));
-        h.SetField(edf::kRecordDuration, QStringLiteral("1"));
-        h.SetField(edf::kSignalCount, QStringLiteral("1"));
-        h.AllocSignals(1);
-        h.SetSignalField(edf::kLabel, 0, QStringLiteral("Flow"));
-        h.SetSignalField(edf::kSamplesPerRecord, 0, QStringLiteral("4"));
-        QDir().mkpath(lib.CaseFolder(id));
-        CEdfFile f;
-        ASSERT_EQ(f.WriteHeader(lib.RecordingPath(id), &h), 1);
-        ASSERT_TRUE(f.AppendRecords("ABCDEFGHIJKLMNOP", 16));
-        f.Close();
-    }
-
-    vtest::CaseDbHome db;
-    CCaseLibrary lib;
-};
+using caselibtest::CaseLibraryTest;
+using caselibtest::ReadFile;
+using caselibtest::WriteFile;
 
 TEST_F(CaseLibraryTest, ListIsNewestFirstInWindows) {
     std::vector<CaseListRow> rows;
@@ -304,39 +248,6 @@ TEST_F(CaseLibraryTest, ExportNamesFilesByNameAndNumber) {
     EXPECT_EQ(lib.ExportRecording(a, "x", target.file("missing"), &path, &error), 0);
     EXPECT_FALSE(QFileInfo::exists(target.file("missing")));
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), 3);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(CaseLibraryTest, CliListsExportsAndDeletesCases) {
-    const int a = AddCase(QStringLiteral("张 O'Hara"));
-    const int b = AddCase(QStringLiteral("Second"));
-    WriteRecording(a);
-    db.connection.Close();  // the command works on the file alone
-
-    vtest::CliResult r = vtest::RunCli({"case", "list", db.path()});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("%1\tPID-Second\tSecond\t1\t50\t2021-03-04 22:15:00\t59M.59S.").arg(b));
-    EXPECT_EQ(lines[2], QStringLiteral("%1\tPID-张 O'Hara\t张 O'Hara\t1\t50\t2021-03-04 22:15:00\t59M.59S.").arg(a));
-    EXPECT_EQ(lines[3], QStringLiteral("2 case(s)"));
-
-    vtest::TempDir target;
-    r = vtest::RunCli({"case", "export", db.path(), QString::number(a), target.path()});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(ReadFile(target.file(QStringLiteral("张 O'Hara_%1_GET_WAVE.dt").arg(a))), ReadFile(lib.RecordingPath(a)));
-
-    r = vtest::RunCli({"case", "delete", db.path(), QString::number(a)});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(lib.CaseFolder(a)));
-    r = vtest::RunCli({"case", "list", db.path()});
-    EXPECT_TRUE(r.out.endsWith(QStringLiteral("1 case(s)\n"))) << r.out.toStdString();
-    EXPECT_NE(vtest::RunCli({"case", "delete", db.path(), QString::number(a)}).code, 0);
-    EXPECT_NE(vtest::RunCli({"case", "delete", db.path(), QStringLiteral("1;drop")}).code, 0);
-    EXPECT_NE(vtest::RunCli({"case", "list", target.path()}).code, 0);  // no database there
 }
 
 }  // namespace

@@ -17,8 +17,11 @@ TEST(CaseRecord, NewRecordIsEmptyWithZeroLength) {
 }
 
 TEST(CaseRecord, ResetGivesANewRecord) {
-    g_patientInfo.m_nOrderID = 5;
-    g_patientInfo.m_strName = "x";
+    CCaseRecord r;
+    r.m_nOrderID = 5;
+    r.m_strName = "x";
+    SetPatientInfo(r);
+    EXPECT_EQ(g_patientInfo.m_nOrderID, 5);
     ResetPatientInfo();
     EXPECT_EQ(g_patientInfo.m_nOrderID, 0);
     EXPECT_TRUE(g_patientInfo.m_strName.isEmpty());
@@ -33,8 +36,10 @@ TEST_F(CaseRecordErrorLog, InstalledIdentityNamesTheOpenCase) {
     InstallErrorLogCaseIdentity();
     ResetPatientInfo();
     EXPECT_EQ(WriteErrorLog(QStringLiteral("before")), 1);
-    g_patientInfo.m_nOrderID = 31;
-    g_patientInfo.m_strName = QString::fromUtf8("李雷");
+    CCaseRecord r;
+    r.m_nOrderID = 31;
+    r.m_strName = QString::fromUtf8("李雷");
+    SetPatientInfo(r);
     EXPECT_EQ(WriteErrorLog(QStringLiteral("after")), 1);
     SetErrorLogCaseIdentity({});
     ResetPatientInfo();

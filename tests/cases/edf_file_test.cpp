@@ -199,10 +199,10 @@ TEST(EdfFile, DamagedFilesAreRefusedOrReported) {
 TEST(EdfFile, HugeCountsAreReportedNotWrapped) {
     vtest::TempDir dir;
     // 1374 x 99999999 + 38954846 = 2^37 samples a record, 2^26 records: 2^64 bytes of data.
-    std::vector<vtest::EdfSignalSpec> specs(1375, {"S", 99999999});
-    specs.back().samplesPerRecord = 38954846;
-    for (size_t s = 0; s < specs.size(); ++s) specs[s].label = QString("S%1").arg(s);
-    EDF_HEAD h = vtest::MakeEdfHead(specs);
+    std::vector<vtest::EdfSignalLayout> layout(1375, {"S", 99999999});
+    layout.back().samplesPerRecord = 38954846;
+    for (size_t s = 0; s < layout.size(); ++s) layout[s].label = QString("S%1").arg(s);
+    EDF_HEAD h = vtest::MakeEdfHead(layout);
     ASSERT_TRUE(h.SetRecordCountField(67108864));
     const QString path = dir.file("huge.dt");
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Small EDF recordings for tests: specs with given labels and samples per
+// Small EDF recordings for tests: signal layouts with given labels and samples per
 // record, sample values computed from (signal, record, index).
 
 #include <QFile>
@@ -13,7 +13,7 @@
 
 namespace vtest {
 
-struct EdfSignalSpec {
+struct EdfSignalLayout {
     QString label;
     int samplesPerRecord;
 };
@@ -24,9 +24,9 @@ inline int16_t DefaultSample(int signal, int64_t record, int index) {
     return static_cast<int16_t>(signal * 1000 + record * 10 + index);
 }
 
-inline EDF_HEAD MakeEdfHead(const std::vector<EdfSignalSpec>& specs, int duration = 1) {
+inline EDF_HEAD MakeEdfHead(const std::vector<EdfSignalLayout>& layout, int duration = 1) {
     EDF_HEAD h;
-    const int ns = static_cast<int>(specs.size());
+    const int ns = static_cast<int>(layout.size());
     h.SetField(edf::kVersion, "0");
     h.SetField(edf::kStartDate, "26.12.26");
     h.SetField(edf::kStartTime, "22.15.00");
@@ -35,8 +35,8 @@ inline EDF_HEAD MakeEdfHead(const std::vector<EdfSignalSpec>& specs, int duratio
     h.SetField(edf::kSignalCount, QString::number(ns));
     h.AllocSignals(ns);
     for (int s = 0; s < ns; ++s) {
-        h.SetSignalField(edf::kLabel, s, specs[s].label);
-        h.SetSignalField(edf::kSamplesPerRecord, s, QString::number(specs[s].samplesPerRecord));
+        h.SetSignalField(edf::kLabel, s, layout[s].label);
+        h.SetSignalField(edf::kSamplesPerRecord, s, QString::number(layout[s].samplesPerRecord));
         h.SetSignalField(edf::kDigitalMinimum, s, "-32768");
         h.SetSignalField(edf::kDigitalMaximum, s, "32767");
     }
@@ -44,9 +44,9 @@ inline EDF_HEAD MakeEdfHead(const std::vector<EdfSignalSpec>& specs, int duratio
 }
 
 // Writes a complete recording; false when anything failed.
-inline bool WriteEdf(const QString& path, const std::vector<EdfSignalSpec>& specs, int64_t records,
+inline bool WriteEdf(const QString& path, const std::vector<EdfSignalLayout>& layout, int64_t records,
                      const SampleFn& sample = DefaultSample, bool unfilteredMark = false, int duration = 1) {
-    EDF_HEAD h = MakeEdfHead(specs, duration);
+    EDF_HEAD h = MakeEdfHead(layout, duration);
     if (unfilteredMark) h.baseInfo[edf::kUnfilteredMarkOffset] = edf::kUnfilteredMark;
     QFile::remove(path);
     CEdfFile f;
@@ -54,8 +54,8 @@ inline bool WriteEdf(const QString& path, const std::vector<EdfSignalSpec>& spec
     std::vector<int16_t> record;
     for (int64_t r = 0; r < records; ++r) {
         record.clear();
-        for (size_t s = 0; s < specs.size(); ++s)
-            for (int i = 0; i < specs[s].samplesPerRecord; ++i)
+        for (size_t s = 0; s < layout.size(); ++s)
+            for (int i = 0; i < layout[s].samplesPerRecord; ++i)
                 record.push_back(sample(static_cast<int>(s), r, i));
         // Samples are little-endian on disk, as on every platform we build for.
         if (!f.AppendRecords(record.data(), static_cast<qint64>(record.size() * 2))) return false;

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <typeinfo>
 
+#include "app/recorder_model.h"
 #include "cases/case_record.h"
 #include "cases/import_psg_data.h"
 #include "cases/import_qel320_data.h"
@@ -19,7 +20,7 @@ using fixtures::SourceKind;
 namespace {
 
 fixtures::Night MakeNight(const char* model, SourceKind kind, double hours = 0.01, uint64_t seed = 3) {
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = model;
     plan.kind = kind;
     plan.hours = hours;
@@ -70,6 +71,14 @@ TEST(ImportFileType, ByTheTextAfterTheLastDot) {
                  {"/c/NIGHT.hd", 3},     {"/c/a.b.HD", 3}, {"/c/a.hd.txt", 0}, {"/c/a.bin.", 0}, {"/c/noext", 0},
                  {"/c.bin/file", 0},     {"/c/a.SEG", 0},  {"/c/a.edf", 0}};
     for (const auto& c : cases) EXPECT_EQ(GetRecordingFileType(QString::fromLatin1(c.path)), c.type) << c.path;
+}
+
+// Every model of the model table has its importer class registered.
+TEST_F(ImportEdge, EveryModelOfTheTableHasItsImporter) {
+    for (const RecorderModel& m : RecorderModels()) {
+        EXPECT_EQ(ImportClassName(QLatin1String(m.word)), QLatin1String(m.importerClass)) << m.word;
+        EXPECT_TRUE(CreateImporter(QLatin1String(m.word))) << m.word;
+    }
 }
 
 TEST_F(ImportEdge, FactoryPicksTheClassByItsExactName) {
@@ -302,7 +311,7 @@ TEST_F(ImportEdge, QelSequenceWrapsAfter65534) {
 }
 
 TEST_F(ImportEdge, QelStrayBytesAreSkippedAndABrokenSyncFails) {
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = "QEL320";
     plan.hours = 0.01;
     plan.qel320.strayBeforeRecord = {0, 7, 33};

@@ -16,7 +16,7 @@
 namespace {
 
 using fixtures::Night;
-using fixtures::NightSpec;
+using fixtures::NightPlan;
 
 // A recorder command double that notes what the importer asked for.
 class CommandLog : public RecorderCommands {
@@ -46,7 +46,7 @@ protected:
     void TearDown() override { SetRecorderCommands(m_previous); }
 
     static Night MakeNight(int seconds, uint64_t seed = 3) {
-        NightSpec plan;
+        NightPlan plan;
         plan.model = "QEL310";
         plan.kind = fixtures::SourceKind::Bin;
         plan.hours = seconds / 3600.0;
@@ -344,7 +344,7 @@ TEST_F(Qel310Import, MissingShortAndDtSources) {
 
 TEST_F(Qel310Import, TheUnfilteredMarkComesOnlyFromARecording) {
     // A DT recording marked "X" passes the mark on.
-    NightSpec plan;
+    NightPlan plan;
     plan.model = "QEL310";
     plan.kind = fixtures::SourceKind::Dt;
     plan.hours = 3 / 3600.0;

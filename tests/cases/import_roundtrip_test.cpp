@@ -26,7 +26,7 @@ class ImportRoundTrip : public testing::TestWithParam<Case> {};
 TEST_P(ImportRoundTrip, CardImportsSampleExact) {
     RegisterImportClasses();
     vtest::TempDir dir;
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = GetParam().model;
     plan.kind = GetParam().kind;
     plan.hours = 0.05;

@@ -10,7 +10,7 @@ using fixtures::SourceKind;
 namespace {
 
 fixtures::Night HdNight(std::vector<int> missing = {}, std::vector<int> duplicate = {}) {
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = "PSG";
     plan.kind = SourceKind::Hd;
     plan.hours = 0.07;  // 252 s: five parts of 60 s, the last one short
@@ -60,12 +60,12 @@ TEST_F(PartFileReader, MissingPartIsFilledAndRepeatIgnored) {
 }
 
 TEST_F(PartFileReader, BlockSizeEmptyPartAndHeadChecks) {
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = "PSG";
     plan.kind = SourceKind::Hd;
     plan.hours = 0.05;
     plan.hd.secondsPerPart = 60;
-    fixtures::ChannelSpec a, b;
+    fixtures::ChannelPlan a, b;
     a.label = "Flow";
     a.rate = 25;
     b.label = "Snore";
@@ -180,11 +180,11 @@ TEST_F(PartFileReader, DamagedPartFailsTheImport) {
 }
 
 TEST_F(PartFileReader, HeartRateChannelIsImportedAsPulse) {
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = "PSG";
     plan.kind = SourceKind::Hd;
     plan.hours = 0.02;
-    fixtures::ChannelSpec flow, hr;
+    fixtures::ChannelPlan flow, hr;
     flow.label = "Flow";
     flow.rate = 10;
     hr.label = "hr";

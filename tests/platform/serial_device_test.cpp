@@ -6,7 +6,7 @@
 
 #include "platform/serial/serial_device.h"
 #include "platform/serial/usb_serial_bridges.h"
-#include "tests/cases/recorder_simulator.h"
+#include "tests/platform/pty_recorder.h"
 #include "tests/platform/serial_fake_sysfs.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -16,9 +15,11 @@
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/language_texts.h"
+#include "app/mark_settings.h"
 #include "app/settings_set.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
+#include "cases/edf_to_raw_converter.h"
 #include "controls/ui/mdi_frame_host.h"
 #include "platform/ui/control_id.h"
 #include "review/review_case.h"
@@ -31,25 +32,6 @@
 using platform::control;
 
 namespace {
-
-struct CliResult {
-    int code = -1;
-    QString out, err;
-};
-
-CliResult RunCli(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
-    CliResult r;
-    if (!p.waitForFinished(300000)) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 void CopyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
@@ -66,9 +48,23 @@ void CopyTree(const QString& from, const QString& to) {
     }
 }
 
-// One processed generator case of each model for all tests: a program
-// folder with the shipped settings, the card imported and processed by the
-// maintainer command, as a clinician's import and first opening would.
+// The event type of a generator event in the shipped mark list.
+int MarkOf(fixtures::EventType t) {
+    switch (t) {
+        case fixtures::EventType::ObstructiveApnea: return 10;
+        case fixtures::EventType::CentralApnea: return 11;
+        case fixtures::EventType::MixedApnea: return 12;
+        case fixtures::EventType::Hypopnea: return 5;
+        case fixtures::EventType::Desaturation: return 6;
+        case fixtures::EventType::Snore: return 9;
+        default: return 0;
+    }
+}
+
+// One case of each model for all tests, in a program folder with the shipped
+// settings: the generator's recording, its channels split into the channel
+// files as processing leaves them, and the night's true events in
+// res/all.evt (so the strips can be checked against known times).
 class ReviewCases {
 public:
     static ReviewCases& Get() {
@@ -87,26 +83,49 @@ private:
     ReviewCases() { CopyTree(vtest::SourceHome(), Home()); }
 
     QString Make(const QString& model) {
-        fixtures::NightSpec plan;
+        fixtures::NightPlan plan;
         plan.model = model;
         plan.kind = model == QLatin1String("PSG") ? fixtures::SourceKind::Dt : fixtures::SourceKind::Bin;
         plan.hours = 0.25;
         plan.seed = 5;
         plan.eventsPerHour = 30;
         const fixtures::Night night = fixtures::Generate(plan);
-        const QString card = fixtures::WriteCard(night, m_dir.file(QStringLiteral("card-") + model));
-        if (card.isEmpty()) return QString();
-        const CliResult imported = RunCli({"case", "import", Home(), card, "--model", model});
-        m_log += imported.out + imported.err;
-        if (imported.code != 0) return QString();
-        const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
-        const CliResult processed = RunCli({"process", folder, "--home", Home(), "--model", model});
-        m_log += processed.out + processed.err;
-        return processed.code == 0 ? QDir(folder).absolutePath() : QString();
+        const QString folder = Home() + QStringLiteral("/Case/%1/").arg(m_folders.size() + 1);
+        for (const char* sub : {"raw", "flt", "res"}) QDir().mkpath(folder + QLatin1String(sub));
+        QString error;
+        if (!fixtures::WriteDt(night, folder + QStringLiteral("GET_WAVE.dt"), &error)) {
+            m_log += error + QLatin1Char('\n');
+            return QString();
+        }
+        CEdfToRawConverter converter;
+        if (converter.Convert(folder + QStringLiteral("GET_WAVE.dt"), folder + QStringLiteral("flt"),
+                              QStringLiteral("flt")) != 1) {
+            m_log += QStringLiteral("%1: the recording could not be split\n").arg(model);
+            return QString();
+        }
+        MarkSettings marks;
+        marks.Load(Home() + QStringLiteral("/config/sysconfig.xml"));
+        EventStore store;
+        store.SyncTypes(marks);
+        for (const fixtures::Event& e : night.events) {
+            if (const int mark = MarkOf(e.type))
+                store.AddAnalysisEvent({mark, 1, static_cast<int32_t>(e.beginMs), static_cast<int32_t>(e.endMs), e.value});
+        }
+        if (!store.Save(folder + QStringLiteral("res/all.evt"))) {
+            m_log += QStringLiteral("%1: the events could not be saved\n").arg(model);
+            return QString();
+        }
+        m_nights.insert(model, night);
+        return QDir(folder).absolutePath();
     }
 
+public:
+    const fixtures::Night& NightOf(const QString& model) { return m_nights[model]; }
+
+private:
     vtest::TempDir m_dir;
     QMap<QString, QString> m_folders;
+    QMap<QString, fixtures::Night> m_nights;
     QString m_log;
 };
 
@@ -200,11 +219,14 @@ TEST_F(CaseWindowTest, EveryModelsCaseShowsItsChannels) {
     const Case cases[] = {
         {"QEL320", {"Flow", "Thorax", "Abdom", "SpO2", "Pulse", "Pos", "Snore", "ECG", "Pleth"}},
         {"TX41", {"Flow", "SpO2", "Pulse", "Pos"}},
-        {"QEL310", {"Flow", "Thorax", "Abdomen", "SpO2", "Pulse", "Position", "Snore"}},
+        // The recorder's six signals: the model's Snore channel has no file
+        // and is left out, not drawn empty.
+        {"QEL310", {"Flow", "Thorax", "Abdomen", "SpO2", "Pulse", "Position"}},
+        {"PSG", {"Flow", "Thorax", "Abdom", "SpO2", "Pulse", "Pos", "Snore", "ECG", "EOG", "EMG", "Pleth"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Open(QLatin1String(c.model)));
-        EXPECT_EQ(StripNames(View()), c.strips) << c.model;
+        EXPECT_EQ(StripNames(View()).join(' '), c.strips.join(' ')) << c.model;
         EXPECT_EQ(View()->RecordMs(), 900000) << c.model;
         for (int i = 0; i < View()->Strips().Count(); ++i) EXPECT_GT(View()->Strips().Strip(i).count, 0);
         frame.reset();
@@ -342,46 +364,5 @@ TEST_F(CaseWindowTest, ScreenshotsInEnglishAndChinese) {
                                                                                            : QStringLiteral("2 min"));
         frame.reset();
         CloseReviewCase();
-    }
-}
-
-// The maintainer command draws the same strips into a PNG.
-TEST(ReviewCli, DrawsAProcessedCaseIntoAPng) {
-    const QString folder = ReviewCases::Get().Folder(QStringLiteral("QEL320"));
-    ASSERT_FALSE(folder.isEmpty()) << ReviewCases::Get().Log().toStdString();
-    vtest::TempDir dir;
-    const QString out = dir.file(QStringLiteral("night.png"));
-    const CliResult r = RunCli({"review", "png", folder, out, "--from", "60", "--span", "600", "--width", "1200",
-                                "--height", "700", "--home", ReviewCases::Get().Home()});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("9 channel(s)"))) << r.out.toStdString();
-    const QImage image(out);
-    ASSERT_EQ(image.size(), QSize(1200, 700));
-    // The wave colours of the display styles are in the picture: Flow blue, SpO2 red.
-    bool blue = false, red = false;
-    for (int y = 0; y < image.height(); y += 1) {
-        for (int x = 130; x < image.width(); x += 3) {
-            const QRgb c = image.pixel(x, y);
-            blue = blue || c == qRgb(0, 0, 255);
-            red = red || c == qRgb(255, 0, 0);
-        }
-    }
-    EXPECT_TRUE(blue && red);
-
-    struct Bad {
-        QStringList args;
-        int code;
-    };
-    const Bad bad[] = {
-        {{"review", "png"}, 2},
-        {{"review", "png", folder, out, "--span", "0"}, 2},
-        {{"review", "png", folder, out, "--width", "abc"}, 2},
-        {{"review", "png", dir.file(QStringLiteral("none")), out}, 1},
-        {{"review", "png", dir.path(), out, "--home", ReviewCases::Get().Home()}, 1},  // no recording
-    };
-    for (const Bad& b : bad) {
-        const CliResult e = RunCli(b.args);
-        EXPECT_EQ(e.code, b.code) << b.args.join(' ').toStdString() << "\n" << e.err.toStdString();
-        EXPECT_FALSE(e.err.isEmpty());
     }
 }

@@ -93,11 +93,16 @@ int Export(const QString& home, const QString& idText, const QString& target) {
     return 0;
 }
 
-// As the start screen's import command picks it: TX41 for a BIN file, the
-// base importer (empty word) for DT and HD files.
+// As the start screen's import command picks it: for a BIN file the model
+// its content identifies, else TX41; the base importer (empty word) for DT
+// and HD files.
 QString DefaultImportModel(const QString& file) {
-    return QFileInfo(file).suffix().compare(QLatin1String("BIN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("TX41")
-                                                                                            : QString();
+    if (QFileInfo(file).suffix().compare(QLatin1String("BIN"), Qt::CaseInsensitive) != 0) return QString();
+    const QString proposed = ProposedBinModel(file);
+    if (proposed.isEmpty()) return QStringLiteral("TX41");
+    cli::Err() << "the content of " << QFileInfo(file).fileName() << " is that of a " << proposed
+               << " recording: imported as " << proposed << Qt::endl;
+    return proposed;
 }
 
 int Import(const QString& home, const QString& file, const QString& model) {

@@ -51,9 +51,10 @@ int Convert(const QStringList& args) {
     }
     std::atomic<int> cancel{0}, progress{0};
     ImporterFactory factory;
-    const int r = factory.ImportRecording(model, source, output, BuildPatientHeader(record), &cancel, &progress);
+    const ImportRecordingResult r =
+        factory.ImportRecording(model, source, output, BuildPatientHeader(record), &cancel, &progress);
     int rc = 0;
-    if (r == 1) {
+    if (r == kImportRecordingDone) {
         cli::Out() << output << ": " << factory.m_head.SignalCount() << " signals, " << factory.m_head.RecordCount()
                    << " data records of " << factory.m_head.RecordDuration() << " s" << Qt::endl;
     } else {

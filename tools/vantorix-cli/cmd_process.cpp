@@ -12,6 +12,7 @@
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
+#include "app/channel_settings.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
@@ -53,8 +54,9 @@ int RunProcess(const QStringList& args) {
     if (model.isEmpty() && !recordings.isEmpty()) {
         CEdfFile edf;
         if (edf.Open(recordings.first())) {
-            const int ns = edf.Header().SignalCount();
-            model = ns == 4 ? QStringLiteral("TX41") : ns == 7 ? QStringLiteral("TX46") : QString();
+            QStringList labels;
+            for (int i = 0; i < edf.Header().SignalCount(); ++i) labels << edf.Header().GetSignalLabel(i).trimmed();
+            model = CaseModelWord(labels, GetAppDir() + "/config/sysconfig.xml", QString());
         }
     }
     g_strProject = model;

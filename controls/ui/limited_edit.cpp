@@ -1,4 +1,4 @@
-#include "app/ui/limited_edit.h"
+#include "controls/ui/limited_edit.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -38,7 +38,7 @@ TEST(ImportCommandLine, FixtureCardConvertsWithTheShippedSettings) {
         << text.toStdString();
     EXPECT_TRUE(text.contains("4 signals, 180 data records")) << text.toStdString();
 
-    fixtures::NightSpec plan;
+    fixtures::NightPlan plan;
     plan.model = "TX41";
     plan.hours = 0.05;
     plan.seed = 4;

@@ -1,0 +1,132 @@
+#include "results/report_case_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "analysis/event_codes.h"
+#include "analysis/event_store.h"
+#include "app/app_globals.h"
+#include "app/language_texts.h"
+#include "app/settings_set.h"
+#include "app/utilities.h"
+#include "cases/case_files.h"
+#include "cases/case_library.h"
+#include "cases/case_record.h"
+#include "cases/case_table.h"
+#include "cases/db_connection.h"
+#include "cases/edf_file.h"
+#include "platform/fs/file_search.h"
+
+namespace {
+
+QDateTime EdfStart(const EDF_HEAD& edf) {
+    const int yy = edf.GetStartYear().trimmed().toInt();
+    const QDate date(yy < 85 ? 2000 + yy : 1900 + yy, edf.GetStartMonth().trimmed().toInt(), edf.GetStartDay().trimmed().toInt());
+    const QTime time(edf.GetStartHour().trimmed().toInt(), edf.GetStartMinute().trimmed().toInt(),
+                     edf.GetStartSecond().trimmed().toInt());
+    return QDateTime(date, time);
+}
+
+}  // namespace
+
+bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord) {
+    Close();
+    const QString folder = QDir(caseFolder).absolutePath();
+    if (!QDir(folder).exists()) {
+        error = QStringLiteral("no such folder: %1").arg(caseFolder);
+        return false;
+    }
+    const QStringList recordings = platform::FindMatching(folder + QStringLiteral("/*.dt"));
+    if (recordings.isEmpty()) {
+        error = QStringLiteral("the case folder holds no recording (*.dt): %1").arg(folder);
+        return false;
+    }
+    CEdfFile edf;
+    if (!edf.Open(recordings.first())) {
+        error = QStringLiteral("the recording cannot be read: %1").arg(recordings.first());
+        return false;
+    }
+    const EDF_HEAD& head = edf.Header();
+    const int signalCount = head.GetSignalCountText().trimmed().toInt();
+    bool durationOk = false;
+    const int duration = head.GetRecordDuration().trimmed().toInt(&durationOk);
+    if (!durationOk || duration <= 0 || signalCount <= 0) {
+        error = QStringLiteral("the recording's header gives no sampling rate: %1").arg(recordings.first());
+        return false;
+    }
+    model = modelWord;
+    // As opening a case sets it: from the recording's signal count.
+    if (model.isEmpty()) model = signalCount == 4 ? QStringLiteral("TX41") : signalCount == 7 ? QStringLiteral("TX46") : QString();
+    g_strProject = model;
+    g_strCaseFolder = folder + '/';
+
+    QString config = folder + QStringLiteral("/sysconfig.xml");
+    if (!QFile::exists(config)) config = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
+    LoadLanguageChoice(config);
+    CSettingsSet* settings = SetupSettingsSet(config);
+    LoadEventMarkCodes();
+
+    // The channels of the recording, in its order, numbered from 1.
+    std::vector<CaseChannel> channels;
+    std::vector<ChannelInfo> infos;
+    for (int i = 0; i < signalCount; ++i) {
+        CaseChannel c;
+        c.ID = i + 1;
+        c.Name = head.GetSignalLabel(i).trimmed();
+        c.Samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
+        channels.push_back(c);
+        ChannelInfo info;
+        settings->GetChannelInfoByName(info, c.Name);
+        info.ID = c.ID;
+        info.Name = c.Name;
+        info.Samples = c.Samples;
+        infos.push_back(info);
+    }
+    settings->m_ChannelList.m_vecChannels = infos;
+
+    // The case record: the case database of the program folder, else the header.
+    ResetPatientInfo();
+    bool idOk = false;
+    const int id = QFileInfo(folder).fileName().toInt(&idOk);
+    bool fromDatabase = false;
+    if (idOk && id > 0) {
+        CDbConnection connection;
+        if (connection.Open(CaseDatabaseConnectionText(GetAppDir())))
+            fromDatabase = CCaseLibrary(connection, GetCaseRoot()).LoadCaseRecord(id, &g_patientInfo) != 0;
+    }
+    const qint64 seconds = static_cast<qint64>(head.GetRecordCount().trimmed().toLongLong()) * duration;
+    if (!fromDatabase) {
+        g_patientInfo.m_nOrderID = idOk ? id : 0;
+        g_patientInfo.m_tRecordStart = EdfStart(head);
+        g_patientInfo.m_tRecordEnd = g_patientInfo.m_tRecordStart.addSecs(seconds);
+    }
+    g_caseFiles.Reset();
+    g_caseFiles.SetRecordStartTime(g_patientInfo.m_tRecordStart);
+    g_caseFiles.SetRecordLength(static_cast<int32_t>(std::clamp<qint64>(seconds, 0, 0x7FFFFFFF)));
+    g_caseFiles.SetChannels(channels);
+    g_caseFiles.SetFolder(folder + QStringLiteral("/flt"));
+    g_caseFiles.BuildFilterFileList();
+    if (!g_caseFiles.AllFilesExist() || g_caseFiles.OpenMappings(0, 0) != 0) {
+        error = QStringLiteral("the case's channel files are missing or cannot be mapped (process the case first): %1/flt")
+                    .arg(folder);
+        return false;
+    }
+    g_eventStore.SetMarkSettings(&settings->m_MarkSettings);
+    g_eventStore.SetCaseFiles(&g_caseFiles);
+    const QString events = folder + QStringLiteral("/res/all.evt");
+    g_eventStore.SetFilePath(events);
+    if (!QFileInfo::exists(events) || g_eventStore.Load() != 1) {
+        error = QStringLiteral("the case's events cannot be read (process the case first): %1").arg(events);
+        return false;
+    }
+    return true;
+}
+
+void ReportCaseSession::Close() {
+    g_caseFiles.CloseMappings();
+    if (g_pSettingsSet) {
+        g_eventStore.SetMarkSettings(nullptr);
+        DeleteSettingsSet();
+    }
+}

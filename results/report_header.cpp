@@ -1,0 +1,97 @@
+#include "results/report_header.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/ini_profile_file.h"
+#include "app/utilities.h"
+
+ReportHeader g_ReportHeader;
+
+namespace {
+
+const QString kSection = QStringLiteral("Report Title");
+
+}  // namespace
+
+void ResetReportHeader() { g_ReportHeader = ReportHeader(); }
+
+QString ReportHeaderPath(int caseId) {
+    return GetAppDir() + QStringLiteral("/Case/%1/DiagnoseResult.ini").arg(caseId);
+}
+
+QString ReportHeaderDefaultsPath() { return GetAppDir() + QStringLiteral("/SysSetting.ini"); }
+
+void LoadReportHeader(const QString& path, ReportHeader* header) {
+    if (!header || path.isEmpty()) return;
+    const IniProfileFile ini(path);
+    header->strTitle = ini.GetString(kSection, QStringLiteral("title"), QString());
+    header->strDiagnose = ini.GetString(kSection, QStringLiteral("Diagnose"), QString());
+    header->strPhysician = ini.GetString(kSection, QStringLiteral("Physician"), QString());
+    header->strAudit = ini.GetString(kSection, QStringLiteral("Audit"), QString());
+    const QDate date(ini.GetInt(kSection, QStringLiteral("ReportYear"), 0),
+                     ini.GetInt(kSection, QStringLiteral("ReportMonth"), 0),
+                     ini.GetInt(kSection, QStringLiteral("ReportDay"), 0));
+    header->dtReportDate = date.isValid() ? QDateTime(date, QTime(0, 0, 0)) : QDateTime();
+    header->bAudit = ini.GetInt(kSection, QStringLiteral("bAudit"), 0);
+}
+
+bool SaveReportHeader(const QString& path, const ReportHeader& header) {
+    if (path.isEmpty()) return false;
+    IniProfileFile ini(path);
+    const QDate date = header.dtReportDate.date();
+    bool ok = true;
+    ok &= ini.WriteString(kSection, QStringLiteral("title"), header.strTitle) == 1;
+    ok &= ini.WriteString(kSection, QStringLiteral("Physician"), header.strPhysician) == 1;
+    ok &= ini.WriteString(kSection, QStringLiteral("Audit"), header.strAudit) == 1;
+    ok &= ini.WriteInt(kSection, QStringLiteral("bAudit"), header.bAudit) == 1;
+    ok &= ini.WriteString(kSection, QStringLiteral("Diagnose"), header.strDiagnose) == 1;
+    ok &= ini.WriteInt(kSection, QStringLiteral("ReportYear"), date.year()) == 1;
+    ok &= ini.WriteInt(kSection, QStringLiteral("ReportMonth"), date.month()) == 1;
+    ok &= ini.WriteInt(kSection, QStringLiteral("ReportDay"), date.day()) == 1;
+    return ok;
+}
+
+ReportHeader LoadCaseReportHeader(int caseId) {
+    ReportHeader header;
+    const QString path = ReportHeaderPath(caseId);
+    if (QFileInfo(path).isFile()) {
+        LoadReportHeader(path, &header);
+        return header;
+    }
+    const IniProfileFile ini(ReportHeaderDefaultsPath());
+    header.strTitle = ini.GetString(kSection, QStringLiteral("title"), QString());
+    header.strPhysician = ini.GetString(kSection, QStringLiteral("Physician"), QString());
+    header.strAudit = ini.GetString(kSection, QStringLiteral("Audit"), QString());
+    header.bAudit = ini.GetInt(kSection, QStringLiteral("bAudit"), 0);
+    header.dtReportDate = QDateTime::currentDateTime();
+    return header;
+}
+
+bool SaveReportHeaderDefaults(const ReportHeader& header) {
+    IniProfileFile ini(ReportHeaderDefaultsPath());
+    bool ok = true;
+    ok &= ini.WriteString(kSection, QStringLiteral("title"), header.strTitle) == 1;
+    ok &= ini.WriteString(kSection, QStringLiteral("Physician"), header.strPhysician) == 1;
+    ok &= ini.WriteString(kSection, QStringLiteral("Audit"), header.strAudit) == 1;
+    ok &= ini.WriteInt(kSection, QStringLiteral("bAudit"), header.bAudit) == 1;
+    return ok;
+}
+
+QString AutoDiagnosisText(int ahiClass, double ahi, double odi, int spo2Class, int lowestSpO2) {
+    QString text;
+    static const char* const kBreath[] = {
+        "监测显示整夜睡眠期间，呼吸情况良好；\r\n",
+        "监测显示整夜睡眠期间，呼吸暂停低通气指数%1次/小时，提示轻度呼吸症状；\r\n",
+        "监测显示整夜睡眠期间，呼吸暂停低通气指数%1次/小时，提示中度呼吸症状；\r\n",
+        "监测显示整夜睡眠期间，呼吸暂停低通气指数%1次/小时，提示重度呼吸症状；\r\n"};
+    static const char* const kSpO2[] = {"血氧情况良好；\r\n", "最低血氧值%1%，提示轻度低氧血症状；\r\n",
+                                        "最低血氧值%1%，提示中度低氧血症状；\r\n",
+                                        "最低血氧值%1%，提示重度低氧血症状；\r\n"};
+    if (ahiClass == 0) text += QString::fromUtf8(kBreath[0]);
+    if (ahiClass >= 1 && ahiClass <= 3) text += QString::fromUtf8(kBreath[ahiClass]).arg(ahi, 0, 'f', 2);
+    text += QString::fromUtf8("氧减指数%1次/小时；").arg(odi, 0, 'f', 2);
+    if (spo2Class == 0) text += QString::fromUtf8(kSpO2[0]);
+    if (spo2Class >= 1 && spo2Class <= 3) text += QString::fromUtf8(kSpO2[spo2Class]).arg(lowestSpO2);
+    return text;
+}

@@ -1,0 +1,72 @@
+// vantorix-cli report results CASE_FOLDER [--home H] [--model M]: what the
+// case window's report command writes before it hands over (no program is
+// started). vantorix-cli report dump FILE: a result file or Rpt.res as JSON.
+
+#include <QDir>
+#include <QJsonDocument>
+
+#include "app/app_globals.h"
+#include "app/utilities.h"
+#include "results/report_case_session.h"
+#include "results/report_dump.h"
+#include "results/report_inputs.h"
+#include "results/report_run.h"
+#include "tools/vantorix-cli/cli.h"
+
+namespace {
+
+const char kUsage[] = "report results CASE_FOLDER [--home H] [--model M] | report dump FILE";
+
+int Results(const QStringList& args) {
+    QString folder, home, model;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--home") && i + 1 < args.size()) {
+            home = args[++i];
+        } else if (args[i] == QLatin1String("--model") && i + 1 < args.size()) {
+            model = args[++i];
+        } else if (folder.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            folder = args[i];
+        } else {
+            return cli::Usage(kUsage);
+        }
+    }
+    if (folder.isEmpty()) return cli::Usage(kUsage);
+    if (!home.isEmpty()) qputenv("VANTORIX_HOME", QDir(home).absolutePath().toUtf8());
+
+    ReportCaseSession session;
+    if (!session.Open(folder, model)) {
+        cli::Err() << session.error << Qt::endl;
+        return 1;
+    }
+    ReportInputs in = ReportInputs::FromGlobals();
+    in.message = [](const QString& text) { cli::Err() << "message: " << text << Qt::endl; };
+    const ReportRunResult r = RunReportResults(session.model, in, GetAppDir());
+    if (r.road == ReportRoad::None) {
+        cli::Err() << "no report for the model word \"" << session.model << "\" (TX41, TX46, QEL310 or QEL320)" << Qt::endl;
+        return 1;
+    }
+    for (const QString& p : r.written) cli::Out() << p << Qt::endl;
+    for (const QString& p : r.failed) cli::Err() << "not written: " << p << Qt::endl;
+    return r.failed.isEmpty() ? 0 : 1;
+}
+
+int Dump(const QString& file) {
+    QJsonObject o;
+    QString error;
+    if (!DumpResultFile(file, &o, &error)) {
+        cli::Err() << error << Qt::endl;
+        return 1;
+    }
+    cli::Out() << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
+    return 0;
+}
+
+int Run(const QStringList& args) {
+    if (args.size() == 2 && args[0] == QLatin1String("dump")) return Dump(args[1]);
+    if (!args.isEmpty() && args[0] == QLatin1String("results")) return Results(args.mid(1));
+    return cli::Usage(kUsage);
+}
+
+}  // namespace
+
+VANTORIX_CLI_COMMAND(report, "report", kUsage, Run);

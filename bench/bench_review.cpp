@@ -113,7 +113,7 @@ void BM_Screen(benchmark::State& state) {
     Night& night = NightOf(channels);
     CWaveStrips strips;
     strips.Build(night.settings, night.files);
-    strips.SetEventStore(&night.events);
+    strips.SetEvents(&night.events);
     strips.BuildPyramids();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     QPainter painter(&image);

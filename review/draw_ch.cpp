@@ -497,9 +497,14 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
 
 int CDrawCh::LoadEvents(const EventStore& store, int64_t beginMs, int64_t endMs, const EventTypeRecord* type,
                         int longest) {
+    return LoadEvents(store.GetTypeRecords(), beginMs, endMs, type, longest);
+}
+
+int CDrawCh::LoadEvents(const std::vector<EventTypeRecord>& types, int64_t beginMs, int64_t endMs,
+                        const EventTypeRecord* type, int longest) {
     m_events.clear();
     m_nMaxEventDuration = 0;
-    for (const EventTypeRecord& t : store.GetTypeRecords()) {
+    for (const EventTypeRecord& t : types) {
         if (type != nullptr) {
             if (t.TypeID() != type->TypeID()) continue;
         } else if (!t.mark.IsLinkedTo(m_nKind) && !t.mark.IsLinkedTo(0)) {

@@ -135,6 +135,9 @@ public:
     int DrawWave(platform::CDC* dc, const QRect& rect, int direction, int invert, int connect, int fill);
     int LoadEvents(const EventStore& store, int64_t beginMs, int64_t endMs, const EventTypeRecord* type,
                    int longest);
+    // The same from a copy of the store's type records.
+    int LoadEvents(const std::vector<EventTypeRecord>& types, int64_t beginMs, int64_t endMs,
+                   const EventTypeRecord* type, int longest);
     int64_t GetMaxEventDuration() const { return m_nMaxEventDuration; }
     int DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings& marks, int alpha, int direction,
                    int label, int kinds);

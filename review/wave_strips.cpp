@@ -125,6 +125,11 @@ int CWaveStrips::Build(const CSettingsSet& settings, const CCaseFiles& files, co
     return Count();
 }
 
+void CWaveStrips::SetEvents(const EventStore* store) {
+    m_bHasEvents = store != nullptr;
+    m_events = store != nullptr ? store->GetTypeRecords() : std::vector<EventTypeRecord>();
+}
+
 const CMinMaxPyramid* CWaveStrips::PyramidOf(WaveStrip& s) {
     if (!s.pyramid) {
         s.pyramid = std::make_unique<CMinMaxPyramid>();
@@ -232,8 +237,8 @@ void CWaveStrips::Draw(platform::CDC* dc, const QRect& area, int64_t beginMs, in
         d.DrawValueAxis(dc, g.scale, scaleSpan, 1, 1, 1, 0);
 
         p->fillRect(g.plot, Colour(kPlotBack));
-        if (m_pEvents != nullptr && m_pMarks != nullptr) {
-            d.LoadEvents(*m_pEvents, beginMs, beginMs + lengthMs, nullptr, 0);
+        if (m_bHasEvents && m_pMarks != nullptr) {
+            d.LoadEvents(m_events, beginMs, beginMs + lengthMs, nullptr, 0);
             d.SetEventPremix(true);
             d.DrawEvents(dc, g.plot, *m_pMarks, kEventAlpha, CDrawCh::kTimeAcross, CDrawCh::kNoLabel, 0);
             const QRect bar(g.plot.left(), g.plot.bottom() - kEventBarHeight + 1, g.plot.width(), kEventBarHeight);
@@ -246,7 +251,7 @@ void CWaveStrips::Draw(platform::CDC* dc, const QRect& area, int64_t beginMs, in
         const QRect wave = scaleSpan;
         if (d.PrepareColumns(wave, s.samples, s.count, CDrawCh::kTimeAcross))
             d.DrawWave(dc, wave, CDrawCh::kTimeAcross, 0, 1, 0);
-        if (m_pEvents != nullptr && m_pMarks != nullptr && m_pMarks->m_nShowText) {
+        if (m_bHasEvents && m_pMarks != nullptr && m_pMarks->m_nShowText) {
             // Names only (alpha 0): over the wave, so they stay readable.
             d.DrawEvents(dc, g.plot, *m_pMarks, 0, CDrawCh::kTimeAcross, CDrawCh::kNameLabel, 0);
         }

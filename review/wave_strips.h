@@ -19,6 +19,7 @@
 #include "app/channel_settings.h"
 #include "platform/gdi/dc.h"
 #include "review/min_max_pyramid.h"
+#include "analysis/event_store.h"
 #include "app/show_chan_style.h"
 #include "review/wave_layout.h"
 
@@ -71,7 +72,10 @@ public:
     int64_t RecordMs() const { return m_nRecordMs; }
     uint64_t StartTime() const { return m_nStartTime; }
 
-    void SetEventStore(const EventStore* store) { m_pEvents = store; }
+    // Takes a copy of the store's events (null: none). Drawing never reads
+    // the live store: a processing worker may be filling it.
+    void SetEvents(const EventStore* store);
+    const std::vector<EventTypeRecord>& Events() const { return m_events; }
     void SetNameDrawer(NameDrawer drawer) { m_nameDrawer = std::move(drawer); }
     void SetShowBreathRate(bool on) { m_bShowRR = on; }
     // The strip drawn as the current one (zoom and shift act on it); -1: none.
@@ -104,7 +108,8 @@ private:
     const CShowChanStyle* m_pStyles = nullptr;
     const MarkSettings* m_pMarks = nullptr;
     const LanguageTexts* m_pTexts = nullptr;
-    const EventStore* m_pEvents = nullptr;
+    std::vector<EventTypeRecord> m_events;
+    bool m_bHasEvents = false;
     uint64_t m_nStartTime = 0;
     int64_t m_nRecordMs = 0;
     int64_t m_nBeginMs = 0;

@@ -11,6 +11,7 @@
 #include "cases/case_record.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/ui_service.h"
+#include "review/open_case_context.h"
 #include "review/open_case_steps.h"
 #include "review/ui/qel_psg_doc.h"
 #include "review/ui/wave_parent_form.h"
@@ -122,9 +123,11 @@ void CWaveChildFrame::UpdateCaptionText() {
 void CWaveChildFrame::RefreshPanes() {
     // Reprocessing writes new channel files beside the mapped ones: map the
     // case's files again so the strips never show the old samples.
-    const QString folder = g_caseFiles.GetFolder();
-    if (!folder.isEmpty() && g_caseFiles.AllFilesExist() && OpenCaseChannelFiles(folder)) {
-        m_nFilesGeneration = CaseChannelFilesGeneration();
+    // The files keep their names, so the opening (and its number) stays.
+    CCaseFiles& files = g_openCaseContext.Files();
+    if (!files.GetFolder().isEmpty() && !files.GetFileList().empty() && files.AllFilesExist()) {
+        files.CloseMappings();
+        files.OpenMappings(0, 0);
     }
     if (CWaveParentForm* f = Form()) f->Refresh();
 }

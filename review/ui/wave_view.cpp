@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QThread>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -25,9 +26,16 @@ CWaveView::CWaveView(QWidget* parent) : QWidget(parent), m_tip(std::make_unique<
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(320, 200);
+    // Edits made here (on this thread) redraw at once; changes from the
+    // processing worker are left alone until the panes are refreshed after it.
+    m_nObserver = g_eventStore.AddObserver([this](const EventStoreChange&) {
+        if (QThread::currentThread() != thread()) return;
+        m_strips.SetEvents(&g_eventStore);
+        update();
+    });
 }
 
-CWaveView::~CWaveView() = default;
+CWaveView::~CWaveView() { g_eventStore.RemoveObserver(m_nObserver); }
 
 void CWaveView::SetToolTip(std::unique_ptr<IWaveToolTip> tip) {
     if (tip) m_tip = std::move(tip);
@@ -44,7 +52,7 @@ void CWaveView::Rebuild() {
         m_strips.SetShowBreathRate(g_pSettingsSet->m_nShowRR != 0);
         if (m_nScreenTimeIndex < 0) m_nScreenTimeIndex = g_pSettingsSet->m_ShowChanStyle.m_nScreenTimeIndex;
     }
-    m_strips.SetEventStore(&g_eventStore);
+    m_strips.SetEvents(&g_eventStore);
     m_strips.SetCurrent(current < m_strips.Count() ? current : -1);
     SetScreenTimeIndex(m_nScreenTimeIndex);
 }

@@ -78,4 +78,5 @@ private:
     int64_t m_nBeginMs = 0;
     int64_t m_nLengthMs = 0;
     std::unique_ptr<IWaveToolTip> m_tip;
+    int m_nObserver = 0;
 };

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
+#include <thread>
 
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
@@ -22,7 +23,10 @@
 #include "cases/edf_to_raw_converter.h"
 #include "controls/ui/mdi_frame_host.h"
 #include "platform/ui/control_id.h"
-#include "review/review_case.h"
+#include "analysis/case_processor.h"
+#include "analysis/edit_history.h"
+#include "analysis/event_codes.h"
+#include "review/open_case_context.h"
 #include "review/ui/wave_child_frame.h"
 #include "review/ui/wave_parent_form.h"
 #include "review/ui/wave_view.h"
@@ -89,6 +93,15 @@ private:
         plan.hours = 0.25;
         plan.seed = 5;
         plan.eventsPerHour = 30;
+        if (model == QLatin1String("QEL310")) {
+            // The recorder's six signals and the snore channel its import adds.
+            plan.layout = fixtures::DefaultLayout(model, plan.kind);
+            for (fixtures::ChannelPlan c : fixtures::DefaultLayout(QStringLiteral("PSG"), fixtures::SourceKind::Dt)) {
+                if (c.kind != fixtures::SignalKind::Snore) continue;
+                c.rate = 200;
+                plan.layout.push_back(c);
+            }
+        }
         const fixtures::Night night = fixtures::Generate(plan);
         const QString folder = Home() + QStringLiteral("/Case/%1/").arg(m_folders.size() + 1);
         for (const char* sub : {"raw", "flt", "res"}) QDir().mkpath(folder + QLatin1String(sub));
@@ -160,7 +173,7 @@ protected:
     }
     void TearDown() override {
         frame.reset();
-        CloseReviewCase();
+        Close();
         ResetPatientInfo();
         g_strProject.clear();
         g_strLanguage = g_strAppliedLanguage = QStringLiteral("English");
@@ -170,20 +183,45 @@ protected:
             qunsetenv("VANTORIX_HOME");
         }
     }
-    // Opens the case of the model in a case window.
+    void Close() {
+        g_openCaseContext.Reset();
+        g_eventStore.Clear(0);
+        g_eventStore.SetMarkSettings(nullptr);
+        DeleteSettingsSet();
+    }
+    // Opens the case of the model in a case window, as the program does.
     bool Open(const QString& model) {
         const QString folder = ReviewCases::Get().Folder(model);
         if (folder.isEmpty()) {
             ADD_FAILURE() << "no " << model.toStdString() << " case:\n" << ReviewCases::Get().Log().toStdString();
             return false;
         }
-        QString error;
-        if (!OpenReviewCase(folder, model, &opened, &error)) {
-            ADD_FAILURE() << error.toStdString();
+        g_strProject.clear();
+        const QString global = ReviewCases::Get().Home() + QStringLiteral("/config/sysconfig.xml");
+        LoadLanguageChoice(global);
+        CSettingsSet* settings = SetupSettingsSet(global);
+        LoadEventMarkCodes();
+        g_editHistory.SetEventStore(&g_eventStore);
+        g_eventStore.SetEditHistory(&g_editHistory);
+        g_eventStore.SetMarkSettings(&settings->m_MarkSettings);
+        const fixtures::Night& night = ReviewCases::Get().NightOf(model);
+        OpenCaseRequest request;
+        request.caseFolder = folder + QLatin1Char('/');
+        request.recordStart = night.start;
+        request.recordEnd = night.start.addSecs(night.seconds);
+        OpenCaseHooks hooks;
+        hooks.process = [](const QString&) { return kCaseProcessCancelled; };  // the cases have their events
+        const OpenCaseResult r = g_openCaseContext.Open(request, hooks);
+        if (!r.Opened()) {
+            ADD_FAILURE() << model.toStdString() << " did not open: step " << static_cast<int>(r.status) << " "
+                          << r.channel.toStdString() << " " << r.file.toStdString();
             return false;
         }
+        caseFolder = request.caseFolder;
         g_patientInfo.m_nOrderID = QDir(folder).dirName().toInt();
         g_patientInfo.m_strName = QStringLiteral("TEST PATIENT");
+        g_patientInfo.m_tRecordStart = request.recordStart;
+        g_patientInfo.m_tRecordEnd = request.recordEnd;
         frame = std::make_unique<CWaveChildFrame>(&host);
         if (!frame->OnCreate()) return false;
         frame->GetActiveView()->OnInitialUpdate();
@@ -195,7 +233,7 @@ protected:
     CWaveView* View() const { return frame->Form()->WaveView(); }
 
     TestHost host;
-    ReviewCase opened;
+    QString caseFolder;
     std::unique_ptr<CWaveChildFrame> frame;
     bool m_hadHome = false;
     QByteArray m_oldHome;
@@ -219,18 +257,18 @@ TEST_F(CaseWindowTest, EveryModelsCaseShowsItsChannels) {
     const Case cases[] = {
         {"QEL320", {"Flow", "Thorax", "Abdom", "SpO2", "Pulse", "Pos", "Snore", "ECG", "Pleth"}},
         {"TX41", {"Flow", "SpO2", "Pulse", "Pos"}},
-        // The recorder's six signals: the model's Snore channel has no file
-        // and is left out, not drawn empty.
-        {"QEL310", {"Flow", "Thorax", "Abdomen", "SpO2", "Pulse", "Position"}},
+        // Seven signals open as TX46 (the signal-count rule), whose channel
+        // list names them by their aliases.
+        {"QEL310", {"Flow", "Thorax", "Abdom", "SpO2", "Pulse", "Pos", "Snore"}},
         {"PSG", {"Flow", "Thorax", "Abdom", "SpO2", "Pulse", "Pos", "Snore", "ECG", "EOG", "EMG", "Pleth"}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Open(QLatin1String(c.model)));
-        EXPECT_EQ(StripNames(View()).join(' '), c.strips.join(' ')) << c.model;
+        EXPECT_EQ(StripNames(View()).join(' ').toStdString(), c.strips.join(' ').toStdString()) << c.model;
         EXPECT_EQ(View()->RecordMs(), 900000) << c.model;
         for (int i = 0; i < View()->Strips().Count(); ++i) EXPECT_GT(View()->Strips().Strip(i).count, 0);
         frame.reset();
-        CloseReviewCase();
+        Close();
     }
 }
 
@@ -325,20 +363,41 @@ TEST_F(CaseWindowTest, RefreshPanesShowsNewChannelFiles) {
     ASSERT_TRUE(Open(QStringLiteral("TX41")));
     const int spo2 = static_cast<int>(StripNames(View()).indexOf(QStringLiteral("SpO2")));
     ASSERT_GE(spo2, 0);
-    const QString path = opened.folder + QStringLiteral("flt/SpO2.flt");
+    const QString path = caseFolder + QStringLiteral("flt/SpO2.flt");
     const qint64 samples = QFileInfo(path).size() / 2;
     {
-        QFile f(opened.folder + QStringLiteral("flt/SpO2.new"));
+        QFile f(caseFolder + QStringLiteral("flt/SpO2.new"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const std::vector<int16_t> v(static_cast<size_t>(samples), 71);
         f.write(reinterpret_cast<const char*>(v.data()), samples * 2);
     }
-    const QByteArray old = QFile::encodeName(opened.folder + QStringLiteral("flt/SpO2.new"));
+    const QByteArray old = QFile::encodeName(caseFolder + QStringLiteral("flt/SpO2.new"));
     ASSERT_EQ(std::rename(old.constData(), QFile::encodeName(path).constData()), 0);
     EXPECT_NE(View()->Strips().Strip(spo2).samples[0], 71);
     frame->RefreshPanes();
     EXPECT_EQ(View()->Strips().Strip(spo2).samples[0], 71);
     EXPECT_EQ(View()->Strips().Strip(spo2).samples[samples - 1], 71);
+}
+
+int EventCount(const std::vector<EventTypeRecord>& types) {
+    int n = 0;
+    for (const EventTypeRecord& t : types) n += static_cast<int>(t.events.size());
+    return n;
+}
+
+// An edit redraws the strips at once; what a processing worker adds is not
+// read while it works, only when the panes are refreshed after it.
+TEST_F(CaseWindowTest, EditsRedrawAndTheWorkersEventsWaitForTheRefresh) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    const int before = EventCount(View()->Strips().Events());
+    ASSERT_EQ(before, EventCount(g_eventStore.GetTypeRecords()));
+    ASSERT_TRUE(g_eventStore.AddEvent({4, 0, 1000, 12000, 0}));
+    EXPECT_EQ(EventCount(View()->Strips().Events()), before + 1);
+    std::thread worker([]() { g_eventStore.AddAnalysisEvent({4, 1, 20000, 30000, 0}); });
+    worker.join();
+    EXPECT_EQ(EventCount(View()->Strips().Events()), before + 1);
+    frame->RefreshPanes();
+    EXPECT_EQ(EventCount(View()->Strips().Events()), before + 2);
 }
 
 // Pictures of the case window for a person to look at, in both languages;
@@ -363,6 +422,6 @@ TEST_F(CaseWindowTest, ScreenshotsInEnglishAndChinese) {
         EXPECT_EQ(combo->currentText(), QLatin1String(language) == QLatin1String("Chinese") ? QStringLiteral("2 分钟")
                                                                                            : QStringLiteral("2 min"));
         frame.reset();
-        CloseReviewCase();
+        Close();
     }
 }

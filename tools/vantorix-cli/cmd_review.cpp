@@ -5,12 +5,17 @@
 #include <QImage>
 #include <QPainter>
 
+#include "analysis/case_processor.h"
+#include "analysis/edit_history.h"
+#include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
+#include "app/language_texts.h"
 #include "app/settings_set.h"
+#include "app/utilities.h"
 #include "cases/case_files.h"
 #include "platform/gdi/dc.h"
-#include "review/review_case.h"
+#include "review/open_case_context.h"
 #include "review/wave_layout.h"
 #include "review/wave_strips.h"
 #include "tools/vantorix-cli/cli.h"
@@ -19,6 +24,16 @@ namespace {
 
 const char kUsage[] =
     "review png CASE_FOLDER OUT.png [--from SECONDS] [--span SECONDS] [--width W --height H] [--home H] [--model M]";
+
+// Why the case could not be opened for drawing.
+QString StopText(const OpenCaseResult& r) {
+    if (r.status == OpenCaseStatus::ProcessingStopped)
+        return QStringLiteral("the case has no events yet: process it first (vantorix-cli process)");
+    QString text = QStringLiteral("the case cannot be opened (step %1)").arg(static_cast<int>(r.status));
+    if (!r.channel.isEmpty()) text += QStringLiteral(", channel ") + r.channel;
+    if (!r.file.isEmpty()) text += QStringLiteral(": ") + r.file;
+    return text;
+}
 
 bool ReadNumber(const QString& text, double minimum, double* out) {
     bool ok = false;
@@ -66,28 +81,48 @@ int Png(const QStringList& args) {
     }
     if (!home.isEmpty()) qputenv("VANTORIX_HOME", QDir(home).absolutePath().toUtf8());
 
-    ReviewCase c;
-    QString error;
-    if (!OpenReviewCase(folder, model, &c, &error)) {
-        cli::Err() << error << Qt::endl;
+    // As the program starts, then the case window's own opening road; a
+    // case without events is not processed here.
+    g_strProject = model;
+    const QString global = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
+    LoadLanguageChoice(global);
+    CSettingsSet* settings = SetupSettingsSet(global);
+    LoadEventMarkCodes();
+    g_editHistory.SetEventStore(&g_eventStore);
+    g_eventStore.SetEditHistory(&g_editHistory);
+    g_eventStore.SetMarkSettings(&settings->m_MarkSettings);
+    OpenCaseRequest request;
+    request.caseFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+    request.timesFromRecording = true;
+    OpenCaseHooks hooks;
+    hooks.process = [](const QString&) { return kCaseProcessCancelled; };
+    hooks.onGlobalConfiguration = [](const QString& caseConfig) {
+        cli::Err() << "warning: " << caseConfig << " could not be made; the case is drawn on the global settings"
+                   << Qt::endl;
+    };
+    const OpenCaseResult opened = g_openCaseContext.Open(request, hooks);
+    if (!opened.Opened()) {
+        cli::Err() << StopText(opened) << Qt::endl;
+        g_openCaseContext.Reset();
+        DeleteSettingsSet();
         return 1;
     }
-    for (const QString& note : c.notes) cli::Err() << note << Qt::endl;
+    if (opened.eventsUnreadable) cli::Err() << "the event file cannot be read; no events drawn: " << opened.eventFile << Qt::endl;
     int rc = 0;
     {
         CWaveStrips strips;
         QStringList skipped;
-        strips.Build(*g_pSettingsSet, g_caseFiles, c.folder + QStringLiteral("res"), &skipped);
+        strips.Build(*g_pSettingsSet, g_caseFiles, request.caseFolder + QStringLiteral("res"), &skipped);
         for (const QString& s : skipped) cli::Err() << s << Qt::endl;
-        strips.SetEventStore(&g_eventStore);
+        strips.SetEvents(&g_eventStore);
         strips.SetShowBreathRate(g_pSettingsSet->m_nShowRR != 0);
         const int64_t recordMs = strips.RecordMs();
         const int64_t lengthMs =
             span > 0 ? static_cast<int64_t>(span * 1000) : wave::ScreenTimeMs(wave::kDefaultScreenTimeIndex, recordMs);
         const int64_t beginMs = static_cast<int64_t>(from * 1000);
         if (strips.Count() == 0) {
-            cli::Err() << "no channel of " << c.folder << " can be shown (model "
-                       << (c.model.isEmpty() ? QStringLiteral("none") : c.model) << ")" << Qt::endl;
+            cli::Err() << "no channel of " << request.caseFolder << " can be shown (model "
+                       << (g_strProject.isEmpty() ? QStringLiteral("none") : g_strProject) << ")" << Qt::endl;
             rc = 1;
         } else {
             QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
@@ -101,13 +136,14 @@ int Png(const QStringList& args) {
                 cli::Err() << "cannot write " << out << Qt::endl;
                 rc = 1;
             } else {
-                cli::Out() << "wrote " << out << ": " << strips.Count() << " channel(s) of " << c.folder << " (model "
-                           << c.model << "), " << beginMs / 1000.0 << " s + " << lengthMs / 1000.0 << " s" << Qt::endl;
+                cli::Out() << "wrote " << out << ": " << strips.Count() << " channel(s) of " << request.caseFolder
+                           << " (model " << g_strProject << "), " << beginMs / 1000.0 << " s + " << lengthMs / 1000.0 << " s" << Qt::endl;
                 for (int i = 0; i < strips.Count(); ++i) cli::Out() << "  " << strips.Strip(i).name << Qt::endl;
             }
         }
     }
-    CloseReviewCase();
+    g_openCaseContext.Reset();
+    DeleteSettingsSet();
     return rc;
 }
 

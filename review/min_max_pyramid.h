@@ -1,17 +1,17 @@
 #pragma once
 
 // Per-channel min/max summary of a 16-bit sample file: levels of blocks of
-// 16, 64, 256 ... samples. The exact minimum and maximum of any sample range
+// 8, 32, 128 ... samples. The exact minimum and maximum of any sample range
 // then costs a few dozen reads however long the range is, so a screen of the
-// whole night draws as fast as a screen of 30 seconds. About 1/3 byte per
-// sample; the samples themselves stay in the caller's view.
+// whole night costs about what a screen of 30 seconds does. About 2/3 byte
+// per sample; the samples themselves stay in the caller's view.
 
 #include <cstdint>
 #include <vector>
 
 class CMinMaxPyramid {
 public:
-    static constexpr int64_t kFirstBlock = 16;
+    static constexpr int64_t kFirstBlock = 8;
     static constexpr int64_t kFanOut = 4;
 
     CMinMaxPyramid() = default;

@@ -416,7 +416,7 @@ TEST_F(CaseWindowTest, ScreenshotsInEnglishAndChinese) {
         QCoreApplication::processEvents();
         const QImage shot = frame->grab().toImage();
         ASSERT_FALSE(shot.isNull());
-        const QString name = folder + QStringLiteral("/case_window_%1.png").arg(QString::fromLatin1(language).toLower());
+        const QString name = folder + QStringLiteral("/case_window_strips_%1.png").arg(QString::fromLatin1(language).toLower());
         EXPECT_TRUE(shot.save(name));
         auto* combo = control<QComboBox>(frame.get(), CWaveParentForm::IDC_SCREEN_TIME);
         EXPECT_EQ(combo->currentText(), QLatin1String(language) == QLatin1String("Chinese") ? QStringLiteral("2 分钟")

@@ -55,7 +55,7 @@ struct Canvas {
 }  // namespace
 
 TEST(CMinMaxPyramid, EveryRangeMatchesTheSamples) {
-    for (size_t n : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{1000}, size_t{100003}}) {
+    for (size_t n : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{33}, size_t{1000}, size_t{100003}}) {
         const std::vector<int16_t> s = Noise(n, static_cast<uint32_t>(n));
         CMinMaxPyramid p;
         p.Build(s.data(), static_cast<int64_t>(n));

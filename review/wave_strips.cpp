@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/event_store.h"
+#include "app/draw_text_spo2.h"
 #include "app/error_log.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
@@ -155,11 +156,11 @@ void CWaveStrips::DrawLabel(platform::CDC* dc, const wave::StripGeometry& g, con
     p->setPen(Colour(style.Color));
     const QFontMetrics fm(font);
     const QRect nameRect(names.left(), names.top(), names.width(), fm.height());
-    if (m_nameDrawer) {
-        m_nameDrawer(dc, nameRect, s.name);
-    } else {
-        p->drawText(nameRect, Qt::AlignLeft | Qt::AlignTop, s.name);
-    }
+    // "SpO2" with its "2" lowered, as everywhere in the program.
+    p->save();
+    p->setClipRect(nameRect);
+    DrawTextSpO2WithFont(dc, s.name, nameRect.left(), nameRect.top(), font, Colour(style.Color), false);
+    p->restore();
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(kScaleFont * 96 / 720 + 1);
     p->setFont(small);

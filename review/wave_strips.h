@@ -12,7 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,10 +49,6 @@ struct WaveHit {
 
 class CWaveStrips {
 public:
-    // Draws a channel name into the rectangle (the "SpO2" subscript drawing
-    // can take the place of plain text).
-    using NameDrawer = std::function<void(platform::CDC*, const QRect&, const QString&)>;
-
     CWaveStrips();
     ~CWaveStrips();
     CWaveStrips(const CWaveStrips&) = delete;
@@ -76,7 +71,6 @@ public:
     // the live store: a processing worker may be filling it.
     void SetEvents(const EventStore* store);
     const std::vector<EventTypeRecord>& Events() const { return m_events; }
-    void SetNameDrawer(NameDrawer drawer) { m_nameDrawer = std::move(drawer); }
     void SetShowBreathRate(bool on) { m_bShowRR = on; }
     // The strip drawn as the current one (zoom and shift act on it); -1: none.
     void SetCurrent(int strip) { m_nCurrent = strip; }
@@ -116,6 +110,5 @@ private:
     int64_t m_nLengthMs = 0;
     bool m_bShowRR = false;
     int m_nCurrent = -1;
-    NameDrawer m_nameDrawer;
     wave::Layout m_layout;
 };

@@ -16,6 +16,7 @@
 #include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "cases/case_table.h"
+#include "controls/ui/collapsible_splitter.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "review/open_case_steps.h"
@@ -37,11 +38,24 @@ QTableWidget* MakeTable(QWidget* parent, int id) {
     return t;
 }
 
-// The case window's splitters; the collapsible splitter of the controls
-// takes this one's place.
-QSplitter* MakeCaseSplitter(Qt::Orientation orientation, QWidget* parent) {
-    auto* split = new QSplitter(orientation, parent);
+// The case window's splitters: the bar's button hides the first pane (zone
+// 3), the last one (zone 1, the event list only) or brings both back (2).
+CCollapsibleSplitter* MakeCaseSplitter(Qt::Orientation orientation, QWidget* parent, bool lastMayHide) {
+    auto* split = new CCollapsibleSplitter(orientation, parent);
     split->setChildrenCollapsible(true);
+    QObject::connect(split, &CCollapsibleSplitter::Request, split, [split, orientation, lastMayHide](int zone) {
+        if (split->count() < 2) return;
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (zone == 3) {
+            split->setSizes({0, total});
+        } else if (zone == 1 && lastMayHide) {
+            split->setSizes({total, 0});
+        } else {
+            const int first = orientation == Qt::Horizontal ? std::min(200, total / 4) : total * 3 / 4;
+            split->setSizes({first, total - first});
+        }
+    });
     return split;
 }
 
@@ -74,8 +88,8 @@ CWaveParentForm::CWaveParentForm() {
     info->addStretch(1);
     layout->addLayout(info);
 
-    auto* vertical = MakeCaseSplitter(Qt::Vertical, this);
-    auto* horizontal = MakeCaseSplitter(Qt::Horizontal, vertical);
+    auto* vertical = MakeCaseSplitter(Qt::Vertical, this, true);
+    auto* horizontal = MakeCaseSplitter(Qt::Horizontal, vertical, false);
     horizontal->addWidget(BuildSidePanel());
     auto* waves = new QWidget(horizontal);
     auto* wavesLayout = new QVBoxLayout(waves);
@@ -206,7 +220,8 @@ bool CWaveParentForm::ApplyLanguageTexts() {
     }
     m_screenTime->setToolTip(Tip("IDS_SCREEN_TIME"));
     m_channels->setHorizontalHeaderLabels(
-        {UiText(kSection, QStringLiteral("IDS_CHANNEL")), UiText(kSection, QStringLiteral("IDS_SAMPLE_RATE"))});
+        {UiText(kSection, QStringLiteral("IDS_CHANNEL")), UiText(kSection, QStringLiteral("IDS_RATE_HZ"))});
+    m_channels->horizontalHeaderItem(1)->setToolTip(UiText(kSection, QStringLiteral("IDS_SAMPLE_RATE")));
     m_eventList->ApplyLanguageTexts();
     m_wave->update();  // texts drawn in the strips
     return true;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <algorithm>
@@ -40,12 +41,18 @@ int Usage(const char* usage) {
 }  // namespace cli
 
 int main(int argc, char** argv) {
-    // Commands that draw need fonts: a GUI application, offscreen unless told otherwise.
+    // The gallery draws widgets, which need the widget application; review
+    // draws strips with text, which needs the GUI one (both offscreen unless a
+    // platform is asked for). Every other command runs on the core one.
+    const bool widgets = argc > 1 && qstrcmp(argv[1], "gallery") == 0;
     const bool draws = argc > 1 && qstrcmp(argv[1], "review") == 0;
-    if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app(draws ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    if ((widgets || draws) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(widgets ? new QApplication(argc, argv)
+                                                  : draws ? new QGuiApplication(argc, argv)
+                                                          : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *application;
     InstallErrorLogCaseIdentity();
-    QStringList args = app->arguments();
+    QStringList args = app.arguments();
     args.removeFirst();
     auto& commands = cli::Commands();
     std::sort(commands.begin(), commands.end(),

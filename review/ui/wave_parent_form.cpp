@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/app_globals.h"
@@ -17,6 +16,7 @@
 #include "cases/case_record.h"
 #include "cases/case_table.h"
 #include "controls/ui/collapsible_splitter.h"
+#include "controls/ui/gui_tool_button.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "review/open_case_steps.h"
@@ -131,10 +131,10 @@ CWaveParentForm::CWaveParentForm() {
     });
 }
 
-QToolButton* CWaveParentForm::AddTool(QWidget* parent, int id, const QString& glyph) {
-    auto* b = new QToolButton(parent);
+CGuiToolButton* CWaveParentForm::AddTool(QWidget* parent, int id, const QString& glyph) {
+    auto* b = new CGuiToolButton(parent);
     b->setText(glyph);
-    b->setAutoRaise(true);
+    b->ShowText(true);
     b->setMinimumSize(30, 26);
     platform::setControlId(b, id);
     return b;
@@ -152,28 +152,28 @@ QWidget* CWaveParentForm::BuildSidePanel() {
     v->addWidget(m_screenTime);
 
     auto* pages = new QHBoxLayout;
-    QToolButton* back = AddTool(panel, IDC_PAGE_BACK, QStringLiteral("\u25C0"));
-    QToolButton* forward = AddTool(panel, IDC_PAGE_FORWARD, QStringLiteral("\u25B6"));
+    CGuiToolButton* back = AddTool(panel, IDC_PAGE_BACK, QStringLiteral("\u25C0"));
+    CGuiToolButton* forward = AddTool(panel, IDC_PAGE_FORWARD, QStringLiteral("\u25B6"));
     pages->addWidget(back);
     pages->addWidget(forward);
     pages->addStretch(1);
     v->addLayout(pages);
     auto* amplitude = new QHBoxLayout;
-    QToolButton* zoomIn = AddTool(panel, IDC_ZOOM_IN, QStringLiteral("+"));
-    QToolButton* zoomOut = AddTool(panel, IDC_ZOOM_OUT, QStringLiteral("\u2212"));
-    QToolButton* up = AddTool(panel, IDC_SHIFT_UP, QStringLiteral("\u25B2"));
-    QToolButton* down = AddTool(panel, IDC_SHIFT_DOWN, QStringLiteral("\u25BC"));
-    QToolButton* reset = AddTool(panel, IDC_RESET_CHANNEL, QStringLiteral("1:1"));
-    for (QToolButton* b : {zoomIn, zoomOut, up, down, reset}) amplitude->addWidget(b);
+    CGuiToolButton* zoomIn = AddTool(panel, IDC_ZOOM_IN, QStringLiteral("+"));
+    CGuiToolButton* zoomOut = AddTool(panel, IDC_ZOOM_OUT, QStringLiteral("\u2212"));
+    CGuiToolButton* up = AddTool(panel, IDC_SHIFT_UP, QStringLiteral("\u25B2"));
+    CGuiToolButton* down = AddTool(panel, IDC_SHIFT_DOWN, QStringLiteral("\u25BC"));
+    CGuiToolButton* reset = AddTool(panel, IDC_RESET_CHANNEL, QStringLiteral("1:1"));
+    for (CGuiToolButton* b : {zoomIn, zoomOut, up, down, reset}) amplitude->addWidget(b);
     amplitude->addStretch(1);
     v->addLayout(amplitude);
-    QObject::connect(back, &QToolButton::clicked, this, [this]() { m_wave->Page(-1); });
-    QObject::connect(forward, &QToolButton::clicked, this, [this]() { m_wave->Page(1); });
-    QObject::connect(zoomIn, &QToolButton::clicked, this, [this]() { m_wave->ZoomCurrent(true); });
-    QObject::connect(zoomOut, &QToolButton::clicked, this, [this]() { m_wave->ZoomCurrent(false); });
-    QObject::connect(up, &QToolButton::clicked, this, [this]() { m_wave->ShiftCurrent(1); });
-    QObject::connect(down, &QToolButton::clicked, this, [this]() { m_wave->ShiftCurrent(-1); });
-    QObject::connect(reset, &QToolButton::clicked, this, [this]() { m_wave->ResetCurrent(); });
+    QObject::connect(back, &CGuiToolButton::clicked, this, [this]() { m_wave->Page(-1); });
+    QObject::connect(forward, &CGuiToolButton::clicked, this, [this]() { m_wave->Page(1); });
+    QObject::connect(zoomIn, &CGuiToolButton::clicked, this, [this]() { m_wave->ZoomCurrent(true); });
+    QObject::connect(zoomOut, &CGuiToolButton::clicked, this, [this]() { m_wave->ZoomCurrent(false); });
+    QObject::connect(up, &CGuiToolButton::clicked, this, [this]() { m_wave->ShiftCurrent(1); });
+    QObject::connect(down, &CGuiToolButton::clicked, this, [this]() { m_wave->ShiftCurrent(-1); });
+    QObject::connect(reset, &CGuiToolButton::clicked, this, [this]() { m_wave->ResetCurrent(); });
 
     m_channels = MakeTable(panel, IDC_CHANNELS);
     m_channels->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -216,7 +216,7 @@ bool CWaveParentForm::ApplyLanguageTexts() {
                 {IDC_SHIFT_UP, "IDS_SHIFT_UP"},         {IDC_SHIFT_DOWN, "IDS_SHIFT_DOWN"},
                 {IDC_RESET_CHANNEL, "IDS_RESET_CHANNEL"}};
     for (const auto& t : tips) {
-        if (auto* b = platform::control<QToolButton>(this, t.id)) b->setToolTip(Tip(t.key));
+        if (auto* b = platform::control<CGuiToolButton>(this, t.id)) b->SetToolTip(Tip(t.key));
     }
     m_screenTime->setToolTip(Tip("IDS_SCREEN_TIME"));
     m_channels->setHorizontalHeaderLabels(

@@ -7,13 +7,13 @@
 
 #include "controls/ui/lang_inter_form_view.h"
 
+class CGuiToolButton;
 class CWaveView;
 class QComboBox;
 class QLabel;
 class QScrollBar;
 class QSplitter;
 class QTableWidget;
-class QToolButton;
 class QWidget;
 
 class CEventListForm : public CLangInterFormView {
@@ -66,7 +66,7 @@ public:
 
 private:
     QWidget* BuildSidePanel();
-    QToolButton* AddTool(QWidget* parent, int id, const QString& glyph);
+    CGuiToolButton* AddTool(QWidget* parent, int id, const QString& glyph);
     void SyncScrollBar();
     void FillChannels();
     int StripOfRow(int row) const;

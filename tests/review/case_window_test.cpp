@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolButton>
+#include <QAbstractButton>
 #include <cstdio>
 #include <thread>
 
@@ -298,7 +298,7 @@ TEST_F(CaseWindowTest, ScreenTimeScrollingAndPaging) {
     EXPECT_EQ(view->Begin(), 780000) << "the last screen ends at the recording's end";
     scroll->setValue(300);
     EXPECT_EQ(view->Begin(), 300000);
-    QTest::mouseClick(control<QToolButton>(frame.get(), CWaveParentForm::IDC_PAGE_BACK), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(frame.get(), CWaveParentForm::IDC_PAGE_BACK), Qt::LeftButton);
     EXPECT_EQ(view->Begin(), 180000);
 
     // 30 s keeps the middle of the window where it was.
@@ -325,17 +325,17 @@ TEST_F(CaseWindowTest, ZoomAndShiftActOnTheChosenChannel) {
     const QRect thorax = view->Strips().LastLayout().strips[1].plot;
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, thorax.center());
     EXPECT_EQ(view->CurrentStrip(), 1);
-    QTest::mouseClick(control<QToolButton>(frame.get(), CWaveParentForm::IDC_ZOOM_IN), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(frame.get(), CWaveParentForm::IDC_ZOOM_IN), Qt::LeftButton);
     double dmin = 0, dmax = 0;
     g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 2);
     EXPECT_DOUBLE_EQ(dmin, -500);
     EXPECT_DOUBLE_EQ(dmax, 500);
-    QTest::mouseClick(control<QToolButton>(frame.get(), CWaveParentForm::IDC_SHIFT_UP), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(frame.get(), CWaveParentForm::IDC_SHIFT_UP), Qt::LeftButton);
     g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 2);
     EXPECT_DOUBLE_EQ(dmin, -600) << "the wave moves up: the range moves down";
     g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 1);
     EXPECT_DOUBLE_EQ(dmax, 1000) << "Flow is untouched";
-    QTest::mouseClick(control<QToolButton>(frame.get(), CWaveParentForm::IDC_RESET_CHANNEL), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(frame.get(), CWaveParentForm::IDC_RESET_CHANNEL), Qt::LeftButton);
     g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 2);
     EXPECT_DOUBLE_EQ(dmax, 1000);
 }

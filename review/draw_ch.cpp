@@ -619,9 +619,13 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
         if (row == rowEnds.size()) rowEnds.push_back(0);
         rowEnds[row] = start + advance;
         const int offset = static_cast<int>(row) * fm.height();
+        // A light patch under the name keeps it readable over a dense wave.
+        const QColor patch = Colour(m_crBack, 200);
         if (across) {
+            p->fillRect(QRectF(start - 1, rect.top() + offset + 1, advance + 2, fm.height()), patch);
             p->drawText(QPointF(start, rect.top() + offset + fm.ascent() + 1), text);
         } else {
+            p->fillRect(QRectF(rect.right() - offset - 1 - fm.height(), start - 1, fm.height(), advance + 2), patch);
             p->save();
             p->translate(rect.right() - offset - 2 - fm.descent(), start);
             p->rotate(90);

@@ -119,7 +119,8 @@ int Png(const QStringList& args) {
         const int64_t recordMs = strips.RecordMs();
         const int64_t lengthMs =
             span > 0 ? static_cast<int64_t>(span * 1000) : wave::ScreenTimeMs(wave::kDefaultScreenTimeIndex, recordMs);
-        const int64_t beginMs = static_cast<int64_t>(from * 1000);
+        // A start past the last screen shows the last screen (the output says which).
+        const int64_t beginMs = wave::ClampBegin(static_cast<int64_t>(from * 1000), lengthMs, recordMs);
         if (strips.Count() == 0) {
             cli::Err() << "no channel of " << request.caseFolder << " can be shown (model "
                        << (g_strProject.isEmpty() ? QStringLiteral("none") : g_strProject) << ")" << Qt::endl;

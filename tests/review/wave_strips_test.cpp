@@ -236,6 +236,27 @@ TEST(CWaveStrips, NewChannelFilesAreShownAfterARebuild) {
     EXPECT_EQ(strips.Strip(0).samples[0], 88);
 }
 
+// The breathing rate of res/<channel>.wave: mean, count, then one rate a second.
+TEST(CWaveStrips, BreathingRatesComeFromTheWaveFiles) {
+    StripCase c;
+    QFile f(c.dir.file("Flow.wave"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const int32_t head[2] = {15, 900};
+    f.write(reinterpret_cast<const char*>(head), sizeof(head));
+    const std::vector<int16_t> perSecond = {14, 0, 16, 15};
+    f.write(reinterpret_cast<const char*>(perSecond.data()), static_cast<qint64>(perSecond.size() * 2));
+    f.close();
+    CWaveStrips strips;
+    ASSERT_EQ(strips.Build(c.settings, c.files, c.dir.path()), 2);
+    EXPECT_TRUE(strips.Strip(0).breathRate.empty()) << "SpO2 has no wave file";
+    EXPECT_EQ(strips.Strip(1).breathRate, perSecond);
+    strips.SetShowBreathRate(true);
+    QImage image(800, 400, QImage::Format_RGB32);
+    QPainter painter(&image);
+    platform::CDC dc(&painter);
+    strips.Draw(&dc, image.rect(), 0, 10000);
+}
+
 TEST(WaveLayout, StripsShareTheirEdgesAboveTheTimeAxis) {
     for (int n : {1, 7, 11}) {
         const QRect area(0, 0, 1600, 900);

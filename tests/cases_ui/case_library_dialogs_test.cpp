@@ -432,18 +432,17 @@ namespace {
 struct FakeImporter {
     std::atomic<bool> gate{true};
     std::atomic<bool> fail{false};
-    int operator()(const QString&, const QString& output, const QByteArray& header, std::atomic<int>* cancel,
-                   std::atomic<int>* progress) {
+    int operator()(const QString&, const QString& output, const QByteArray& header, ProcessJob& job) {
         QFile f(output);
         if (header.size() != 256 || !f.open(QIODevice::WriteOnly)) return 0;
         f.write(header);
         for (int block = 1; block <= 4; ++block) {
-            while (!gate.load() && cancel->load() != 1) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (cancel->load() == 1) return 0;
-            *progress = block * 25;
+            while (!gate.load() && !job.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (job.Cancelled()) return 0;
+            job.SetProgress(block * 25);
         }
         if (fail.load()) return 0;
-        *progress = kImportConverted;
+        job.SetProgress(kImportConverted);
         return 1;
     }
 };
@@ -472,8 +471,9 @@ protected:
                 if (opened) opened->push_back(id);
             },
             &connection, CaseRoot());
-        dlg->SetConverter([this](const QString& s, const QString& o, const QByteArray& h, std::atomic<int>* c,
-                                 std::atomic<int>* p) { return importer(s, o, h, c, p); });
+        dlg->SetConverter([this](const QString& s, const QString& o, const QByteArray& h, ProcessJob& job) {
+            return importer(s, o, h, job);
+        });
         return dlg;
     }
     QString Staging() const { return ImportStagingFolder(CaseRoot()); }

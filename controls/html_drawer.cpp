@@ -454,8 +454,7 @@ void CHtmlDrawer::HandleTag(QStringView content) {
         case kTagHr: Rule(attributes); break;
         case kTagString: {
             const Attributes a = ParseAttributes(attributes);
-            const auto id = a.find(QStringLiteral("idres"));
-            const int number = id == a.end() ? 0 : static_cast<int>(ParseNumber(id->second));
+            const int number = static_cast<int>(ParseNumber(a.Value(u"idres")));
             const QString s = number && m_loadString ? m_loadString(number) : QString();
             if (!s.isEmpty()) AddPiece(s);
             break;
@@ -520,20 +519,17 @@ void CHtmlDrawer::OpenStyleTag(int code, const QString& name, const QString& att
         case kTagClass: ApplyStyleClass(name, s); break;
         case kTagSpan: {
             const Attributes a = ParseAttributes(attributes);
-            const auto it = a.find(QStringLiteral("class"));
-            if (it != a.end()) ApplyStyleClass(u'.' + it->second, s);
+            if (const QString* c = a.Find(u"class")) ApplyStyleClass(u'.' + *c, s);
             break;
         }
         case kTagLink: {
             const Attributes a = ParseAttributes(attributes);
-            const auto href = a.find(QStringLiteral("href"));
-            const auto msg = a.find(QStringLiteral("msg"));
-            if (href != a.end()) {
+            if (const QString* href = a.Find(u"href")) {
                 s.linkKind = kLinkHref;
-                s.linkTarget = href->second;
-            } else if (msg != a.end()) {
+                s.linkTarget = *href;
+            } else if (const QString* msg = a.Find(u"msg")) {
                 s.linkKind = kLinkMsg;
-                s.linkTarget = msg->second;
+                s.linkTarget = *msg;
             } else {
                 s.linkKind = kLinkMsg;
                 s.linkTarget.clear();
@@ -592,17 +588,16 @@ unsigned CHtmlDrawer::EffectLetters(const QString& letters) const {
 QImage CHtmlDrawer::LoadImage(const Attributes& a) const {
     // Only the program's own resources and files: a raw handle or a module
     // named in the markup is never used.
-    const auto id = a.find(QStringLiteral("idres"));
-    if (id != a.end()) {
-        const int number = static_cast<int>(ParseNumber(id->second));
+    if (const QString* id = a.Find(u"idres")) {
+        const int number = static_cast<int>(ParseNumber(*id));
         if (number && m_loadResource) {
             const QImage image = m_loadResource(number);
             if (!image.isNull()) return image;
         }
     }
-    const auto file = a.find(QStringLiteral("file"));
-    if (file != a.end() && !file->second.isEmpty()) {
-        QString path = file->second;
+    const QString* file = a.Find(u"file");
+    if (file && !file->isEmpty()) {
+        QString path = *file;
         if (QFileInfo(path).isRelative() && !m_strBaseFolder.isEmpty()) path = QDir(m_strBaseFolder).filePath(path);
         return QImage(path);
     }
@@ -611,16 +606,13 @@ QImage CHtmlDrawer::LoadImage(const Attributes& a) const {
 
 void CHtmlDrawer::Image(int code, const QString& attributes) {
     const Attributes a = ParseAttributes(attributes);
-    auto text = [&](const char* key) {
-        const auto it = a.find(QString::fromLatin1(key));
-        return it == a.end() ? QString() : it->second;
-    };
+    auto text = [&](const char* key) { return a.Value(QString::fromLatin1(key)); };
     auto number = [&](const char* key) { return Length(text(key), 0); };
-    const bool hasSource = a.count(QStringLiteral("idres")) || a.count(QStringLiteral("file"));
-    const bool useKey = a.count(QStringLiteral("mask")) > 0;
+    const bool hasSource = a.Has(u"idres") || a.Has(u"file");
+    const bool useKey = a.Has(u"mask");
     const Color key = Colour(text("mask"), Rgb(255, 0, 255));
     const bool hot = m_defStyle.linkKind != kLinkNone && m_nCurLink == m_nHoverLink;
-    const unsigned flags = EffectLetters(text(hot && a.count(QStringLiteral("hotstyle")) ? "hotstyle" : "style"));
+    const unsigned flags = EffectLetters(text(hot && a.Has(u"hotstyle") ? "hotstyle" : "style"));
     const int index = number("index");
 
     QImage picture;
@@ -702,10 +694,10 @@ std::vector<CHtmlDrawer::RowRange> CHtmlDrawer::TableRows(const QString& text, i
             cell.from = body;
             cell.to = cellEnd;
             const Attributes a = ParseAttributes(cell.attributes);
-            const auto cs = a.find(QStringLiteral("colspan"));
-            const auto rs = a.find(QStringLiteral("rowspan"));
-            cell.colSpan = cs == a.end() ? 1 : qMax(1, static_cast<int>(ParseNumber(cs->second)));
-            cell.rowSpan = rs == a.end() ? 1 : qMax(1, static_cast<int>(ParseNumber(rs->second)));
+            const QString* cs = a.Find(u"colspan");
+            const QString* rs = a.Find(u"rowspan");
+            cell.colSpan = cs ? qMax(1, static_cast<int>(ParseNumber(*cs))) : 1;
+            cell.rowSpan = rs ? qMax(1, static_cast<int>(ParseNumber(*rs))) : 1;
             row.cells.push_back(cell);
             c = cellEnd;
         }
@@ -839,7 +831,7 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
             if (kind == u"idres" && m_loadResource) tile = m_loadResource(static_cast<int>(ParseNumber(ref)));
             else if (kind == u"file") {
                 Attributes a;
-                a[QStringLiteral("file")] = ref;
+                a.Add(QStringLiteral("file"), ref);
                 tile = LoadImage(a);
             }
             m_draw.Tile(p, tr, tile);

@@ -106,7 +106,7 @@ Attributes ParseAttributes(QStringView a) {
                 value = a.mid(vs, i - vs).toString();
             }
         }
-        out[name] = value;
+        out.Add(name, value);
     }
     return out;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace html {
 
@@ -56,8 +58,28 @@ QString Preprocess(const QString& text, const EntityTable& entities);
 // without leading blanks (an "=" right behind the name stays first).
 void SplitTag(QStringView content, QString* name, QString* attributes);
 
-// The name/value pairs of an attribute string; names matched exactly.
-using Attributes = std::map<QString, QString>;
+// The name/value pairs of an attribute string in written order; names
+// matched exactly, the last of a repeated name wins a lookup.
+class Attributes {
+public:
+    using Pair = std::pair<QString, QString>;
+    void Add(const QString& name, const QString& value) { m_pairs.emplace_back(name, value); }
+    bool Has(QStringView name) const { return Find(name) != nullptr; }
+    QString Value(QStringView name) const {
+        const QString* v = Find(name);
+        return v ? *v : QString();
+    }
+    const QString* Find(QStringView name) const {
+        for (auto it = m_pairs.rbegin(); it != m_pairs.rend(); ++it)
+            if (it->first == name) return &it->second;
+        return nullptr;
+    }
+    std::vector<Pair>::const_iterator begin() const { return m_pairs.begin(); }
+    std::vector<Pair>::const_iterator end() const { return m_pairs.end(); }
+
+private:
+    std::vector<Pair> m_pairs;
+};
 Attributes ParseAttributes(QStringView attributes);
 
 // Index of the "<" of the next tag "name" in [from, to), or -1; a "<" that

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "analysis/add_event_command.h"
+#include "analysis/change_event_command.h"
+#include "analysis/delete_event_command.h"
 #include "analysis/edit_history.h"
 #include "analysis/event_codes.h"
 #include "app/error_log.h"
@@ -94,14 +97,60 @@ private:
     qsizetype m_left;
 };
 
+bool BeginsEarlier(const EventRecord& a, const EventRecord& b) { return a.Begin < b.Begin; }
+
 // Keeps the events ordered by begin: after the last one that begins no later.
 int InsertPosition(const std::vector<EventRecord>& events, const EventRecord& e) {
-    auto it = std::upper_bound(events.begin(), events.end(), e,
-                               [](const EventRecord& a, const EventRecord& b) { return a.Begin < b.Begin; });
+    auto it = std::upper_bound(events.begin(), events.end(), e, BeginsEarlier);
     return static_cast<int>(it - events.begin());
 }
 
+void OrderByBegin(std::vector<EventTypeRecord>& types) {
+    for (EventTypeRecord& t : types) std::stable_sort(t.events.begin(), t.events.end(), BeginsEarlier);
+}
+
 }  // namespace
+
+bool EventStoreChange::Touches(int typeId) const {
+    return allTypes || std::find(types.begin(), types.end(), typeId) != types.end();
+}
+
+EventStore::NotificationHold::~NotificationHold() {
+    if (--m_store.m_nHold > 0) return;
+    const bool pending = m_store.m_bPending;
+    EventStoreChange change = std::move(m_store.m_pending);
+    m_store.m_pending = EventStoreChange{};
+    m_store.m_bPending = false;
+    if (pending && m_bSend) m_store.m_observers.Notify(change);
+}
+
+void EventStore::Touched(int typeId) {
+    if (m_nHold > 0) {
+        m_bPending = true;
+        if (!m_pending.Touches(typeId)) m_pending.types.push_back(typeId);
+        return;
+    }
+    if (m_observers.Empty()) return;
+    EventStoreChange change;
+    change.types.push_back(typeId);
+    m_observers.Notify(change);
+}
+
+void EventStore::TouchedAll() {
+    if (m_nHold > 0) {
+        m_bPending = true;
+        m_pending.allTypes = true;
+        m_pending.types.clear();
+        return;
+    }
+    EventStoreChange change;
+    change.allTypes = true;
+    m_observers.Notify(change);
+}
+
+void EventStore::Record(std::unique_ptr<EditCommand> command) {
+    if (m_pHistory) m_pHistory->Record(std::move(command));
+}
 
 int64_t EventStore::GetRecordLengthMs() const {
     return m_pCaseFiles ? static_cast<int64_t>(m_pCaseFiles->GetRecordLength()) * 1000 : 0;
@@ -135,6 +184,7 @@ void EventStore::Clear(int mode) {
             return;
     }
     ForgetHistory();
+    TouchedAll();
 }
 
 QByteArray EventStore::Serialize() const {
@@ -178,15 +228,20 @@ bool EventStore::Deserialize(const QByteArray& bytes, QString* error) {
         if (!r.Events(&t.events, error) || !r.Events(&t.second, error)) return false;
     }
     if (r.Left() != 0) return Reader::Fail(error, "bytes follow the last type record");
+    OrderByBegin(types);
     m_types = std::move(types);
+    ForgetHistory();
+    TouchedAll();
     return true;
 }
 
 int EventStore::Load() { return Load(m_strFilePath); }
 
 int EventStore::Load(const QString& path) {
+    NotificationHold hold(*this);
     ForgetHistory();
     m_types.clear();
+    TouchedAll();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         WriteErrorLog(QStringLiteral("The event file %1 cannot be opened: %2").arg(path, f.errorString()));
@@ -237,6 +292,14 @@ void EventStore::SyncTypes(const MarkSettings& marks) {
         if (!used[i]) synced.push_back(std::move(m_types[i]));
     }
     m_types = std::move(synced);
+    TouchedAll();
+}
+
+void EventStore::SetTypeRecords(std::vector<EventTypeRecord> types) {
+    OrderByBegin(types);
+    m_types = std::move(types);
+    ForgetHistory();
+    TouchedAll();
 }
 
 void EventStore::SyncTypes() {
@@ -307,67 +370,70 @@ void EventStore::GetAnalysisPeriod(std::vector<std::pair<int, int>>& out, int /*
 
 bool EventStore::AddAnalysisEvent(const EventRecord& e) {
     if (e.Begin > e.End) return false;
-    EventTypeRecord* t = Type(e.TypeID);
-    if (t == nullptr) {
+    if (Type(e.TypeID) == nullptr) {
         EventTypeRecord fresh;
         fresh.mark.MarkID = e.TypeID;
         m_types.push_back(std::move(fresh));
-        t = &m_types.back();
     }
-    t->events.push_back(e);
+    return InsertOrdered(e, nullptr);
+}
+
+bool EventStore::InsertOrdered(const EventRecord& e, int* index) {
+    EventTypeRecord* t = Type(e.TypeID);
+    if (t == nullptr) return false;
+    const int at = InsertPosition(t->events, e);
+    t->events.insert(t->events.begin() + at, e);
+    if (index) *index = at;
+    Touched(e.TypeID);
     return true;
 }
 
-const EventRecord* EventStore::At(int typeId, int index) const {
-    const EventTypeRecord* t = FindType(typeId);
-    if (t == nullptr || index < 0 || index >= static_cast<int>(t->events.size())) return nullptr;
-    return &t->events[static_cast<size_t>(index)];
-}
-
-bool EventStore::InsertAt(int typeId, int index, const EventRecord& e) {
-    EventTypeRecord* t = Type(typeId);
-    if (t == nullptr || index < 0 || index > static_cast<int>(t->events.size())) return false;
-    t->events.insert(t->events.begin() + index, e);
+bool EventStore::EraseEqual(const EventRecord& e) {
+    EventTypeRecord* t = Type(e.TypeID);
+    if (t == nullptr) return false;
+    auto it = std::find(t->events.begin(), t->events.end(), e);
+    if (it == t->events.end()) return false;
+    t->events.erase(it);
+    Touched(e.TypeID);
     return true;
 }
 
-bool EventStore::EraseAt(int typeId, int index, EventRecord* erased) {
-    EventTypeRecord* t = Type(typeId);
-    if (t == nullptr || index < 0 || index >= static_cast<int>(t->events.size())) return false;
-    if (erased) *erased = t->events[static_cast<size_t>(index)];
-    t->events.erase(t->events.begin() + index);
-    return true;
-}
-
-bool EventStore::ReplaceAt(int typeId, int index, const EventRecord& e, EventRecord* old) {
-    EventTypeRecord* t = Type(typeId);
-    if (t == nullptr || index < 0 || index >= static_cast<int>(t->events.size())) return false;
-    if (old) *old = t->events[static_cast<size_t>(index)];
-    t->events[static_cast<size_t>(index)] = e;
-    return true;
+bool EventStore::ReplaceEqual(const EventRecord& from, const EventRecord& to, int* index) {
+    if (from.TypeID != to.TypeID) return false;
+    NotificationHold hold(*this);
+    return EraseEqual(from) && InsertOrdered(to, index);
 }
 
 bool EventStore::AddEvent(const EventRecord& e, int* index) {
-    const EventTypeRecord* t = FindType(e.TypeID);
-    if (t == nullptr || e.Begin > e.End) return false;
-    const int at = InsertPosition(t->events, e);
-    InsertAt(e.TypeID, at, e);
-    if (index) *index = at;
-    if (m_pHistory) m_pHistory->Record({EditHistory::Edit::Insert, e.TypeID, at, EventRecord{}, e});
+    if (e.Begin > e.End || !InsertOrdered(e, index)) return false;
+    Record(std::make_unique<AddEventCommand>(e));
     return true;
 }
 
 bool EventStore::DeleteEvent(int typeId, int index) {
-    EventRecord erased;
-    if (!EraseAt(typeId, index, &erased)) return false;
-    if (m_pHistory) m_pHistory->Record({EditHistory::Edit::Erase, typeId, index, erased, EventRecord{}});
+    EventTypeRecord* t = Type(typeId);
+    if (t == nullptr || index < 0 || index >= static_cast<int>(t->events.size())) return false;
+    const EventRecord erased = t->events[static_cast<size_t>(index)];
+    t->events.erase(t->events.begin() + index);
+    Touched(typeId);
+    Record(std::make_unique<DeleteEventCommand>(erased));
     return true;
 }
 
-bool EventStore::ChangeEvent(int typeId, int index, const EventRecord& e) {
+bool EventStore::ChangeEvent(int typeId, int index, const EventRecord& e, int* newIndex) {
     if (e.Begin > e.End || e.TypeID != typeId) return false;
-    EventRecord old;
-    if (!ReplaceAt(typeId, index, e, &old)) return false;
-    if (m_pHistory) m_pHistory->Record({EditHistory::Edit::Replace, typeId, index, old, e});
+    EventTypeRecord* t = Type(typeId);
+    if (t == nullptr || index < 0 || index >= static_cast<int>(t->events.size())) return false;
+    const EventRecord old = t->events[static_cast<size_t>(index)];
+    if (old == e) {  // nothing to change, nothing to undo
+        if (newIndex) *newIndex = index;
+        return true;
+    }
+    {
+        NotificationHold hold(*this);
+        t->events.erase(t->events.begin() + index);
+        InsertOrdered(e, newIndex);
+    }
+    Record(std::make_unique<ChangeEventCommand>(old, e));
     return true;
 }

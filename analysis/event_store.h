@@ -3,20 +3,27 @@
 // The one event store of the open case: one record per event type (the mark's
 // fields and its events), read from and saved to the case's res/all.evt.
 //
-// The user's edits (AddEvent, DeleteEvent, ChangeEvent) are recorded in the
-// linked EditHistory for undo and redo; analyses add through
-// AddAnalysisEvent, which is never recorded. The store takes no lock: the
-// interface thread and the processing worker use it in turn.
+// Events change only through the store's own entry points, and every one of
+// them keeps a type's events ordered by begin. The user's edits (AddEvent,
+// DeleteEvent, ChangeEvent) are recorded in the linked EditHistory for undo
+// and redo; analyses add through AddAnalysisEvent, which is never recorded.
+// Observers are told which types changed. The store takes no lock: the
+// interface thread and the processing worker use it in turn, and observers
+// are called on the thread that made the change.
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "analysis/change_observers.h"
 #include "analysis/event_record.h"
 #include "app/mark_settings.h"
 
 class CCaseFiles;
+class EditCommand;
 class EditHistory;
 
 struct EventTypeRecord {
@@ -25,6 +32,14 @@ struct EventTypeRecord {
     std::vector<EventRecord> second;  // the second list of the stored layout
 
     int TypeID() const { return mark.MarkID; }
+};
+
+// What changed: some types, or the whole store (records added, removed,
+// reread).
+struct EventStoreChange {
+    bool allTypes = false;
+    std::vector<int> types;  // each touched type once
+    bool Touches(int typeId) const;
 };
 
 class EventStore {
@@ -61,7 +76,8 @@ public:
     // not at all. 1 when written.
     int Save() const;
     int Save(const QString& path) const;
-    // The stored layout as bytes, and back (false: damaged, store unchanged).
+    // The stored layout as bytes, and back (false: damaged, store unchanged;
+    // read: the undo history is forgotten).
     QByteArray Serialize() const;
     bool Deserialize(const QByteArray& bytes, QString* error = nullptr);
 
@@ -83,32 +99,61 @@ public:
     // the ExceptionSeg events cut out. Empty segments are left out.
     void GetAnalysisPeriod(std::vector<std::pair<int, int>>& out, int reserved, int recordLengthMs) const;
 
-    std::vector<EventTypeRecord>& GetTypeRecords() { return m_types; }
     const std::vector<EventTypeRecord>& GetTypeRecords() const { return m_types; }
     const EventTypeRecord* FindType(int typeId) const;
+    // Puts these records in place of all (a copy of another store); each
+    // type's events are put in order by begin. The undo history is forgotten.
+    void SetTypeRecords(std::vector<EventTypeRecord> types);
 
-    // Analyses: appended to the type's events (a type record is made when the
-    // store has none), never recorded for undo. false when Begin > End.
+    // Analyses: placed in order by begin after the events that begin no later
+    // (a type record is made when the store has none), never recorded for
+    // undo. false when Begin > End.
     bool AddAnalysisEvent(const EventRecord& e);
 
-    // The user's edits, recorded as one undo group each unless a group is open
-    // in the history. Events keep their order by begin. false (nothing done) for
-    // an unknown type, an index out of range or Begin > End.
+    // The user's edits, recorded as one undo step each unless a group is open
+    // in the history. Events keep their order by begin: index gives the place
+    // the event took. false (nothing done) for an unknown type, an index out of
+    // range, Begin > End or a change of type.
     bool AddEvent(const EventRecord& e, int* index = nullptr);
     bool DeleteEvent(int typeId, int index);
-    bool ChangeEvent(int typeId, int index, const EventRecord& e);
+    bool ChangeEvent(int typeId, int index, const EventRecord& e, int* newIndex = nullptr);
+
+    // Told of every change, with the types it touched.
+    int AddObserver(std::function<void(const EventStoreChange&)> observer) { return m_observers.Add(std::move(observer)); }
+    void RemoveObserver(int id) { m_observers.Remove(id); }
+
+    // While one lives, the observers are told nothing; then once of all the
+    // changes made meanwhile (unless discarded: the changes were taken back).
+    class NotificationHold {
+    public:
+        explicit NotificationHold(EventStore& store) : m_store(store) { ++m_store.m_nHold; }
+        ~NotificationHold();
+        NotificationHold(const NotificationHold&) = delete;
+        NotificationHold& operator=(const NotificationHold&) = delete;
+        void Discard() { m_bSend = false; }
+
+    private:
+        EventStore& m_store;
+        bool m_bSend = true;
+    };
 
 private:
-    friend class EditHistory;
+    friend class EditCommand;
     EventTypeRecord* Type(int typeId);
-    const EventRecord* At(int typeId, int index) const;
-    // Raw edits the history replays.
-    bool InsertAt(int typeId, int index, const EventRecord& e);
-    bool EraseAt(int typeId, int index, EventRecord* erased);
-    bool ReplaceAt(int typeId, int index, const EventRecord& e, EventRecord* old);
+    // The ways in the undo commands take: by value, keeping the order.
+    bool InsertOrdered(const EventRecord& e, int* index);
+    bool EraseEqual(const EventRecord& e);
+    bool ReplaceEqual(const EventRecord& from, const EventRecord& to, int* index);
     void ForgetHistory();
+    void Record(std::unique_ptr<EditCommand> command);
+    void Touched(int typeId);
+    void TouchedAll();
 
     std::vector<EventTypeRecord> m_types;
+    ChangeObservers<const EventStoreChange&> m_observers;
+    EventStoreChange m_pending;
+    bool m_bPending = false;
+    int m_nHold = 0;
     QString m_strFilePath;
     MarkSettings* m_pMarks = nullptr;
     EditHistory* m_pHistory = nullptr;

@@ -20,19 +20,23 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
         wave.insert(name, w);
         waves = std::max(waves, w + 1);
     }
+    AnalysisSlots progress(context.job, static_cast<int>(order.size()));
     QSet<QString> failed;
     std::vector<AnalysisOutcome> all;
     for (int w = 0; w < waves; ++w) {
         struct Job {
+            int slot = -1;
             AnalysisOutcome outcome;
             std::unique_ptr<CaseAnalysis> analysis;
             std::unique_ptr<EventStore> store;
             AnalysisContext context;
         };
         std::vector<Job> jobs;
-        for (const QString& name : order) {
+        for (int index = 0; index < order.size(); ++index) {
+            const QString& name = order[index];
             if (wave.value(name) != w) continue;
             Job job;
+            job.slot = index;
             job.outcome.className = name;
             QString blocker;
             for (const QString& d : registry.Dependencies(name))
@@ -47,16 +51,18 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
                 job.analysis = registry.Create(name);
                 job.store = std::make_unique<EventStore>();
                 // Earlier waves' events are visible to the dependants.
-                if (context.store) job.store->GetTypeRecords() = context.store->GetTypeRecords();
+                if (context.store) job.store->SetTypeRecords(context.store->GetTypeRecords());
                 job.context = context;
                 job.context.store = job.store.get();
+                job.context.slot = index;
             }
             jobs.push_back(std::move(job));
         }
         // Events per type before the wave: each job's store starts with these.
-        QHash<int, size_t> before;
+        QHash<int, std::vector<EventRecord>> before;
         if (context.store)
-            for (const EventTypeRecord& t : context.store->GetTypeRecords()) before[t.TypeID()] += t.events.size();
+            for (const EventTypeRecord& t : context.store->GetTypeRecords())
+                before[t.TypeID()].insert(before[t.TypeID()].end(), t.events.begin(), t.events.end());
         std::vector<std::thread> threads;
         for (Job& job : jobs) {
             if (!job.analysis) continue;
@@ -64,6 +70,7 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
         }
         for (std::thread& t : threads) t.join();
         for (Job& job : jobs) {
+            progress.Complete(job.slot);
             if (job.outcome.skipped) {
                 all.push_back(job.outcome);
                 continue;
@@ -75,12 +82,19 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
             // What an analysis added stays, whether or not it completed, as in
             // the one-after-the-other run.
             if (context.store && job.store) {
-                // Only what the analysis added: the copied records kept their
-                // events first, in the order they had.
-                const std::vector<EventTypeRecord>& mine = job.store->GetTypeRecords();
-                for (const EventTypeRecord& t : mine)
-                    for (size_t k = before.value(t.TypeID(), 0); k < t.events.size(); ++k)
-                        context.store->AddAnalysisEvent(t.events[k]);
+                // Only what the analysis added: the copied events are still
+                // there in their order, with the added ones placed among them.
+                for (const EventTypeRecord& t : job.store->GetTypeRecords()) {
+                    const std::vector<EventRecord> copied = before.value(t.TypeID());
+                    size_t k = 0;
+                    for (const EventRecord& e : t.events) {
+                        if (k < copied.size() && e == copied[k]) {
+                            ++k;
+                        } else {
+                            context.store->AddAnalysisEvent(e);
+                        }
+                    }
+                }
             }
             all.push_back(job.outcome);
         }

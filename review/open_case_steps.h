@@ -1,42 +1,29 @@
 #pragma once
 
-// The open-case road's steps on the shared objects (settings set, case files,
-// event store, undo history), for the shell and the case window.
+// What the shell and the case window ask of the open case (its event store,
+// undo history and channel files, fronted by g_openCaseContext).
 
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
-class QDateTime;
 struct CaseChannel;
 
-// Screen-time index of the settings set's display styles.
-void SetScreenTimeIndex(int index);
-// The case files and the event store take the recording's start and length.
-void SetCaseRecordingTime(const QDateTime& start, long long seconds);
-// Loads the settings set from a configuration file; with reloadTexts the
-// language texts follow the language the windows show.
-bool LoadSettingsFrom(const QString& configPath, bool reloadTexts);
-// Puts the recording's channels into the case configuration and rereads them.
-bool UpdateCaseChannels(const QString& caseConfigPath, const QList<CaseChannel>& channels);
-// Only remembers the recording's channels for the case window.
-void KeepCaseChannels(const QList<CaseChannel>& channels);
 // Event store and undo history.
-void SetEventFile(const QString& path);
-bool LoadEvents();
 void ClearEvents(int mode);
 void ClearUndoHistory();
-void SyncEventTypes();
-// The case files of the flt folder: the list, all present, mapped.
-bool OpenCaseChannelFiles(const QString& fltFolder);
 
 // The channels of the open case's recording, as the open-case road found them.
 QList<CaseChannel> OpenCaseChannels();
 // Event types of the store with their event counts (name, count).
 QList<QPair<QString, int>> EventTypeCounts();
-// Undo and redo of event edits; false when there was nothing to do.
+// Undo and redo of event edits; false when nothing was done. A step that no
+// longer fits the events is dropped and the handler below is called.
 bool UndoEventEdit();
 bool RedoEventEdit();
+// Installed by the shell: tells the user that an undo or redo was refused.
+void SetEditRefusedHandler(std::function<void()> handler);
 // Each opening of a case's channel files gets a new number, so that a case
 // window closing late releases only the files it showed.
 int CaseChannelFilesGeneration();

@@ -2,31 +2,31 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
-#include <cmath>
 
 #include "analysis/case_processor.h"
+#include "analysis/edit_history.h"
 #include "app/app_globals.h"
 #include "app/channel_settings.h"
 #include "app/command_ids.h"
 #include "app/settings_set.h"
+#include "app/ui/child_frame.h"
 #include "app/ui/icons.h"
 #include "app/ui/qel_psg_app.h"
 #include "app/ui/shell_services.h"
 #include "app/utilities.h"
 #include "cases/case_files.h"
 #include "cases/case_record.h"
-#include "cases/edf_file.h"
 #include "cases/ui/case_delete_dlg.h"
 #include "controls/ui/mdi_child_frame.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/ui_service.h"
 #include "print/ui/print_frame.h"
+#include "review/open_case_context.h"
 #include "review/open_case_steps.h"
 
 namespace {
@@ -58,33 +58,7 @@ const TextKey kTips[] = {
 };
 
 const QString kMessage = QStringLiteral("Message");
-
-// Whole seconds from begin to end, with the half-second-in-days addend the
-// recording length has always been rounded with.
-long long RecordingSeconds(const QDateTime& begin, const QDateTime& end) {
-    const double seconds = static_cast<double>(begin.msecsTo(end)) / 1000.0 + 5.787037037037037e-06;
-    return static_cast<long long>(std::trunc(seconds));
-}
-
-// Which configuration a case was opened on.
-enum class CaseConfig { Case, Global, None };
-
-// The per-case configuration: an existing (and, when required, non-empty)
-// file is loaded; otherwise the global one is copied onto it first. When the
-// copy fails the global file is loaded and the user is told.
-CaseConfig LoadCaseConfiguration(const QString& caseConfig, bool mustBeNonEmpty) {
-    const QFileInfo info(caseConfig);
-    const bool usable = info.isFile() && (!mustBeNonEmpty || info.size() > 0);
-    if (usable) return LoadSettingsFrom(caseConfig, true) ? CaseConfig::Case : CaseConfig::None;
-    const QString global = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
-    if (info.isFile()) QFile::remove(caseConfig);
-    if (QFile::copy(global, caseConfig)) {
-        return LoadSettingsFrom(caseConfig, true) ? CaseConfig::Case : CaseConfig::None;
-    }
-    const bool loaded = LoadSettingsFrom(global, false);
-    UiMessage(UiText(kMessage, QStringLiteral("IDS_XMLERROR")));
-    return loaded ? CaseConfig::Global : CaseConfig::None;
-}
+const QString kCaseWindow = QStringLiteral("Case Window");
 
 }  // namespace
 
@@ -114,9 +88,32 @@ CMainFrame::CMainFrame() {
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
     UpdateMinimumSize();
     statusBar();  // the command prompts show here
+    m_nHistoryObserver = g_openCaseContext.History().AddObserver([this]() {
+        // A processing worker may forget the history: the actions change on
+        // the interface thread.
+        if (QThread::currentThread() == thread()) {
+            UpdateEditCommands();
+        } else {
+            QMetaObject::invokeMethod(this, [this]() { UpdateEditCommands(); }, Qt::QueuedConnection);
+        }
+    });
+    SetEditRefusedHandler([]() {
+        UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_EDIT_REFUSED")), platform::MB_ICONWARNING);
+    });
 }
 
-CMainFrame::~CMainFrame() { delete m_pPrintFrame; }
+CMainFrame::~CMainFrame() {
+    g_openCaseContext.History().RemoveObserver(m_nHistoryObserver);
+    SetEditRefusedHandler(nullptr);
+    delete m_pPrintFrame;
+}
+
+void CMainFrame::UpdateEditCommands() {
+    std::erase_if(m_editActions, [](const QPointer<QAction>& a) { return a.isNull(); });
+    const EditHistory& history = g_openCaseContext.History();
+    for (const QPointer<QAction>& a : m_editActions)
+        a->setEnabled(a->data().toInt() == ID_UNDO ? history.CanUndo() : history.CanRedo());
+}
 
 int CMainFrame::OnCreate() {
     m_pPrintFrame = new CPrintFrame;
@@ -166,6 +163,10 @@ QAction* CMainFrame::MakeCommandAction(int id, const QString& text, QObject* par
     QString tip;
     if (GetToolTipText(id, tip)) a->setToolTip(tip.left(79));
     connect(a, &QAction::triggered, this, [this, id]() { OnCommand(id); });
+    if (id == ID_UNDO || id == ID_REDO) {
+        m_editActions.emplace_back(a);
+        UpdateEditCommands();
+    }
     return a;
 }
 
@@ -227,16 +228,18 @@ bool CMainFrame::event(QEvent* e) {
     return QMainWindow::event(e);
 }
 
-bool CMainFrame::RunProgressDialog() {
+bool CMainFrame::RunProgressDialog() { return ProcessOpenCase() != kCaseProcessCancelled; }
+
+int CMainFrame::ProcessOpenCase() {
     CCaseDeleteDlg dlg(this);
     if (platform::Ui().ExecDialog(dlg) == QDialog::Accepted) {
         WarnIfProcessingFailed(dlg.ProcessResult());
-        return true;
+        return dlg.ProcessResult();
     }
     if (dlg.ReopenStartScreen()) {
         if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
     }
-    return false;
+    return kCaseProcessCancelled;
 }
 
 // A processing that stopped on an error leaves the case without (some of) its
@@ -251,108 +254,87 @@ void CMainFrame::RefreshWavePanes() {
 }
 
 long long CMainFrame::OnOpenCase() {
-    CQelPsgApp* app = AfxGetApp();
-    g_strCaseFolder = CaseFolderOf(g_patientInfo.m_nOrderID);
-    SetScreenTimeIndex(-1);
-    const long long seconds = RecordingSeconds(g_patientInfo.m_tRecordStart, g_patientInfo.m_tRecordEnd);
-    if (!g_patientInfo.m_tRecordStart.isValid()) {
-        UiMessage(QStringLiteral(".dt file's record time is invalid."));
-        return 0;
-    }
-    SetCaseRecordingTime(g_patientInfo.m_tRecordStart, seconds);
+    OpenCaseRequest request;
+    request.caseFolder = CaseFolderOf(g_patientInfo.m_nOrderID);
+    request.recordStart = g_patientInfo.m_tRecordStart;
+    request.recordEnd = g_patientInfo.m_tRecordEnd;
+    OpenCaseHooks hooks;
+    hooks.process = [this](const QString&) { return ProcessOpenCase(); };
+    hooks.onGlobalConfiguration = [](const QString&) { UiMessage(UiText(kMessage, QStringLiteral("IDS_XMLERROR"))); };
+    const OpenCaseResult result = g_openCaseContext.Open(request, hooks);
 
-    QString recording;
-    if (!FindFirstMatchingFile(g_strCaseFolder + QStringLiteral("*.dt"), recording)) {
-        UiMessage(QStringLiteral(".dt file is not exist.\r\n%1*.dt").arg(g_strCaseFolder));
-        if (app) app->OpenStartDocument(1);
-        return 0;
-    }
-    CEdfFile edf;
-    if (!edf.Open(recording)) {
-        UiMessage(UiText(kMessage, QStringLiteral("IDS_DATA_READERROR")) + QStringLiteral("\r\n") + recording,
-                  platform::MB_ICONWARNING);
-        return 0;
-    }
-    const EDF_HEAD& head = edf.Header();
-    const int count = head.GetSignalCountText().trimmed().toInt();
-    QStringList labels;
-    for (int i = 0; i < count; ++i) labels << head.GetSignalLabel(i).trimmed();
-    g_strProject = CaseModelWord(labels, GetAppDir() + QStringLiteral("/config/sysconfig.xml"), g_strProject);
-
-    const QString caseConfig = g_strCaseFolder + QStringLiteral("sysconfig.xml");
-    const CaseConfig loaded = LoadCaseConfiguration(caseConfig, true);
-    if (loaded == CaseConfig::None) {
-        UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_NO_CONFIGURATION")) +
-                      QStringLiteral("\r\n") + caseConfig,
-                  platform::MB_ICONWARNING);
-        return 0;
-    }
-
-    // Samples per second = samples per record / record duration; a duration
-    // that is not a positive whole number can't give a rate.
-    bool durationOk = false;
-    const int duration = head.GetRecordDuration().trimmed().toInt(&durationOk);
-    if (!durationOk || duration <= 0) {
-        UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_BAD_RECORD_DURATION")) +
-                      QStringLiteral("\r\n") + recording,
-                  platform::MB_ICONWARNING);
-        return 0;
-    }
-    QList<CaseChannel> channels;
-    for (int i = 0; i < count; ++i) {
-        CaseChannel c;
-        c.ID = i + 1;
-        c.Name = head.GetSignalLabel(i).trimmed();
-        c.Samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
-        channels.append(c);
-    }
-    // On the global configuration (the case copy could not be made) the
-    // channel list stays as loaded: the global file is not rewritten for a case.
-    if (loaded == CaseConfig::Case) {
-        UpdateCaseChannels(caseConfig, channels);
-    } else {
-        KeepCaseChannels(channels);
-    }
-    // The window shows the channels of the model's list, each from the file
-    // of its recorded signal: a listed channel the recording lacks can't open.
-    const std::vector<ChannelInfo> listed = g_pSettingsSet ? g_pSettingsSet->m_ChannelList.m_vecChannels
-                                                           : std::vector<ChannelInfo>();
-    const QStringList unrecorded = ChannelsWithoutLabel(listed, labels);
-    if (listed.empty() || !unrecorded.isEmpty()) {
-        const QString text =
-            listed.empty()
-                ? UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_NO_MODEL_FOR_CHANNELS"))
-                      .arg(QString::number(count), labels.join(QStringLiteral(", ")))
-                : UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_CHANNELS_NOT_RECORDED"))
-                      .arg(g_strProject, unrecorded.join(QStringLiteral(", ")));
-        UiMessage(text + QStringLiteral("\r\n") + recording, platform::MB_ICONWARNING);
-        return 0;
-    }
-
-    const QString events = g_strCaseFolder + QStringLiteral("res/all.evt");
-    SetEventFile(events);
-    if (QFileInfo::exists(events)) {
+    if (result.eventsUnreadable) {
         // The case still opens, but an event list that is empty because the
         // file could not be read must not pass for a night without events.
-        if (!LoadEvents()) {
-            UiMessage(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_EVENTS_UNREADABLE")) +
-                          QStringLiteral("\r\n") + events,
-                      platform::MB_ICONWARNING);
-        }
-    } else {
-        ClearEvents(0);
-        if (!RunProgressDialog()) return 0;
+        UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_EVENTS_UNREADABLE")) + QStringLiteral("\r\n") + result.eventFile,
+                  platform::MB_ICONWARNING);
     }
-
-    if (!OpenCaseChannelFiles(g_strCaseFolder + QStringLiteral("flt"))) return 0;
-    SyncEventTypes();
-    if (app) app->OpenStartDocument(2);
+    if (!result.Opened()) {
+        TellOpenCaseStop(result);
+        return 0;
+    }
+    if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(2);
     RefreshCommandTexts();
     return 0;
 }
 
+// Says why the case did not open, naming the file and the channel, and leaves
+// the start screen to work from.
+void CMainFrame::TellOpenCaseStop(const OpenCaseResult& result) {
+    const QString onLine = QStringLiteral("\r\n") + result.file;
+    switch (result.status) {
+        case OpenCaseStatus::Opened:
+        case OpenCaseStatus::ProcessingStopped: break;
+        case OpenCaseStatus::InvalidRecordTime:
+            // Nothing else changed: whatever was shown stays.
+            UiMessage(QStringLiteral(".dt file's record time is invalid."));
+            return;
+        case OpenCaseStatus::NoRecording:
+            UiMessage(QStringLiteral(".dt file is not exist.\r\n%1").arg(result.file));
+            if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
+            return;
+        case OpenCaseStatus::RecordingUnreadable:
+            UiMessage(UiText(kMessage, QStringLiteral("IDS_DATA_READERROR")) + onLine, platform::MB_ICONWARNING);
+            break;
+        case OpenCaseStatus::NoConfiguration:
+            UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_NO_CONFIGURATION")) + onLine, platform::MB_ICONWARNING);
+            break;
+        case OpenCaseStatus::BadRecordDuration:
+            UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_BAD_RECORD_DURATION")) + onLine, platform::MB_ICONWARNING);
+            break;
+        case OpenCaseStatus::NoModelForChannels:
+            UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_NO_MODEL_FOR_CHANNELS"))
+                              .arg(QString::number(result.signalCount), result.channel) +
+                          onLine,
+                      platform::MB_ICONWARNING);
+            break;
+        case OpenCaseStatus::ChannelsNotRecorded:
+            UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_CHANNELS_NOT_RECORDED")).arg(g_strProject, result.channel) +
+                          onLine,
+                      platform::MB_ICONWARNING);
+            break;
+        case OpenCaseStatus::NoChannels:
+            UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_NO_CASE_CHANNELS")) + onLine, platform::MB_ICONWARNING);
+            break;
+        case OpenCaseStatus::ChannelFileMissing:
+            UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_CHANNEL_FILE_MISSING")).arg(result.channel) + onLine,
+                      platform::MB_ICONWARNING);
+            break;
+        case OpenCaseStatus::ChannelFileUnreadable:
+            UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_CHANNEL_FILE_UNREADABLE")).arg(result.channel) + onLine,
+                      platform::MB_ICONWARNING);
+            break;
+    }
+    // A case window still up would show another case than the one just tried.
+    if (dynamic_cast<CChildFrame*>(GetActiveFrame()) == nullptr) {
+        if (CQelPsgApp* app = AfxGetApp()) app->OpenStartDocument(1);
+    }
+}
+
 long long CMainFrame::OnOpenCaseInWave(long long mode) {
-    LoadCaseConfiguration(g_strCaseFolder + QStringLiteral("sysconfig.xml"), false);
+    if (OpenCaseContext::LoadCaseConfiguration(g_strCaseFolder + QStringLiteral("sysconfig.xml"), false) ==
+        CaseConfigSource::Global)
+        UiMessage(UiText(kMessage, QStringLiteral("IDS_XMLERROR")));
     ClearUndoHistory();
     if (mode == 0) {
         const int answer = UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE9")),

@@ -6,11 +6,14 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QPointer>
+#include <vector>
 
 #include "controls/ui/mdi_frame_host.h"
 
 class CMDIChildFrame;
 class CPrintFrame;
+struct OpenCaseResult;
 class QAction;
 class QMdiArea;
 class QToolBar;
@@ -71,9 +74,17 @@ protected:
 private:
     // The progress dialog over the open case; false when it was cancelled.
     bool RunProgressDialog();
+    // The same, with the processing's kCaseProcess* result (cancelled when the
+    // dialog was cancelled).
+    int ProcessOpenCase();
+    void TellOpenCaseStop(const OpenCaseResult& result);
     void WarnIfProcessingFailed(int result);
     void RefreshWavePanes();
+    // Undo and Redo are enabled only while the history has a step for them.
+    void UpdateEditCommands();
 
+    std::vector<QPointer<QAction>> m_editActions;
+    int m_nHistoryObserver = 0;
     bool m_bLanguagePrompts = true;
     bool m_bFullScreen = true;
     QMdiArea* m_pMdiArea;

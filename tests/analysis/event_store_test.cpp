@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <functional>
 
 #include "analysis/edit_history.h"
 #include "analysis/event_codes.h"
@@ -36,7 +37,42 @@ void Fill(EventStore& store) {
     store.AddAnalysisEvent(Ev(4, 120000, 135000, 1, 95));
     store.AddAnalysisEvent(Ev(5, 200000, 215000, 1, 50));
     store.AddEvent(Ev(4, 300000, 312000));
-    store.GetTypeRecords()[3].second.push_back(Ev(4, 1, 2, 1, 3));
+    std::vector<EventTypeRecord> types = store.GetTypeRecords();
+    types[3].second.push_back(Ev(4, 1, 2, 1, 3));
+    store.SetTypeRecords(std::move(types));
+}
+
+// One type record in the stored layout, with the events in the order given.
+QByteArray OneTypeFile(int type, const std::vector<EventRecord>& events) {
+    QByteArray out;
+    auto put = [&out](int32_t v) {
+        for (int i = 0; i < 4; ++i) out.append(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+    };
+    put(1);
+    put(0);                              // colour
+    for (int i = 0; i < 10; ++i) put(0);  // channel ids
+    put(type);
+    for (int i = 0; i < 3 + 10; ++i) put(0);  // read-only flags, conflicting ids
+    put(0);
+    put(0);  // empty names
+    put(static_cast<int32_t>(events.size()));
+    for (const EventRecord& e : events) {
+        put(e.TypeID);
+        put(e.Flag);
+        put(e.Begin);
+        put(e.End);
+        put(e.Param);
+    }
+    put(0);  // second list
+    return out;
+}
+
+std::vector<int> Begins(const EventStore& store, int type) {
+    std::vector<EventRecord> events;
+    store.GetEventsOfType(events, type);
+    std::vector<int> begins;
+    for (const EventRecord& e : events) begins.push_back(e.Begin);
+    return begins;
 }
 
 class EventStoreTest : public ::testing::Test {
@@ -217,4 +253,79 @@ TEST_F(EventStoreTest, EditsAreCheckedAndKeepOrder) {
     EXPECT_TRUE(store.ChangeEvent(4, 0, Ev(4, 60000, 84000)));
     EXPECT_TRUE(store.AddAnalysisEvent(Ev(40, 1, 2, 1)));  // an analysis' own type gets a record
     EXPECT_EQ(store.GetEventCount(40), 1);
+}
+
+// Every road into the store keeps a type's events ordered by begin, as the
+// case window and the reports walk them.
+TEST_F(EventStoreTest, EveryRoadInKeepsEventsOrderedByBegin) {
+    EventStore store;
+    store.SyncTypes(SampleMarks());
+    for (int begin : {50000, 10000, 30000, 10000}) ASSERT_TRUE(store.AddAnalysisEvent(Ev(4, begin, begin + 5000, 1)));
+    EXPECT_EQ(Begins(store, 4), std::vector<int>({10000, 10000, 30000, 50000}));
+
+    ASSERT_TRUE(store.ChangeEvent(4, 0, Ev(4, 40000, 41000)));  // moved past two others
+    EXPECT_EQ(Begins(store, 4), std::vector<int>({10000, 30000, 40000, 50000}));
+
+    const QString path = dir.file("unordered.evt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(OneTypeFile(4, {Ev(4, 9000, 9100), Ev(4, 2000, 2100), Ev(4, 5000, 5100)}));
+    f.close();
+    ASSERT_EQ(store.Load(path), 1);
+    EXPECT_EQ(Begins(store, 4), std::vector<int>({2000, 5000, 9000}));
+}
+
+TEST_F(EventStoreTest, ObserversAreToldWhichTypesChanged) {
+    EventStore store;
+    EditHistory history;
+    store.SetEditHistory(&history);
+    history.SetEventStore(&store);
+    store.SyncTypes(SampleMarks());
+    std::vector<EventStoreChange> seen;
+    const int id = store.AddObserver([&seen](const EventStoreChange& c) { seen.push_back(c); });
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::vector<int> types;  // empty: the whole store
+    };
+    const std::vector<Step> steps = {
+        {"user adds", [&] { store.AddEvent(Ev(4, 1000, 2000)); }, {4}},
+        {"analysis adds", [&] { store.AddAnalysisEvent(Ev(5, 3000, 4000, 1)); }, {5}},
+        {"user moves", [&] { store.ChangeEvent(4, 0, Ev(4, 5000, 6000)); }, {4}},
+        {"user deletes", [&] { store.DeleteEvent(5, 0); }, {5}},
+        {"undo", [&] { history.Undo(); }, {5}},
+        {"group undone at once",
+         [&] {
+             history.BeginGroup();
+             store.AddEvent(Ev(1, 0, 10));
+             store.AddEvent(Ev(2, 20, 30));
+             history.EndGroup();
+             seen.clear();
+             history.Undo();
+         },
+         {2, 1}},
+        {"clear", [&] { store.Clear(3); }, {}},
+        {"synced", [&] { store.SyncTypes(SampleMarks()); }, {}},
+    };
+    for (const Step& s : steps) {
+        seen.clear();
+        s.run();
+        ASSERT_EQ(seen.size(), 1u) << s.what;
+        EXPECT_EQ(seen[0].allTypes, s.types.empty()) << s.what;
+        EXPECT_EQ(seen[0].types, s.types) << s.what;
+    }
+    // Refused edits and a refused undo change nothing and tell nothing.
+    seen.clear();
+    EXPECT_FALSE(store.AddEvent(Ev(4, 9, 1)));
+    EXPECT_FALSE(store.DeleteEvent(4, 7));
+    store.AddEvent(Ev(4, 100, 200));
+    store.SetEditHistory(nullptr);
+    store.DeleteEvent(4, 0);
+    store.SetEditHistory(&history);
+    seen.clear();
+    EXPECT_EQ(history.Undo(), EditHistory::kStepRefused);
+    EXPECT_TRUE(seen.empty());
+    store.RemoveObserver(id);
+    store.AddEvent(Ev(4, 1, 2));
+    EXPECT_TRUE(seen.empty());
 }

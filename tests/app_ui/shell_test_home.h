@@ -17,6 +17,7 @@
 #include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "platform/ui/scripted_ui.h"
+#include "review/open_case_context.h"
 #include "tests/support/temp_dir.h"
 
 namespace shelltest {
@@ -62,6 +63,7 @@ public:
         g_eventStore.Clear(0);
         g_eventStore.SetFilePath(QString());
         g_editHistory.Clear();
+        g_openCaseContext.Reset();
         CLogoFormView::EnableDeviceDetection(true);
     }
     QString path() const { return m_dir.path(); }

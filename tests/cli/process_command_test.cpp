@@ -62,7 +62,11 @@ TEST(CliProcess, MakesTheCaseFoldersAndReusesChannelFiles) {
     EXPECT_EQ(QFileInfo(folder + "/flt/Flow.flt").size(), 60 * 100 * 2);
     EventStore store;
     ASSERT_EQ(store.Load(folder + "/res/all.evt"), 1);
-    EXPECT_FALSE(store.GetTypeRecords().empty());  // the event types of the settings
+    // Opened as the case window opens it: on the case's own copy of the
+    // global configuration, with the recording's channels.
+    EXPECT_TRUE(QFileInfo(folder + "/sysconfig.xml").size() > 0);
+    EXPECT_TRUE(first.out.contains("channels: Flow 100, SpO2 4, Pulse 4, Pos 4")) << first.out.toStdString();
+    EXPECT_FALSE(first.err.contains("warning")) << first.err.toStdString();
 
     // The second run keeps the complete raw files (same inode, same time).
     const QDateTime before = QFileInfo(folder + "/raw/Flow.raw").lastModified();

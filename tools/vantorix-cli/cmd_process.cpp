@@ -1,14 +1,16 @@
-// vantorix-cli process CASE_FOLDER: runs the case pipeline on a case folder
-// (split, filtering, analyses, res/all.evt) with the progress on stderr.
+// vantorix-cli process CASE_FOLDER: opens the case folder as the case window
+// does (the case's own configuration, the model word, the channel list) and
+// processes it (split, filtering, analyses, res/all.evt) with the progress on
+// stderr, then maps the channel files as the window would.
 
 #include <QDir>
-#include <QFile>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
 
 #include "analysis/case_processor.h"
+#include "analysis/edit_history.h"
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
@@ -16,8 +18,7 @@
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
-#include "cases/edf_file.h"
-#include "platform/fs/file_search.h"
+#include "review/open_case_context.h"
 #include "tools/vantorix-cli/cli.h"
 
 namespace {
@@ -28,50 +29,8 @@ std::atomic<int> g_cancel{0};
 
 void OnInterrupt(int) { g_cancel = 1; }
 
-int RunProcess(const QStringList& args) {
-    QString folder, home, model;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--home") && i + 1 < args.size()) {
-            home = args[++i];
-        } else if (args[i] == QLatin1String("--model") && i + 1 < args.size()) {
-            model = args[++i];
-        } else if (folder.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            folder = args[i];
-        } else {
-            return cli::Usage(kUsage);
-        }
-    }
-    if (folder.isEmpty()) return cli::Usage(kUsage);
-    if (!QDir(folder).exists()) {
-        cli::Err() << "no such folder: " << folder << Qt::endl;
-        return 1;
-    }
-    folder = QDir(folder).absolutePath();
-    if (!home.isEmpty()) qputenv("VANTORIX_HOME", QDir(home).absolutePath().toUtf8());
-
-    // The model word as opening the case sets it: from the recording's signal count.
-    const QStringList recordings = platform::FindMatching(folder + "/*.dt");
-    if (model.isEmpty() && !recordings.isEmpty()) {
-        CEdfFile edf;
-        if (edf.Open(recordings.first())) {
-            QStringList labels;
-            for (int i = 0; i < edf.Header().SignalCount(); ++i) labels << edf.Header().GetSignalLabel(i).trimmed();
-            model = CaseModelWord(labels, GetAppDir() + "/config/sysconfig.xml", QString());
-        }
-    }
-    g_strProject = model;
-    g_strCaseFolder = folder + "/";
-    // The case's own settings when it has them, else the program folder's.
-    QString config = folder + "/sysconfig.xml";
-    if (!QFile::exists(config)) config = GetAppDir() + "/config/sysconfig.xml";
-    LoadLanguageChoice(config);
-    CSettingsSet* settings = SetupSettingsSet(config);
-    LoadEventMarkCodes();
-
-    g_eventStore.SetMarkSettings(&settings->m_MarkSettings);
-    g_eventStore.Clear(0);
-    g_eventStore.SyncTypes();
-
+// The case pipeline on a worker, its step and progress printed as they change.
+int ProcessWithProgress(const QString& folder) {
     SetProcessMessageHandler([](const QString& text) { cli::Err() << "message: " << text << Qt::endl; });
     std::signal(SIGINT, OnInterrupt);
     ResetCaseGlobals();
@@ -97,25 +56,101 @@ int RunProcess(const QStringList& args) {
     report();
     std::signal(SIGINT, SIG_DFL);
     SetProcessMessageHandler(nullptr);
+    return result.load();
+}
 
-    switch (result.load()) {
-        case kCaseProcessDone: {
-            int events = 0;
-            for (const EventTypeRecord& t : g_eventStore.GetTypeRecords()) events += static_cast<int>(t.events.size());
-            cli::Out() << "processed " << folder << " (model " << (model.isEmpty() ? QStringLiteral("none") : model)
-                       << "): " << events << " events in " << g_eventStore.GetFilePath() << Qt::endl;
-            DeleteSettingsSet();
-            return 0;
-        }
-        case kCaseProcessCancelled:
-            cli::Err() << "cancelled" << Qt::endl;
-            DeleteSettingsSet();
-            return 130;
-        default:
-            cli::Err() << "processing failed (see the messages above and the error log)" << Qt::endl;
-            DeleteSettingsSet();
-            return 1;
+// Why the case stopped opening, with the file and the channel.
+QString StopText(const OpenCaseResult& r) {
+    switch (r.status) {
+        case OpenCaseStatus::Opened: return QString();
+        case OpenCaseStatus::InvalidRecordTime: return QStringLiteral("the recording's start time is invalid: ") + r.file;
+        case OpenCaseStatus::NoRecording: return QStringLiteral("no recording: ") + r.file;
+        case OpenCaseStatus::RecordingUnreadable: return QStringLiteral("the recording cannot be read: ") + r.file;
+        case OpenCaseStatus::NoConfiguration: return QStringLiteral("no settings could be loaded: ") + r.file;
+        case OpenCaseStatus::BadRecordDuration:
+            return QStringLiteral("the data-record duration is not a positive number of seconds: ") + r.file;
+        case OpenCaseStatus::ProcessingStopped: return QStringLiteral("cancelled");
+        case OpenCaseStatus::NoModelForChannels:
+            return QStringLiteral("no recorder model has the channels of this recording (%1): ").arg(r.channel) + r.file;
+        case OpenCaseStatus::ChannelsNotRecorded:
+            return QStringLiteral("the model's channel list names channels the recording lacks (%1): ").arg(r.channel) + r.file;
+        case OpenCaseStatus::NoChannels: return QStringLiteral("the settings list no channels: ") + r.file;
+        case OpenCaseStatus::ChannelFileMissing:
+            return QStringLiteral("the channel file of %1 is missing: %2").arg(r.channel, r.file);
+        case OpenCaseStatus::ChannelFileUnreadable:
+            return QStringLiteral("the channel file of %1 cannot be opened: %2").arg(r.channel, r.file);
     }
+    return QString();
+}
+
+int RunProcess(const QStringList& args) {
+    QString folder, home, model;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--home") && i + 1 < args.size()) {
+            home = args[++i];
+        } else if (args[i] == QLatin1String("--model") && i + 1 < args.size()) {
+            model = args[++i];
+        } else if (folder.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            folder = args[i];
+        } else {
+            return cli::Usage(kUsage);
+        }
+    }
+    if (folder.isEmpty()) return cli::Usage(kUsage);
+    if (!QDir(folder).exists()) {
+        cli::Err() << "no such folder: " << folder << Qt::endl;
+        return 1;
+    }
+    folder = QDir(folder).absolutePath() + "/";
+    if (!home.isEmpty()) qputenv("VANTORIX_HOME", QDir(home).absolutePath().toUtf8());
+
+    // As the program starts: the model word of the case (the recording's
+    // signal count may set it on opening), the global settings, the links.
+    g_strProject = model;
+    const QString global = GetAppDir() + "/config/sysconfig.xml";
+    LoadLanguageChoice(global);
+    CSettingsSet* settings = SetupSettingsSet(global);
+    LoadEventMarkCodes();
+    g_editHistory.SetEventStore(&g_eventStore);
+    g_eventStore.SetEditHistory(&g_editHistory);
+    g_eventStore.SetMarkSettings(&settings->m_MarkSettings);
+
+    OpenCaseRequest request;
+    request.caseFolder = folder;
+    request.alwaysProcess = true;
+    request.timesFromRecording = true;
+    OpenCaseHooks hooks;
+    hooks.process = ProcessWithProgress;
+    hooks.onGlobalConfiguration = [](const QString& caseConfig) {
+        cli::Err() << "warning: " << caseConfig << " could not be made; the case is processed on " << GetAppDir()
+                   << "/config/sysconfig.xml" << Qt::endl;
+    };
+    const OpenCaseResult r = g_openCaseContext.Open(request, hooks);
+    int code = 0;
+    if (!r.processed) {
+        cli::Err() << StopText(r) << Qt::endl;
+        code = 1;
+    } else if (r.processResult == kCaseProcessCancelled) {
+        cli::Err() << "cancelled" << Qt::endl;
+        code = 130;
+    } else if (r.processResult != kCaseProcessDone) {
+        cli::Err() << "processing failed (see the messages above and the error log)" << Qt::endl;
+        code = 1;
+    } else {
+        int events = 0;
+        for (const EventTypeRecord& t : g_eventStore.GetTypeRecords()) events += static_cast<int>(t.events.size());
+        cli::Out() << "processed " << QDir::cleanPath(folder) << " (model "
+                   << (g_strProject.isEmpty() ? QStringLiteral("none") : g_strProject) << "): " << events
+                   << " events in " << r.eventFile << Qt::endl;
+        QStringList channels;
+        for (const CaseChannel& c : g_openCaseContext.Channels()) channels << QStringLiteral("%1 %2").arg(c.Name).arg(c.Samples);
+        cli::Out() << "channels: " << channels.join(QStringLiteral(", ")) << Qt::endl;
+        // The processing did its part; the window would still refuse the case.
+        if (!r.Opened()) cli::Err() << "warning: the case window cannot open the case: " << StopText(r) << Qt::endl;
+    }
+    g_openCaseContext.Reset();
+    DeleteSettingsSet();
+    return code;
 }
 
 }  // namespace

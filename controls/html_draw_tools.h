@@ -1,26 +1,19 @@
 #pragma once
 
-// The pixel work of the HTML drawer and its tooltip: effect fills, frames,
-// lines, images with colour effects and a shadow, tiling. A thin set of
-// routines over QPainter, so that the drawer does not wait for the shared
-// draw manager of the controls.
+// How the HTML drawer and its tooltip put the draw manager's pixel work on
+// a painter: images with their effects and soft shadow, and shadow layers
+// that darken whatever lies below when composed.
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
+#include "controls/draw_manager.h"
 #include "controls/html_style.h"
 
 class QPainter;
 
 namespace html {
-
-enum ImageEffect : unsigned {
-    kImageGrey = 0x01,
-    kImageDarken = 0x02,
-    kImageLighten = 0x04,
-    kImageShadow = 0x100,
-    kImageShadowGradient = 0x200,
-};
 
 struct ImageShadow {
     bool gradient = true;
@@ -31,25 +24,15 @@ struct ImageShadow {
     int darkness = 50;  // 0..100
 };
 
-class CHtmlDrawTools {
-public:
-    // -1 and below nothing; 1..6 gradients; 7..15 shaded patterns; any other a
-    // solid fill with the begin colour.
-    void FillEffect(QPainter* p, int effect, const QRect& rect, Color begin, Color middle, Color end,
-                    int granularity, int blendPercent) const;
-    // Left and top edges in the first colour, right and bottom in the second.
-    void DrawFrame(QPainter* p, const QRect& rect, Color topLeft, Color bottomRight, int style,
-                   int width) const;
-    void DrawLine(QPainter* p, int x1, int y1, int x2, int y2, Color colour, int style, int width) const;
-    // The image stretched into the rectangle with the effect bits; pixels of
-    // the key colour are left out when useKey.
-    void DrawImage(QPainter* p, const QRect& target, const QImage& image, bool useKey, Color key,
-                   unsigned effects, const ImageShadow& shadow) const;
-    void Tile(QPainter* p, const QRect& area, const QImage& tile) const;
-    // Darkens what lies under the mask's opaque pixels, offset by (dx, dy).
-    void DrawShadow(QImage* target, const QImage& mask, const QPoint& at, const ImageShadow& shadow) const;
+// The draw manager darkens a picture's pixels through a mask (white keeps,
+// black darkens most); this gives that darkening as black with alpha, of
+// the given size, with the mask placed at `at`.
+QImage ShadowLayer(const QImage& mask, const QSize& size, const QPoint& at, bool gradient, int depthX, int depthY);
 
-    static QImage ApplyImageEffects(const QImage& image, bool useKey, Color key, unsigned effects);
-};
+// The bitmap stretched into the rectangle with the effect flags; pixels of
+// the key colour are left out when useKey; a shadow flag adds the soft
+// shadow at the shadow's offset.
+void DrawImageEffects(CDrawManager& manager, QPainter* p, const QRect& target, const QImage& image, bool useKey,
+                      Color key, unsigned flags, const ImageShadow& shadow);
 
 }  // namespace html

@@ -253,6 +253,7 @@ void CHtmlDrawer::StartLine() {
     m_bLineHolds = false;
     m_nJustifyRoom = m_nJustifyBlanks = 0;
     m_x = m_rect.left;
+    m_xLayout = m_rect.left;
     if (Measuring()) {
         m_hline = LineRecord{};
         return;
@@ -342,8 +343,8 @@ void CHtmlDrawer::AddRun(QString run) {
     run = Transform(run, m_defStyle.textTransform);
     while (!run.isEmpty()) {
         QString piece;
-        if (m_nWrapWidth != 0 && m_pMeasure->TextExtent(run).width() > m_rect.right - m_x) {
-            piece = CutToFit(&run, m_rect.right - m_x);
+        if (m_nWrapWidth != 0 && m_pMeasure->TextExtent(run).width() > m_rect.right - m_xLayout) {
+            piece = CutToFit(&run, m_rect.right - m_xLayout);
             if (piece.isEmpty()) {
                 if (m_bLineHolds) EndLine(true, 1);
                 continue;
@@ -359,6 +360,7 @@ void CHtmlDrawer::AddRun(QString run) {
 
 void CHtmlDrawer::AddPiece(const QString& piece) {
     const QSize ext = m_pMeasure->TextExtent(piece);
+    m_xLayout += ext.width();
     if (Measuring()) {
         m_hline.hAlign = m_defStyle.hAlign;
         m_hline.height = qMax(m_hline.height, m_tm.ascent);
@@ -405,7 +407,7 @@ void CHtmlDrawer::DrawPieceText(const QString& piece, int top, int width) {
 
 void CHtmlDrawer::AddObject(int width, int height, const std::function<void(const QRect&)>& draw) {
     if (width <= 0 || height <= 0) return;
-    if (m_nWrapWidth != 0 && m_bLineHolds && width > m_rect.right - m_x) EndLine(true, 1);
+    if (m_nWrapWidth != 0 && m_bLineHolds && width > m_rect.right - m_xLayout) EndLine(true, 1);
     if (Measuring()) {
         m_hline.height = qMax(m_hline.height, height);
         m_hline.hAlign = m_defStyle.hAlign;
@@ -415,6 +417,7 @@ void CHtmlDrawer::AddObject(int width, int height, const std::function<void(cons
         draw(r);
     }
     m_x += width;
+    m_xLayout += width;
     m_bLineHolds = true;
 }
 
@@ -448,6 +451,7 @@ void CHtmlDrawer::HandleTag(QStringView content) {
             const int tw = qMax(1, m_nTabWidth);
             const int stops = qMax(1, PlainNumber(attributes));
             m_x = m_rect.left + ((m_x - m_rect.left) / tw + stops) * tw;
+            m_xLayout = Measuring() ? m_x : m_rect.left + ((m_xLayout - m_rect.left) / tw + stops) * tw;
             m_bLineHolds = true;
             break;
         }
@@ -564,11 +568,13 @@ void CHtmlDrawer::Rule(const QString& attributes) {
         } else {
             m_x += amount;
         }
+        m_xLayout = m_x;
     } else {
         const int w = percent ? MulDiv(amount, m_rect.Width(), 100) : amount;
         const int mid = m_y + m_hline.height / 2;
-        m_draw.DrawLine(m_pDC->Painter(), m_x, mid, m_x + w, mid, colour, kBorderSolid, thick);
+        CDrawManager::DrawLine(m_pDC->Painter(), m_x, mid, m_x + w, mid, colour, kBorderSolid, thick);
         m_x += w;
+        m_xLayout += percent ? 1 : amount;
     }
     m_bLineHolds = true;
 }
@@ -576,11 +582,11 @@ void CHtmlDrawer::Rule(const QString& attributes) {
 unsigned CHtmlDrawer::EffectLetters(const QString& letters) const {
     unsigned flags = 0;
     for (QChar c : letters) {
-        if (c == u'g') flags |= kImageGrey;
-        else if (c == u'd') flags |= kImageDarken;
-        else if (c == u'l') flags |= kImageLighten;
+        if (c == u'g') flags |= kEffectGrey;
+        else if (c == u'd') flags |= kEffectDarken;
+        else if (c == u'l') flags |= kEffectLighten;
         else if (c == u's' && (m_imageShadow.dx || m_imageShadow.dy))
-            flags |= m_imageShadow.gradient ? kImageShadowGradient : kImageShadow;
+            flags |= m_imageShadow.gradient ? kEffectShadowGradient : kEffectShadow;
     }
     return flags;
 }
@@ -657,14 +663,15 @@ void CHtmlDrawer::Image(int code, const QString& attributes) {
     int w = drawn("width", natural.width());
     int h = drawn("height", natural.height());
     if (w <= 0 || h <= 0) return;
-    const bool shadow = (flags & (kImageShadow | kImageShadowGradient)) != 0;
+    const bool shadow = (flags & (kEffectShadow | kEffectShadowGradient)) != 0;
     const int ow = w, oh = h;
     if (shadow) {
         w += m_imageShadow.dx;
         h += m_imageShadow.dy;
     }
     AddObject(w, h, [&](const QRect& r) {
-        m_draw.DrawImage(m_pDC->Painter(), QRect(r.topLeft(), QSize(ow, oh)), picture, useKey, key, flags, m_imageShadow);
+        DrawImageEffects(m_draw, m_pDC->Painter(), QRect(r.topLeft(), QSize(ow, oh)), picture, useKey, key, flags,
+                         m_imageShadow);
     });
 }
 
@@ -834,9 +841,9 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
                 a.Add(QStringLiteral("file"), ref);
                 tile = LoadImage(a);
             }
-            m_draw.Tile(p, tr, tile);
+            if (!tile.isNull()) CDrawManager::TileBlt(p, tr.left(), tr.top(), tr.width(), tr.height(), tile, 0, 0, tile.width(), tile.height());
         }
-        if (border > 0) m_draw.DrawFrame(p, tr, table.borderLight, table.borderDark, table.borderStyle, border);
+        if (border > 0) CDrawManager::DrawFrame(p, tr, table.borderLight, table.borderDark, table.borderStyle, border);
     }
     const int inset = dbl ? 3 : border;
     const int innerLeft = tableBox.left + inset;
@@ -887,7 +894,7 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
                 QPainter* p = m_pDC->Painter();
                 if (cell.bkEffect >= 0)
                     m_draw.FillEffect(p, cell.bkEffect, cellRect, cell.bkColor, cell.bkMidColor, cell.bkEndColor, 5, 0);
-                m_draw.DrawFrame(p, cellRect, cell.borderLight, cell.borderDark, cell.borderStyle, cell.borderWidth);
+                CDrawManager::DrawFrame(p, cellRect, cell.borderLight, cell.borderDark, cell.borderStyle, cell.borderWidth);
                 Box content{left + pad, top + pad, left + width - pad, top + height - pad};
                 if (cell.vAlign == kVAlignMiddle) content.top += (content.bottom - content.top - cr.contentHeight) / 2;
                 else if (cell.vAlign == kVAlignBottom) content.top = content.bottom - cr.contentHeight;

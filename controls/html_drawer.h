@@ -65,8 +65,7 @@ public:
 
     void SetStyleSheet(const QString& text);
     void LoadDefaultStyleSheet();
-    html::CHtmlDrawTools& GetDrawManager() { return m_draw; }
-    const html::CHtmlDrawTools& GetDrawManager() const { return m_draw; }
+    CDrawManager& GetDrawManager() { return m_draw; }
 
     void SetWrapWidth(int width) { m_nWrapWidth = width; }
     void SetTabWidth(int width) { m_nTabWidth = width; }
@@ -144,7 +143,7 @@ private:
     intptr_t m_nNotifyParam = 0;
 
     html::HtmlStyle m_defStyle;
-    html::CHtmlDrawTools m_draw;
+    CDrawManager m_draw;
     QList<QImage> m_imageList;
     QSize m_imageListSize;
     QCursor m_hCursor;
@@ -174,6 +173,9 @@ private:
     // Flow state of the fragment being laid out.
     int m_x = 0;
     int m_y = 0;
+    // x as measuring counts it (no alignment shift, justification or
+    // percentage widths), so that drawing cuts lines where measuring did.
+    int m_xLayout = 0;
     bool m_bLineHolds = false;
     int m_nFragmentWidth = 0;
     int m_nJustifyRoom = 0;

@@ -1,5 +1,7 @@
 #include "controls/html_values.h"
 
+#include "controls/sys_colors.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
@@ -127,38 +129,27 @@ Color FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 }  // namespace
 
 Color SysColor(int index) {
-    const QPalette pal = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                             ? QGuiApplication::palette()
-                             : QPalette(QColor(0xF0, 0xF0, 0xF0));
+    // The controls' own mapping where it has the index, the palette's
+    // nearest role for the others.
     using R = QPalette::ColorRole;
-    auto role = [&](R r) { return FromQColor(pal.color(QPalette::Active, r)); };
+    const auto role = [](R r) { return FromQColor(QGuiApplication::palette().color(QPalette::Active, r)); };
     switch (index) {
         case 0: return role(R::Button);
         case 1: return role(R::Dark);
         case 2: return role(R::Highlight);
         case 3: return role(R::Mid);
         case 4: return role(R::Window);
-        case 5: return role(R::Base);
         case 6: return role(R::Shadow);
         case 7: return role(R::WindowText);
-        case 8: return role(R::Text);
         case 9: return role(R::HighlightedText);
-        case 10: return role(R::Window);
+        case 10:
         case 11: return role(R::Window);
         case 12: return role(R::Dark);
-        case 13: return role(R::Highlight);
-        case 14: return role(R::HighlightedText);
-        case 15: return role(R::Button);
-        case 16: return role(R::Mid);
-        case 17: return FromQColor(pal.color(QPalette::Disabled, R::Text));
-        case 18: return role(R::ButtonText);
-        case 19: return FromQColor(pal.color(QPalette::Disabled, R::WindowText));
-        case 20: return role(R::Light);
-        case 21: return role(R::Shadow);
+        case 19: return FromQColor(QGuiApplication::palette().color(QPalette::Disabled, R::WindowText));
         case 22: return role(R::Midlight);
         case 23: return role(R::ToolTipText);
         case 24: return role(R::ToolTipBase);
-        default: return Rgb(0, 0, 0);
+        default: return FromQColor(::SysColor(index));
     }
 }
 

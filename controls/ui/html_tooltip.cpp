@@ -430,23 +430,8 @@ void CHtmlToolTip::Repaint(int transparency) {
 
 void CHtmlToolTip::PaintTip(QPainter* p, int t, bool shadow) const {
     if (m_bmpBack.isNull()) return;
-    if (shadow) {
-        // Shade of the shadow, lighter as the tip fades.
-        int shade = MulDiv(255, 100 - m_shadow.darkness, 100);
-        shade += (255 - shade) * t / 100;
-        QImage mask(m_bmpBack.size(), QImage::Format_ARGB32);
-        mask.fill(Qt::transparent);
-        {
-            QPainter mp(&mask);
-            mp.fillPath(m_outline, QColor(0, 0, 0));
-        }
-        QImage dark(m_szWindow, QImage::Format_ARGB32);
-        dark.fill(Qt::transparent);
-        ImageShadow s = m_shadow;
-        s.darkness = 100 - shade * 100 / 255;
-        m_drawer.GetDrawManager().DrawShadow(&dark, mask, QPoint(m_shadow.dx, m_shadow.dy), s);
-        p->drawImage(0, 0, dark);
-    }
+    if (shadow) p->drawImage(0, 0, ShadowLayer(ShadowMask(t), m_szWindow, QPoint(m_shadow.dx, m_shadow.dy),
+                                               m_shadow.gradient, m_shadow.depthX, m_shadow.depthY));
     QImage tip(m_bmpBack.size(), QImage::Format_ARGB32_Premultiplied);
     tip.fill(Qt::transparent);
     {
@@ -480,9 +465,26 @@ void CHtmlToolTip::paintEvent(QPaintEvent*) {
     PaintTip(&p, m_bTranslucent ? t : 0, m_bTranslucent && (m_shadow.dx || m_shadow.dy));
 }
 
+QImage CHtmlToolTip::ShadowMask(int t) const {
+    // Grey where the outline is, lighter as the tip fades; white elsewhere.
+    int shade = MulDiv(255, 100 - m_shadow.darkness, 100);
+    shade += (255 - shade) * t / 100;
+    QImage mask(m_bmpBack.size(), QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    QPainter mp(&mask);
+    mp.fillPath(m_outline, QColor(shade, shade, shade));
+    return mask;
+}
+
 QImage CHtmlToolTip::RenderOver(const QImage& background) const {
-    QImage out = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // What lay under the tip, darkened through the mask, then the tip over it.
+    QImage out = background.convertToFormat(QImage::Format_ARGB32);
+    if (m_shadow.dx || m_shadow.dy) {
+        const QImage mask = ShadowMask(m_nTransparency);
+        CDrawManager::DrawShadow(&out, m_shadow.dx, m_shadow.dy, mask.width(), mask.height(), mask, m_shadow.gradient,
+                                 m_shadow.depthX, m_shadow.depthY);
+    }
     QPainter p(&out);
-    PaintTip(&p, m_nTransparency, m_shadow.dx || m_shadow.dy);
+    PaintTip(&p, m_nTransparency, false);
     return out;
 }

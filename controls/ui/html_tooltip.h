@@ -144,6 +144,7 @@ private:
     void FinishFadeOut();
     void Repaint(int transparency);
     void PaintTip(QPainter* p, int transparency, bool shadow) const;
+    QImage ShadowMask(int transparency) const;
     QRect ScreenBounds() const;
 
     mutable CHtmlDrawer m_drawer;  // painting draws the measured text

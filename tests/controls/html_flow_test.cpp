@@ -147,3 +147,18 @@ TEST(HtmlFlow, WrapsAtBreakCharactersWhenAWrapWidthIsSet) {
     EXPECT_EQ(d->Lines()[2].width, 80);  // cut character by character
     EXPECT_EQ(d->Lines()[3].wrapped, 0);
 }
+
+TEST(HtmlFlow, DrawingCutsWrappedLinesWhereMeasuringDid) {
+    // A centred rule and justified text: drawing shifts and spreads them, yet
+    // keeps the measured lines.
+    auto d = FakeDrawer();
+    d->SetWrapWidth(80);
+    MeasureText(*d, QStringLiteral("ab<hr size=1>cd\n<justify><a href=x>aa bb cc dd ee ff</a></justify>"));
+    const std::vector<LineRecord> measured = d->Lines();
+    ASSERT_EQ(measured.size(), 3u);
+    htmltest::DrawText(*d, QRect(0, 0, 80, 200));
+    ASSERT_EQ(d->LinkAreas().size(), 2u);
+    EXPECT_EQ(d->LinkAreas()[0].top, measured[0].height);
+    EXPECT_EQ(d->LinkAreas()[0].right, 80);  // the wrapped line is spread to the full width
+    EXPECT_EQ(d->LinkAreas()[1].top, measured[0].height + measured[1].height);
+}

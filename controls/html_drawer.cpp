@@ -12,7 +12,6 @@ namespace {
 
 enum ElementKind { kTableElement, kRowElement, kCellElement };
 
-QColor Q(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 bool IsBreakChar(QChar c) {
     static const QString kBreaks = QStringLiteral(" -.,!:;)}]?");
@@ -193,11 +192,7 @@ QSize CHtmlDrawer::LayoutBlock(const QString& text, int from, int to, const Box&
 // --- flowing text -----------------------------------------------------------
 
 QSize CHtmlDrawer::LayoutFlow(const QString& fragment, const Box& box) {
-    const HtmlStyle saved = m_defStyle;
-    const size_t depth = m_arrStack.size();
-    m_defStyle.name = QStringLiteral("body");
-    m_arrStack.push_back(m_defStyle);
-    ApplyStyleClass(QStringLiteral("body"), m_defStyle);
+    const SavedStyle saved = PushStyle(QStringLiteral("body"));
     SelectStyleFont();
 
     const Box outer = m_rect;
@@ -243,8 +238,7 @@ QSize CHtmlDrawer::LayoutFlow(const QString& fragment, const Box& box) {
 
     const QSize size(m_nFragmentWidth, m_y - box.top);
     m_rect = outer;
-    m_defStyle = saved;
-    m_arrStack.resize(depth);
+    RestoreStyle(saved);
     SelectStyleFont();
     return size;
 }
@@ -388,7 +382,7 @@ void CHtmlDrawer::DrawPieceText(const QString& piece, int top, int width) {
         QString word = words[w];
         if (w + 1 < words.size()) word += u' ';
         const int ww = words.size() == 1 ? width : m_pMeasure->TextExtent(word).width();
-        if (m_defStyle.bkMode == kOpaque) p->fillRect(QRect(x, top, ww, m_tm.height), Q(m_defStyle.bkColor));
+        if (m_defStyle.bkMode == kOpaque) p->fillRect(QRect(x, top, ww, m_tm.height), ColorFromRef(m_defStyle.bkColor));
         p->drawText(QPoint(x, top + m_tm.ascent), word);
         x += ww;
         if (w + 1 < words.size() && m_nJustifyBlanks > 0) {
@@ -400,7 +394,7 @@ void CHtmlDrawer::DrawPieceText(const QString& piece, int top, int width) {
     }
     if (m_defStyle.overline) {
         const int thick = m_defStyle.weight >= 700 ? 2 : 1;
-        p->fillRect(QRect(start, top, x - start, thick), Q(m_defStyle.textColor));
+        p->fillRect(QRect(start, top, x - start, thick), ColorFromRef(m_defStyle.textColor));
     }
     m_x = x;
 }
@@ -616,7 +610,7 @@ void CHtmlDrawer::Image(int code, const QString& attributes) {
     auto number = [&](const char* key) { return Length(text(key), 0); };
     const bool hasSource = a.Has(u"idres") || a.Has(u"file");
     const bool useKey = a.Has(u"mask");
-    const Color key = Colour(text("mask"), Rgb(255, 0, 255));
+    const Color key = Colour(text("mask"), RGB(255, 0, 255));
     const bool hot = m_defStyle.linkKind != kLinkNone && m_nCurLink == m_nHoverLink;
     const unsigned flags = EffectLetters(text(hot && a.Has(u"hotstyle") ? "hotstyle" : "style"));
     const int index = number("index");
@@ -772,9 +766,6 @@ void CHtmlDrawer::ReadElementAttributes(HtmlStyle& s, const QString& attributes,
 QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Box& box) {
     const int index = ++m_nTableCounter;
     ++m_nTableDepth;
-    const HtmlStyle saved = m_defStyle;
-    const size_t depth = m_arrStack.size();
-
     int body;
     const QString attributes = TagAttributesAt(text, start, end, &body);
     int inner = end;
@@ -784,9 +775,7 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
             break;
         }
     }
-    m_defStyle.name = QStringLiteral("table");
-    m_arrStack.push_back(m_defStyle);
-    ApplyStyleClass(QStringLiteral("table"), m_defStyle);
+    const SavedStyle saved = PushStyle(QStringLiteral("table"));
     ReadElementAttributes(m_defStyle, attributes, kTableElement);
     const HtmlStyle table = m_defStyle;
     const int spacing = table.padding;
@@ -851,19 +840,11 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
 
     for (int r = 0; r < nRows; ++r) {
         const RowRange& row = rows[static_cast<size_t>(r)];
-        const HtmlStyle rowSaved = m_defStyle;
-        const size_t rowDepth = m_arrStack.size();
-        m_defStyle.name = QStringLiteral("tr");
-        m_arrStack.push_back(m_defStyle);
-        ApplyStyleClass(QStringLiteral("tr"), m_defStyle);
+        const SavedStyle rowSaved = PushStyle(QStringLiteral("tr"));
         ReadElementAttributes(m_defStyle, row.attributes, kRowElement);
         for (const Placement& c : row.cells) {
             if (c.row < 0) continue;
-            const HtmlStyle cellSaved = m_defStyle;
-            const size_t cellDepth = m_arrStack.size();
-            m_defStyle.name = QStringLiteral("td");
-            m_arrStack.push_back(m_defStyle);
-            ApplyStyleClass(QStringLiteral("td"), m_defStyle);
+            const SavedStyle cellSaved = PushStyle(QStringLiteral("td"));
             ReadElementAttributes(m_defStyle, c.attributes, kCellElement);
             const HtmlStyle cell = m_defStyle;
             const int pad = cell.margin + cell.borderWidth;
@@ -900,31 +881,30 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
                 else if (cell.vAlign == kVAlignBottom) content.top = content.bottom - cr.contentHeight;
                 LayoutBlock(text, c.from, c.to, content);
             }
-            m_defStyle = cellSaved;
-            m_arrStack.resize(cellDepth);
+            RestoreStyle(cellSaved);
         }
-        m_defStyle = rowSaved;
-        m_arrStack.resize(rowDepth);
+        RestoreStyle(rowSaved);
     }
 
     if (Measuring()) {
-        for (int s = 1; s <= columns; ++s)
-            for (int r = 0; r < nRows; ++r)
-                for (int c = 0; c < columns; ++c) {
-                    const CellRecord& cr = rec.Cell(r, c);
-                    if (cr.colSpan != s) continue;
-                    for (int k = 0; k < s; ++k) rec.columnFixed[static_cast<size_t>(c + k)] |= cr.fixedWidth;
-                    if (s == 1) rec.columnWidths[static_cast<size_t>(c)] = qMax(rec.columnWidths[static_cast<size_t>(c)], cr.outerWidth);
-                    else ShareSpanExcess(rec.columnWidths, c, s, cr.outerWidth, true);
-                }
-        for (int s = 1; s <= nRows; ++s)
-            for (int r = 0; r < nRows; ++r)
-                for (int c = 0; c < columns; ++c) {
-                    const CellRecord& cr = rec.Cell(r, c);
-                    if (cr.rowSpan != s) continue;
-                    if (s == 1) rec.rowHeights[static_cast<size_t>(r)] = qMax(rec.rowHeights[static_cast<size_t>(r)], cr.outerHeight);
-                    else ShareSpanExcess(rec.rowHeights, r, s, cr.outerHeight, false);
-                }
+        // Spans of 1 first, then wider ones share what they still lack.
+        const auto share = [&](int count, bool columnsWay) {
+            std::vector<int>& sizes = columnsWay ? rec.columnWidths : rec.rowHeights;
+            for (int s = 1; s <= count; ++s)
+                for (int r = 0; r < nRows; ++r)
+                    for (int c = 0; c < columns; ++c) {
+                        const CellRecord& cr = rec.Cell(r, c);
+                        if ((columnsWay ? cr.colSpan : cr.rowSpan) != s) continue;
+                        const int at = columnsWay ? c : r;
+                        const int outer = columnsWay ? cr.outerWidth : cr.outerHeight;
+                        if (columnsWay)
+                            for (int k = 0; k < s; ++k) rec.columnFixed[static_cast<size_t>(c + k)] |= cr.fixedWidth;
+                        if (s == 1) sizes[static_cast<size_t>(at)] = qMax(sizes[static_cast<size_t>(at)], outer);
+                        else ShareSpanExcess(sizes, at, s, outer, columnsWay);
+                    }
+        };
+        share(columns, true);
+        share(nRows, false);
         int w = (columns + 1) * spacing + qMax(0, columns - 1);
         for (int v : rec.columnWidths) w += v;
         int h = (nRows + 1) * spacing + qMax(0, nRows - 1);
@@ -935,14 +915,27 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
         m_arrTables[static_cast<size_t>(index)] = rec;
     }
 
-    m_defStyle = saved;
-    m_arrStack.resize(depth);
+    RestoreStyle(saved);
     SelectStyleFont();
     --m_nTableDepth;
     return QSize(Measuring() ? rec.width : tableBox.Width(), rec.height);
 }
 
 // --- styles and values ------------------------------------------------------
+
+CHtmlDrawer::SavedStyle CHtmlDrawer::PushStyle(const QString& name) {
+    SavedStyle saved{m_defStyle, m_arrStack.size()};
+    m_defStyle.name = name;
+    m_arrStack.push_back(m_defStyle);
+    ApplyStyleClass(name, m_defStyle);
+    return saved;
+}
+
+void CHtmlDrawer::RestoreStyle(const SavedStyle& saved) {
+    // Back to the saved style and stack, whatever the markup left open.
+    m_defStyle = saved.style;
+    m_arrStack.resize(saved.depth);
+}
 
 void CHtmlDrawer::SelectStyleFont() {
     m_font = FontOfStyle(m_defStyle);
@@ -951,9 +944,9 @@ void CHtmlDrawer::SelectStyleFont() {
     if (Measuring() || !m_pDC || !m_pDC->Painter()) return;
     QPainter* p = m_pDC->Painter();
     p->setFont(ToQFont(m_font));
-    p->setPen(Q(m_defStyle.textColor));
+    p->setPen(ColorFromRef(m_defStyle.textColor));
     p->setBackgroundMode(m_defStyle.bkMode == kOpaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    p->setBackground(Q(m_defStyle.bkColor));
+    p->setBackground(ColorFromRef(m_defStyle.bkColor));
 }
 
 void CHtmlDrawer::ApplyStyleClass(const QString& name, HtmlStyle& style) {

@@ -122,6 +122,13 @@ private:
     QString CutToFit(QString* run, int room);
     void DrawPieceText(const QString& piece, int top, int width);
 
+    struct SavedStyle {
+        html::HtmlStyle style;
+        size_t depth;
+    };
+    // Saves the style, pushes it under the name and applies that class.
+    SavedStyle PushStyle(const QString& name);
+    void RestoreStyle(const SavedStyle& saved);
     void SelectStyleFont();
     void ApplyStyleClass(const QString& name, html::HtmlStyle& style);
     html::LengthContext Lengths();

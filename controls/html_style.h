@@ -7,16 +7,11 @@
 #include <QString>
 #include <cstdint>
 
+#include "controls/colorref.h"
+
 namespace html {
 
-using Color = uint32_t;
-
-constexpr Color Rgb(int r, int g, int b) {
-    return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-constexpr int Red(Color c) { return static_cast<int>(c & 0xFF); }
-constexpr int Green(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int Blue(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
+using Color = COLORREF;
 
 enum BkMode : int { kTransparent = 1, kOpaque = 2 };
 enum HAlign : int { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2, kAlignJustify = 3 };
@@ -33,12 +28,12 @@ struct HtmlStyle {
     int strikeout = 0;
     int overline = 0;
     QString fontFamily = QStringLiteral("Verdana");
-    Color textColor = Rgb(0, 0, 0);
-    Color bkColor = Rgb(255, 255, 255);
-    Color borderLight = Rgb(0, 0, 0);
-    Color borderDark = Rgb(0, 0, 0);
-    Color bkMidColor = Rgb(255, 255, 255);
-    Color bkEndColor = Rgb(255, 255, 255);
+    Color textColor = RGB(0, 0, 0);
+    Color bkColor = RGB(255, 255, 255);
+    Color borderLight = RGB(0, 0, 0);
+    Color borderDark = RGB(0, 0, 0);
+    Color bkMidColor = RGB(255, 255, 255);
+    Color bkEndColor = RGB(255, 255, 255);
     int bkMode = kTransparent;
     int bkEffect = -1;
     QString bkImage;

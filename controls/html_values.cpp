@@ -124,7 +124,6 @@ const SysName kSysColors[] = {
     {"windowtext", 8},
 };
 
-Color FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 
 }  // namespace
 
@@ -132,7 +131,7 @@ Color SysColor(int index) {
     // The controls' own mapping where it has the index, the palette's
     // nearest role for the others.
     using R = QPalette::ColorRole;
-    const auto role = [](R r) { return FromQColor(QGuiApplication::palette().color(QPalette::Active, r)); };
+    const auto role = [](R r) { return RefFromColor(QGuiApplication::palette().color(QPalette::Active, r)); };
     switch (index) {
         case 0: return role(R::Button);
         case 1: return role(R::Dark);
@@ -145,17 +144,17 @@ Color SysColor(int index) {
         case 10:
         case 11: return role(R::Window);
         case 12: return role(R::Dark);
-        case 19: return FromQColor(QGuiApplication::palette().color(QPalette::Disabled, R::WindowText));
+        case 19: return RefFromColor(QGuiApplication::palette().color(QPalette::Disabled, R::WindowText));
         case 22: return role(R::Midlight);
         case 23: return role(R::ToolTipText);
         case 24: return role(R::ToolTipBase);
-        default: return FromQColor(::SysColor(index));
+        default: return RefFromColor(::SysColor(index));
     }
 }
 
 ColorNames MakeColorNames() {
     ColorNames names;
-    for (const char* n : kWebColors) names[QString::fromLatin1(n)] = FromQColor(QColor(QLatin1String(n)));
+    for (const char* n : kWebColors) names[QString::fromLatin1(n)] = RefFromColor(QColor(QLatin1String(n)));
     for (const SysName& s : kSysColors) names[QString::fromLatin1(s.name)] = SysColor(s.index);
     return names;
 }
@@ -167,7 +166,7 @@ Color ParseColor(QStringView text, Color current, const ColorNames& names) {
         bool ok = false;
         const unsigned v = text.mid(1).toUInt(&ok, 16);
         if (!ok) return current;
-        return Rgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
     if (text[0].isDigit()) return ParseNumber(text);
     const auto it = names.find(text.toString());

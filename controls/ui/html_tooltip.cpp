@@ -15,7 +15,6 @@ using namespace html_tip;
 
 namespace {
 
-QColor Q(Color c) { return QColor(Red(c), Green(c), Blue(c)); }
 
 // Where the window system composes translucent windows.
 bool CompositorPresent() {
@@ -62,7 +61,7 @@ void CHtmlToolTip::DestroyTip() {
 }
 
 void CHtmlToolTip::ApplyValueTipSettings() {
-    SetColorBk(Rgb(0xFF, 0xFF, 0xFF), 0xFFF7F0, 0xD0C0C0);
+    SetColorBk(RGB(0xFF, 0xFF, 0xFF), 0xFFF7F0, 0xD0C0C0);
     SetBorder(0xC0C0D0, 1, 1);
     SetTransparency(20);
     SetEffectBk(11, 5);
@@ -443,7 +442,7 @@ void CHtmlToolTip::PaintTip(QPainter* p, int t, bool shadow) const {
         m_drawer.Draw(&dc, m_rcContent);
         tp.setClipping(false);
         if (m_bBorder) {
-            tp.setPen(QPen(Q(m_borderColour), qMax(m_nBorderWidth, m_nBorderHeight)));
+            tp.setPen(QPen(ColorFromRef(m_borderColour), qMax(m_nBorderWidth, m_nBorderHeight)));
             tp.setBrush(Qt::NoBrush);
             tp.drawPath(m_outline);
         }
@@ -460,7 +459,7 @@ void CHtmlToolTip::paintEvent(QPaintEvent*) {
     m_nPaintOverride = -1;
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), m_bTranslucent ? QColor(Qt::transparent) : Q(m_toolCur.colorBegin));
+    p.fillRect(rect(), m_bTranslucent ? QColor(Qt::transparent) : ColorFromRef(m_toolCur.colorBegin));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     PaintTip(&p, m_bTranslucent ? t : 0, m_bTranslucent && (m_shadow.dx || m_shadow.dy));
 }

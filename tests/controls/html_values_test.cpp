@@ -33,17 +33,17 @@ TEST(HtmlLengths, UnitsPercentagesAndTheSizeTable) {
 TEST(HtmlColours, HexNumbersAndNames) {
     const ColorNames names = MakeColorNames();
     EXPECT_EQ(names.size(), 168u);
-    const Color keep = Rgb(1, 2, 3);
-    EXPECT_EQ(ParseColor(u"#ff9900", keep, names), Rgb(255, 153, 0));
+    const Color keep = RGB(1, 2, 3);
+    EXPECT_EQ(ParseColor(u"#ff9900", keep, names), RGB(255, 153, 0));
     EXPECT_EQ(ParseColor(u"#f90", keep, names), keep);
-    EXPECT_EQ(ParseColor(u"255", keep, names), Rgb(255, 0, 0));
-    EXPECT_EQ(ParseColor(u"0xff0000", keep, names), Rgb(0, 0, 255));
-    EXPECT_EQ(ParseColor(u"red", keep, names), Rgb(255, 0, 0));
+    EXPECT_EQ(ParseColor(u"255", keep, names), RGB(255, 0, 0));
+    EXPECT_EQ(ParseColor(u"0xff0000", keep, names), RGB(0, 0, 255));
+    EXPECT_EQ(ParseColor(u"red", keep, names), RGB(255, 0, 0));
     EXPECT_EQ(ParseColor(u"Red", keep, names), keep);
     EXPECT_EQ(ParseColor(u"", keep, names), keep);
-    EXPECT_EQ(ParseColor(u"lightgrey", keep, names), Rgb(211, 211, 211));
+    EXPECT_EQ(ParseColor(u"lightgrey", keep, names), RGB(211, 211, 211));
     EXPECT_EQ(ParseColor(u"lightgray", keep, names), keep);
-    EXPECT_EQ(ParseColor(u"darkslategray", keep, names), Rgb(47, 79, 79));
+    EXPECT_EQ(ParseColor(u"darkslategray", keep, names), RGB(47, 79, 79));
     EXPECT_EQ(ParseColor(u"infotext", keep, names), SysColor(kColorInfoText));
 }
 
@@ -60,11 +60,11 @@ TEST(HtmlDeclarations, ValuesEndAtBlanksUnlessQuoted) {
                                      "background-color:#102030; margin:-4px; border-style:dotted"),
                       t, names, kContext);
     EXPECT_EQ(t.weight, 700);
-    EXPECT_EQ(t.textColor, Rgb(255, 0, 0));  // declarations are lower-cased first
+    EXPECT_EQ(t.textColor, RGB(255, 0, 0));  // declarations are lower-cased first
     EXPECT_EQ(t.underline, 1);
     EXPECT_EQ(t.overline, 1);
     EXPECT_EQ(t.bkMode, kOpaque);
-    EXPECT_EQ(t.bkColor, Rgb(0x10, 0x20, 0x30));
+    EXPECT_EQ(t.bkColor, RGB(0x10, 0x20, 0x30));
     EXPECT_EQ(t.margin, 4);
     EXPECT_EQ(t.borderStyle, kBorderDotted);
     EXPECT_EQ(t.borderWidth, 1);
@@ -91,5 +91,5 @@ TEST(HtmlStyleSheet, SelectorListsAreNotSplitAndLaterRulesReplace) {
     ApplyDeclarations(defaults[QStringLiteral("pre")], pre, MakeColorNames(), kContext);
     EXPECT_EQ(pre.fontFamily, QStringLiteral("courier"));
     EXPECT_EQ(pre.fontSize, 12);
-    EXPECT_EQ(pre.bkColor, Rgb(0xfb, 0xed, 0xbb));
+    EXPECT_EQ(pre.bkColor, RGB(0xfb, 0xed, 0xbb));
 }

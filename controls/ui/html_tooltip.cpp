@@ -31,7 +31,7 @@ CHtmlToolTip::CHtmlToolTip() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindo
     setMouseTracking(true);
     const Color bk = SysColor(kColorInfoBk);
     m_defTool.colorBegin = m_defTool.colorMid = m_defTool.colorEnd = bk;
-    m_borderColour = SysColor(kColorInfoText);
+    m_borderBrush = QBrush(ColorFromRef(SysColor(kColorInfoText)));
     SetSizePreset(true);
     m_cursorPos = [] { return QCursor::pos(); };
 }
@@ -117,8 +117,13 @@ void CHtmlToolTip::SetDelayTime(int kind, int ms) {
 }
 
 void CHtmlToolTip::SetBorder(Color colour, int width, int height) {
-    m_bBorder = width && height;
-    m_borderColour = colour;
+    SetBorder(QBrush(ColorFromRef(colour)), width, height);
+}
+
+void CHtmlToolTip::SetBorder(const QBrush& brush, int width, int height) {
+    m_borderBrush = QBrush();
+    if (!width || !height || brush.style() == Qt::NoBrush) return;
+    m_borderBrush = brush;
     m_nBorderWidth = width;
     m_nBorderHeight = height;
 }
@@ -300,6 +305,7 @@ void CHtmlToolTip::ShowAt(const QString& text, const QPoint& pt) {
 }
 
 void CHtmlToolTip::mouseMoveEvent(QMouseEvent* event) {
+    RelayEvent(event, this);
     const QPoint client = event->position().toPoint() - m_rcContent.topLeft();
     if (m_drawer.TrackCursor(client)) setCursor(m_drawer.HandCursor());
     else setCursor(Qt::ArrowCursor);
@@ -441,8 +447,8 @@ void CHtmlToolTip::PaintTip(QPainter* p, int t, bool shadow) const {
         platform::CDC dc(&tp);
         m_drawer.Draw(&dc, m_rcContent);
         tp.setClipping(false);
-        if (m_bBorder) {
-            tp.setPen(QPen(ColorFromRef(m_borderColour), qMax(m_nBorderWidth, m_nBorderHeight)));
+        if (m_borderBrush.style() != Qt::NoBrush && m_nBorderWidth && m_nBorderHeight) {
+            tp.setPen(QPen(m_borderBrush, qMax(m_nBorderWidth, m_nBorderHeight)));
             tp.setBrush(Qt::NoBrush);
             tp.drawPath(m_outline);
         }

@@ -20,6 +20,7 @@
 // one; without one the tip is drawn opaque and without a shadow (the pixels
 // of other windows are never read).
 
+#include <QBrush>
 #include <QImage>
 #include <QPainterPath>
 #include <QPoint>
@@ -104,6 +105,8 @@ public:
     void SetBehaviour(unsigned flags) { m_defTool.behaviour = flags; }
     void SetDelayTime(int kind, int milliseconds);
     void SetBorder(html::Color colour, int width, int height);
+    // Taken only when width, height and brush are all set; else no border.
+    void SetBorder(const QBrush& brush, int width, int height);
     void SetTransparency(int transparency);
     void SetShadow(int dx, int dy, int darkness, bool gradient, int depthX, int depthY);
     CHtmlDrawer& Drawer() { return m_drawer; }
@@ -118,6 +121,11 @@ public:
     bool UsesCompositor() const { return m_bTranslucent; }
     // Runs one tick of a timer (the timers call it).
     void OnTimer(int id);
+    // Shows the tool after the initial delay (useDelay) or at once; while the
+    // tip still fades out, the show waits for the end of the fade.
+    // mode 0 follows the pointer, 1 and 2 use the last position.
+    void ScheduleShow(const HtmlToolInfo& tool, bool useDelay, int mode);
+    bool IsShowPending() const { return m_bPending; }
     // Where the pointer is; the screen bounds (tests replace both).
     void SetCursorSource(std::function<QPoint()> source) { m_cursorPos = std::move(source); }
     void SetScreenBounds(const QRect& bounds) { m_rcScreen = bounds; }
@@ -134,7 +142,6 @@ protected:
 private:
     void StartTimer(int id, int ms);
     void KillTimer(int id);
-    void ScheduleShow(const HtmlToolInfo& tool, bool useDelay, int mode);
     void ShowNow();
     bool Show(const QPoint& anchor);
     void StartHiding();
@@ -163,8 +170,7 @@ private:
     QImage m_bmpBack;       // the body painted with the effect
     QPainterPath m_outline;
     QRegion m_rgnWindow;
-    html::Color m_borderColour;
-    bool m_bBorder = true;
+    QBrush m_borderBrush;
     int m_nBorderWidth = 1;
     int m_nBorderHeight = 1;
     html::ImageShadow m_shadow{true, 6, 6, 7, 7, 50};

@@ -208,3 +208,25 @@ TEST_F(HtmlTip, RendersTextBodyAnchorAndShadowOverTheBackground) {
             if (qGray(shot.pixel(x, y)) < 60) ++dark;
     EXPECT_GT(dark, 20);  // the text
 }
+
+TEST_F(HtmlTip, AShowAskedForWhileFadingOutWaitsForTheFade) {
+    tip.SetDelayTime(CHtmlToolTip::kDelayFadeOut, 25);
+    ShowAtInside();
+    tip.OnTimer(CHtmlToolTip::kTimerShow);
+    tip.OnTimer(CHtmlToolTip::kTimerHide);
+    ASSERT_EQ(tip.GetState(), CHtmlToolTip::kFadingOut);
+    HtmlToolInfo next;
+    next.mask = HtmlToolInfo::kTransparency;
+    next.transparency = 40;
+    tip.ScheduleShow(next, true, 1);
+    EXPECT_TRUE(tip.IsShowPending());
+    EXPECT_EQ(tip.GetState(), CHtmlToolTip::kFadingOut);
+    while (tip.IsTimerActive(CHtmlToolTip::kTimerFadeOut)) tip.OnTimer(CHtmlToolTip::kTimerFadeOut);
+    EXPECT_EQ(tip.GetState(), CHtmlToolTip::kHidden);
+    EXPECT_FALSE(tip.IsShowPending());
+    EXPECT_EQ(tip.TimerInterval(CHtmlToolTip::kTimerShow), 500);  // the delayed show starts now
+    cursor = QPoint(0, 0);  // mode 1 uses the last position, not the pointer
+    tip.OnTimer(CHtmlToolTip::kTimerShow);
+    EXPECT_EQ(tip.GetState(), CHtmlToolTip::kShown);
+    EXPECT_EQ(tip.Transparency(), 40);
+}

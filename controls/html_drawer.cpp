@@ -12,6 +12,9 @@ namespace {
 
 enum ElementKind { kTableElement, kRowElement, kCellElement };
 
+// Spans and columns beyond this are markup faults; the grid stays small.
+constexpr int kMaxGrid = 1000;
+
 
 bool IsBreakChar(QChar c) {
     static const QString kBreaks = QStringLiteral(" -.,!:;)}]?");
@@ -697,8 +700,8 @@ std::vector<CHtmlDrawer::RowRange> CHtmlDrawer::TableRows(const QString& text, i
             const Attributes a = ParseAttributes(cell.attributes);
             const QString* cs = a.Find(u"colspan");
             const QString* rs = a.Find(u"rowspan");
-            cell.colSpan = cs ? qMax(1, static_cast<int>(ParseNumber(*cs))) : 1;
-            cell.rowSpan = rs ? qMax(1, static_cast<int>(ParseNumber(*rs))) : 1;
+            cell.colSpan = cs ? qBound(1, static_cast<int>(ParseNumber(*cs)), kMaxGrid) : 1;
+            cell.rowSpan = rs ? qBound(1, static_cast<int>(ParseNumber(*rs)), kMaxGrid) : 1;
             row.cells.push_back(cell);
             c = cellEnd;
         }
@@ -712,6 +715,7 @@ std::vector<CHtmlDrawer::RowRange> CHtmlDrawer::TableRows(const QString& text, i
         for (const Placement& c : r.cells) sum += c.colSpan;
         cols = qMax(cols, sum);
     }
+    cols = qMin(cols, kMaxGrid);
     const int nRows = static_cast<int>(rows.size());
     std::vector<char> taken(static_cast<size_t>(nRows * cols), 0);
     for (int r = 0; r < nRows; ++r) {

@@ -114,3 +114,13 @@ TEST(HtmlTable, NestedTablesAndTextAroundThem) {
     EXPECT_EQ(s.height(), 16 + outer.height + 16 + 1);
     EXPECT_EQ(s.width(), 48 + 1);  // "bottom" is the widest piece
 }
+
+TEST(HtmlTable, HugeSpansAreClippedToTheGrid) {
+    auto d = FakeDrawer();
+    const QSize s = MeasureText(*d, QStringLiteral("<table><tr><td colspan=5000 rowspan=99999>a</td>"
+                                                   "<td>b</td></tr><tr><td>c</td></tr></table>"));
+    ASSERT_EQ(d->Tables().size(), 1u);
+    EXPECT_EQ(d->Tables()[0].columns, 1000);
+    EXPECT_EQ(d->Tables()[0].Cell(0, 0).rowSpan, 2);
+    EXPECT_GT(s.width(), 0);
+}

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -34,6 +35,58 @@ QByteArray ToUtf8(const QByteArray& raw, bool* bom) {
     return raw;
 }
 
+// Deepest element nesting of the text, counted in one pass without parsing;
+// stops counting once past the limit. Comments, CDATA, declarations and
+// quoted attribute values are skipped so their '<' and '>' do not count.
+int NestingDepth(const QByteArray& text, int limit) {
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    int depth = 0, deepest = 0;
+    auto skipTo = [&](const char* q, const char* mark) {
+        const size_t n = std::strlen(mark);
+        while (q < end && (static_cast<size_t>(end - q) < n || std::memcmp(q, mark, n) != 0)) ++q;
+        return q < end ? q + n : end;
+    };
+    while (p < end) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        const size_t rest = static_cast<size_t>(end - p);
+        if (rest >= 4 && std::memcmp(p, "<!--", 4) == 0) {
+            p = skipTo(p + 4, "-->");
+        } else if (rest >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
+            p = skipTo(p + 9, "]]>");
+        } else if (rest >= 2 && (p[1] == '?' || p[1] == '!')) {
+            p = skipTo(p + 2, ">");
+        } else if (rest >= 2 && p[1] == '/') {
+            if (depth > 0) --depth;
+            p = skipTo(p + 2, ">");
+        } else {
+            ++p;
+            char quote = 0;
+            char last = 0;
+            while (p < end) {
+                const char c = *p++;
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                    last = c;
+                }
+            }
+            if (last != '/') {
+                deepest = std::max(deepest, ++depth);
+                if (deepest > limit) return deepest;
+            }
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 bool XmlFile::Load(const QString& path, bool quiet) {
@@ -47,7 +100,20 @@ bool XmlFile::Load(const QString& path, bool quiet) {
         if (!quiet) ReportProblem(QStringLiteral("XML file missing or unreadable: ") + m_error);
         return false;
     }
-    const QByteArray utf8 = ToUtf8(file.readAll(), &m_bom);
+    // Refused before parsing: the parser's time grows with the square of the depth.
+    if (file.size() > kMaxFileBytes) {
+        m_error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileBytes);
+        if (!quiet) ReportProblem(QStringLiteral("XML file refused: ") + m_error);
+        return false;
+    }
+    const QByteArray utf8 = ToUtf8(file.read(kMaxFileBytes + 1), &m_bom);
+    if (utf8.size() > kMaxFileBytes || NestingDepth(utf8, kMaxDepth) > kMaxDepth) {
+        m_error = utf8.size() > kMaxFileBytes
+                      ? QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileBytes)
+                      : QStringLiteral("%1 nests elements deeper than %2 levels").arg(path).arg(kMaxDepth);
+        if (!quiet) ReportProblem(QStringLiteral("XML file refused: ") + m_error);
+        return false;
+    }
     // A file in the 8-bit code page is read byte by byte: read as UTF-8, a
     // lead byte would take the closing quote of its value for a trail byte.
     m_doc.Parse(utf8.constData(), nullptr,
@@ -168,6 +234,40 @@ bool GetDouble(const TiXmlElement* e, const char* name, double* out) {
 bool GetFirstAttributeInt(const TiXmlElement* e, int* out) {
     if (e == nullptr || e->FirstAttribute() == nullptr) return false;
     return ParseInt(e->FirstAttribute()->Value(), out);
+}
+
+namespace {
+
+// The number of "prefix<digits>", or -1.
+int NameNumber(const char* name, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    if (name == nullptr || std::strncmp(name, prefix, n) != 0 || name[n] == 0) return -1;
+    int value = 0;
+    for (const char* p = name + n; *p != 0; ++p) {
+        if (*p < '0' || *p > '9' || value > kMaxListCount) return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+int HighestNumberedChild(const TiXmlElement* e, const char* prefix) {
+    int highest = -1;
+    for (const TiXmlElement* c = e ? e->FirstChildElement() : nullptr; c != nullptr; c = c->NextSiblingElement())
+        highest = std::max(highest, NameNumber(c->Value(), prefix));
+    return highest;
+}
+
+int HighestNumberedAttribute(const TiXmlElement* e, const char* prefix) {
+    int highest = -1;
+    for (const TiXmlAttribute* a = e ? e->FirstAttribute() : nullptr; a != nullptr; a = a->Next())
+        highest = std::max(highest, NameNumber(a->Name(), prefix));
+    return highest;
+}
+
+int BoundedCount(int count, int highestPresent) {
+    return std::clamp(count, 0, std::clamp(highestPresent, 0, kMaxListCount));
 }
 
 QStringList MissingAttributes(const TiXmlElement* e, std::initializer_list<const char*> names) {

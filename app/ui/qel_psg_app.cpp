@@ -97,6 +97,7 @@ bool CQelPsgApp::InitInstance() {
     const QString iniPath = GetAppDir() + QStringLiteral("/SysSetting.ini");
     int freeLogin = 0;
     {
+        IniProfileFile::CreateIfMissing(iniPath);
         IniProfileFile ini(iniPath);
         freeLogin = ini.GetInt(QStringLiteral("Globalset"), QStringLiteral("freeLogin"), 0);
     }

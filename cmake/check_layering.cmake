@@ -19,7 +19,8 @@ endif()
 set(chain platform app cases analysis review results print)
 set(shared_libs Mutrel Parlow Folvane Pourvin Marbish Glimbert Sheltra)
 # Headers of globals-free readers the shared libraries may use.
-set(shared_readers app/ini_profile_file.h)
+# The TX41 report record is a plain data layout shared with the spreadsheet library.
+set(shared_readers app/ini_profile_file.h results/report_info_tx41.h)
 
 # The library a file belongs to ("" for files outside every library).
 function(_unit path out)

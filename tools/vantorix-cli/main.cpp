@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "cases/case_record.h"
@@ -38,7 +40,12 @@ int Usage(const char* usage) {
 }  // namespace cli
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The gallery draws widgets, which need the widget application (offscreen
+    // unless a platform is asked for); every other command runs on the core one.
+    const bool widgets = argc > 1 && qstrcmp(argv[1], "gallery") == 0;
+    if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(widgets ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *application;
     InstallErrorLogCaseIdentity();
     QStringList args = app.arguments();
     args.removeFirst();

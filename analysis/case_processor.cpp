@@ -178,12 +178,11 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
     // Two processings of one case would write the same channel and result files.
     platform::FolderLock lock;
-    if (!lock.TryLock(folder)) {
-        ShowProcessMessage(QDir(folder).exists()
+    if (!lock.TryLock(folder))
+        return FailedShown(QDir(folder).exists() ? CaseProcessStep::Busy : CaseProcessStep::FindRecording,
+                           QDir(folder).exists()
                                ? QStringLiteral("Another processing of the case %1 is running; try again when it has finished.").arg(folder)
                                : QStringLiteral("The case folder %1 does not exist.").arg(folder));
-        return kCaseProcessFailed;
-    }
     const QStringList recordings = platform::FindMatching(folder + "/*.dt");
     if (recordings.isEmpty())
         return FailedShown(CaseProcessStep::FindRecording, QStringLiteral(".dt file is not exist.\r\n%1/*.dt").arg(folder));

@@ -16,6 +16,8 @@
 #include "cases/db_recordset.h"
 #include "cases/edf_file.h"
 #include "cases/import_run.h"
+#include "cases/orphan_case_folders.h"
+#include "platform/fs/folder_lock.h"
 #include "platform/text/code_page.h"
 #include "tests/cases/db_test_home.h"
 #include "tools/fixtures/fixtures.h"
@@ -288,8 +290,7 @@ TEST(ImportHeader, PatientBlockLayout) {
 // running; never a mix, never a leftover.
 TEST_F(ImportRunTest, TwoImportsAtOnceNeverMixTheirCases) {
     auto converterFor = [](const QByteArray& content) {
-        return [content](const QString&, const QString& output, const QByteArray&, std::atomic<int>*,
-                         std::atomic<int>* progress) {
+        return [content](const QString&, const QString& output, const QByteArray&, ProcessJob& job) {
             QFile f(output);
             if (!f.open(QIODevice::WriteOnly)) return 0;
             for (char c : content) {
@@ -297,7 +298,7 @@ TEST_F(ImportRunTest, TwoImportsAtOnceNeverMixTheirCases) {
                 f.flush();
                 QThread::usleep(200);  // long enough for the runs to overlap
             }
-            *progress = kImportConverted;
+            job.SetProgress(kImportConverted);
             return 1;
         };
     };
@@ -360,4 +361,44 @@ TEST_F(ImportRunTest, ASourceInsideTheStagingFolderIsRefusedAndKept) {
         EXPECT_TRUE(QFile::exists(card.fileName()));
     }
     EXPECT_EQ(Rows(), 0);
+}
+
+// Folders a killed run left without a row: found at start, the empty ones
+// removed, those with a recording offered; cases with rows and foreign
+// folders stay, and nothing is looked at while an import runs.
+TEST_F(ImportRunTest, LeftoverCaseFoldersWithoutRowsAreFound) {
+    CImportRun run;
+    run.SetConverter(FakeConvert);
+    ASSERT_EQ(run.Run(Input()), 0);
+    const QString root = db.caseRoot();
+    const QString kept = root + QStringLiteral("/%1").arg(run.NewCaseId());
+    for (const char* name : {"90", "91", "mine", "007", "tempdata"}) ASSERT_TRUE(QDir().mkpath(root + "/" + name + "/raw"));
+    QFile dt(root + "/91/GET_WAVE.dt");
+    ASSERT_TRUE(dt.open(QIODevice::WriteOnly));
+    dt.write("recording");
+    dt.close();
+    vtest::TempDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), root + "/92"));
+
+    {
+        platform::FolderLock busy;  // an import in progress
+        ASSERT_TRUE(busy.TryLock(root));
+        const OrphanCaseFolders during = SweepOrphanCaseFolders(db.connection, root);
+        EXPECT_TRUE(during.skipped);
+        EXPECT_TRUE(QFileInfo::exists(root + "/90"));
+    }
+    const OrphanCaseFolders found = SweepOrphanCaseFolders(db.connection, root);
+    EXPECT_FALSE(found.skipped);
+    EXPECT_EQ(found.removed, QStringList{root + "/90"});
+    EXPECT_EQ(found.withRecording, QStringList{root + "/91"});
+    for (const char* stays : {"91", "mine", "007", "92"}) EXPECT_TRUE(QFileInfo::exists(root + "/" + stays)) << stays;
+    EXPECT_FALSE(QFileInfo::exists(root + "/tempdata"));
+    EXPECT_TRUE(QFileInfo::exists(kept + "/GET_WAVE.dt"));
+
+    // Only row-less numbered folders of the root go, whatever the list holds.
+    const QStringList left = RemoveOrphanCaseFolders(db.connection, root, {root + "/91", kept, root + "/mine", outside.path()});
+    EXPECT_EQ(left, (QStringList{kept, root + "/mine", outside.path()}));
+    EXPECT_FALSE(QFileInfo::exists(root + "/91"));
+    EXPECT_TRUE(QFileInfo::exists(kept + "/GET_WAVE.dt"));
+    EXPECT_EQ(Rows(), 1);
 }

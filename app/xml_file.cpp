@@ -10,6 +10,7 @@
 
 #include "app/error_log.h"
 #include "platform/text/code_page.h"
+#include "platform/text/xml_depth.h"
 
 namespace {
 
@@ -35,58 +36,6 @@ QByteArray ToUtf8(const QByteArray& raw, bool* bom) {
     return raw;
 }
 
-// Deepest element nesting of the text, counted in one pass without parsing;
-// stops counting once past the limit. Comments, CDATA, declarations and
-// quoted attribute values are skipped so their '<' and '>' do not count.
-int NestingDepth(const QByteArray& text, int limit) {
-    const char* p = text.constData();
-    const char* end = p + text.size();
-    int depth = 0, deepest = 0;
-    auto skipTo = [&](const char* q, const char* mark) {
-        const size_t n = std::strlen(mark);
-        while (q < end && (static_cast<size_t>(end - q) < n || std::memcmp(q, mark, n) != 0)) ++q;
-        return q < end ? q + n : end;
-    };
-    while (p < end) {
-        if (*p != '<') {
-            ++p;
-            continue;
-        }
-        const size_t rest = static_cast<size_t>(end - p);
-        if (rest >= 4 && std::memcmp(p, "<!--", 4) == 0) {
-            p = skipTo(p + 4, "-->");
-        } else if (rest >= 9 && std::memcmp(p, "<![CDATA[", 9) == 0) {
-            p = skipTo(p + 9, "]]>");
-        } else if (rest >= 2 && (p[1] == '?' || p[1] == '!')) {
-            p = skipTo(p + 2, ">");
-        } else if (rest >= 2 && p[1] == '/') {
-            if (depth > 0) --depth;
-            p = skipTo(p + 2, ">");
-        } else {
-            ++p;
-            char quote = 0;
-            char last = 0;
-            while (p < end) {
-                const char c = *p++;
-                if (quote != 0) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-                    last = c;
-                }
-            }
-            if (last != '/') {
-                deepest = std::max(deepest, ++depth);
-                if (deepest > limit) return deepest;
-            }
-        }
-    }
-    return deepest;
-}
-
 }  // namespace
 
 bool XmlFile::Load(const QString& path, bool quiet) {
@@ -107,7 +56,7 @@ bool XmlFile::Load(const QString& path, bool quiet) {
         return false;
     }
     const QByteArray utf8 = ToUtf8(file.read(kMaxFileBytes + 1), &m_bom);
-    if (utf8.size() > kMaxFileBytes || NestingDepth(utf8, kMaxDepth) > kMaxDepth) {
+    if (utf8.size() > kMaxFileBytes || platform::XmlNestingDepth(utf8, kMaxDepth) > kMaxDepth) {
         m_error = utf8.size() > kMaxFileBytes
                       ? QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileBytes)
                       : QStringLiteral("%1 nests elements deeper than %2 levels").arg(path).arg(kMaxDepth);

@@ -230,3 +230,14 @@ TEST_F(HtmlTip, AShowAskedForWhileFadingOutWaitsForTheFade) {
     EXPECT_EQ(tip.GetState(), CHtmlToolTip::kShown);
     EXPECT_EQ(tip.Transparency(), 40);
 }
+
+TEST_F(HtmlTip, AnOwnersRectangleIsTakenToTheScreen) {
+    QWidget owner;
+    owner.setGeometry(250, 260, 200, 100);
+    owner.show();
+    const QRect inOwner(10, 20, 60, 20);
+    const QPoint pointer = owner.mapToGlobal(QPoint(15, 25));
+    tip.ShowTip(&owner, QStringLiteral("v"), inOwner, pointer);
+    EXPECT_EQ(tip.m_rcHot, QRect(owner.mapToGlobal(inOwner.topLeft()), inOwner.size()));
+    EXPECT_EQ(tip.TimerInterval(CHtmlToolTip::kTimerShow), 500);
+}

@@ -207,6 +207,12 @@ TEST_F(HtmlTip, RendersTextBodyAnchorAndShadowOverTheBackground) {
         for (int x = 0; x < shot.width(); ++x)
             if (qGray(shot.pixel(x, y)) < 60) ++dark;
     EXPECT_GT(dark, 20);  // the text
+
+    // The window paints the same body (the compositor puts it over the desktop).
+    const QImage window = tip.grab().toImage();
+    ASSERT_EQ(window.size(), tip.size());
+    EXPECT_GT(qAlpha(window.pixel(inBody)), 150);  // 20 % transparent
+    EXPECT_EQ(qAlpha(window.pixel(window.width() - 1, 0)), 0);
 }
 
 TEST_F(HtmlTip, AShowAskedForWhileFadingOutWaitsForTheFade) {

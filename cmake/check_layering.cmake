@@ -75,6 +75,11 @@ set(allowed_program ${everything} app_ui)
 foreach(s ${shared_libs})
   set(allowed_${s} platform ${shared_libs})
 endforeach()
+# The program links the spreadsheet library directly; the report results
+# (and everything above them) call it.
+foreach(f results results_ui print print_ui)
+  list(APPEND allowed_${f} Sheltra)
+endforeach()
 
 set(files "")
 foreach(top ${chain} controls ${shared_libs})

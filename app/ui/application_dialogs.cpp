@@ -1,5 +1,8 @@
 #include "app/ui/application_dialogs.h"
 
+#include "app/app_globals.h"
+#include "app/ui/global_set_dlg.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
 #include "cases/recorder_serial_link.h"
 #include "cases/ui/calibration_dlg.h"
@@ -10,6 +13,13 @@
 
 void RegisterApplicationDialogs(CQelPsgApp& app) {
     CQelPsgApp::Dialogs& d = app.GetDialogs();
+    d.globalSettings = [&app](const QString& title) {
+        CGlobalSetDlg dlg(g_strConfigPath, app.GetMainFrame());
+        dlg.SetCaption(title);
+        platform::Ui().ExecDialog(dlg);
+        // A cancel after a partly failed OK still leaves saved pages to reload.
+        return dlg.Saved();
+    };
     // The wake byte goes out on a worker: the interface never waits on the line.
     d.wakeRecorder = []() { return RunRecorderWork([](const std::atomic<int>&) { return SendRecorderCommandCC(); }); };
     d.initRecorder = []() {

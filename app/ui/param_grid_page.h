@@ -5,9 +5,11 @@
 // with a message naming the field; it is never clipped.
 
 #include <QString>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
+#include "app/settings_field.h"
 #include "app/ui/config_property_page.h"
 
 class QLabel;
@@ -52,17 +54,19 @@ private:
     QLabel* m_title;
 };
 
-// A page over one record type R; the table binds each field to its member.
+// A page over one record type R: one row per integer field of the record's
+// field table, in file order, with the table's range; the page only adds
+// each field's label key.
 template <class R>
 class CParamRecordPage : public CParamGridPage {
 public:
-    struct Binding {
-        ParamGridField field;
-        int32_t R::*member;
+    struct Label {
+        const char* attribute;
+        const char* key;
     };
 
-    CParamRecordPage(int templateId, const char* titleKey, const std::vector<Binding>& bindings, QWidget* parent)
-        : CParamGridPage(templateId, titleKey, FieldsOf(bindings), parent), m_bindings(bindings) {}
+    CParamRecordPage(int templateId, const char* titleKey, const std::vector<Label>& labels, QWidget* parent)
+        : CParamGridPage(templateId, titleKey, FieldsOf(labels), parent) {}
 
     int LoadParam(const QString& path) override { return m_params.LoadParams(path); }
     int SaveParam(const QString& path) override { return m_params.SaveParams(path); }
@@ -72,18 +76,27 @@ public:
 protected:
     std::vector<int> Values() const override {
         std::vector<int> out;
-        for (const Binding& b : m_bindings) out.push_back(m_params.*b.member);
+        for (const settings::Field<R>& f : R::Fields())
+            if (f.kind == settings::FieldKind::Int) out.push_back(m_params.*f.intMember);
         return out;
     }
     void SetValues(const std::vector<int>& values) override {
-        for (size_t i = 0; i < m_bindings.size() && i < values.size(); ++i) m_params.*(m_bindings[i].member) = values[i];
+        size_t i = 0;
+        for (const settings::Field<R>& f : R::Fields())
+            if (f.kind == settings::FieldKind::Int && i < values.size()) m_params.*f.intMember = values[i++];
     }
 
 private:
-    static std::vector<ParamGridField> FieldsOf(const std::vector<Binding>& bindings) {
+    static std::vector<ParamGridField> FieldsOf(const std::vector<Label>& labels) {
         std::vector<ParamGridField> out;
-        for (const Binding& b : bindings) out.push_back(b.field);
+        for (const settings::Field<R>& f : R::Fields()) {
+            if (f.kind != settings::FieldKind::Int) continue;
+            const char* key = f.attribute;
+            for (const Label& l : labels)
+                if (qstrcmp(l.attribute, f.attribute) == 0) key = l.key;
+            out.push_back({f.attribute, key, f.HasRange() ? static_cast<int>(f.min) : INT_MIN,
+                           f.HasRange() ? static_cast<int>(f.max) : INT_MAX});
+        }
         return out;
     }
-    std::vector<Binding> m_bindings;
 };

@@ -476,3 +476,32 @@ TEST(ChanInfoDlg, ListsOnlyTheModelsChannelsAndAllWithoutAModel) {
     page.OnClickList(0, 2);
     EXPECT_EQ(style->IsVisible, visible ? 0 : 1);
 }
+
+TEST(GlobalSetDlg, EscapeInAPageDoesNotCloseAndItsReturnButtonConfirms) {
+    shelltest::CaseApp s;
+    OpenDialog o(s);
+    o.dlg.show();
+    QTest::keyClick(o.dlg.m_pHospital, Qt::Key_Escape);
+    EXPECT_TRUE(o.dlg.isVisible());
+    platform::control<QLineEdit>(o.dlg.m_pHospital, 1014)->setText(QStringLiteral("Dr Li"));
+    platform::control<QPushButton>(o.dlg.m_pHospital, CSettingsPage::IDC_RETURN)->click();
+    EXPECT_EQ(o.dlg.result(), QDialog::Accepted);
+    HospitalInfo hospital;
+    hospital.ReadHospitalInfo(g_strConfigPath);
+    EXPECT_EQ(hospital.Physician, QStringLiteral("Dr Li"));
+}
+
+TEST(GlobalSetDlg, CaseMenuCommandOpensTheDialogTitledForTheCase) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    OpenCaseWindow(s);
+    QString title;
+    s.home.ui.ClearCalls();
+    s.home.ui.QueueDialog([&](QDialog& d) {
+        title = d.windowTitle();
+        d.reject();
+    });
+    s.app.GetMainFrame()->OnCommand(ID_GLOBAL_SET);
+    EXPECT_EQ(s.home.ui.CallsOf(platform::UiCall::Dialog).size(), 1u);
+    EXPECT_EQ(title, UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_CURRENT_SET")));
+}

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -504,4 +505,21 @@ TEST(GlobalSetDlg, CaseMenuCommandOpensTheDialogTitledForTheCase) {
     s.app.GetMainFrame()->OnCommand(ID_GLOBAL_SET);
     EXPECT_EQ(s.home.ui.CallsOf(platform::UiCall::Dialog).size(), 1u);
     EXPECT_EQ(title, UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_CURRENT_SET")));
+}
+
+TEST(GlobalSetDlg, ChangedLanguageRefreshesTheStartScreensMenu) {
+    shelltest::CaseApp s;
+    CMDIChildFrame* start = s.app.GetMainFrame()->GetActiveFrame();
+    ASSERT_NE(start, nullptr);
+    ASSERT_FALSE(start->Menus().isEmpty());
+    const QString before = start->Menus().front()->title();
+    OpenDialog o(s);
+    QComboBox* combo = o.dlg.m_pLanguage->Combo();
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Chinese")));
+    o.dlg.m_pLanguage->OnSelChange();
+    o.dlg.OnOK();
+    EXPECT_EQ(s.app.GetMainFrame()->GetActiveFrame(), start);
+    EXPECT_NE(start->Menus().front()->title(), before);
+    EXPECT_EQ(g_strAppliedLanguage, QStringLiteral("Chinese"));
+    g_strLanguage = g_strAppliedLanguage = QStringLiteral("English");
 }

@@ -14,6 +14,8 @@ struct Command {
     const char* name;
     const char* usage;
     Handler run;
+    // True when these arguments draw text or images (a GUI application is made).
+    bool (*needsGui)(const QStringList& args) = nullptr;
 };
 
 // Registers a command; called from static objects of this executable only.
@@ -26,7 +28,12 @@ QTextStream& Err();
 // Prints "usage: vantorix-cli <usage>" on stderr and returns 2.
 int Usage(const char* usage);
 
+// "report pieces OUT_FOLDER [--home H] [--language L]" (cmd_report_pieces.cpp).
+int ReportPieces(const QStringList& args);
+
 }  // namespace cli
 
 #define VANTORIX_CLI_COMMAND(ident, name, usage, fn) \
     static const bool ident##_registered = ::cli::Register(::cli::Command{name, usage, fn})
+#define VANTORIX_CLI_GUI_COMMAND(ident, name, usage, fn, needsGui) \
+    static const bool ident##_registered = ::cli::Register(::cli::Command{name, usage, fn, needsGui})

@@ -1,6 +1,7 @@
 // vantorix-cli report results CASE_FOLDER [--home H] [--model M]: what the
 // case window's report command writes before it hands over (no program is
 // started). vantorix-cli report dump FILE: a result file or Rpt.res as JSON.
+// vantorix-cli report pieces OUT_FOLDER: cmd_report_pieces.cpp.
 
 #include <QDir>
 #include <QJsonDocument>
@@ -15,7 +16,9 @@
 
 namespace {
 
-const char kUsage[] = "report results CASE_FOLDER [--home H] [--model M] | report dump FILE";
+const char kUsage[] =
+    "report results CASE_FOLDER [--home H] [--model M] | report dump FILE | report pieces OUT_FOLDER [--home H] "
+    "[--language L]";
 
 int Results(const QStringList& args) {
     QString folder, home, model;
@@ -61,7 +64,10 @@ int Dump(const QString& file) {
     return 0;
 }
 
+bool IsPieces(const QStringList& args) { return !args.isEmpty() && args[0] == QLatin1String("pieces"); }
+
 int Run(const QStringList& args) {
+    if (IsPieces(args)) return cli::ReportPieces(args.mid(1));
     if (args.size() == 2 && args[0] == QLatin1String("dump")) return Dump(args[1]);
     if (!args.isEmpty() && args[0] == QLatin1String("results")) return Results(args.mid(1));
     return cli::Usage(kUsage);
@@ -69,4 +75,4 @@ int Run(const QStringList& args) {
 
 }  // namespace
 
-VANTORIX_CLI_COMMAND(report, "report", kUsage, Run);
+VANTORIX_CLI_GUI_COMMAND(report, "report", kUsage, Run, IsPieces);

@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -37,8 +39,27 @@ int Usage(const char* usage) {
 
 }  // namespace cli
 
+namespace {
+// Drawing needs a GUI application; without a display it draws offscreen.
+bool NeedsGui(int argc, char** argv) {
+    if (argc < 2) return false;
+    QStringList rest;
+    for (int i = 2; i < argc; ++i) rest << QString::fromLocal8Bit(argv[i]);
+    for (const auto& c : cli::Commands())
+        if (qstrcmp(c.name, argv[1]) == 0 && c.needsGui) return c.needsGui(rest);
+    return false;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (NeedsGui(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     InstallErrorLogCaseIdentity();
     QStringList args = app.arguments();
     args.removeFirst();

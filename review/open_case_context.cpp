@@ -161,7 +161,8 @@ OpenCaseResult OpenCaseContext::OpenSteps(const OpenCaseRequest& request, const 
     // its recorded signal: a listed channel the recording lacks can't open, and
     // that is said before any processing.
     const std::vector<ChannelInfo>& listed = g_pSettingsSet->m_ChannelList.m_vecChannels;
-    if (listed.empty()) return Stop(r, OpenCaseStatus::NoModelForChannels, recording, labels.join(QStringLiteral(", ")));
+    if (listed.empty() && r.config == CaseConfigSource::Case)
+        return Stop(r, OpenCaseStatus::NoModelForChannels, recording, labels.join(QStringLiteral(", ")));
     const QStringList unrecorded = ChannelsWithoutLabel(listed, labels);
     if (!unrecorded.isEmpty())
         return Stop(r, OpenCaseStatus::ChannelsNotRecorded, recording, unrecorded.join(QStringLiteral(", ")));

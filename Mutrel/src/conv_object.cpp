@@ -1,13 +1,5 @@
 #include "Mutrel/src/conv_object.h"
 
-int ConvObject::ObjectQuery(int id, void** ppI) {
-    return engine::AnswerObjectQuery(static_cast<IConversion*>(this), id, ppI, {kIidConversion});
-}
-
-void ConvObject::ObjectAddRef() {}
-
-void ConvObject::ObjectRelease() { delete this; }
-
 ConvObject::~ConvObject() {
     delete m_pWorker;
     m_pWorker = nullptr;

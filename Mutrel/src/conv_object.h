@@ -3,18 +3,15 @@
 // The object CreateConvObject makes: IConversion over one ConvWorker.
 
 #include "Mutrel/src/conv_worker.h"
-#include "Mutrel/src/i_conversion.h"
+#include "engine/i_conversion.h"
+#include "engine/object_base.h"
 
-class ConvObject final : public IConversion {
+class ConvObject final : public engine::ObjectBase<IConversion, kIidConversion> {
 public:
     // Takes ownership of the worker (never null).
     explicit ConvObject(ConvWorker* worker) : m_pWorker(worker) {}
     ConvObject(const ConvObject&) = delete;
     ConvObject& operator=(const ConvObject&) = delete;
-
-    int ObjectQuery(int id, void** ppI) override;
-    void ObjectAddRef() override;
-    void ObjectRelease() override;
 
     std::string WideToUtf8(std::u16string text) override;
     std::u16string Utf8ToWide(std::string text) override;

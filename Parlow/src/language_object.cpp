@@ -1,13 +1,5 @@
 #include "Parlow/src/language_object.h"
 
-int LanguageObject::ObjectQuery(int id, void** ppI) {
-    return engine::AnswerObjectQuery(static_cast<ILanguage*>(this), id, ppI, {kIidLanguage});
-}
-
-void LanguageObject::ObjectAddRef() {}
-
-void LanguageObject::ObjectRelease() { delete this; }
-
 LanguageObject::~LanguageObject() {
     delete m_pStore;
     m_pStore = nullptr;

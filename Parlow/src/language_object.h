@@ -4,19 +4,17 @@
 
 #include <memory>
 
-#include "Parlow/src/i_language.h"
+#include "engine/i_language.h"
+#include "engine/object_base.h"
 #include "Parlow/src/language_store.h"
 
-class LanguageObject final : public ILanguage {
+class LanguageObject final : public engine::ObjectBase<ILanguage, kIidLanguage> {
 public:
     // Takes ownership of the store (never null).
     explicit LanguageObject(LanguageStore* store) : m_pStore(store) {}
     LanguageObject(const LanguageObject&) = delete;
     LanguageObject& operator=(const LanguageObject&) = delete;
 
-    int ObjectQuery(int id, void** ppI) override;
-    void ObjectAddRef() override;
-    void ObjectRelease() override;
     ~LanguageObject() override;
 
     void SetFile(QString path) override;

@@ -1,7 +1,8 @@
 #pragma once
 
-// A progress bar that paints itself: a gradient over the done share of its
-// width and, when asked, the share as "n%" in the middle.
+// A progress bar that paints itself: a banded gradient over the done share
+// of its width and, when asked, the share as "n%" in the middle. At or
+// beyond either end of its range it shows only the face colour.
 
 #include <QColor>
 #include <QProgressBar>
@@ -20,6 +21,8 @@ public:
 
     // "n%" of the range for the current position; empty while the range is empty.
     QString PercentText() const;
+    // The width of the done share in a client area that wide; 0 at the ends.
+    int FilledWidth(int clientWidth) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

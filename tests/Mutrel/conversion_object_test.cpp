@@ -16,8 +16,9 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-#include "Mutrel/src/i_conversion.h"
+#include "engine/i_conversion.h"
 #include "platform/text/code_page.h"
+#include "tests/Mutrel/comma_locale.h"
 #include "tests/Mutrel/engine_library.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,41 +49,6 @@ protected:
 };
 
 vtest::EngineLibrary* ConversionObject::s_library = nullptr;
-
-// Switches the process to a locale whose decimal separator is a comma for the
-// life of the object. The locale is compiled into a temporary folder, so the
-// test needs no locale installed on the machine.
-class CommaLocale {
-public:
-    CommaLocale() {
-        const QString target = m_dir.file("de_DE.UTF-8");
-        QProcess localedef;
-        localedef.start("localedef", {"-c", "-i", "de_DE", "-f", "UTF-8", target});
-        if (!localedef.waitForFinished(30000)) return;
-        const char* old = std::getenv("LOCPATH");
-        if (old != nullptr) m_oldLocPath = old;
-        m_hadLocPath = old != nullptr;
-        setenv("LOCPATH", m_dir.path().toLocal8Bit().constData(), 1);
-        m_previous = std::setlocale(LC_ALL, nullptr);
-        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr && *std::localeconv()->decimal_point == ',';
-    }
-    ~CommaLocale() {
-        std::setlocale(LC_ALL, m_previous.empty() ? "C" : m_previous.c_str());
-        if (m_hadLocPath) {
-            setenv("LOCPATH", m_oldLocPath.c_str(), 1);
-        } else {
-            unsetenv("LOCPATH");
-        }
-    }
-    bool Active() const { return m_active; }
-
-private:
-    vtest::TempDir m_dir;
-    std::string m_previous;
-    std::string m_oldLocPath;
-    bool m_hadLocPath = false;
-    bool m_active = false;
-};
 
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -368,7 +334,7 @@ TEST_F(ConversionObject, FormatCutsALongerTextAtTheBuffer) {
 }
 
 TEST_F(ConversionObject, NumbersUseTheCLocaleWhateverTheProcessLocale) {
-    CommaLocale comma;
+    vtest::CommaLocale comma;
     if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma could be made (localedef)";
     char probe[32];
     std::snprintf(probe, sizeof(probe), "%.1f", 1.5);

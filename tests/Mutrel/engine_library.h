@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "Mutrel/src/factory_object.h"
+#include "engine/factory_object.h"
 
 namespace vtest {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Mutrel/src/factory_object.h"
-#include "Mutrel/src/i_conversion.h"
+#include "engine/factory_object.h"
+#include "engine/i_conversion.h"
 #include "tests/Mutrel/engine_library.h"
 
 namespace {

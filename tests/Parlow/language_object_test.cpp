@@ -10,7 +10,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
-#include "Parlow/src/i_language.h"
+#include "engine/i_language.h"
 #include "tests/Mutrel/engine_library.h"
 #include "tests/support/temp_dir.h"
 

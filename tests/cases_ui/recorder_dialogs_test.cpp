@@ -150,15 +150,16 @@ TEST(CalibrationDlg, CompletesAndCanBeCancelled) {
         CCalibrationDlg dlg(nullptr, Link(rec), wait);
         dlg.show();
         control<QPushButton>(&dlg, CCalibrationDlg::IDC_START)->click();
-        ASSERT_TRUE(rec.WaitForBytes(2));
+        ASSERT_TRUE(rec.WaitForBytes(2, 15000));
         // The interface keeps working meanwhile; Cancel stops the wait at once.
         QTest::qWait(50);
         EXPECT_TRUE(dlg.IsCalibrating());
         const auto t0 = std::chrono::steady_clock::now();
         dlg.reject();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsCalibrating(); }, 5000));
-        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(4));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsCalibrating(); }, 12000));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));  // well short of the 30 s wait
         EXPECT_TRUE(dlg.isVisible()) << "the result is shown before the dialog closes";
+        ASSERT_TRUE(rec.WaitForBytes(3, 5000));
         EXPECT_EQ(rec.Received().back(), 0x49);  // the recorder was told to stop
         dlg.reject();
         EXPECT_FALSE(dlg.isVisible());

@@ -14,8 +14,6 @@ struct Command {
     const char* name;
     const char* usage;
     Handler run;
-    // True when these arguments draw text or images (a GUI application is made).
-    bool (*needsGui)(const QStringList& args) = nullptr;
 };
 
 // Registers a command; called from static objects of this executable only.
@@ -35,5 +33,3 @@ int ReportPieces(const QStringList& args);
 
 #define VANTORIX_CLI_COMMAND(ident, name, usage, fn) \
     static const bool ident##_registered = ::cli::Register(::cli::Command{name, usage, fn})
-#define VANTORIX_CLI_GUI_COMMAND(ident, name, usage, fn, needsGui) \
-    static const bool ident##_registered = ::cli::Register(::cli::Command{name, usage, fn, needsGui})

@@ -1,8 +1,9 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <memory>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "cases/case_record.h"
@@ -39,26 +40,17 @@ int Usage(const char* usage) {
 
 }  // namespace cli
 
-namespace {
-// Drawing needs a GUI application; without a display it draws offscreen.
-bool NeedsGui(int argc, char** argv) {
-    if (argc < 2) return false;
-    QStringList rest;
-    for (int i = 2; i < argc; ++i) rest << QString::fromLocal8Bit(argv[i]);
-    for (const auto& c : cli::Commands())
-        if (qstrcmp(c.name, argv[1]) == 0 && c.needsGui) return c.needsGui(rest);
-    return false;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::unique_ptr<QCoreApplication> application;
-    if (NeedsGui(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        application = std::make_unique<QCoreApplication>(argc, argv);
-    }
+    // The gallery draws widgets, which need the widget application; review
+    // and the report pieces draw text, which needs the GUI one (both offscreen unless a
+    // platform is asked for). Every other command runs on the core one.
+    const bool widgets = argc > 1 && qstrcmp(argv[1], "gallery") == 0;
+    const bool draws = argc > 1 && (qstrcmp(argv[1], "review") == 0 ||
+                                     (argc > 2 && qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "pieces") == 0));
+    if ((widgets || draws) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(widgets ? new QApplication(argc, argv)
+                                                  : draws ? new QGuiApplication(argc, argv)
+                                                          : new QCoreApplication(argc, argv));
     QCoreApplication& app = *application;
     InstallErrorLogCaseIdentity();
     QStringList args = app.arguments();

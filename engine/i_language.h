@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "Mutrel/src/factory_object.h"
+#include "engine/factory_object.h"
 
 class ILanguage {
 public:

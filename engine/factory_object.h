@@ -2,7 +2,7 @@
 
 // The factory-object convention shared by the engine libraries (Mutrel, Parlow,
 // Folvane, Pourvin, Glimbert, Marbish). Header only: every library includes it
-// as "Mutrel/src/factory_object.h".
+// as "engine/factory_object.h".
 //
 // A library hands out its service as one object made by one exported factory
 // function (extern "C", no arguments). Every interface is an abstract class whose

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Mutrel/src/factory_object.h"
+#include "engine/factory_object.h"
 
 class IConversion {
 public:

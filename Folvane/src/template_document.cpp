@@ -1,0 +1,100 @@
+#include "Folvane/src/template_document.h"
+
+#include <tinyxml.h>
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "Folvane/src/chart_control.h"
+#include "Folvane/src/control_xml.h"
+
+namespace folvane {
+
+namespace {
+
+std::unique_ptr<ReportControl> NewPageControl(int ctrlType) {
+    if (ctrlType == kCtrlTypeChart) return std::make_unique<ChartControl>();
+    return nullptr;
+}
+
+void ReadPage(const TiXmlElement* e, TemplatePage& page, int& skipped) {
+    if (const TiXmlElement* field = e->FirstChildElement("PageField")) page.PageField.ReadElement(field);
+    const int count = xml::ReadInt(e, "Count");
+    const TiXmlElement* c = count > 0 ? e->FirstChildElement("Ctrl") : nullptr;
+    for (int i = 0; i < count && c != nullptr; ++i, c = c->NextSiblingElement()) {
+        CtrlHeader header;
+        ReportControl::ReadHeaderOnly(c, &header);
+        std::unique_ptr<ReportControl> control = NewPageControl(header.CtrlType);
+        if (!control) {
+            ++skipped;
+            continue;
+        }
+        control->ReadElement(c);
+        page.Controls.push_back(std::move(control));
+    }
+}
+
+void WritePage(TiXmlElement* e, const TemplatePage& page) {
+    page.PageField.WriteElement(xml::AddChild(e, "PageField"));
+    xml::WriteInt(e, "Count", static_cast<int>(page.Controls.size()));
+    for (const auto& c : page.Controls) c->WriteElement(xml::AddChild(e, "Ctrl"));
+}
+
+}  // namespace
+
+std::string TemplateText(const TemplateDocument& doc) {
+    TiXmlDocument xmlDoc;
+    xmlDoc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", "yes"));
+    auto* root = xmlDoc.LinkEndChild(new TiXmlElement("Report"))->ToElement();
+    xml::WriteInt(root, "PageCount", static_cast<int>(doc.Pages.size()));
+    xml::Write(xml::AddChild(root, "PageInfo"), doc.PageInfo);
+    for (const auto& page : doc.Pages) WritePage(xml::AddChild(root, "Page"), *page);
+    TiXmlPrinter printer;
+    printer.SetIndent("  ");
+    xmlDoc.Accept(&printer);
+    return printer.Str();
+}
+
+TemplateResult ParseTemplate(const std::string& text, TemplateDocument& doc) {
+    TiXmlDocument xmlDoc;
+    xmlDoc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (xmlDoc.Error()) return {false, QStringLiteral("not a template file: %1 (line %2)")
+                                           .arg(QString::fromUtf8(xmlDoc.ErrorDesc()))
+                                           .arg(xmlDoc.ErrorRow())};
+    const TiXmlElement* root = xmlDoc.RootElement();
+    if (root == nullptr || std::string(root->Value()) != "Report")
+        return {false, QStringLiteral("not a template file: no \"Report\" element")};
+    TemplateDocument read;
+    read.PageInfo = doc.PageInfo;  // a missing "PageInfo" keeps the page setup
+    if (const TiXmlElement* info = root->FirstChildElement("PageInfo")) xml::Read(info, read.PageInfo);
+    const int pageCount = xml::ReadInt(root, "PageCount");
+    const TiXmlElement* p = root->FirstChildElement("Page");
+    for (int i = 0; i < pageCount && p != nullptr; ++i, p = p->NextSiblingElement("Page")) {
+        auto page = std::make_unique<TemplatePage>();
+        ReadPage(p, *page, read.SkippedControls);
+        read.Pages.push_back(std::move(page));
+    }
+    doc = std::move(read);
+    return {true, QString()};
+}
+
+TemplateResult LoadTemplate(const QString& path, TemplateDocument& doc) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {false, QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
+    const QByteArray bytes = file.readAll();
+    return ParseTemplate(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), doc);
+}
+
+TemplateResult SaveTemplate(const QString& path, const TemplateDocument& doc) {
+    const std::string text = TemplateText(doc);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit())
+        return {false, QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+    return {true, QString()};
+}
+
+}  // namespace folvane

@@ -1,0 +1,44 @@
+#pragma once
+
+// A whole report template file (.rptf): the page setup and every page with its
+// controls. A page is its own property record ("PageField") and the grid and
+// chart controls on it, in z-order (back to front).
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "Folvane/src/container_control.h"
+#include "Folvane/src/property_records.h"
+
+namespace folvane {
+
+struct TemplatePage {
+    ReportControl PageField;
+    std::vector<std::unique_ptr<ReportControl>> Controls;
+};
+
+struct TemplateDocument {
+    PageInfoRecord PageInfo;
+    std::vector<std::unique_ptr<TemplatePage>> Pages;
+    // "Ctrl" elements that were not read: their type is neither a chart nor a
+    // grid, or grids (which this build does not hold yet).
+    int SkippedControls = 0;
+};
+
+struct TemplateResult {
+    bool Ok = false;
+    QString Error;  // what failed, for the user
+};
+
+// Reads a template; on failure the document is left as it was.
+TemplateResult LoadTemplate(const QString& path, TemplateDocument& doc);
+// Writes a template through a temporary file, so a failed write leaves the old one.
+TemplateResult SaveTemplate(const QString& path, const TemplateDocument& doc);
+
+// The document as text, as SaveTemplate writes it.
+std::string TemplateText(const TemplateDocument& doc);
+TemplateResult ParseTemplate(const std::string& text, TemplateDocument& doc);
+
+}  // namespace folvane

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <cstdlib>
+
+#include "Folvane/src/report_library_app.h"
+#include "Folvane/src/template_document.h"
+#include "Folvane/src/template_json.h"
+#include "tests/Folvane/record_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace folvane;
+
+const QString kGolden = QStringLiteral(VANTORIX_SOURCE_DIR "/tests/Folvane/golden_template.rptf");
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TemplateDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { app.InitInstance(); }
+    ReportLibraryApp app;
+};
+
+TEST_F(TemplateDocumentTest, TheGoldenTemplateIsTheFixtureDocument) {
+    const std::string text = TemplateText(ftest::GoldenDocument());
+    if (std::getenv("VANTORIX_WRITE_GOLDEN") != nullptr) {
+        QFile out(kGolden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    EXPECT_EQ(ReadAll(kGolden).toStdString(), text);
+}
+
+TEST_F(TemplateDocumentTest, TheGoldenTemplateReadsAndRewritesElementForElement) {
+    TemplateDocument doc;
+    const TemplateResult read = LoadTemplate(kGolden, doc);
+    ASSERT_TRUE(read.Ok) << read.Error.toStdString();
+    EXPECT_EQ(doc.SkippedControls, 0);
+    ASSERT_EQ(doc.Pages.size(), 2u);
+    ASSERT_EQ(doc.Pages[0]->Controls.size(), 2u);
+    EXPECT_EQ(doc.PageInfo, ftest::GoldenDocument().PageInfo);
+    EXPECT_EQ(doc.Pages[1]->PageField.Base().Content.Data.Text, QStringLiteral("第二页"));
+    vtest::TempDir dir;
+    ASSERT_TRUE(SaveTemplate(dir.file("out.rptf"), doc).Ok);
+    EXPECT_EQ(ReadAll(dir.file("out.rptf")), ReadAll(kGolden));
+}
+
+TEST_F(TemplateDocumentTest, PagesHoldChartsAndGridsOnly) {
+    const std::string text =
+        R"(<?xml version="1.0" encoding="utf-8" standalone="yes" ?>)"
+        R"(<Report PageCount="3"><PageInfo PaperType="4"/>)"
+        R"(<Page Count="4"><PageField/>)"
+        R"(<Ctrl><FieldBase><ID ID="1" CtrlType="3"/></FieldBase></Ctrl>)"
+        R"(<Ctrl><FieldBase><ID ID="2" CtrlType="1"/></FieldBase></Ctrl>)"
+        R"(<Other><FieldBase><ID ID="3" CtrlType="3"/></FieldBase></Other>)"
+        R"(<Ctrl><FieldBase><ID ID="4" CtrlType="2"/></FieldBase></Ctrl></Page>)"
+        R"(<Page Count="0"/></Report>)";
+    TemplateDocument doc;
+    ASSERT_TRUE(ParseTemplate(text, doc).Ok);
+    EXPECT_EQ(doc.PageInfo.PaperType, 4);
+    ASSERT_EQ(doc.Pages.size(), 2u);  // PageCount says 3: reading stops when pages run out
+    ASSERT_EQ(doc.Pages[0]->Controls.size(), 2u);  // the siblings count whatever their name
+    EXPECT_EQ(doc.Pages[0]->Controls[1]->GetId(), 3);
+    EXPECT_EQ(doc.SkippedControls, 2);
+}
+
+TEST_F(TemplateDocumentTest, AFileThatIsNotATemplateLeavesTheDocument) {
+    TemplateDocument doc = ftest::GoldenDocument();
+    for (const char* text : {"<Report", "<Other/>", ""}) {
+        const TemplateResult r = ParseTemplate(text, doc);
+        EXPECT_FALSE(r.Ok) << text;
+        EXPECT_FALSE(r.Error.isEmpty());
+        EXPECT_EQ(doc.Pages.size(), 2u);
+    }
+    EXPECT_FALSE(LoadTemplate("/nonexistent/x.rptf", doc).Ok);
+    // No "PageInfo": the page setup stays.
+    ASSERT_TRUE(ParseTemplate(R"(<Report PageCount="0"/>)", doc).Ok);
+    EXPECT_EQ(doc.PageInfo.PaperType, 9);
+    EXPECT_TRUE(doc.Pages.empty());
+    const TemplateResult unwritable = SaveTemplate("/nonexistent/folder/x.rptf", doc);
+    EXPECT_FALSE(unwritable.Ok);
+    EXPECT_FALSE(unwritable.Error.isEmpty());
+}
+
+TEST_F(TemplateDocumentTest, JsonShowsControlsAndRecords) {
+    const QJsonObject json = TemplateJson(ftest::GoldenDocument());
+    EXPECT_EQ(json["PageCount"].toInt(), 2);
+    const QJsonArray controls = json["Pages"].toArray()[0].toObject()["Controls"].toArray();
+    ASSERT_EQ(controls.size(), 2);
+    const QJsonObject chart = controls[0].toObject();
+    EXPECT_EQ(chart["FdCount"].toInt(), 2);
+    EXPECT_EQ(chart["Field"].toArray().size(), 2);
+    const QJsonObject id = chart["FieldBase"].toObject()["ID"].toObject();
+    EXPECT_EQ(id["CtrlType"].toInt(), 3);
+    EXPECT_EQ(id["GUID"].toString(), "{CTRL-2}");
+    const QJsonObject brush = chart["FieldBase"].toObject()["BK"].toObject()["BkBrush"].toObject();
+    EXPECT_EQ(brush["ForeColor"].toInteger(), static_cast<qint32>(0xFF102032u));
+    EXPECT_EQ(chart["FieldBase"].toObject()["Content"].toObject()["Font"].toObject()["FtName"].toString(), "宋体");
+}
+
+// The maintainer command, run as a user would.
+int RunCli(const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr) {
+    QProcess p;
+    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
+    if (!p.waitForFinished(60000)) return -1;
+    if (out != nullptr) *out = p.readAllStandardOutput();
+    if (err != nullptr) *err = p.readAllStandardError();
+    return p.exitCode();
+}
+
+TEST_F(TemplateDocumentTest, CommandLineRoundTripAndDump) {
+    vtest::TempDir dir;
+    const QString out = dir.file("copy.rptf");
+    ASSERT_EQ(RunCli({"template", "roundtrip", kGolden, out}), 0);
+    EXPECT_EQ(ReadAll(out), ReadAll(kGolden));
+    QByteArray json;
+    ASSERT_EQ(RunCli({"template", "dump", kGolden}, &json), 0);
+    const QJsonObject dumped = QJsonDocument::fromJson(json).object();
+    EXPECT_EQ(dumped["Pages"].toArray().size(), 2);
+    EXPECT_EQ(dumped["Pages"].toArray()[1].toObject()["PageField"].toObject()["FieldBase"].toObject()["Content"]
+                  .toObject()["Data"].toObject()["Text"].toString(),
+              QStringLiteral("第二页"));
+    // Failures say what failed and write nothing.
+    QByteArray err;
+    EXPECT_EQ(RunCli({"template", "roundtrip", dir.file("missing.rptf"), dir.file("x.rptf")}, nullptr, &err), 1);
+    EXPECT_TRUE(err.contains("cannot open"));
+    EXPECT_FALSE(QFile::exists(dir.file("x.rptf")));
+    QFile grid(dir.file("grid.rptf"));
+    ASSERT_TRUE(grid.open(QIODevice::WriteOnly));
+    grid.write(R"(<Report PageCount="1"><Page Count="1"><Ctrl><FieldBase><ID CtrlType="2"/></FieldBase></Ctrl></Page></Report>)");
+    grid.close();
+    EXPECT_EQ(RunCli({"template", "roundtrip", grid.fileName(), dir.file("y.rptf")}, nullptr, &err), 1);
+    EXPECT_TRUE(err.contains("grids"));
+    EXPECT_FALSE(QFile::exists(dir.file("y.rptf")));
+    EXPECT_EQ(RunCli({"template", "dump"}), 2);
+}
+
+}  // namespace

@@ -133,7 +133,7 @@ std::vector<ReportPiece> SampleReportPieces() {
         s.SetStatistics(&b);
         s.Draw(dc, r);
     }));
-    pieces.push_back(Table("position_events", 2000, 520, [](CDC* dc, CRect r) {
+    pieces.push_back(Table("position_events", 2600, 520, [](CDC* dc, CRect r) {
         const BreathStatBlock breath = SampleBreath();
         const PosStatBlock pos = SamplePositions();
         CPositionEventSection s;

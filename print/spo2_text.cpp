@@ -50,31 +50,50 @@ int RunsWidth(CDC* dc, const std::vector<SpO2TextRun>& runs, const LOGFONT& font
     return w;
 }
 
+// Where the runs start for a point and a text alignment.
+QPoint RunsOrigin(unsigned align, int width, const TEXTMETRIC& tm, QPoint at) {
+    int x = at.x();
+    if ((align & TA_CENTER) == TA_CENTER) x -= width / 2;
+    else if (align & TA_RIGHT) x -= width;
+    int baseline = at.y() + tm.tmAscent;
+    if ((align & TA_BASELINE) == TA_BASELINE) baseline = at.y();
+    else if (align & TA_BOTTOM) baseline = at.y() - tm.tmDescent;
+    return QPoint(x, baseline);
+}
+
 }  // namespace
 
 void DrawTextSpO2(void*, CDC* dc, const QString& text, QPoint start, const LOGFONT& pointFont, COLORREF colour, int) {
     if (!dc || text.isEmpty()) return;
     const LOGFONT font = PointFontIndirect(pointFont);
     const COLORREF oldColour = dc->SetTextColor(colour);
-    if (font.lfEscapement != 0 || !text.contains(QLatin1String("SpO2"))) {
-        // Rotated text keeps the context's alignment; the pieces would not line up.
+    if (!text.contains(QLatin1String("SpO2"))) {
         const LOGFONT old = dc->SelectFont(font);
         dc->TextOut(start.x(), start.y(), text);
         dc->SelectFont(old);
+    } else if (font.lfEscapement != 0 && dc->Painter()) {
+        // Turned text: the pieces are laid out along the turned line.
+        LOGFONT flat = font;
+        flat.lfEscapement = flat.lfOrientation = 0;
+        QPainter* p = dc->Painter();
+        p->save();
+        p->translate(start);
+        p->rotate(-font.lfEscapement / 10.0);
+        const unsigned align = dc->GetTextAlign();
+        const std::vector<SpO2TextRun> runs = SplitSpO2Text(text);
+        const LOGFONT old = dc->SelectFont(flat);
+        const TEXTMETRIC tm = dc->GetTextMetrics();
+        dc->SelectFont(old);
+        const QPoint o = RunsOrigin(align, RunsWidth(dc, runs, flat), tm, QPoint(0, 0));
+        DrawRuns(dc, runs, o.x(), o.y(), flat);
+        p->restore();
     } else {
         const std::vector<SpO2TextRun> runs = SplitSpO2Text(text);
         const LOGFONT old = dc->SelectFont(font);
         const TEXTMETRIC tm = dc->GetTextMetrics();
         dc->SelectFont(old);
-        const unsigned align = dc->GetTextAlign();
-        int x = start.x();
-        const int width = RunsWidth(dc, runs, font);
-        if ((align & TA_CENTER) == TA_CENTER) x -= width / 2;
-        else if (align & TA_RIGHT) x -= width;
-        int baseline = start.y() + tm.tmAscent;
-        if ((align & TA_BASELINE) == TA_BASELINE) baseline = start.y();
-        else if (align & TA_BOTTOM) baseline = start.y() - tm.tmDescent;
-        DrawRuns(dc, runs, x, baseline, font);
+        const QPoint o = RunsOrigin(dc->GetTextAlign(), RunsWidth(dc, runs, font), tm, start);
+        DrawRuns(dc, runs, o.x(), o.y(), font);
     }
     dc->SetTextColor(oldColour);
 }

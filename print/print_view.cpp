@@ -85,4 +85,5 @@ void CPrintView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
 
 void CPrintView::OnDraw(CDC*) {}
 
-int CPrintView::DrawInRect(CDC*, CRect rect) { return rect.IsRectEmpty() ? 0 : 1; }
+// No model view draws through the base: it draws nothing and says so.
+int CPrintView::DrawInRect(CDC*, CRect) { return 0; }

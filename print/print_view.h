@@ -25,7 +25,7 @@ public:
     void OnPrint(platform::CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(platform::CDC* dc, CPrintInfo* info) override;
     void OnDraw(platform::CDC* dc) override;
-    // Not drawn by the model views; 0 for an empty rectangle.
+    // The model views draw their own pages; the base draws nothing (0).
     virtual int DrawInRect(platform::CDC* dc, platform::CRect rect);
 
     // The report fonts from a printer's resolution and stock font; fonts that

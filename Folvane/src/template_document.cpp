@@ -7,6 +7,7 @@
 
 #include "Folvane/src/chart_control.h"
 #include "Folvane/src/control_xml.h"
+#include "Folvane/src/grid_control.h"
 
 namespace folvane {
 
@@ -14,6 +15,7 @@ namespace {
 
 std::unique_ptr<ReportControl> NewPageControl(int ctrlType) {
     if (ctrlType == kCtrlTypeChart) return std::make_unique<ChartControl>();
+    if (ctrlType == kCtrlTypeGrid) return std::make_unique<GridControl>();
     return nullptr;
 }
 

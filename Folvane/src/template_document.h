@@ -22,8 +22,7 @@ struct TemplatePage {
 struct TemplateDocument {
     PageInfoRecord PageInfo;
     std::vector<std::unique_ptr<TemplatePage>> Pages;
-    // "Ctrl" elements that were not read: their type is neither a chart nor a
-    // grid, or grids (which this build does not hold yet).
+    // "Ctrl" elements that were not read: their type is neither a chart nor a grid.
     int SkippedControls = 0;
 };
 

@@ -105,6 +105,10 @@ int ReportLibrary::LoadTemplate() {
         return kResultOk;
     }
     if (const TiXmlElement* info = root->FirstChildElement("PageInfo")) xml::Read(info, m_setup);
+    // The pages need the paper of this template now: the reflow of a filtered
+    // load places controls inside its margins before any view update.
+    const PaperSize paper = PaperSizeOf(m_setup.PaperType, m_setup.PaperDirect);
+    m_paper = {0.0, 0.0, paper.Width, paper.Height};
     const int mode = m_filter.LoadMode;
     if (mode < 0 || mode > 2) return kResultOk;
     const int pageCount = xml::ReadInt(root, "PageCount");

@@ -683,7 +683,9 @@ FOLVANE_SECTIONS(FOLVANE_DEFINE_PAGE_SECTION_OPS)
 int ReportPage::GetCtrlInfo(CtrlInfo* info) {
     if (info == nullptr) return kResultMissing;
     for (auto& c : m_children) {
-        const int r = c->GetCtrlInfo(info);
+        // The page's own controls answer for themselves before their children.
+        int r = c->ReportControl::GetCtrlInfo(info);
+        if (r == kResultNotMine) r = c->GetCtrlInfo(info);
         if (r != kResultNotMine) return r;
     }
     return kResultNotMine;

@@ -742,27 +742,41 @@ int ReportLibrary::RebuildNameTable() {
 
 int ReportLibrary::ReflowPages() {
     try {
-        FlowState state;
-        state.PageCount = static_cast<int>(m_pages.size());
+        // Every page's groups are taken out first, so a group placed on a later
+        // page is not flowed a second time when that page's turn comes.
+        struct Taken {
+            ReportPage* From;
+            std::vector<std::unique_ptr<ReportControl>> Controls;
+        };
+        std::vector<Taken> all;
         for (auto& page : m_pages) {
             std::vector<std::vector<int>> groups;
             if (page->CollectFlowGroups(&groups) != kResultOk) continue;
             for (const std::vector<int>& group : groups) {
-                std::vector<std::unique_ptr<ReportControl>> taken;
-                page->TakeGroup(group, &taken);
-                int r = kResultNoAction;
-                // The counter names the page that receives the group.
-                while (r == kResultNoAction) {
-                    ReportPage& target = *m_pages[static_cast<size_t>(std::max(state.Page, 0))];
-                    r = target.PlaceGroup(&taken, &state);
-                }
-                if (r != kResultOk) {
-                    // A group that fits nowhere goes back where it was: nothing is lost.
-                    for (auto& t : taken) page->AppendChild(std::move(t));
-                    return kResultMissing;
-                }
+                Taken t{page.get(), {}};
+                page->TakeGroup(group, &t.Controls);
+                all.push_back(std::move(t));
             }
         }
+        FlowState state;
+        state.PageCount = static_cast<int>(m_pages.size());
+        int result = kResultOk;
+        for (Taken& t : all) {
+            if (result != kResultOk) {
+                // A group that fits nowhere, and every one after it, goes back
+                // where it was: nothing is lost.
+                for (auto& c : t.Controls) t.From->AppendChild(std::move(c));
+                continue;
+            }
+            int r = kResultNoAction;
+            // The counter names the page that receives the group.
+            while (r == kResultNoAction) r = m_pages[static_cast<size_t>(std::max(state.Page, 0))]->PlaceGroup(&t.Controls, &state);
+            if (r != kResultOk) {
+                result = kResultMissing;
+                for (auto& c : t.Controls) t.From->AppendChild(std::move(c));
+            }
+        }
+        if (result != kResultOk) return result;
         // Pages after the last one filled are dropped; one that still holds
         // controls (its groups could not be collected) stays.
         const size_t keep = static_cast<size_t>(std::max(state.Page + 1, 0));

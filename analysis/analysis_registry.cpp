@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "app/error_log.h"
-#include "cases/edf_to_raw_converter.h"
 
 bool AnalysisRegistry::Register(const QString& className, const QStringList& dependsOn, AnalysisFactory factory) {
     if (className.isEmpty() || !factory || Find(className) != nullptr) return false;
@@ -77,6 +76,18 @@ bool AnalysisRegistry::RunOrder(QStringList* order, QString* error) const {
 
 // RegisterCaseAnalyses: analysis/register_analyses.cpp.
 
+AnalysisSlots::AnalysisSlots(ProcessJob* job, int count) : m_job(job) {
+    if (m_job) m_job->OpenSlots(count);
+}
+
+AnalysisSlots::~AnalysisSlots() {
+    if (m_job) m_job->CloseSlots();
+}
+
+void AnalysisSlots::Complete(int slot) {
+    if (m_job) m_job->SetSlotProgress(slot, 100);
+}
+
 AnalysisRegistry& CaseAnalysisRegistry() {
     static AnalysisRegistry registry;
     static std::once_flag once;
@@ -95,8 +106,10 @@ bool RunCaseAnalyses(const AnalysisRegistry& registry, const AnalysisContext& co
                      std::vector<AnalysisOutcome>* outcomes) {
     QStringList order;
     if (!LoggedRunOrder(registry, &order)) return false;
+    AnalysisSlots progress(context.job, static_cast<int>(order.size()));
     QSet<QString> failed;
-    for (const QString& name : order) {
+    for (int index = 0; index < order.size(); ++index) {
+        const QString& name = order[index];
         AnalysisOutcome outcome;
         outcome.className = name;
         if (context.Cancelled()) {
@@ -113,14 +126,16 @@ bool RunCaseAnalyses(const AnalysisRegistry& registry, const AnalysisContext& co
             outcome.skipped = true;
             failed.insert(name);
         } else {
-            g_nProcessProgress = 0;
+            AnalysisContext own = context;
+            own.slot = index;
             std::unique_ptr<CaseAnalysis> analysis = registry.Create(name);
-            outcome.result = analysis ? analysis->Run(context) : 0;
+            outcome.result = analysis ? analysis->Run(own) : 0;
             if (outcome.result != 1) {
                 failed.insert(name);
                 if (!context.Cancelled()) WriteErrorLog(QStringLiteral("%1 did not complete").arg(name));
             }
         }
+        progress.Complete(index);
         if (outcomes) outcomes->push_back(outcome);
     }
     return !context.Cancelled();

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/analysis_settings.h"
+#include "cases/process_job.h"
+
 class EventStore;
 
 // What an analysis gets to work on.
@@ -19,18 +22,23 @@ struct AnalysisContext {
     QString fltFolder;   // caseFolder + "/flt"
     QString resFolder;   // caseFolder + "/res"
     EventStore* store = nullptr;
-    const std::atomic<int>* cancel = nullptr;  // non-zero: stop soon (at least once per second of signal)
+    // The job it reports its step and progress to, and whose cancel word it
+    // watches (stop soon: at least once per second of signal); null: reports
+    // nowhere and is never cancelled.
+    ProcessJob* job = nullptr;
+    int slot = -1;  // its progress slot in the job; -1: the job's own words
+    AnalysisSettings settings;
 
-    bool Cancelled() const { return cancel != nullptr && cancel->load() != 0; }
+    bool Cancelled() const { return job != nullptr && job->Cancelled(); }
 };
 
 class CaseAnalysis {
 public:
     virtual ~CaseAnalysis() = default;
     // Writes its .evt/.wave/.res files and adds its events to the store
-    // (EventStore::AddAnalysisEvent), setting g_strProcessStep and
-    // g_nProcessProgress as it goes. 1 done, 0 failed (its reason in the error
-    // log). A cancelled analysis returns 0 too.
+    // (EventStore::AddAnalysisEvent), reporting its step and progress to its
+    // slot of the context's job as it goes. 1 done, 0 failed (its reason in
+    // the error log). A cancelled analysis returns 0 too.
     virtual int Run(const AnalysisContext& context) = 0;
 };
 
@@ -78,8 +86,25 @@ struct AnalysisOutcome {
 // cannot be formed.
 bool LoggedRunOrder(const AnalysisRegistry& registry, QStringList* order);
 
+// The progress slots of one run of the analyses, open while it lives.
+class AnalysisSlots {
+public:
+    AnalysisSlots(ProcessJob* job, int count);
+    ~AnalysisSlots();
+    AnalysisSlots(const AnalysisSlots&) = delete;
+    AnalysisSlots& operator=(const AnalysisSlots&) = delete;
+    // The slot's analysis has ended (done, failed or skipped).
+    void Complete(int slot);
+
+private:
+    ProcessJob* m_job;
+};
+
 // Runs every registered analysis in dependency order. Between analyses it
 // checks the cancel word; an analysis whose dependency failed is skipped (and
-// logged). False when the order cannot be formed or the job was cancelled.
+// logged). Each analysis reports to a slot of its own in the context's job
+// (one per registered analysis, in run order); a slot is complete once its
+// analysis has ended or was skipped. False when the order cannot be formed or
+// the job was cancelled.
 bool RunCaseAnalyses(const AnalysisRegistry& registry, const AnalysisContext& context,
                      std::vector<AnalysisOutcome>* outcomes = nullptr);

@@ -16,13 +16,7 @@
 #include "cases/edf_file.h"
 #include "platform/fs/file_search.h"
 
-std::atomic<int> g_nProcessFinished{0};
-
-void ResetCaseGlobals() {
-    g_strProcessStep = QString();
-    g_nProcessProgress = 0;
-    g_nProcessFinished = 0;
-}
+void ResetCaseGlobals() { ProcessJob::Default().Reset(); }
 
 bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFilterSettings* out) {
     if (g_pSettingsSet == nullptr) return false;
@@ -65,7 +59,7 @@ QString StepText(const char* key, const char* fallback) {
     return ProcessLanguageText(QStringLiteral("Confirmation"), QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
-struct FilterJob {
+struct ChannelFilterJob {
     QString name;
     QString rawPath;
     QString fltPath;
@@ -77,7 +71,7 @@ struct FilterJob {
 // Filters every raw channel file of the recording into the flt folder,
 // several channels at once. 1 done, 0 failed, -1 cancelled.
 int FilterRawChannels(const QString& recording, const QString& rawFolder, const QString& fltFolder,
-                      const CaseProcessorOptions& options, std::atomic<int>* cancel) {
+                      const CaseProcessorOptions& options, ProcessJob& job) {
     CEdfFile edf;
     if (!edf.Open(recording)) {
         ShowProcessMessage(QStringLiteral("Read edf head record return false. error code:200010"));
@@ -90,38 +84,39 @@ int FilterRawChannels(const QString& recording, const QString& rawFolder, const 
 
     // The settings are read here, one channel after the other; only the
     // filtering itself runs in parallel.
-    std::vector<FilterJob> jobs;
+    std::vector<ChannelFilterJob> channels;
     for (const ChannelFileTarget& t : raws) {
-        FilterJob job;
-        job.name = h.GetSignalLabel(t.signal).trimmed();
-        job.rawPath = t.path;
-        job.fltPath = fltFolder + "/" + ChannelFileBaseName(job.name) + ".flt";
+        ChannelFilterJob channel;
+        channel.name = h.GetSignalLabel(t.signal).trimmed();
+        channel.rawPath = t.path;
+        channel.fltPath = fltFolder + "/" + ChannelFileBaseName(channel.name) + ".flt";
         const double rate = duration > 0 ? static_cast<double>(h.SamplesPerRecord(t.signal)) / duration : 0.0;
         ChannelFilterSettings settings;
-        if (IsTrendChannel(job.name)) {
-            job.filter = ChannelFilter::PassThrough();
-        } else if (lookup(job.name, rate, &settings)) {
-            job.filter = ChannelFilter::Design(settings, rate);
+        if (IsTrendChannel(channel.name)) {
+            channel.filter = ChannelFilter::PassThrough();
+        } else if (lookup(channel.name, rate, &settings)) {
+            channel.filter = ChannelFilter::Design(settings, rate);
         } else {
-            WriteErrorLog(QStringLiteral("No channel settings for %1: its samples are copied unfiltered.").arg(job.name));
-            job.filter = ChannelFilter::PassThrough();
+            WriteErrorLog(QStringLiteral("No channel settings for %1: its samples are copied unfiltered.").arg(channel.name));
+            channel.filter = ChannelFilter::PassThrough();
         }
-        jobs.push_back(std::move(job));
+        channels.push_back(std::move(channel));
     }
 
-    g_strProcessStep = StepText("IDS_FILTER_DATA", "Filtering channels");
-    g_nProcessProgress = 0;
+    job.SetStep(StepText("IDS_FILTER_DATA", "Filtering channels"));
+    job.SetProgress(0);
     std::atomic<size_t> next{0};
     std::atomic<int> done{0};
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min<size_t>(jobs.size(), options.threads > 0 ? static_cast<size_t>(options.threads) : cores);
+    const size_t threads = std::min<size_t>(channels.size(), options.threads > 0 ? static_cast<size_t>(options.threads) : cores);
+    std::atomic<int>* cancel = job.CancelWord();
     auto worker = [&]() {
-        for (size_t i = next++; i < jobs.size(); i = next++) {
-            FilterJob& job = jobs[i];
-            job.result = FilterChannelFile(job.rawPath, job.fltPath, job.filter, cancel, &job.error);
+        for (size_t i = next++; i < channels.size(); i = next++) {
+            ChannelFilterJob& channel = channels[i];
+            channel.result = FilterChannelFile(channel.rawPath, channel.fltPath, channel.filter, cancel, &channel.error);
             const int finished = ++done;
-            g_nProcessProgress = static_cast<int>(finished * 100.0 / static_cast<double>(jobs.size()));
-            if (job.result != 1) next = jobs.size();  // the others need not start
+            job.SetProgress(static_cast<int>(finished * 100.0 / static_cast<double>(channels.size())));
+            if (channel.result != 1) next = channels.size();  // the others need not start
         }
     };
     std::vector<std::thread> pool;
@@ -130,38 +125,58 @@ int FilterRawChannels(const QString& recording, const QString& rawFolder, const 
     for (std::thread& t : pool) t.join();
 
     bool cancelled = false;
-    for (const FilterJob& job : jobs) {
-        if (job.result == 0 && !job.error.isEmpty()) {
-            WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(job.name, job.error));
+    for (const ChannelFilterJob& channel : channels) {
+        if (channel.result == 0 && !channel.error.isEmpty()) {
+            WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(channel.name, channel.error));
             return 0;
         }
-        if (job.result != 1) cancelled = true;
+        if (channel.result != 1) cancelled = true;
     }
     return cancelled ? -1 : 1;
 }
 
 }  // namespace
 
-int CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel) {
+CaseProcessResult CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel) {
     return CaseProcessor(caseFolder, cancel, CaseProcessorOptions());
 }
 
-int CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel, const CaseProcessorOptions& options) {
-    g_pCancelFlag = cancel;
-    struct Finish {
-        ~Finish() {
-            g_nProcessFinished = 1;
-            g_pCancelFlag = nullptr;
-        }
-    } finish;
+CaseProcessResult CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel, const CaseProcessorOptions& options) {
+    ProcessJob& job = ProcessJob::Default();
+    job.WatchCancel(cancel);
+    const CaseProcessResult result = CaseProcessor(caseFolder, job, options).result;
+    job.WatchCancel(nullptr);
+    return result;
+}
 
+namespace {
+
+CaseProcessOutcome Ended(CaseProcessResult result, CaseProcessStep step, const QString& reason = QString()) {
+    CaseProcessOutcome o;
+    o.result = result;
+    o.step = step;
+    o.reason = reason;
+    return o;
+}
+
+CaseProcessOutcome Failed(CaseProcessStep step, const QString& reason) {
+    return Ended(kCaseProcessFailed, step, reason);
+}
+
+CaseProcessOutcome Cancelled(CaseProcessStep step) { return Ended(kCaseProcessCancelled, step); }
+
+// Shown to the user as well as logged.
+CaseProcessOutcome FailedShown(CaseProcessStep step, const QString& message) {
+    ShowProcessMessage(message);
+    return Failed(step, message);
+}
+
+CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const CaseProcessorOptions& options) {
     QString folder = caseFolder;
     while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
     const QStringList recordings = platform::FindMatching(folder + "/*.dt");
-    if (recordings.isEmpty()) {
-        ShowProcessMessage(QStringLiteral(".dt file is not exist.\r\n%1/*.dt").arg(folder));
-        return kCaseProcessFailed;
-    }
+    if (recordings.isEmpty())
+        return FailedShown(CaseProcessStep::FindRecording, QStringLiteral(".dt file is not exist.\r\n%1/*.dt").arg(folder));
     const QString recording = recordings.first();
     const QString rawFolder = folder + "/raw";
     const QString fltFolder = folder + "/flt";
@@ -169,36 +184,34 @@ int CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel, const Cas
 
     const int format = ProbeDataFileFormat(recording);
     if (format == 0) {
-        WriteErrorLog(QStringLiteral("The recording %1 cannot be read; the case is not processed.").arg(recording));
-        return kCaseProcessFailed;
+        const QString why = QStringLiteral("The recording %1 cannot be read; the case is not processed.").arg(recording);
+        WriteErrorLog(why);
+        return Failed(CaseProcessStep::ReadRecording, why);
     }
-    if (!MakeDirectory(resFolder)) {
-        ShowProcessMessage(QStringLiteral("Cannot make the folder %1").arg(resFolder));
-        return kCaseProcessFailed;
-    }
+    auto makeFolder = [](const QString& path) { return MakeDirectory(path) != 0; };
+    auto cannotMake = [](const QString& path) {
+        return FailedShown(CaseProcessStep::MakeFolders, QStringLiteral("Cannot make the folder %1").arg(path));
+    };
+    if (!makeFolder(resFolder)) return cannotMake(resFolder);
+
+    // Taken before any analysis runs: the analyses never read the live settings.
+    const AnalysisSettings settings = options.settings ? *options.settings : CurrentAnalysisSettings();
 
     CEdfToRawConverter converter;
+    const QString splitFailed = QStringLiteral("The recording %1 could not be split into channel files.").arg(recording);
     if (format == 1) {
-        if (!MakeDirectory(fltFolder)) {
-            ShowProcessMessage(QStringLiteral("Cannot make the folder %1").arg(fltFolder));
-            return kCaseProcessFailed;
-        }
-        if (!converter.Convert(recording, fltFolder, "flt")) return kCaseProcessFailed;
-        if (IsProcessCancelled()) return kCaseProcessCancelled;
+        if (!makeFolder(fltFolder)) return cannotMake(fltFolder);
+        if (!converter.Convert(recording, fltFolder, "flt", job)) return Failed(CaseProcessStep::Split, splitFailed);
+        if (job.Cancelled()) return Cancelled(CaseProcessStep::Split);
     } else {
-        if (!MakeDirectory(rawFolder)) {
-            ShowProcessMessage(QStringLiteral("Cannot make the folder %1").arg(rawFolder));
-            return kCaseProcessFailed;
-        }
-        if (!converter.Convert(recording, rawFolder, "raw")) return kCaseProcessFailed;
-        if (IsProcessCancelled()) return kCaseProcessCancelled;
-        if (!MakeDirectory(fltFolder)) {
-            ShowProcessMessage(QStringLiteral("Cannot make the folder %1").arg(fltFolder));
-            return kCaseProcessFailed;
-        }
-        const int filtered = FilterRawChannels(recording, rawFolder, fltFolder, options, cancel);
-        if (filtered < 0 || IsProcessCancelled()) return kCaseProcessCancelled;
-        if (filtered == 0) return kCaseProcessFailed;
+        if (!makeFolder(rawFolder)) return cannotMake(rawFolder);
+        if (!converter.Convert(recording, rawFolder, "raw", job)) return Failed(CaseProcessStep::Split, splitFailed);
+        if (job.Cancelled()) return Cancelled(CaseProcessStep::Split);
+        if (!makeFolder(fltFolder)) return cannotMake(fltFolder);
+        const int filtered = FilterRawChannels(recording, rawFolder, fltFolder, options, job);
+        if (filtered < 0 || job.Cancelled()) return Cancelled(CaseProcessStep::Filter);
+        if (filtered == 0)
+            return Failed(CaseProcessStep::Filter, QStringLiteral("The channels of %1 could not be filtered.").arg(recording));
     }
 
     EventStore& store = options.store ? *options.store : g_eventStore;
@@ -207,17 +220,29 @@ int CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel, const Cas
     context.fltFolder = fltFolder;
     context.resFolder = resFolder;
     context.store = &store;
-    context.cancel = cancel;
+    context.job = &job;
+    context.settings = settings;
     const AnalysisRegistry& registry = options.registry ? *options.registry : CaseAnalysisRegistry();
-    if (!RunCaseAnalysesParallel(registry, context)) {
-        if (IsProcessCancelled()) return kCaseProcessCancelled;
-        return kCaseProcessFailed;
-    }
-    if (IsProcessCancelled()) return kCaseProcessCancelled;
+    std::vector<AnalysisOutcome> analyses;
+    const bool analysed = RunCaseAnalysesParallel(registry, context, &analyses);
+    if (job.Cancelled()) return Cancelled(CaseProcessStep::Analyse);
+    if (!analysed) return Failed(CaseProcessStep::Analyse, QStringLiteral("The analyses cannot be ordered."));
 
-    g_strProcessStep = StepText("IDS_SAVE_EVENTS", "Saving events");
+    job.SetStep(StepText("IDS_SAVE_EVENTS", "Saving events"));
     store.SetFilePath(resFolder + "/all.evt");
-    if (!store.Save()) return kCaseProcessFailed;
-    g_nProcessProgress = 100;
-    return kCaseProcessDone;
+    if (!store.Save())
+        return Failed(CaseProcessStep::SaveEvents, QStringLiteral("The events could not be saved to %1.").arg(store.GetFilePath()));
+    job.SetProgress(100);
+    CaseProcessOutcome done = Ended(kCaseProcessDone, CaseProcessStep::None);
+    for (const AnalysisOutcome& a : analyses)
+        if (a.skipped || a.result != 1) done.incompleteAnalyses << a.className;
+    return done;
+}
+
+}  // namespace
+
+CaseProcessOutcome CaseProcessor(const QString& caseFolder, ProcessJob& job, const CaseProcessorOptions& options) {
+    const CaseProcessOutcome outcome = Process(caseFolder, job, options);
+    job.Finish();
+    return outcome;
 }

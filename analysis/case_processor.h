@@ -7,25 +7,49 @@
 // to res/all.evt.
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
+#include <optional>
 
+#include "analysis/analysis_settings.h"
 #include "analysis/channel_filter.h"
 #include "cases/edf_to_raw_converter.h"
+#include "cases/process_job.h"
 
 class AnalysisRegistry;
 class EventStore;
 
-// Set to 1 by the processing when it ends (done, failed or cancelled).
-extern std::atomic<int> g_nProcessFinished;
-
-// Clears the step text, the progress and the finished word (the dialog opens).
+// Clears the default job's step text, progress and finished word (the dialog opens).
 void ResetCaseGlobals();
 
 enum CaseProcessResult {
     kCaseProcessFailed = 0,
     kCaseProcessDone = 1,
     kCaseProcessCancelled = 2,
+};
+
+// The step a processing was in when it ended short.
+enum class CaseProcessStep {
+    None,           // it ran to its end
+    FindRecording,  // no *.dt in the folder
+    ReadRecording,  // byte 88 cannot be read
+    MakeFolders,
+    Split,
+    Filter,
+    Analyse,
+    SaveEvents,
+};
+
+struct CaseProcessOutcome {
+    CaseProcessResult result = kCaseProcessFailed;
+    CaseProcessStep step = CaseProcessStep::None;  // where it failed or was cancelled
+    QString reason;                  // why it failed (English, as logged); empty otherwise
+    QStringList incompleteAnalyses;  // analyses that failed or were skipped in a finished run
+
+    bool Done() const { return result == kCaseProcessDone; }
+    bool Cancelled() const { return result == kCaseProcessCancelled; }
+    bool Failed() const { return result == kCaseProcessFailed; }
 };
 
 // A channel's filter settings by its name; false when the configuration does
@@ -42,11 +66,19 @@ struct CaseProcessorOptions {
     const AnalysisRegistry* registry = nullptr;  // null: CaseAnalysisRegistry()
     EventStore* store = nullptr;           // null: g_eventStore
     int threads = 0;                       // channels filtered at once; 0: one per core
+    // What the analyses read; empty: the settings in force when the
+    // processing starts (CurrentAnalysisSettings).
+    std::optional<AnalysisSettings> settings;
 };
 
-// Processes the case in the folder. The cancel word (1 = stop) is kept in
-// g_pCancelFlag for the steps; it is read at least once per second of signal.
-// Only a processing that ran to its end saves res/all.evt, so a cancelled or
-// failed one never leaves events that a later opening would trust.
-int CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel);
-int CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel, const CaseProcessorOptions& options);
+// Processes the case in the folder for the job: its step and progress go to
+// the job, its cancel word is read at least once per second of signal, and
+// the job is finished when the processing ends however it ends. Only a
+// processing that ran to its end saves res/all.evt, so a cancelled or failed
+// one never leaves events that a later opening would trust.
+CaseProcessOutcome CaseProcessor(const QString& caseFolder, ProcessJob& job,
+                                 const CaseProcessorOptions& options = CaseProcessorOptions());
+// The same for the default job, with the cancel word kept in g_pCancelFlag
+// while it runs.
+CaseProcessResult CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel);
+CaseProcessResult CaseProcessor(const QString& caseFolder, std::atomic<int>* cancel, const CaseProcessorOptions& options);

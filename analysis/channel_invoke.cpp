@@ -6,10 +6,8 @@
 #include <QSet>
 
 #include "analysis/event_store.h"
-#include "app/app_globals.h"
 #include "app/channel_names.h"
 #include "app/error_log.h"
-#include "app/settings_set.h"
 #include "cases/edf_file.h"
 #include "cases/edf_to_raw_converter.h"
 #include "platform/fs/file_search.h"
@@ -105,104 +103,73 @@ bool StoreEvents(const AnalysisContext& context, const QString& fileName, const 
     return true;
 }
 
-void SetAnalysisStep(const char* key, const char* fallback) {
-    g_strProcessStep = ProcessLanguageText(QStringLiteral("Analysis"), QString::fromLatin1(key), QString::fromLatin1(fallback));
-    g_nProcessProgress = 0;
+void SetAnalysisStep(const AnalysisContext& context, const char* key, const char* fallback) {
+    if (context.job == nullptr) return;
+    context.job->SetSlotStep(context.slot, ProcessLanguageText(QStringLiteral("Analysis"), QString::fromLatin1(key),
+                                                               QString::fromLatin1(fallback)));
+    context.job->SetSlotProgress(context.slot, 0);
 }
 
-void SetAnalysisProgress(int percent) { g_nProcessProgress = std::clamp(percent, 0, 100); }
+void SetAnalysisProgress(const AnalysisContext& context, int percent) {
+    if (context.job) context.job->SetSlotProgress(context.slot, percent);
+}
 
 vsig::StopFn StopOf(const AnalysisContext& context) {
     return [&context] { return context.Cancelled(); };
 }
 
-namespace {
-template <typename Record>
-Record FromConfig(bool* loaded = nullptr) {
-    Record r;
-    const bool ok = !g_strConfigPath.isEmpty() && QFileInfo::exists(g_strConfigPath) && r.LoadParams(g_strConfigPath);
-    if (loaded) *loaded = ok;
-    return r;
-}
-int Or(int value, int fallback) { return value != 0 ? value : fallback; }
-}  // namespace
-
-SpO2Params CurrentSpO2Params() { return g_pSettingsSet ? g_pSettingsSet->m_SpO2Params : FromConfig<SpO2Params>(); }
-
-FlowParams CurrentFlowParams() {
-    bool loaded = false;
-    FlowParams p = g_pSettingsSet ? g_pSettingsSet->m_FlowParams : FromConfig<FlowParams>(&loaded);
-    if (g_pSettingsSet) {
-        // A record that is 0 throughout was read from no configuration.
-        for (const auto& [name, value] : p.NamedValues()) loaded = loaded || value != 0;
-    }
-    // Without a configuration the shipped switch holds: hypopneas need a desaturation.
-    if (!loaded) p.RelateSpO2 = 1;
-    return p;
-}
-
-SnoreParams CurrentSnoreParams() {
-    if (g_pSettingsSet)
-        if (const SnoreParams* p = g_pSettingsSet->GetSnoreParams()) return *p;
-    return FromConfig<SnoreParams>();
-}
-
-HrParams CurrentHrParams() {
-    if (g_pSettingsSet)
-        if (const HrParams* p = g_pSettingsSet->GetHrParams()) return *p;
-    return FromConfig<HrParams>();
-}
-
-vsig::DesatSettings GuardedSettings(const SpO2Params& p) {
-    const vsig::DesatSettings d;
+// The records' guarded fields already hold their shipped value for a 0 or a
+// value out of range; here they become the detectors' settings.
+vsig::DesatSettings GuardedSettings(const SpO2Params& record) {
+    const SpO2Params p = settings::Guarded(record, SpO2Params::Fields());
     vsig::DesatSettings s;
-    s.MaxTime = Or(p.MaxTime, d.MaxTime);
-    s.MinTime = Or(p.MinTime, d.MinTime);
-    s.Desaturation = Or(p.Desaturation, d.Desaturation);
-    s.MaxDrop = Or(p.MaxDrop, d.MaxDrop);
-    s.MinSpO2 = Or(p.MinSpO2, d.MinSpO2);
-    s.MaxSpO2 = Or(p.MaxSpO2, d.MaxSpO2);
-    s.SwingInd = Or(p.SwingInd, d.SwingInd);
+    s.MaxTime = p.MaxTime;
+    s.MinTime = p.MinTime;
+    s.Desaturation = p.Desaturation;
+    s.MaxDrop = p.MaxDrop;
+    s.MinSpO2 = p.MinSpO2;
+    s.MaxSpO2 = p.MaxSpO2;
+    s.SwingInd = p.SwingInd;
     if (s.MinTime > s.MaxTime) std::swap(s.MinTime, s.MaxTime);
     if (s.MinSpO2 > s.MaxSpO2) std::swap(s.MinSpO2, s.MaxSpO2);
     return s;
 }
 
-vsig::FlowSettings GuardedSettings(const FlowParams& p) {
-    const vsig::FlowSettings d;
+vsig::FlowSettings GuardedSettings(const FlowParams& record) {
+    const FlowParams p = settings::Guarded(record, FlowParams::Fields());
     vsig::FlowSettings s;
-    s.ApneaThres = Or(p.ApneaThres, d.ApneaThres);
-    s.AMinTime = Or(p.AMinTime, d.AMinTime);
-    s.AMaxTime = Or(p.AMaxTime, d.AMaxTime);
-    s.HypopneanThres = Or(p.HypopneanThres, d.HypopneanThres);
-    s.HMinTime = Or(p.HMinTime, d.HMinTime);
-    s.HMaxTime = Or(p.HMaxTime, d.HMaxTime);
+    s.ApneaThres = p.ApneaThres;
+    s.AMinTime = p.AMinTime;
+    s.AMaxTime = p.AMaxTime;
+    s.HypopneanThres = p.HypopneanThres;
+    s.HMinTime = p.HMinTime;
+    s.HMaxTime = p.HMaxTime;
     s.RelateSpO2 = p.RelateSpO2;
-    s.Delay = Or(p.Delay, d.Delay);
+    s.Delay = p.Delay;
     if (s.AMinTime > s.AMaxTime) std::swap(s.AMinTime, s.AMaxTime);
     if (s.HMinTime > s.HMaxTime) std::swap(s.HMinTime, s.HMaxTime);
     return s;
 }
 
-vsig::SnoreSettings GuardedSettings(const SnoreParams& p) {
-    const vsig::SnoreSettings d;
+vsig::SnoreSettings GuardedSettings(const SnoreParams& record) {
+    const SnoreParams p = settings::Guarded(record, SnoreParams::Fields());
     vsig::SnoreSettings s;
-    s.AnaWindow = Or(p.AnaWindow, d.AnaWindow);
-    s.MaxDuration = Or(p.MaxDuration, d.MaxDuration);
-    s.MinDuration = Or(p.MinDuration, d.MinDuration);
-    s.Ratio = Or(p.Ratio, d.Ratio);
+    s.AnaWindow = p.AnaWindow;
+    s.MaxDuration = p.MaxDuration;
+    s.MinDuration = p.MinDuration;
+    s.Ratio = p.Ratio;
     if (s.MinDuration > s.MaxDuration) std::swap(s.MinDuration, s.MaxDuration);
     return s;
 }
 
-vsig::HeartSettings GuardedSettings(const HrParams& p) {
-    const vsig::HeartSettings d;
+vsig::HeartSettings GuardedSettings(const HrParams& record) {
+    const HrParams p = settings::Guarded(record, HrParams::Fields());
     vsig::HeartSettings s;
-    s.Arrhy = Or(p.Arrhy, d.Arrhy);
-    s.Artefact = Or(p.Artefact, d.Artefact);
-    s.MaxDuration = Or(p.MaxDuration, d.MaxDuration);
-    s.MinDuration = Or(p.MinDuration, d.MinDuration);
-    s.MinChange = Or(p.MinChange, d.MinChange);
+    s.Arrhy = p.Arrhy;
+    s.Artefact = p.Artefact;
+    s.MaxDuration = p.MaxDuration;
+    s.MinDuration = p.MinDuration;
+    s.MinChange = p.MinChange;
     if (s.MinDuration > s.MaxDuration) std::swap(s.MinDuration, s.MaxDuration);
     return s;
 }

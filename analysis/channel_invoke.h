@@ -65,22 +65,15 @@ EventRecord AnalysisEvent(int typeId, int64_t beginMs, int64_t endMs, int param)
 bool StoreEvents(const AnalysisContext& context, const QString& fileName, const std::vector<EventRecord>& events);
 
 // Step text (a language text of section "Analysis") and progress of the
-// running analysis.
-void SetAnalysisStep(const char* key, const char* fallback);
-void SetAnalysisProgress(int percent);
+// running analysis, in its slot of the job.
+void SetAnalysisStep(const AnalysisContext& context, const char* key, const char* fallback);
+void SetAnalysisProgress(const AnalysisContext& context, int percent);
 
 // The cancel word as a stop test for the signal helpers.
 vsig::StopFn StopOf(const AnalysisContext& context);
 
-// The parameter records in force: the settings set's, else those of the
-// configuration file, else all 0.
-SpO2Params CurrentSpO2Params();
-FlowParams CurrentFlowParams();
-SnoreParams CurrentSnoreParams();
-HrParams CurrentHrParams();
-
-// The detector settings of a record, each value of 0 replaced by the shipped
-// one (RelateSpO2 is a switch: 0 stays off).
+// The detector settings of a record, each value of 0 or out of its range
+// replaced by the shipped one (RelateSpO2 is a switch: 0 stays off).
 vsig::DesatSettings GuardedSettings(const SpO2Params& p);
 vsig::FlowSettings GuardedSettings(const FlowParams& p);
 vsig::SnoreSettings GuardedSettings(const SnoreParams& p);

@@ -22,8 +22,9 @@ struct Belt {
 }  // namespace
 
 int EffortInvoke::Run(const AnalysisContext& context) {
-    Belt belts[2] = {Belt("Thorax", {QStringLiteral("Thorax")}, g_EventMarkCodes.ThoraxApnea),
-                     Belt("Abdom", {QStringLiteral("Abdom")}, g_EventMarkCodes.AbdomApnea)};
+    const EventMarkCodes& codes = context.settings.codes;
+    Belt belts[2] = {Belt("Thorax", {QStringLiteral("Thorax")}, codes.ThoraxApnea),
+                     Belt("Abdom", {QStringLiteral("Abdom")}, codes.AbdomApnea)};
     bool any = false;
     for (Belt& b : belts) {
         b.present = FindCaseSignal(context, b.labels, &b.signal);
@@ -31,7 +32,7 @@ int EffortInvoke::Run(const AnalysisContext& context) {
         any = any || b.present;
     }
     if (!any) return 1;
-    SetAnalysisStep("IDS_ANALYSE_EFFORT", "Analysing breathing effort");
+    SetAnalysisStep(context, "IDS_ANALYSE_EFFORT", "Analysing breathing effort");
     const vsig::StopFn stop = StopOf(context);
     // The two belts are independent: trace them side by side.
     auto trace = [&](Belt& b) {
@@ -41,9 +42,9 @@ int EffortInvoke::Run(const AnalysisContext& context) {
     trace(belts[0]);
     second.join();
     if (context.Cancelled()) return 0;
-    SetAnalysisProgress(70);
+    SetAnalysisProgress(context, 70);
 
-    const vsig::FlowSettings settings = GuardedSettings(CurrentFlowParams());
+    const vsig::FlowSettings settings = GuardedSettings(context.settings.flow);
     for (Belt& b : belts) {
         if (!b.present) continue;
         std::vector<EventRecord> events;
@@ -55,6 +56,6 @@ int EffortInvoke::Run(const AnalysisContext& context) {
                              QByteArray(wave.data(), static_cast<qsizetype>(wave.size()))))
             return 0;
     }
-    SetAnalysisProgress(100);
+    SetAnalysisProgress(context, 100);
     return 1;
 }

@@ -5,11 +5,12 @@
 #include "app/utilities.h"
 
 int EogInvoke::Run(const AnalysisContext& context) {
+    const EventMarkCodes& codes = context.settings.codes;
     CaseSignal eog, emg;
     const bool haveEog = FindCaseSignal(context, {QStringLiteral("EOG")}, &eog);
     const bool haveEmg = FindCaseSignal(context, {QStringLiteral("EMG")}, &emg);
     if (!haveEog && !haveEmg) return 1;
-    SetAnalysisStep("IDS_ANALYSE_EOG", "Analysing eye movement and muscle tone");
+    SetAnalysisStep(context, "IDS_ANALYSE_EOG", "Analysing eye movement and muscle tone");
     ChannelSamples eogSamples, emgSamples;
     if (haveEog && !eogSamples.Open(eog.path)) return 0;
     if (haveEmg && !emgSamples.Open(emg.path)) return 0;
@@ -19,12 +20,12 @@ int EogInvoke::Run(const AnalysisContext& context) {
     if (context.Cancelled()) return 0;
     std::vector<EventRecord> events;
     for (const vsig::StageSpan& s : spans) {
-        const int code = s.stage == vsig::SleepStage::S0   ? g_EventMarkCodes.S0
-                         : s.stage == vsig::SleepStage::S1 ? g_EventMarkCodes.S1
-                                                           : g_EventMarkCodes.S2;
+        const int code = s.stage == vsig::SleepStage::S0   ? codes.S0
+                         : s.stage == vsig::SleepStage::S1 ? codes.S1
+                                                           : codes.S2;
         events.push_back(AnalysisEvent(code, s.beginMs, s.endMs, 0));
     }
     if (!StoreEvents(context, haveEog ? QStringLiteral("EOG.evt") : QStringLiteral("EMG.evt"), events)) return 0;
-    SetAnalysisProgress(100);
+    SetAnalysisProgress(context, 100);
     return 1;
 }

@@ -26,7 +26,7 @@ std::vector<vsig::DesatRef> Desaturations(const AnalysisContext& context) {
     std::vector<vsig::DesatRef> out;
     if (!context.store) return out;
     std::vector<EventRecord> events;
-    context.store->GetEventsOfType(events, g_EventMarkCodes.Desaturation);
+    context.store->GetEventsOfType(events, context.settings.codes.Desaturation);
     CaseSignal spo2;
     ChannelSamples samples;
     const bool haveSamples = FindCaseSignal(context, {QStringLiteral("SpO2")}, &spo2) && samples.Open(spo2.path);
@@ -44,11 +44,11 @@ std::vector<vsig::DesatRef> Desaturations(const AnalysisContext& context) {
     return out;
 }
 
-int TypeCode(vsig::ApneaType t) {
+int TypeCode(const EventMarkCodes& codes, vsig::ApneaType t) {
     switch (t) {
-    case vsig::ApneaType::Obstructive: return g_EventMarkCodes.OSA;
-    case vsig::ApneaType::Central: return g_EventMarkCodes.CSA;
-    case vsig::ApneaType::Mixed: return g_EventMarkCodes.MSA;
+    case vsig::ApneaType::Obstructive: return codes.OSA;
+    case vsig::ApneaType::Central: return codes.CSA;
+    case vsig::ApneaType::Mixed: return codes.MSA;
     default: return 0;
     }
 }
@@ -56,14 +56,15 @@ int TypeCode(vsig::ApneaType t) {
 }  // namespace
 
 int FlowInvoke::Run(const AnalysisContext& context) {
+    const EventMarkCodes& codes = context.settings.codes;
     CaseSignal flow;
     if (!FindCaseSignal(context, {QStringLiteral("Flow")}, &flow)) return 1;
-    SetAnalysisStep("IDS_ANALYSE_FLOW", "Analysing airflow");
+    SetAnalysisStep(context, "IDS_ANALYSE_FLOW", "Analysing airflow");
     ChannelSamples samples;
     if (!samples.Open(flow.path)) return 0;
     const vsig::BreathingTrace trace = vsig::TraceBreathing(samples.data(), samples.size(), flow.rate, StopOf(context));
     if (context.Cancelled()) return 0;
-    SetAnalysisProgress(60);
+    SetAnalysisProgress(context, 60);
 
     // Absent effort where every recorded belt shows it, from the effort analysis.
     CaseSignal belt;
@@ -71,33 +72,33 @@ int FlowInvoke::Run(const AnalysisContext& context) {
     const bool abdomen = FindCaseSignal(context, {QStringLiteral("Abdom")}, &belt);
     std::vector<vsig::Span> absent;
     if (thorax && abdomen)
-        absent = vsig::Intersect(EventSpans(context.store, g_EventMarkCodes.ThoraxApnea),
-                                 EventSpans(context.store, g_EventMarkCodes.AbdomApnea));
+        absent = vsig::Intersect(EventSpans(context.store, codes.ThoraxApnea),
+                                 EventSpans(context.store, codes.AbdomApnea));
     else if (thorax)
-        absent = EventSpans(context.store, g_EventMarkCodes.ThoraxApnea);
+        absent = EventSpans(context.store, codes.ThoraxApnea);
     else if (abdomen)
-        absent = EventSpans(context.store, g_EventMarkCodes.AbdomApnea);
+        absent = EventSpans(context.store, codes.AbdomApnea);
 
-    const vsig::FlowSettings settings = GuardedSettings(CurrentFlowParams());
+    const vsig::FlowSettings settings = GuardedSettings(context.settings.flow);
     const vsig::FlowAnalysis r =
         vsig::AnalyseFlow(trace, settings, (thorax || abdomen) ? &absent : nullptr, Desaturations(context));
-    SetAnalysisProgress(85);
+    SetAnalysisProgress(context, 85);
 
     std::vector<EventRecord> events;
     for (const vsig::RespiratoryEvent& e : r.events) {
         const int param = settings.RelateSpO2 ? e.lowestSpO2 : 0;
         if (e.apnea) {
-            events.push_back(AnalysisEvent(g_EventMarkCodes.Apnea, e.beginMs, e.endMs, param));
-            if (const int code = TypeCode(e.type)) events.push_back(AnalysisEvent(code, e.beginMs, e.endMs, param));
+            events.push_back(AnalysisEvent(codes.Apnea, e.beginMs, e.endMs, param));
+            if (const int code = TypeCode(codes, e.type)) events.push_back(AnalysisEvent(code, e.beginMs, e.endMs, param));
         } else {
-            events.push_back(AnalysisEvent(g_EventMarkCodes.Hypopnea, e.beginMs, e.endMs, param));
+            events.push_back(AnalysisEvent(codes.Hypopnea, e.beginMs, e.endMs, param));
         }
     }
-    for (const vsig::Span& a : r.artefactsMs) events.push_back(AnalysisEvent(g_EventMarkCodes.ArtefactFlow, a.begin, a.end, 0));
+    for (const vsig::Span& a : r.artefactsMs) events.push_back(AnalysisEvent(codes.ArtefactFlow, a.begin, a.end, 0));
     if (!StoreEvents(context, QStringLiteral("Flow.evt"), events)) return 0;
     const std::vector<char> wave = vsig::WaveFileBytes(r.rate);
     if (!WriteResultFile(context, QStringLiteral("Flow.wave"), QByteArray(wave.data(), static_cast<qsizetype>(wave.size()))))
         return 0;
-    SetAnalysisProgress(100);
+    SetAnalysisProgress(context, 100);
     return 1;
 }

@@ -20,19 +20,23 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
         wave.insert(name, w);
         waves = std::max(waves, w + 1);
     }
+    AnalysisSlots progress(context.job, static_cast<int>(order.size()));
     QSet<QString> failed;
     std::vector<AnalysisOutcome> all;
     for (int w = 0; w < waves; ++w) {
         struct Job {
+            int slot = -1;
             AnalysisOutcome outcome;
             std::unique_ptr<CaseAnalysis> analysis;
             std::unique_ptr<EventStore> store;
             AnalysisContext context;
         };
         std::vector<Job> jobs;
-        for (const QString& name : order) {
+        for (int index = 0; index < order.size(); ++index) {
+            const QString& name = order[index];
             if (wave.value(name) != w) continue;
             Job job;
+            job.slot = index;
             job.outcome.className = name;
             QString blocker;
             for (const QString& d : registry.Dependencies(name))
@@ -50,6 +54,7 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
                 if (context.store) job.store->SetTypeRecords(context.store->GetTypeRecords());
                 job.context = context;
                 job.context.store = job.store.get();
+                job.context.slot = index;
             }
             jobs.push_back(std::move(job));
         }
@@ -65,6 +70,7 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
         }
         for (std::thread& t : threads) t.join();
         for (Job& job : jobs) {
+            progress.Complete(job.slot);
             if (job.outcome.skipped) {
                 all.push_back(job.outcome);
                 continue;

@@ -4,17 +4,18 @@
 #include "analysis/event_codes.h"
 
 int SnoreInvoke::Run(const AnalysisContext& context) {
+    const EventMarkCodes& codes = context.settings.codes;
     CaseSignal signal;
     if (!FindCaseSignal(context, {QStringLiteral("Snore")}, &signal)) return 1;
-    SetAnalysisStep("IDS_ANALYSE_SNORE", "Analysing snoring");
+    SetAnalysisStep(context, "IDS_ANALYSE_SNORE", "Analysing snoring");
     ChannelSamples samples;
     if (!samples.Open(signal.path)) return 0;
     const std::vector<vsig::Span> bursts =
-        vsig::DetectSnores(samples.data(), samples.size(), signal.rate, GuardedSettings(CurrentSnoreParams()));
+        vsig::DetectSnores(samples.data(), samples.size(), signal.rate, GuardedSettings(context.settings.snore));
     if (context.Cancelled()) return 0;
     std::vector<EventRecord> events;
-    for (const vsig::Span& s : bursts) events.push_back(AnalysisEvent(g_EventMarkCodes.Snore, s.begin, s.end, 0));
+    for (const vsig::Span& s : bursts) events.push_back(AnalysisEvent(codes.Snore, s.begin, s.end, 0));
     if (!StoreEvents(context, QStringLiteral("Snore.evt"), events)) return 0;
-    SetAnalysisProgress(100);
+    SetAnalysisProgress(context, 100);
     return 1;
 }

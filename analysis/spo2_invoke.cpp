@@ -4,20 +4,21 @@
 #include "analysis/event_codes.h"
 
 int SpO2Invoke::Run(const AnalysisContext& context) {
+    const EventMarkCodes& codes = context.settings.codes;
     CaseSignal signal;
     if (!FindCaseSignal(context, {QStringLiteral("SpO2")}, &signal)) return 1;
-    SetAnalysisStep("IDS_ANALYSE_SPO2", "Analysing SpO2");
+    SetAnalysisStep(context, "IDS_ANALYSE_SPO2", "Analysing SpO2");
     ChannelSamples samples;
     if (!samples.Open(signal.path)) return 0;
     const vsig::SpO2Analysis r =
-        vsig::AnalyseSpO2(samples.data(), samples.size(), signal.rate, GuardedSettings(CurrentSpO2Params()));
+        vsig::AnalyseSpO2(samples.data(), samples.size(), signal.rate, GuardedSettings(context.settings.spo2));
     if (context.Cancelled()) return 0;
-    SetAnalysisProgress(80);
+    SetAnalysisProgress(context, 80);
     std::vector<EventRecord> events;
     for (const vsig::DesatEvent& d : r.desaturations)
-        events.push_back(AnalysisEvent(g_EventMarkCodes.Desaturation, d.beginMs, d.endMs, d.drop));
-    if (r.hasMinimum) events.push_back(AnalysisEvent(g_EventMarkCodes.MinSpO2, r.minimumMs, r.minimumMs, r.minimum));
+        events.push_back(AnalysisEvent(codes.Desaturation, d.beginMs, d.endMs, d.drop));
+    if (r.hasMinimum) events.push_back(AnalysisEvent(codes.MinSpO2, r.minimumMs, r.minimumMs, r.minimum));
     if (!StoreEvents(context, QStringLiteral("SpO2.evt"), events)) return 0;
-    SetAnalysisProgress(100);
+    SetAnalysisProgress(context, 100);
     return 1;
 }

@@ -7,7 +7,8 @@
 //
 // LoadParams: every field first goes back to 0; then each attribute present is
 // read. A missing file, element or attribute leaves 0 and writes a line to the
-// error log (the analyses fall back to their own guarded values for a 0).
+// error log (the analyses fall back to the shipped value for a 0); so does a
+// value outside its field's range, which is kept as read.
 // SaveParams: sets the attributes, creating "Param" and the page element when
 // missing; the rest of the file stays as it was. Both keep the path. They
 // return 1 on success, 0 when the file could not be read or written.
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "app/settings_field.h"
 
 // SpO2 desaturation analysis ("CSpO2PropertyPage").
 struct SpO2Params {
@@ -36,6 +39,8 @@ struct SpO2Params {
     bool SameValues(const SpO2Params& other) const;
     // (attribute name, value) in file order.
     std::vector<std::pair<const char*, int32_t>> NamedValues() const;
+    // The fields in file order, with their shipped values and ranges.
+    static settings::FieldTable<SpO2Params> Fields();
 };
 
 // Airflow apnea/hypopnea analysis ("CFlowPropertyPage").
@@ -59,6 +64,8 @@ struct FlowParams {
     bool SameValues(const FlowParams& other) const;
     // (attribute name, value) in file order.
     std::vector<std::pair<const char*, int32_t>> NamedValues() const;
+    // The fields in file order, with their shipped values and ranges.
+    static settings::FieldTable<FlowParams> Fields();
 };
 
 // Snore analysis ("CSnorePropertyPage"; the fourth attribute is "ratio").
@@ -74,6 +81,8 @@ struct SnoreParams {
     bool SameValues(const SnoreParams& other) const;
     // (attribute name, value) in file order.
     std::vector<std::pair<const char*, int32_t>> NamedValues() const;
+    // The fields in file order, with their shipped values and ranges.
+    static settings::FieldTable<SnoreParams> Fields();
 };
 
 // Heart-rate analysis of the ECG ("CHRPropertyPage").
@@ -90,4 +99,6 @@ struct HrParams {
     bool SameValues(const HrParams& other) const;
     // (attribute name, value) in file order.
     std::vector<std::pair<const char*, int32_t>> NamedValues() const;
+    // The fields in file order, with their shipped values and ranges.
+    static settings::FieldTable<HrParams> Fields();
 };

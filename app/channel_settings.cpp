@@ -10,6 +10,27 @@
 
 namespace {
 
+using settings::DoubleField;
+using settings::IntField;
+using settings::TextField;
+
+constexpr settings::Field<ChannelInfo> kFields[] = {
+    IntField("ID", &ChannelInfo::ID, 0),
+    TextField("Name", &ChannelInfo::Name),
+    TextField("TransducerType", &ChannelInfo::TransducerType),
+    TextField("PysiDim", &ChannelInfo::PysiDim),
+    DoubleField("PhysiMin", &ChannelInfo::PhysiMin, 0.0),
+    DoubleField("PhysiMax", &ChannelInfo::PhysiMax, 0.0),
+    IntField("DigiMin", &ChannelInfo::DigiMin, 0, -32768, 32767),
+    IntField("DigiMax", &ChannelInfo::DigiMax, 0, -32768, 32767),
+    TextField("Filter", &ChannelInfo::Filter),
+    IntField("Samples", &ChannelInfo::Samples, 0, 0, 1000000),
+    DoubleField("LFCutoff", &ChannelInfo::LFCutoff, 0.1, 0.0, 1e6),
+    DoubleField("HFCutoff", &ChannelInfo::HFCutoff, 5.0, 0.0, 1e6),
+    IntField("IsNotch", &ChannelInfo::IsNotch, 0, 0, 1),
+    DoubleField("Notch", &ChannelInfo::Notch, 50.0, 0.0, 1e6),
+};
+
 // The model's "SetChanInfo" and its channel count; null when absent.
 TiXmlElement* ChannelTable(XmlFile& file, int* count) {
     TiXmlElement* table = xml::Child(xml::Child(file.Root(), g_strProject.toUtf8().constData()), "SetChanInfo");
@@ -19,6 +40,8 @@ TiXmlElement* ChannelTable(XmlFile& file, int* count) {
 }
 
 }  // namespace
+
+settings::FieldTable<ChannelInfo> ChannelInfo::Fields() { return kFields; }
 
 int ChannelList::ReadChannelSettings(const QString& path) {
     m_strPath = path;
@@ -35,26 +58,11 @@ int ChannelList::ReadChannelSettings(const QString& path) {
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
         if (e == nullptr) continue;
-        xml::LogMissingAttributes(QStringLiteral("%1: %2/SetChanInfo/Chan%3").arg(path, g_strProject).arg(i), e,
-                                  {"ID", "Name", "TransducerType", "PysiDim", "PhysiMin", "PhysiMax", "DigiMin",
-                                   "DigiMax", "Filter", "Samples", "LFCutoff", "HFCutoff", "IsNotch", "Notch"},
-                                  QStringLiteral("0 or empty used"));
+        settings::LogMissingFields(QStringLiteral("%1: %2/SetChanInfo/Chan%3").arg(path, g_strProject).arg(i), e,
+                                   ChannelInfo::Fields(), QStringLiteral("0 or empty used"));
         ChannelInfo c;
-        c.LFCutoff = c.HFCutoff = c.Notch = 0.0;  // absent means 0 here, not the record defaults
-        xml::GetInt(e, "ID", &c.ID);
-        c.Name = xml::Text(e, "Name");
-        c.TransducerType = xml::Text(e, "TransducerType");
-        c.PysiDim = xml::Text(e, "PysiDim");
-        xml::GetDouble(e, "PhysiMin", &c.PhysiMin);
-        xml::GetDouble(e, "PhysiMax", &c.PhysiMax);
-        xml::GetInt(e, "DigiMin", &c.DigiMin);
-        xml::GetInt(e, "DigiMax", &c.DigiMax);
-        c.Filter = xml::Text(e, "Filter");
-        xml::GetInt(e, "Samples", &c.Samples);
-        xml::GetDouble(e, "LFCutoff", &c.LFCutoff);
-        xml::GetDouble(e, "HFCutoff", &c.HFCutoff);
-        xml::GetInt(e, "IsNotch", &c.IsNotch);
-        xml::GetDouble(e, "Notch", &c.Notch);
+        settings::ClearFields(ChannelInfo::Fields(), c);  // absent means 0 here, not the record defaults
+        settings::ReadFields(e, ChannelInfo::Fields(), c);
         m_vecChannels.push_back(c);
     }
     return 0;
@@ -78,7 +86,7 @@ int ChannelList::UpdateChannelSettings(const std::vector<ChannelInfo>& records, 
             TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
             if (e == nullptr) continue;
             if (!SameChannelName(xml::Text(e, "Name"), r.Name)) continue;
-            xml::SetInt(e, "Samples", r.Samples);
+            settings::WriteField(e, *settings::FindField(ChannelInfo::Fields(), "Samples"), r);
             break;
         }
     }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "app/settings_field.h"
+
 struct ChannelInfo {
     int ID = 0;
     QString Name;
@@ -23,6 +25,9 @@ struct ChannelInfo {
     double HFCutoff = 5.0;
     int IsNotch = 0;
     double Notch = 50.0;
+
+    // The attributes of a "Chan%d" element, in file order.
+    static settings::FieldTable<ChannelInfo> Fields();
 };
 
 class ChannelList {

@@ -6,19 +6,19 @@
 
 namespace {
 
-struct Field {
-    const char* attribute;
-    QString HospitalInfo::*member;
-};
+using settings::TextField;
+constexpr settings::TextCodec kHex{&HospitalInfo::DecodeValue, &HospitalInfo::EncodeValue};
 
-constexpr Field kFields[] = {
-    {"Name", &HospitalInfo::Name},   {"Department", &HospitalInfo::Department},
-    {"Operator", &HospitalInfo::Operator}, {"Physician", &HospitalInfo::Physician},
-    {"Phone", &HospitalInfo::Phone}, {"EMail", &HospitalInfo::EMail},
-    {"Address", &HospitalInfo::Address},
+constexpr settings::Field<HospitalInfo> kFields[] = {
+    TextField("Name", &HospitalInfo::Name, kHex),           TextField("Department", &HospitalInfo::Department, kHex),
+    TextField("Operator", &HospitalInfo::Operator, kHex),   TextField("Physician", &HospitalInfo::Physician, kHex),
+    TextField("Phone", &HospitalInfo::Phone, kHex),         TextField("EMail", &HospitalInfo::EMail, kHex),
+    TextField("Address", &HospitalInfo::Address, kHex),
 };
 
 }  // namespace
+
+settings::FieldTable<HospitalInfo> HospitalInfo::Fields() { return kFields; }
 
 std::string HospitalInfo::EncodeValue(const QString& value) { return BytesToHexText(WideToNarrow(value)); }
 
@@ -33,7 +33,8 @@ int HospitalInfo::ReadHospitalInfo(QString path) {
     if (!file.Load(path)) return 0;
     const TiXmlElement* e = xml::Child(file.Root(), "HospitalInf");
     if (e == nullptr) WriteErrorLog(path + QStringLiteral(": no HospitalInf element; hospital values empty"));
-    for (const Field& f : kFields) this->*f.member = DecodeValue(e ? e->Attribute(f.attribute) : nullptr);
+    settings::ClearFields(Fields(), *this);
+    settings::ReadFields(e, Fields(), *this);
     return 0;
 }
 
@@ -42,7 +43,7 @@ int HospitalInfo::SaveHospitalInfo(QString path) {
     XmlFile file;
     if (!file.Load(path)) return 0;
     TiXmlElement* e = xml::EnsureChild(file.Root(), "HospitalInf");
-    for (const Field& f : kFields) e->SetAttribute(f.attribute, EncodeValue(this->*f.member));
+    settings::WriteFields(e, Fields(), *this);
     file.Save(path);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <string>
 
+#include "app/settings_field.h"
+
 class HospitalInfo {
 public:
     // Stores the path, then reads the seven values; a missing attribute reads
@@ -21,6 +23,9 @@ public:
     // The stored form of a value and back.
     static std::string EncodeValue(const QString& value);
     static QString DecodeValue(const char* hex);
+
+    // The seven values, in file order.
+    static settings::FieldTable<HospitalInfo> Fields();
 
     QString Name;
     QString Department;

@@ -33,7 +33,31 @@ void WriteIdList(TiXmlElement* e, const char* prefix, const int32_t* ids) {
     }
 }
 
+using settings::ColorField;
+using settings::In;
+using settings::IntField;
+using settings::TextField;
+
+constexpr settings::Field<MarkRecord> kRecordFields[] = {
+    In("MarkID", IntField("value", &MarkRecord::MarkID, 0)),
+    In("MarkName", TextField("value", &MarkRecord::MarkName)),
+    In("MarkName", IntField("ReadOnly", &MarkRecord::MarkNameReadOnly, 0, 0, 1)),
+    In("NameType", TextField("value", &MarkRecord::NameType)),
+    In("NameType", IntField("ReadOnly", &MarkRecord::NameTypeReadOnly, 0, 0, 1)),
+    In("Color", ColorField("value", &MarkRecord::Color)),
+    In("Color", IntField("ReadOnly", &MarkRecord::ColorReadOnly, 0, 0, 1)),
+};
+
+constexpr settings::Field<MarkSettings> kMarkFields[] = {
+    IntField("value", &MarkSettings::m_nValue, 0),
+    IntField("ShowTip", &MarkSettings::m_nShowTip, 1, 0, 1),
+    IntField("ShowText", &MarkSettings::m_nShowText, 1, 0, 1),
+};
+
 }  // namespace
+
+settings::FieldTable<MarkRecord> MarkRecord::Fields() { return kRecordFields; }
+settings::FieldTable<MarkSettings> MarkSettings::Fields() { return kMarkFields; }
 
 MarkRecord::MarkRecord() {
     std::fill(ChanID, ChanID + kMaxLinks, -1);
@@ -70,33 +94,14 @@ bool MarkRecord::operator==(const MarkRecord& o) const {
 //   <ConflictID NUM="1" CID0="5" />
 void MarkSettings::ReadRecord(const TiXmlElement* e, MarkRecord* out) {
     MarkRecord m;
-    int v = 0;
-    if (xml::GetInt(xml::Child(e, "MarkID"), "value", &v)) m.MarkID = v;
-    const TiXmlElement* name = xml::Child(e, "MarkName");
-    m.MarkName = xml::Text(name, "value");
-    if (xml::GetInt(name, "ReadOnly", &v)) m.MarkNameReadOnly = v;
-    const TiXmlElement* type = xml::Child(e, "NameType");
-    m.NameType = xml::Text(type, "value");
-    if (xml::GetInt(type, "ReadOnly", &v)) m.NameTypeReadOnly = v;
-    const TiXmlElement* color = xml::Child(e, "Color");
-    xml::GetColor(color, "value", &m.Color);
-    if (xml::GetInt(color, "ReadOnly", &v)) m.ColorReadOnly = v;
+    settings::ReadFields(e, MarkRecord::Fields(), m);
     ReadIdList(xml::Child(e, "ChanID"), "CID", m.ChanID);
     ReadIdList(xml::Child(e, "ConflictID"), "CID", m.ConflictID);
     *out = m;
 }
 
 void MarkSettings::WriteRecord(TiXmlElement* e, const MarkRecord& m) {
-    xml::SetInt(xml::EnsureChild(e, "MarkID"), "value", m.MarkID);
-    TiXmlElement* name = xml::EnsureChild(e, "MarkName");
-    xml::SetText(name, "value", m.MarkName);
-    xml::SetInt(name, "ReadOnly", m.MarkNameReadOnly);
-    TiXmlElement* type = xml::EnsureChild(e, "NameType");
-    xml::SetText(type, "value", m.NameType);
-    xml::SetInt(type, "ReadOnly", m.NameTypeReadOnly);
-    TiXmlElement* color = xml::EnsureChild(e, "Color");
-    xml::SetColor(color, "value", m.Color);
-    xml::SetInt(color, "ReadOnly", m.ColorReadOnly);
+    settings::WriteFields(e, MarkRecord::Fields(), m);
     WriteIdList(xml::EnsureChild(e, "ChanID"), "CID", m.ChanID);
     WriteIdList(xml::EnsureChild(e, "ConflictID"), "CID", m.ConflictID);
 }
@@ -111,10 +116,7 @@ int MarkSettings::Load(const QString& path) {
         WriteErrorLog(path + QStringLiteral(": no Mark element; no event types"));
         return 0;
     }
-    int v = 0;
-    if (xml::GetInt(mark, "value", &v)) m_nValue = v;
-    if (xml::GetInt(mark, "ShowTip", &v)) m_nShowTip = v;
-    if (xml::GetInt(mark, "ShowText", &v)) m_nShowText = v;
+    settings::ReadFields(mark, Fields(), *this);
     for (const TiXmlElement* e = mark->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
         MarkRecord record;
         ReadRecord(e, &record);
@@ -130,9 +132,7 @@ int MarkSettings::Save(const QString& path) {
     XmlFile file;
     if (!file.Load(target)) return 0;
     TiXmlElement* mark = xml::EnsureChild(file.Root(), "Mark");
-    xml::SetInt(mark, "value", m_nValue);
-    xml::SetInt(mark, "ShowTip", m_nShowTip);
-    xml::SetInt(mark, "ShowText", m_nShowText);
+    settings::WriteFields(mark, Fields(), *this);
     // Elements already there are rewritten in place, so an unchanged list saves
     // unchanged; surplus ones go, new ones are appended.
     TiXmlElement* e = mark->FirstChildElement();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-class TiXmlElement;
+#include "app/settings_field.h"
 
 // One event type. The numeric fields come first, in the order the case's
 // res/all.evt stores them (colour, ten channel ids, MarkID, the three read-only
@@ -38,6 +38,10 @@ struct MarkRecord {
     bool ConflictsWith(int markId) const;
 
     bool operator==(const MarkRecord& other) const;
+
+    // The single values of an event type's element, each in its child
+    // element, in file order (the id lists are written after them).
+    static settings::FieldTable<MarkRecord> Fields();
 };
 
 class MarkSettings {
@@ -70,4 +74,7 @@ public:
     int m_nValue = 0;     // the "value" word of element "Mark"
     int m_nShowTip = 1;   // show a tooltip over an event
     int m_nShowText = 1;  // write the type's name on an event
+
+    // The attributes of element "Mark" itself.
+    static settings::FieldTable<MarkSettings> Fields();
 };

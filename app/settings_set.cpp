@@ -31,7 +31,16 @@ bool IsOwnFolder(const QString& path) {
 // (a broken count must not allocate without bound).
 constexpr int kMaxFilterCoefficients = 1024;
 
+const QString kSwitchSection = QStringLiteral("Globalset");
+
+constexpr settings::Field<CSettingsSet> kIniSwitches[] = {
+    settings::IntField("testmode", &CSettingsSet::m_nTestMode, 0, 0, 1),
+    settings::IntField("showRR", &CSettingsSet::m_nShowRR, 0, 0, 1),
+};
+
 }  // namespace
+
+settings::FieldTable<CSettingsSet> CSettingsSet::IniSwitches() { return kIniSwitches; }
 
 const QString g_strConfigFile = QStringLiteral("/config/sysconfig.xml");
 
@@ -62,8 +71,8 @@ int CSettingsSet::LoadCommon(const QString& path) {
     m_SpO2Params.LoadParams(path);
     m_FlowParams.LoadParams(path);
     IniProfileFile ini(SysSettingPath());
-    m_nTestMode = ini.GetInt(QStringLiteral("Globalset"), QStringLiteral("testmode"), 0);
-    m_nShowRR = ini.GetInt(QStringLiteral("Globalset"), QStringLiteral("showRR"), 0);
+    for (const auto& f : IniSwitches())
+        this->*f.intMember = ini.GetInt(kSwitchSection, QString::fromLatin1(f.attribute), static_cast<int>(f.shipped));
     return 1;
 }
 
@@ -77,8 +86,7 @@ int CSettingsSet::SaveCommon(const QString& path) {
     m_SpO2Params.SaveParams(target);
     m_FlowParams.SaveParams(target);
     IniProfileFile ini(SysSettingPath());
-    ini.WriteInt(QStringLiteral("Globalset"), QStringLiteral("testmode"), m_nTestMode);
-    ini.WriteInt(QStringLiteral("Globalset"), QStringLiteral("showRR"), m_nShowRR);
+    for (const auto& f : IniSwitches()) ini.WriteInt(kSwitchSection, QString::fromLatin1(f.attribute), this->*f.intMember);
     return 1;
 }
 

@@ -64,6 +64,10 @@ public:
     // The class's model word ("TX41", "PSG", "QEL310", "QEL320").
     virtual QString ModelName() const { return QString(); }
 
+    // The switches kept in [Globalset] of SysSetting.ini (the key in place of
+    // the attribute), in file order.
+    static settings::FieldTable<CSettingsSet> IniSwitches();
+
     HospitalInfo m_HospitalInfo;
     ChannelList m_ChannelList;
     MarkSettings m_MarkSettings;

@@ -7,6 +7,24 @@
 
 namespace {
 
+using settings::ColorField;
+using settings::DoubleField;
+using settings::IntField;
+using settings::ReadOnly;
+using settings::TextField;
+
+constexpr settings::Field<tCHAN_STYLE> kFields[] = {
+    ReadOnly(IntField("ID", &tCHAN_STYLE::ID, 0)),
+    ReadOnly(TextField("Name", &tCHAN_STYLE::Name)),
+    ColorField("Color", &tCHAN_STYLE::Color),
+    IntField("IsVisible", &tCHAN_STYLE::IsVisible, 1, 0, 1),
+    ReadOnly(DoubleField("DispMin", &tCHAN_STYLE::DispMin, 0.0)),
+    ReadOnly(DoubleField("DispMax", &tCHAN_STYLE::DispMax, 0.0)),
+    ReadOnly(IntField("YScaleSegNum", &tCHAN_STYLE::YScaleSegNum, 0, 0, 1000)),
+    ReadOnly(IntField("YScaleScaleSpan", &tCHAN_STYLE::YScaleScaleSpan, 0)),
+    ReadOnly(IntField("YShowScaleStartIndex", &tCHAN_STYLE::YShowScaleStartIndex, 0, 0, 1000)),
+};
+
 TiXmlElement* StyleElement(XmlFile& file) {
     TiXmlElement* root = file.Root();
     if (root == nullptr) return nullptr;
@@ -15,6 +33,8 @@ TiXmlElement* StyleElement(XmlFile& file) {
 }
 
 }  // namespace
+
+settings::FieldTable<tCHAN_STYLE> tCHAN_STYLE::Fields() { return kFields; }
 
 int CShowChanStyle::Load(const QString& path) {
     m_vecStyles.clear();
@@ -30,20 +50,10 @@ int CShowChanStyle::Load(const QString& path) {
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::NumberedChild(styles, "Chan", i);
         if (e == nullptr) continue;
-        xml::LogMissingAttributes(QStringLiteral("%1: ShowChanStyle/Chan%2").arg(path).arg(i), e,
-                                  {"ID", "Name", "Color", "IsVisible", "DispMin", "DispMax", "YScaleSegNum",
-                                   "YScaleScaleSpan", "YShowScaleStartIndex"},
-                                  QStringLiteral("0 or empty used"));
+        settings::LogMissingFields(QStringLiteral("%1: ShowChanStyle/Chan%2").arg(path).arg(i), e, tCHAN_STYLE::Fields(),
+                                   QStringLiteral("0 or empty used"));
         tCHAN_STYLE s;
-        xml::GetInt(e, "ID", &s.ID);
-        s.Name = xml::Text(e, "Name");
-        xml::GetColor(e, "Color", &s.Color);
-        xml::GetInt(e, "IsVisible", &s.IsVisible);
-        xml::GetDouble(e, "DispMin", &s.DispMin);
-        xml::GetDouble(e, "DispMax", &s.DispMax);
-        xml::GetInt(e, "YScaleSegNum", &s.YScaleSegNum);
-        xml::GetInt(e, "YScaleScaleSpan", &s.YScaleScaleSpan);
-        xml::GetInt(e, "YShowScaleStartIndex", &s.YShowScaleStartIndex);
+        settings::ReadFields(e, tCHAN_STYLE::Fields(), s);
         m_vecStyles.push_back(s);
     }
     return 1;
@@ -64,8 +74,7 @@ int CShowChanStyle::Save(const QString& path) {
             TiXmlElement* e = xml::NumberedChild(styles, "Chan", i);
             int id = 0;
             if (e == nullptr || !xml::GetInt(e, "ID", &id) || id != s.ID) continue;
-            xml::SetColor(e, "Color", s.Color);
-            xml::SetInt(e, "IsVisible", s.IsVisible);
+            settings::WriteFields(e, tCHAN_STYLE::Fields(), s);
             break;
         }
     }

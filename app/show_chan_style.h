@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/settings_field.h"
+
 struct tCHAN_STYLE {
     int ID = 0;
     QString Name;
@@ -23,6 +25,10 @@ struct tCHAN_STYLE {
     // added to both ends) of the strip; not stored in the file.
     double Zoom = 1.0;
     double Shift = 0.0;
+
+    // The attributes of a "Chan%d" element, in file order; the save writes
+    // Color and IsVisible only.
+    static settings::FieldTable<tCHAN_STYLE> Fields();
 };
 
 class CShowChanStyle {

@@ -93,14 +93,14 @@ void BM_SplitAndFilter(benchmark::State& state) {
 // A fresh store and context on the night's case folder.
 struct Run {
     EventStore store;
-    std::atomic<int> cancel{0};
+    ProcessJob job;
     AnalysisContext context;
     explicit Run(const QString& folder) {
         context.caseFolder = folder;
         context.fltFolder = folder + "/flt";
         context.resFolder = folder + "/res";
         context.store = &store;
-        context.cancel = &cancel;
+        context.job = &job;
     }
 };
 

@@ -115,9 +115,9 @@ void BM_Import(benchmark::State& state, const char* model, fixtures::SourceKind 
         QFile::remove(out);  // the import run always writes into an empty staging folder
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        std::atomic<int> cancel{0}, progress{0};
+        ProcessJob job;
         ImporterFactory factory;
-        const int r = factory.ImportRecording(card.model, card.source, out, QByteArray(256, ' '), &cancel, &progress);
+        const int r = factory.ImportRecording(card.model, card.source, out, QByteArray(256, ' '), job);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (r != 1) {
             state.SkipWithError("import failed");

@@ -1,5 +1,8 @@
 #include "cases/case_record.h"
 
+#include <mutex>
+#include <thread>
+
 #include "app/error_log.h"
 
 CCaseRecord g_patientInfo;
@@ -14,10 +17,46 @@ CCaseRecord::CCaseRecord() {
 
 CCaseRecord::~CCaseRecord() = default;
 
-void SetPatientInfo(const CCaseRecord& record) { g_patientInfo = record; }
+namespace {
 
-void ResetPatientInfo() { g_patientInfo = CCaseRecord(); }
+// What worker threads put in their log lines: the identity the owner thread
+// last saw. Only the thread that installed the identity reads g_patientInfo.
+std::mutex g_identityMutex;
+ErrorLogCaseIdentity g_identityCopy;
+std::thread::id g_identityOwner;
+bool g_identityInstalled = false;
+
+ErrorLogCaseIdentity OpenCaseIdentity() { return {g_patientInfo.m_nOrderID, g_patientInfo.m_strName}; }
+
+void RefreshIdentityCopy() {
+    std::lock_guard<std::mutex> lock(g_identityMutex);
+    if (g_identityInstalled && std::this_thread::get_id() == g_identityOwner) g_identityCopy = OpenCaseIdentity();
+}
+
+}  // namespace
+
+void SetPatientInfo(const CCaseRecord& record) {
+    g_patientInfo = record;
+    RefreshIdentityCopy();
+}
+
+void ResetPatientInfo() {
+    g_patientInfo = CCaseRecord();
+    RefreshIdentityCopy();
+}
 
 void InstallErrorLogCaseIdentity() {
-    SetErrorLogCaseIdentity([] { return ErrorLogCaseIdentity{g_patientInfo.m_nOrderID, g_patientInfo.m_strName}; });
+    {
+        std::lock_guard<std::mutex> lock(g_identityMutex);
+        g_identityOwner = std::this_thread::get_id();
+        g_identityInstalled = true;
+        g_identityCopy = OpenCaseIdentity();
+    }
+    SetErrorLogCaseIdentity([] {
+        RefreshIdentityCopy();
+        std::lock_guard<std::mutex> lock(g_identityMutex);
+        return g_identityCopy;
+    });
 }
+
+void RefreshErrorLogCaseIdentity() { RefreshIdentityCopy(); }

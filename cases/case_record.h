@@ -41,8 +41,14 @@ extern CCaseRecord g_patientInfo;
 // Takes a record as the open case's (the case library, the import, tests).
 void SetPatientInfo(const CCaseRecord& record);
 
-// Makes the error log's lines name the case of g_patientInfo.
+// Makes the error log's lines name the case of g_patientInfo. Only the
+// installing thread (the interface thread) reads g_patientInfo; lines written
+// on other threads name the case that thread last saw, so a worker never
+// reads the record while the interface changes it.
 void InstallErrorLogCaseIdentity();
+// On the installing thread: takes g_patientInfo's identity for the workers'
+// lines now (before a worker starts; SetPatientInfo and ResetPatientInfo do it).
+void RefreshErrorLogCaseIdentity();
 
 // Back to a new record (program start state); for the owner and for tests.
 void ResetPatientInfo();

@@ -17,29 +17,12 @@
 
 static_assert(std::endian::native == std::endian::little, "channel files hold little-endian samples");
 
-ProcessStepText g_strProcessStep;
-std::atomic<int> g_nProcessProgress{0};
-std::atomic<std::atomic<int>*> g_pCancelFlag{nullptr};
-
 namespace {
 std::mutex g_handlerMutex;
 ProcessMessageHandler g_messageHandler;
 }  // namespace
 
-void ProcessStepText::Set(const QString& text) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_text = text;
-}
-
-QString ProcessStepText::Get() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_text;
-}
-
-bool IsProcessCancelled() {
-    std::atomic<int>* flag = g_pCancelFlag.load();
-    return flag != nullptr && flag->load() != 0;
-}
+bool IsProcessCancelled() { return ProcessJob::Default().Cancelled(); }
 
 void SetProcessMessageHandler(ProcessMessageHandler handler) {
     std::lock_guard<std::mutex> lock(g_handlerMutex);
@@ -118,6 +101,11 @@ bool CEdfToRawConverter::TargetsComplete(const std::vector<ChannelFileTarget>& t
 }
 
 int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext) {
+    return Convert(recordingPath, targetFolder, ext, ProcessJob::Default());
+}
+
+int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext,
+                                ProcessJob& job) {
     CEdfFile edf;
     m_pEdf = &edf;
     struct Detach {
@@ -179,8 +167,8 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
     std::vector<char> block(static_cast<size_t>(perBlock * recordSize));
     std::vector<int64_t> offsets(static_cast<size_t>(ns), 0);  // of each signal inside a record
     for (int s = 1; s < ns; ++s) offsets[s] = offsets[s - 1] + 2 * h.SamplesPerRecord(s - 1);
-    g_strProcessStep = ProcessLanguageText("Confirmation", "IDS_LOAD_DATA", QStringLiteral("Loading data"));
-    g_nProcessProgress = 0;
+    job.SetStep(ProcessLanguageText("Confirmation", "IDS_LOAD_DATA", QStringLiteral("Loading data")));
+    job.SetProgress(0);
 
     bool cancelled = false;
     for (int64_t first = 0; first < n && !cancelled; first += perBlock) {
@@ -201,8 +189,8 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
             }
             done = k + 1;
             const int64_t r = first + k;
-            g_nProcessProgress = static_cast<int>(static_cast<double>(r) * 100.0 / static_cast<double>(n) + 0.5);
-            if (IsProcessCancelled()) {
+            job.SetProgress(static_cast<int>(static_cast<double>(r) * 100.0 / static_cast<double>(n) + 0.5));
+            if (job.Cancelled()) {
                 cancelled = true;
                 break;
             }
@@ -222,7 +210,7 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
         discard();
         return 1;
     }
-    g_nProcessProgress = 100;
+    job.SetProgress(100);
 
     for (size_t i = 0; i < targets.size(); ++i) {
         QFile& f = *files[i];

@@ -12,31 +12,13 @@
 #include <mutex>
 #include <vector>
 
+#include "cases/process_job.h"
+
 class CEdfFile;
 
-// ---- progress of case processing, shared with the progress dialog ----
+// ---- progress of case processing: cases/process_job.h ----
 
-// Text of the running step; written by the worker, read by the dialog's timer.
-class ProcessStepText {
-public:
-    void Set(const QString& text);
-    QString Get() const;
-    ProcessStepText& operator=(const QString& text) {
-        Set(text);
-        return *this;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    QString m_text;
-};
-
-extern ProcessStepText g_strProcessStep;
-extern std::atomic<int> g_nProcessProgress;  // percent shown, 0..100
-// The running job's cancel flag (1 means stop); null while no job runs.
-extern std::atomic<std::atomic<int>*> g_pCancelFlag;
-
-// True when the running job was asked to stop.
+// True when the default job was asked to stop.
 bool IsProcessCancelled();
 
 // Messages of the processing. They run on the worker thread, so the program
@@ -71,8 +53,10 @@ public:
     // 1 when the channel files exist afterwards or the split was cancelled,
     // 0 on failure. Complete channel files of an earlier run are kept; a file
     // appears under its final name only once it is whole, so a cancelled or
-    // failed split leaves nothing a later run would take for finished.
+    // failed split leaves nothing a later run would take for finished. The
+    // step, progress and cancel are those of the job (default: the default job).
     int Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext);
+    int Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext, ProcessJob& job);
 
     // The channel files of the recording's signals in the folder (a signal
     // whose name repeats an earlier one's is left out). Empty when the

@@ -181,13 +181,10 @@ int GetRecordingFileType(const QString& path) {
 CImportData::CImportData() = default;
 CImportData::~CImportData() = default;
 
-void CImportData::SetSource(const QString& path, std::atomic<int>* cancel, std::atomic<int>* progress) {
+void CImportData::SetSource(const QString& path, ProcessJob* job) {
     if (path.isEmpty()) ShowImportMessage({{}, {}, Built("路径不能为空"), {}});
     m_strSource = path;
-    if (progress) {
-        m_pProgress = progress;
-        m_pCancel = cancel;
-    }
+    if (job) m_pJob = job;
 }
 
 void CImportData::SetOutputPath(const QString& path) {
@@ -594,7 +591,7 @@ int CImportData::WriteBinData(EDF_HEAD* header) {
     while (cursor.active) {
         ConvertBlock(&cursor);
         const int count = GetBlockCount(&cursor);
-        if (count != 0 && m_pProgress) SetProgress(int(int64_t(cursor.blockCounter) * 100 / count));
+        if (count != 0 && m_pJob) SetProgress(int(int64_t(cursor.blockCounter) * 100 / count));
         if (Cancelled()) {
             cancelled = true;
             break;
@@ -629,7 +626,7 @@ int CImportData::WriteDtData(EDF_HEAD* header) {
         if (got != n * r) throw ImportError("the DT file was cut short while it was read");
         AppendOutput(&cursor, buffer.data(), got);
         count += n;
-        if (m_pProgress && whole != 0) SetProgress(int(count * 100 / whole));
+        if (m_pJob && whole != 0) SetProgress(int(count * 100 / whole));
         if (Cancelled()) {
             cancelled = true;
             break;
@@ -687,7 +684,7 @@ int CImportData::WriteHdData(EDF_HEAD* header) {
         }
         writeBlock();
         ++index;
-        if (m_pProgress) SetProgress(int(double(index) * 100.0 / total));
+        if (m_pJob) SetProgress(int(double(index) * 100.0 / total));
         if (index >= total) {
             SetProgress(kImportConverted);
             break;
@@ -818,7 +815,7 @@ int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {
         if (!importer) return 1;
         importer->PrepareRecorder(0);
         Settle();
-        importer->SetSource(path, nullptr, nullptr);
+        importer->SetSource(path, nullptr);
         return importer->GetPatientInfo(record);
     } catch (...) {
         return 1;
@@ -829,14 +826,13 @@ ImporterFactory::ImporterFactory() = default;
 ImporterFactory::~ImporterFactory() = default;
 
 ImportRecordingResult ImporterFactory::ImportRecording(const QString& source, const QString& output,
-                                                       const QByteArray& headerBlock, std::atomic<int>* cancel,
-                                                       std::atomic<int>* progress) {
-    return ImportRecording(g_strProject, source, output, headerBlock, cancel, progress);
+                                                       const QByteArray& headerBlock, ProcessJob& job) {
+    return ImportRecording(g_strProject, source, output, headerBlock, job);
 }
 
 ImportRecordingResult ImporterFactory::ImportRecording(const QString& model, const QString& source,
                                                        const QString& output, const QByteArray& headerBlock,
-                                                       std::atomic<int>* cancel, std::atomic<int>* progress) {
+                                                       ProcessJob& job) {
     try {
         std::unique_ptr<CImportData> importer = CreateImporter(model);
         if (!importer) return kImportRecordingNoImporter;
@@ -845,7 +841,7 @@ ImportRecordingResult ImporterFactory::ImportRecording(const QString& model, con
         m_pImporter = std::move(importer);
         std::memset(m_head.baseInfo, ' ', kFixedHeaderSize);
         std::memcpy(m_head.baseInfo, headerBlock.constData(), size_t(std::min<qsizetype>(headerBlock.size(), kFixedHeaderSize)));
-        m_pImporter->SetSource(source, cancel, progress);
+        m_pImporter->SetSource(source, &job);
         return m_pImporter->DoImport(output, &m_head) == CImportData::kImportOk ? kImportRecordingDone
                                                                                 : kImportRecordingFailed;
     } catch (...) {

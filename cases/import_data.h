@@ -20,6 +20,7 @@
 
 #include "cases/data_file_ver2_manage.h"
 #include "cases/edf_file.h"
+#include "cases/process_job.h"
 
 class CCaseRecord;
 
@@ -130,7 +131,9 @@ public:
     virtual void ReadNextBlock(BlockCursor* cursor);
     virtual int ConvertBlock(BlockCursor* cursor);
 
-    void SetSource(const QString& path, std::atomic<int>* cancel, std::atomic<int>* progress);
+    // The job gets the progress (percent, then 101 written or 102 failed) and
+    // its cancel word is watched; a null job keeps the one set before.
+    void SetSource(const QString& path, ProcessJob* job);
     void SetOutputPath(const QString& path);
     QString GetSourcePath() const { return m_strSource; }
     QString GetOutputPath() const { return m_strOutput; }
@@ -157,9 +160,9 @@ protected:
     static bool ReadDtFields(const QString& path, CCaseRecord* record);
     // MMDDhhmm of the file name in the current year; invalid when the name is not so.
     static QDateTime StartFromFileName(const QString& path);
-    bool Cancelled() const { return m_pCancel && *m_pCancel == 1; }
+    bool Cancelled() const { return m_pJob && m_pJob->Cancelled(); }
     void SetProgress(int value) const {
-        if (m_pProgress) *m_pProgress = value;
+        if (m_pJob) m_pJob->SetProgress(value);
     }
     // Writes "%.8d" of count at byte 236 of the output; throws on failure.
     static void WriteRecordCountAt(BlockCursor* cursor, int64_t count);
@@ -176,8 +179,7 @@ protected:
     int m_nSourceKind = -1;
     QString m_strSource;
     QString m_strOutput;
-    std::atomic<int>* m_pProgress = nullptr;
-    std::atomic<int>* m_pCancel = nullptr;
+    ProcessJob* m_pJob = nullptr;
     std::vector<HD_CHANNEL_INFO> m_vecHdChannels;
     HD_HEAD_INFO m_hdHeadInfo;
     CDataFileVer2Manage m_partReader;
@@ -238,13 +240,13 @@ class ImporterFactory {
 public:
     ImporterFactory();
     ~ImporterFactory();
-    // Imports with the importer of the current model word.
+    // Imports with the importer of the current model word; the job gets the
+    // importer's progress and its cancel word stops it.
     ImportRecordingResult ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
-                                          std::atomic<int>* cancel, std::atomic<int>* progress);
+                                          ProcessJob& job);
     // The same for a given model word.
     ImportRecordingResult ImportRecording(const QString& model, const QString& source, const QString& output,
-                                          const QByteArray& headerBlock, std::atomic<int>* cancel,
-                                          std::atomic<int>* progress);
+                                          const QByteArray& headerBlock, ProcessJob& job);
 
     EDF_HEAD m_head;
     std::unique_ptr<CImportData> m_pImporter;

@@ -79,7 +79,7 @@ CImportRun::~CImportRun() {
     if (m_worker.joinable()) {
         // The worker holds nothing of the caller's, but it must not outlive
         // this object; the importer sees the flag at its next block.
-        m_cancel = 1;
+        m_job.Cancel();
         m_worker.join();
     }
 }
@@ -92,6 +92,7 @@ bool CImportRun::Start(const ImportRunInput& input) {
     if (m_started) return false;
     m_started = true;
     m_input = input;  // the worker never reads the dialog's live record
+    RefreshErrorLogCaseIdentity();
     m_worker = std::thread([this] { Work(); });
     return true;
 }
@@ -105,7 +106,7 @@ int CImportRun::Run(const ImportRunInput& input) {
 
 bool CImportRun::Wait(int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_lock);
-    const auto done = [this] { return m_finished.load() != 0; };
+    const auto done = [this] { return m_job.Finished(); };
     if (timeoutMs < 0)
         m_ended.wait(lock, done);
     else if (!m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), done))
@@ -141,7 +142,7 @@ int CImportRun::Fail(ImportStep step, const QString& text) {
         m_failedStep = step;
         m_errorText = text;
         m_result = -1;
-        m_finished = 1;
+        m_job.Finish();
     }
     m_ended.notify_all();
     return -1;
@@ -162,7 +163,7 @@ int CImportRun::Work() {
         EmptyStagingFolder(staging);
         return Fail(ImportStep::MakeStaging, QStringLiteral("The staging folder %1 could not be made.").arg(staging));
     }
-    if (m_cancel.load() == 1) {
+    if (m_job.Cancelled()) {
         EmptyStagingFolder(staging);
         return Fail(ImportStep::Cancelled, QString());
     }
@@ -179,18 +180,18 @@ int CImportRun::Work() {
     int converted = 0;
     if (!Fault(ImportStep::Convert)) {
         const ImportConverter convert = m_converter ? m_converter : DefaultConverter(m_input.model);
-        converted = convert(m_input.sourcePath, output, m_input.header, &m_cancel, &m_progress);
+        converted = convert(m_input.sourcePath, output, m_input.header, m_job);
     }
     // A conversion that reports success but flagged a failure, or left no
     // recording, is a failure all the same.
-    if (converted != kImportRecordingDone || m_progress.load() == kImportConvertFailed || !QFileInfo(output).isFile()) {
+    if (converted != kImportRecordingDone || m_job.Progress() == kImportConvertFailed || !QFileInfo(output).isFile()) {
         EmptyStagingFolder(staging);
-        if (m_cancel.load() == 1) return Fail(ImportStep::Cancelled, QString());
+        if (m_job.Cancelled()) return Fail(ImportStep::Cancelled, QString());
         return Fail(ImportStep::Convert,
                     converted == kImportRecordingNoImporter ? QStringLiteral("There is no importer for the recorder model \"%1\".").arg(m_input.model)
                                    : QStringLiteral("The recording %1 could not be converted.").arg(m_input.sourcePath));
     }
-    if (m_cancel.load() == 1) {
+    if (m_job.Cancelled()) {
         EmptyStagingFolder(staging);
         return Fail(ImportStep::Cancelled, QString());
     }
@@ -232,11 +233,11 @@ int CImportRun::Work() {
     }
 
     m_newId = id;
-    m_progress = kImportSucceeded;
+    m_job.SetProgress(kImportSucceeded);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_result = 0;
-        m_finished = 1;
+        m_job.Finish();
     }
     m_ended.notify_all();
     return 0;
@@ -245,10 +246,9 @@ int CImportRun::Work() {
 namespace {
 
 ImportConverter DefaultConverter(const QString& model) {
-    return [model](const QString& source, const QString& output, const QByteArray& header, std::atomic<int>* cancel,
-                   std::atomic<int>* progress) {
+    return [model](const QString& source, const QString& output, const QByteArray& header, ProcessJob& job) {
         ImporterFactory factory;
-        return factory.ImportRecording(model, source, output, header, cancel, progress);
+        return factory.ImportRecording(model, source, output, header, job);
     };
 }
 

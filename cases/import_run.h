@@ -22,6 +22,7 @@
 
 #include "cases/case_record.h"
 #include "cases/import_progress.h"
+#include "cases/process_job.h"
 
 // The steps of a run, in order; a failed run names the step.
 enum class ImportStep {
@@ -36,10 +37,11 @@ enum class ImportStep {
 };
 
 // The importer as the run calls it: source file, output file, the 256-byte
-// patient header block, cancel flag, progress word; an ImportRecordingResult
-// (1 imported, 2 no importer for the model, 0 failed).
-using ImportConverter = std::function<int(const QString& source, const QString& output, const QByteArray& header,
-                                          std::atomic<int>* cancel, std::atomic<int>* progress)>;
+// patient header block, and the run's job (its progress word and cancel
+// word); an ImportRecordingResult (1 imported, 2 no importer for the model,
+// 0 failed).
+using ImportConverter =
+    std::function<int(const QString& source, const QString& output, const QByteArray& header, ProcessJob& job)>;
 
 struct ImportRunInput {
     QString sourcePath;      // the recorder file
@@ -89,12 +91,14 @@ public:
     // True once the worker has ended; waits at most timeoutMs (-1: no limit).
     bool Wait(int timeoutMs);
     // Asks the importer and the worker to stop.
-    void Cancel() { m_cancel = 1; }
+    void Cancel() { m_job.Cancel(); }
 
-    std::atomic<int>& ProgressWord() { return m_progress; }
-    std::atomic<int>& CancelFlag() { return m_cancel; }
+    // The job the importer and the worker report to.
+    ProcessJob& Job() { return m_job; }
+    std::atomic<int>& ProgressWord() { return m_job.ProgressWord(); }
+    std::atomic<int>& CancelFlag() { return *m_job.CancelWord(); }
 
-    bool Finished() const { return m_finished.load() != 0; }
+    bool Finished() const { return m_job.Finished(); }
     // Valid once finished: 0 success, -1 failure or cancel.
     int Result() const { return m_result.load(); }
     ImportStep FailedStep() const;
@@ -114,9 +118,7 @@ private:
     ImportRunInput m_input;
     ImportConverter m_converter;
     std::function<bool(ImportStep)> m_faultHook;
-    std::atomic<int> m_progress{0};
-    std::atomic<int> m_cancel{0};
-    std::atomic<int> m_finished{0};
+    ProcessJob m_job;
     std::atomic<int> m_result{-1};
     std::atomic<int> m_newId{0};
     mutable std::mutex m_lock;  // guards the failure record and the end signal

@@ -19,7 +19,8 @@ endif()
 set(chain platform app cases analysis review results print)
 set(shared_libs Mutrel Parlow Folvane Pourvin Marbish Glimbert Sheltra)
 # Headers of globals-free readers the shared libraries may use.
-set(shared_readers app/ini_profile_file.h)
+# The TX41 report record is a plain data layout shared with the spreadsheet library.
+set(shared_readers app/ini_profile_file.h results/report_info_tx41.h)
 
 # The library a file belongs to ("" for files outside every library).
 function(_unit path out)
@@ -73,6 +74,11 @@ set(allowed_app_ui ${everything})
 set(allowed_program ${everything} app_ui)
 foreach(s ${shared_libs})
   set(allowed_${s} platform ${shared_libs})
+endforeach()
+# The program links the spreadsheet library directly; the report results
+# (and everything above them) call it.
+foreach(f results results_ui print print_ui)
+  list(APPEND allowed_${f} Sheltra)
 endforeach()
 
 set(files "")

@@ -6,6 +6,7 @@
 #include "cases/case_record.h"
 #include "cases/edf_to_raw_converter.h"
 #include "cases/ui/case_delete_dlg.h"
+#include "cases/ui/case_info_dlg.h"
 #include "controls/ui/doc_template_registry.h"
 #include "platform/ui/ui_service.h"
 #include "results/ui/report_view_command.h"
@@ -31,4 +32,8 @@ void WireProgram() {
         platform::Ui().ExecDialog(dlg);
     });
     InstallReportViewCommand();
+    CWaveChildFrame::SetCommandHandler(ID_PATIENT_INFO, [](CWaveChildFrame* frame) {
+        CCaseInfoDlg dlg(frame);
+        platform::Ui().ExecDialog(dlg);
+    });
 }

@@ -8,12 +8,11 @@
 
 #include "app/app_globals.h"
 #include "cases/case_library.h"
+#include "cases/case_record.h"
 #include "cases/edf_to_raw_converter.h"
 #include "controls/ui/percent_bar.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
-
-std::atomic<int> g_nCancelProcess{0};
 
 namespace {
 
@@ -100,6 +99,7 @@ void CCaseDeleteDlg::OnTimer1() {
     // Cleared here, not on the worker: a cancel given as the worker starts
     // must not be wiped by it.
     g_nCancelProcess = 0;
+    RefreshErrorLogCaseIdentity();  // the worker's log lines name this case
     m_worker = std::thread([this, folder, process]() {
         m_nProcessResult = process(folder, &g_nCancelProcess);
         m_bWorkerDone = true;

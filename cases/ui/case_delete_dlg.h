@@ -11,11 +11,10 @@
 #include <functional>
 #include <thread>
 
+#include "cases/process_job.h"  // g_nCancelProcess, the cancel word the processing watches
+
 class CPercentBar;
 class QPushButton;
-
-// The cancel word the processing watches (0 run, 1 stop).
-extern std::atomic<int> g_nCancelProcess;
 
 // What the dialog runs and reads; the default is the case pipeline.
 struct CaseProcessing {

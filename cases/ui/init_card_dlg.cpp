@@ -54,6 +54,7 @@ CInitCardDlg::CInitCardDlg(QWidget* parent, SerialLinkOptions link) : QDialog(pa
     setWindowTitle(UiText(kCase, QStringLiteral("IDS_INIT_SD")));
     m_surname = new QLineEdit(this);
     m_surname->setMaxLength(40);
+    m_surname->setPlaceholderText(UiText(kCase, QStringLiteral("IDS_STATIC_SURNAME")));
     setControlId(m_surname, IDC_SURNAME);
     m_givenName = new QLineEdit(this);
     m_givenName->setMaxLength(40);

@@ -7,9 +7,11 @@
 
 #include "app/app_globals.h"
 #include "app/command_ids.h"
+#include "cases/case_files.h"
 #include "cases/case_record.h"
 #include "controls/ui/ui_text.h"
 #include "platform/ui/ui_service.h"
+#include "review/open_case_context.h"
 #include "review/open_case_steps.h"
 #include "review/ui/qel_psg_doc.h"
 #include "review/ui/wave_parent_form.h"
@@ -119,6 +121,14 @@ void CWaveChildFrame::UpdateCaptionText() {
 }
 
 void CWaveChildFrame::RefreshPanes() {
+    // Reprocessing writes new channel files beside the mapped ones: map the
+    // case's files again so the strips never show the old samples.
+    // The files keep their names, so the opening (and its number) stays.
+    CCaseFiles& files = g_openCaseContext.Files();
+    if (!files.GetFolder().isEmpty() && !files.GetFileList().empty() && files.AllFilesExist()) {
+        files.CloseMappings();
+        files.OpenMappings(0, 0);
+    }
     if (CWaveParentForm* f = Form()) f->Refresh();
 }
 
@@ -149,10 +159,12 @@ bool CWaveChildFrame::OnCommand(int id) {
             if (CWaveParentForm* f = Form()) f->ToggleEventList();
             return true;
         case ID_UNDO:
-            if (UndoEventEdit()) RefreshPanes();
+            if (UndoEventEdit())
+                if (CWaveParentForm* f = Form()) f->RedrawWaves();
             return true;
         case ID_REDO:
-            if (RedoEventEdit()) RefreshPanes();
+            if (RedoEventEdit())
+                if (CWaveParentForm* f = Form()) f->RedrawWaves();
             return true;
         case ID_REPORT_VIEW:
         case ID_REPORT_TEMPLATE:

@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <cmath>
 #include <mutex>
+#include <thread>
 
 #include "analysis/analysis_registry.h"
 #include "analysis/case_processor.h"
 #include "analysis/event_store.h"
+#include "analysis/parallel_invoke.h"
 #include "tests/cases/edf_sample_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -231,4 +233,128 @@ TEST_F(CaseProcessorTest, MissingOrDamagedRecordingFails) {
     ASSERT_TRUE(vtest::WriteEdf(folder + "/GET_WAVE.dt", {{"Flow", 10}, {"SpO2", 1}}, 4, Sample, false, 99999999));
     EXPECT_EQ(Run(&cancel), kCaseProcessFailed);
     EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
+}
+
+namespace {
+
+// Reports half its share, waits until every analysis of its wave has done the
+// same, then notes what the job shows.
+class HalfwayAnalysis : public CaseAnalysis {
+public:
+    HalfwayAnalysis(std::atomic<int>* halfway, int wave, std::vector<int>* seen, std::mutex* m)
+        : m_halfway(halfway), m_wave(wave), m_seen(seen), m_mutex(m) {}
+    int Run(const AnalysisContext& context) override {
+        context.job->SetSlotStep(context.slot, QStringLiteral("step %1").arg(context.slot));
+        context.job->SetSlotProgress(context.slot, 50);
+        ++*m_halfway;
+        while (m_halfway->load() < m_wave) std::this_thread::yield();
+        std::lock_guard<std::mutex> lock(*m_mutex);
+        m_seen->push_back(context.job->Progress());
+        return 1;
+    }
+
+private:
+    std::atomic<int>* m_halfway;
+    int m_wave;
+    std::vector<int>* m_seen;
+    std::mutex* m_mutex;
+};
+
+}  // namespace
+
+// Analyses side by side each fill a slot of the job; the job shows their sum.
+TEST(CaseAnalysesProgress, ParallelAnalysesAddUpTheirSlots) {
+    AnalysisRegistry registry;
+    std::atomic<int> halfway{0};
+    std::vector<int> seen;
+    std::mutex m;
+    for (const char* name : {"A", "B", "C"})
+        registry.Register(name, {}, [&] { return std::make_unique<HalfwayAnalysis>(&halfway, 3, &seen, &m); });
+    registry.Register("D", {"A"}, [&] { return std::make_unique<HalfwayAnalysis>(&halfway, 4, &seen, &m); });
+    ProcessJob job;
+    EventStore store;
+    AnalysisContext context;
+    context.store = &store;
+    context.job = &job;
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, context));
+    ASSERT_EQ(seen.size(), 4u);
+    // Three of four at half: 3 * 50 / 4; then the first wave whole and D at half.
+    for (int i = 0; i < 3; ++i) EXPECT_GE(seen[i], 37) << i;
+    EXPECT_EQ(seen[3], (300 + 50) / 4);
+    EXPECT_EQ(job.Progress(), 100);
+    EXPECT_EQ(job.Step(), QStringLiteral("step 3"));
+    EXPECT_FALSE(job.Finished());  // the processing finishes the job, not the analyses
+}
+
+// Two cases processed at once, each for its own job: one cancel stops only
+// its own case, and neither touches the default job's words.
+TEST(CaseProcessorJobs, TwoJobsAtOnceKeepTheirWordsApart) {
+    ResetCaseGlobals();
+    vtest::TempDir dir;
+    const QString first = dir.path() + "/Case/1", second = dir.path() + "/Case/2";
+    for (const QString& f : {first, second}) {
+        ASSERT_TRUE(QDir().mkpath(f));
+        ASSERT_TRUE(vtest::WriteEdf(f + "/GET_WAVE.dt", {{"Flow", 10}, {"SpO2", 1}}, 600, Sample, false));
+    }
+    AnalysisRegistry registry;
+    QStringList log;
+    registry.Register("FlowInvoke", {}, [&] { return std::make_unique<FakeAnalysis>(&log, "Flow", 1, 4); });
+    CaseProcessorOptions options;
+    options.filterLookup = FlowFilter;
+    options.registry = &registry;
+    options.threads = 1;
+    EventStore firstStore, secondStore;
+    ProcessJob firstJob, secondJob;
+    secondJob.Cancel();  // asked to stop before it starts
+    CaseProcessOutcome a, b;
+    std::thread t([&] {
+        CaseProcessorOptions o = options;
+        o.store = &firstStore;
+        a = CaseProcessor(first, firstJob, o);
+    });
+    CaseProcessorOptions o = options;
+    o.store = &secondStore;
+    b = CaseProcessor(second, secondJob, o);
+    t.join();
+    EXPECT_EQ(a.result, kCaseProcessDone);
+    EXPECT_EQ(a.step, CaseProcessStep::None);
+    EXPECT_EQ(b.result, kCaseProcessCancelled);
+    EXPECT_EQ(b.step, CaseProcessStep::Split);
+    EXPECT_TRUE(firstJob.Finished());
+    EXPECT_TRUE(secondJob.Finished());
+    EXPECT_EQ(firstJob.Progress(), 100);
+    EXPECT_TRUE(QFile::exists(first + "/res/all.evt"));
+    EXPECT_FALSE(QFile::exists(second + "/res/all.evt"));
+    EXPECT_EQ(g_nProcessFinished.load(), 0);
+    EXPECT_EQ(g_nProcessProgress.load(), 0);
+    EXPECT_TRUE(g_strProcessStep.Get().isEmpty());
+}
+
+// The processing names where it ended and why.
+TEST_F(CaseProcessorTest, OutcomeNamesTheStepItEndedIn) {
+    ProcessJob job;
+    CaseProcessOutcome o = CaseProcessor(folder, job, options);
+    EXPECT_EQ(o.result, kCaseProcessFailed);
+    EXPECT_EQ(o.step, CaseProcessStep::FindRecording);
+    EXPECT_TRUE(o.reason.contains(".dt file is not exist"));
+    EXPECT_TRUE(job.Finished());
+
+    ASSERT_TRUE(WriteRecording(false));
+    QStringList log;
+    registry.Register("SpO2Invoke", {}, [&] { return std::make_unique<FakeAnalysis>(&log, "SpO2", 0, 6); });
+    registry.Register("FlowInvoke", {"SpO2Invoke"}, [&] { return std::make_unique<FakeAnalysis>(&log, "Flow", 1, 4); });
+    registry.Register("PulseInvoke", {}, [&] { return std::make_unique<FakeAnalysis>(&log, "Pulse", 1, 7); });
+    o = CaseProcessor(folder, job, options);
+    // Done, but the caller learns which analyses' events are missing.
+    EXPECT_EQ(o.result, kCaseProcessDone);
+    EXPECT_TRUE(o.reason.isEmpty());
+    EXPECT_EQ(o.incompleteAnalyses, QStringList({"SpO2Invoke", "FlowInvoke"}));
+
+    options.filterLookup = [&job](const QString&, double, ChannelFilterSettings*) {
+        job.Cancel();
+        return false;
+    };
+    o = CaseProcessor(folder, job, options);
+    EXPECT_EQ(o.result, kCaseProcessCancelled);
+    EXPECT_EQ(o.step, CaseProcessStep::Filter);
 }

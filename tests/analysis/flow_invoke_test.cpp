@@ -17,6 +17,8 @@
 #include "analysis/signal_dsp.h"
 #include "analysis/signal_flow.h"
 #include "cases/edf_to_raw_converter.h"
+#include "analysis/analysis_settings.h"
+#include "tests/app/settings_set_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fixtures/fixtures.h"
 
@@ -151,6 +153,38 @@ TEST(FlowAnalysis, ZeroParametersFallBackToTheShippedValues) {
     EXPECT_EQ(GuardedSettings(own).AMaxTime, 30);
 }
 
+// The records' shipped values are the detectors' own defaults, and every
+// guarded value that is 0 or out of range falls back to them.
+TEST(FlowAnalysis, GuardsFallBackToTheDetectorsDefaults) {
+    for (int bad : {0, -7, 100000}) {
+        SpO2Params spo2;
+        for (const auto& f : SpO2Params::Fields()) settings::SetNumber(spo2, f, bad);
+        const vsig::DesatSettings d, ds = GuardedSettings(spo2);
+        EXPECT_EQ(std::vector<int>({ds.MaxTime, ds.MinTime, ds.Desaturation, ds.MaxDrop, ds.MinSpO2, ds.MaxSpO2, ds.SwingInd}),
+                  std::vector<int>({d.MaxTime, d.MinTime, d.Desaturation, d.MaxDrop, d.MinSpO2, d.MaxSpO2, d.SwingInd}))
+            << bad;
+        FlowParams flow;
+        for (const auto& f : FlowParams::Fields()) settings::SetNumber(flow, f, bad);
+        const vsig::FlowSettings fd, fs = GuardedSettings(flow);
+        EXPECT_EQ(std::vector<int>({fs.ApneaThres, fs.AMinTime, fs.AMaxTime, fs.HypopneanThres, fs.HMinTime, fs.HMaxTime, fs.Delay}),
+                  std::vector<int>({fd.ApneaThres, fd.AMinTime, fd.AMaxTime, fd.HypopneanThres, fd.HMinTime, fd.HMaxTime, fd.Delay}))
+            << bad;
+        EXPECT_EQ(fs.RelateSpO2, bad);  // a switch is passed on as it is
+        SnoreParams snore;
+        for (const auto& f : SnoreParams::Fields()) settings::SetNumber(snore, f, bad);
+        const vsig::SnoreSettings sd, ss = GuardedSettings(snore);
+        EXPECT_EQ(std::vector<int>({ss.AnaWindow, ss.MaxDuration, ss.MinDuration, ss.Ratio}),
+                  std::vector<int>({sd.AnaWindow, sd.MaxDuration, sd.MinDuration, sd.Ratio}))
+            << bad;
+        HrParams hr;
+        for (const auto& f : HrParams::Fields()) settings::SetNumber(hr, f, bad);
+        const vsig::HeartSettings hd, hs = GuardedSettings(hr);
+        EXPECT_EQ(std::vector<int>({hs.Arrhy, hs.Artefact, hs.MaxDuration, hs.MinDuration, hs.MinChange}),
+                  std::vector<int>({hd.Arrhy, hd.Artefact, hd.MaxDuration, hd.MinDuration, hd.MinChange}))
+            << bad;
+    }
+}
+
 // ---- the analyses on a case folder ----
 
 // A case folder with the night's recording split into channel files.
@@ -160,6 +194,7 @@ struct CaseFolder {
     AnalysisContext context;
     EventStore store;
     std::atomic<int> cancel{0};
+    ProcessJob job{nullptr, &cancel};
 
     explicit CaseFolder(const fixtures::NightPlan& plan) : night(fixtures::Generate(plan)) {
         const QString folder = dir.path();
@@ -172,7 +207,7 @@ struct CaseFolder {
         context.fltFolder = folder + "/flt";
         context.resFolder = folder + "/res";
         context.store = &store;
-        context.cancel = &cancel;
+        context.job = &job;
     }
     QString Res(const QString& name) const { return context.resFolder + "/" + name; }
 };
@@ -363,4 +398,65 @@ TEST(ChannelAnalyses, ReportCacheNamesAreNeverWritten) {
     EXPECT_TRUE(WriteResultFile(context, "HR.res", "x"));
 }
 
+// The analyses read the copy of codes and parameters they were given, never
+// the process-wide ones.
+TEST(ChannelAnalyses, ReadTheirSnapshotOfCodesAndParameters) {
+    CaseFolder c(Psg(0.3, false));
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, c.context));
+
+    const EventMarkCodes live = g_EventMarkCodes;
+    EventStore moved;
+    AnalysisContext mc = c.context;
+    mc.store = &moved;
+    for (int i = 0; i < EventMarkCodes::kCount; ++i) mc.settings.codes[i] = 41 + i;
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, mc));
+    int total = 0;
+    for (int i = 0; i < EventMarkCodes::kCount; ++i) {
+        EXPECT_EQ(moved.GetEventCount(41 + i), c.store.GetEventCount(live[i])) << EventMarkCodes::kNames[i];
+        EXPECT_EQ(moved.GetEventCount(live[i]), 0) << EventMarkCodes::kNames[i];  // the live codes go unread
+        total += c.store.GetEventCount(live[i]);
+    }
+    EXPECT_GT(c.store.GetEventCount(live.Desaturation), 0);
+    EXPECT_GT(total, 0);
+
+    // A desaturation threshold no night reaches: the snapshot's value holds.
+    EventStore strict;
+    AnalysisContext sc = c.context;
+    sc.store = &strict;
+    sc.settings.spo2.Desaturation = 45;
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, sc));
+    EXPECT_EQ(strict.GetEventCount(live.Desaturation), 0);
+}
+
 }  // namespace
+
+namespace {
+using AnalysisSettingsTest = ProgramFolderTest;
+}  // namespace
+
+// The copy the analyses get holds the settings set's records and the codes of
+// the moment it is taken.
+TEST_F(AnalysisSettingsTest, CopyHoldsTheSettingsSetsRecordsAndCodes) {
+    const AnalysisSettings none = CurrentAnalysisSettings();
+    EXPECT_EQ(none.flow.RelateSpO2, 1);  // no configuration: hypopneas need a desaturation
+    EXPECT_EQ(none.spo2.Desaturation, 0);
+
+    SetProjectWord(QStringLiteral("QEL320"));
+    CSettingsSet* set = SetupSettingsSet(Config());
+    ASSERT_NE(set->GetHrParams(), nullptr);
+    set->m_FlowParams.ApneaThres = 70;
+    set->GetHrParams()->MinChange = 14;
+    WriteAll(Home() + "/mark.lua", "Apnea = 40\n");
+    ASSERT_EQ(LoadEventMarkCodes(), 1);
+    const AnalysisSettings copy = CurrentAnalysisSettings();
+    g_EventMarkCodes.SetDefaults();
+    EXPECT_EQ(copy.flow.ApneaThres, 70);
+    EXPECT_EQ(copy.hr.MinChange, 14);
+    EXPECT_TRUE(copy.spo2.SameValues(set->m_SpO2Params));
+    EXPECT_TRUE(copy.snore.SameValues(*set->GetSnoreParams()));
+    EXPECT_EQ(copy.codes.Apnea, 40);
+    set->m_FlowParams.ApneaThres = 60;  // later changes stay out of the copy
+    EXPECT_EQ(copy.flow.ApneaThres, 70);
+}

@@ -115,7 +115,7 @@ TEST(BinModelCheck, Qel320CardsLastAsLongAsTheirBlocks) {
     const fixtures::Night night = Night("QEL320", 0.1);
     const QString card = Card(dir, night, "qel320");
     CImportQEL320Data importer;
-    importer.SetSource(card, nullptr, nullptr);
+    importer.SetSource(card, nullptr);
     CCaseRecord record;
     ASSERT_EQ(importer.GetPatientInfo(&record), 0);
     EXPECT_EQ(record.m_tRecordStart, night.start);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/error_log.h"
 #include "app/settings_set.h"
 #include "cases/case_record.h"
@@ -46,4 +48,32 @@ TEST_F(CaseRecordErrorLog, InstalledIdentityNamesTheOpenCase) {
     const QString log = QString::fromUtf8(ErrorLog());
     EXPECT_TRUE(log.contains(QStringLiteral("CaseID:0, CaseName:. before"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QString::fromUtf8("CaseID:31, CaseName:李雷. after"))) << log.toStdString();
+}
+
+// Lines written on a worker thread name the case the interface thread last
+// took, without the worker reading g_patientInfo itself.
+TEST_F(CaseRecordErrorLog, WorkerLinesNameTheCaseTheInterfaceTook) {
+    ASSERT_NE(SetupSettingsSet(Config()), nullptr);
+    CCaseRecord r;
+    r.m_nOrderID = 12;
+    r.m_strName = QString::fromUtf8("韩梅梅");
+    SetPatientInfo(r);
+    InstallErrorLogCaseIdentity();
+    auto fromWorker = [](const char* text) {
+        int written = 0;
+        std::thread t([&] { written = WriteErrorLog(QString::fromLatin1(text)); });
+        t.join();
+        return written;
+    };
+    EXPECT_EQ(fromWorker("first"), 1);
+    r.m_nOrderID = 13;
+    SetPatientInfo(r);  // the owner's setter refreshes the copy
+    EXPECT_EQ(fromWorker("second"), 1);
+    ResetPatientInfo();
+    EXPECT_EQ(fromWorker("third"), 1);
+    SetErrorLogCaseIdentity({});
+    const QString log = QString::fromUtf8(ErrorLog());
+    EXPECT_TRUE(log.contains(QString::fromUtf8("CaseID:12, CaseName:韩梅梅. first"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QString::fromUtf8("CaseID:13, CaseName:韩梅梅. second"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("CaseID:0, CaseName:. third"))) << log.toStdString();
 }

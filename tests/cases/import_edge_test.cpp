@@ -34,9 +34,9 @@ struct Result {
 };
 
 Result Import(const QString& model, const QString& source, const QString& out, std::atomic<int>* progress = nullptr) {
-    std::atomic<int> cancel{0}, own{0};
+    ProcessJob job(progress, nullptr);
     ImporterFactory factory;
-    const int r = factory.ImportRecording(model, source, out, itest::HeaderBlock(), &cancel, progress ? progress : &own);
+    const int r = factory.ImportRecording(model, source, out, itest::HeaderBlock(), job);
     return {r, factory.m_pImporter ? factory.m_pImporter->GetLastError() : QString()};
 }
 
@@ -49,7 +49,7 @@ void Patch(const QString& path, qint64 at, const QByteArray& bytes) {
 
 CCaseRecord PatientInfo(const QString& model, const QString& source, int* result) {
     auto importer = CreateImporter(model);
-    importer->SetSource(source, nullptr, nullptr);
+    importer->SetSource(source, nullptr);
     CCaseRecord record;
     *result = importer->GetPatientInfo(&record);
     return record;
@@ -211,7 +211,7 @@ TEST_F(ImportEdge, DtPatientFields) {
     Patch(src, 56, "   ");  // no digits: the age stays as it was
     for (const char* model : {"TX41", "QEL320", "PSG", "TX46"}) {
         auto importer = CreateImporter(model);
-        importer->SetSource(src, nullptr, nullptr);
+        importer->SetSource(src, nullptr);
         CCaseRecord rec;
         rec.m_nAge = 77;
         EXPECT_EQ(importer->GetPatientInfo(&rec), 0) << model;
@@ -225,11 +225,11 @@ TEST_F(ImportEdge, DtPatientFields) {
     Patch(src, 192, QByteArray("        EDF+C"));
     CCaseRecord rec;
     auto q = CreateImporter("QEL320");
-    q->SetSource(src, nullptr, nullptr);
+    q->SetSource(src, nullptr);
     q->GetPatientInfoFromDT(&rec);
     EXPECT_TRUE(rec.m_strName.isEmpty());
     auto p = CreateImporter("PSG");
-    p->SetSource(src, nullptr, nullptr);
+    p->SetSource(src, nullptr);
     p->GetPatientInfoFromDT(&rec);
     EXPECT_EQ(rec.m_strName, "Li Wei");
 }
@@ -363,7 +363,7 @@ class CancelAfterHeader : public CImportData {
 public:
     int WriteEdfHead(EDF_HEAD* header) override {
         const int r = CImportData::WriteEdfHead(header);
-        if (m_pCancel) *m_pCancel = 1;
+        if (m_pJob) m_pJob->Cancel();
         return r;
     }
 };
@@ -390,7 +390,8 @@ TEST_F(ImportEdge, CancelDuringTheDtCopyKeepsTheCountBlank) {
     itest::Scope scope(nullptr);
     CancelAfterHeader importer;
     std::atomic<int> cancel{0}, progress{0};
-    importer.SetSource(src, &cancel, &progress);
+    ProcessJob job(&progress, &cancel);
+    importer.SetSource(src, &job);
     EDF_HEAD head;
     std::memcpy(head.baseInfo, itest::HeaderBlock().constData(), 256);
     EXPECT_EQ(importer.DoImport(dir.file("out.dt"), &head), 0);
@@ -399,7 +400,7 @@ TEST_F(ImportEdge, CancelDuringTheDtCopyKeepsTheCountBlank) {
     // Cancelled before the header: nothing is written.
     cancel = 1;
     CImportData plain;
-    plain.SetSource(src, &cancel, &progress);
+    plain.SetSource(src, &job);
     EXPECT_EQ(plain.DoImport(dir.file("none.dt"), &head), 1);
     EXPECT_FALSE(QFile::exists(dir.file("none.dt")));
 }

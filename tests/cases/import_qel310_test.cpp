@@ -79,9 +79,9 @@ protected:
     }
 
     int Import(const QString& source, const QString& output) {
-        std::atomic<int> cancel {0}, progress {0};
+        ProcessJob job;
         ImporterFactory factory;
-        return factory.ImportRecording("QEL310", source, output, itest::HeaderBlock(), &cancel, &progress);
+        return factory.ImportRecording("QEL310", source, output, itest::HeaderBlock(), job);
     }
 
     CommandLog commands;
@@ -125,7 +125,7 @@ TEST_F(Qel310Import, PatientBlockAndTrailerFillTheCaseRecord) {
     const QString source = WriteCard(night);
     auto importer = CreateImporter("QEL310");
     ASSERT_TRUE(importer);
-    importer->SetSource(source, nullptr, nullptr);
+    importer->SetSource(source, nullptr);
     CCaseRecord record;
     itest::Scope scope(nullptr);
     EXPECT_EQ(importer->GetPatientInfo(&record), 0);
@@ -167,7 +167,7 @@ TEST_F(Qel310Import, TrailerCountAndMarkerCount) {
         o.foreignBlocks = 2;
         const QString source = WriteCard(night, o);
         auto importer = CreateImporter("QEL310");
-        importer->SetSource(source, nullptr, nullptr);
+        importer->SetSource(source, nullptr);
         EXPECT_EQ(importer->GetRecordSeconds(), 10);
         const QString output = tmp.file("marker.dt");
         ASSERT_EQ(Import(source, output), 1);
@@ -190,7 +190,7 @@ TEST_F(Qel310Import, TrailerCountAndMarkerCount) {
         bytes.replace(bytes.size() - 4, 4, reinterpret_cast<const char*>(&minus), 4);
         itest::WriteAll(source, bytes);
         auto importer = CreateImporter("QEL310");
-        importer->SetSource(source, nullptr, nullptr);
+        importer->SetSource(source, nullptr);
         EXPECT_EQ(importer->GetRecordSeconds(), 10);
     }
 }
@@ -207,7 +207,7 @@ TEST_F(Qel310Import, InvalidTrailerDateTakesTheFileTime) {
         ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
     auto importer = CreateImporter("QEL310");
-    importer->SetSource(source, nullptr, nullptr);
+    importer->SetSource(source, nullptr);
     CCaseRecord record;
     itest::Scope scope(nullptr);
     EXPECT_EQ(importer->GetPatientInfoFromBIN(&record), 0);
@@ -233,7 +233,7 @@ TEST_F(Qel310Import, TrailerDateWithAnInvalidTimeIsInvalid) {
         ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
     auto importer = CreateImporter("QEL310");
-    importer->SetSource(source, nullptr, nullptr);
+    importer->SetSource(source, nullptr);
     CCaseRecord record;
     itest::Scope scope(nullptr);
     EXPECT_EQ(importer->GetPatientInfoFromBIN(&record), 0);
@@ -320,13 +320,13 @@ TEST_F(Qel310Import, MissingShortAndDtSources) {
     auto importer = CreateImporter("QEL310");
     CCaseRecord record;
     record.m_strName = "KEPT";
-    importer->SetSource(tmp.file("none.BIN"), nullptr, nullptr);
+    importer->SetSource(tmp.file("none.BIN"), nullptr);
     EXPECT_EQ(importer->GetPatientInfoFromBIN(&record), 0);
     EXPECT_TRUE(scope.Shown("IDS_MESSAGE2"));
     EXPECT_EQ(importer->GetRecordSeconds(), 0);
 
     itest::WriteAll(tmp.file("short.BIN"), QByteArray(700, '\x5A'));
-    importer->SetSource(tmp.file("short.BIN"), nullptr, nullptr);
+    importer->SetSource(tmp.file("short.BIN"), nullptr);
     EXPECT_EQ(importer->GetPatientInfoFromBIN(&record), 0);
     EXPECT_TRUE(scope.Shown("IDS_MESSAGE43"));
     EXPECT_EQ(record.m_strName, QString("KEPT"));
@@ -337,7 +337,7 @@ TEST_F(Qel310Import, MissingShortAndDtSources) {
     dt.replace(200, 5, "EDF+C");
     dt.replace(252, 1, "1");
     itest::WriteAll(tmp.file("plus.DT"), dt);
-    importer->SetSource(tmp.file("plus.DT"), nullptr, nullptr);
+    importer->SetSource(tmp.file("plus.DT"), nullptr);
     EXPECT_EQ(importer->GetPatientInfoFromDT(&record), 0);
     EXPECT_EQ(record.m_strName, QString("KEPT"));
 }

@@ -42,12 +42,11 @@ TEST_P(ImportRoundTrip, CardImportsSampleExact) {
     const itest::Settings settings = itest::Settings::ForNight(night);
     itest::Scope scope(&settings);
     const QByteArray block = itest::HeaderBlock();
-    std::atomic<int> cancel{0}, progress{0};
+    std::atomic<int> progress{0};
+    ProcessJob job(&progress, nullptr);
     ImporterFactory factory;
     const QString out = dir.file("GET_WAVE.dt");
-    ASSERT_EQ(factory.ImportRecording(QString::fromLatin1(GetParam().model), source, out, block, &cancel,
-                                      &progress),
-              1)
+    ASSERT_EQ(factory.ImportRecording(QString::fromLatin1(GetParam().model), source, out, block, job), 1)
         << factory.m_pImporter->GetLastError().toStdString();
     EXPECT_EQ(progress.load(), 101);
     EXPECT_TRUE(scope.messages.empty());
@@ -65,7 +64,7 @@ TEST_P(ImportRoundTrip, CardImportsSampleExact) {
     // The card's own patient data and length.
     auto importer = CreateImporter(QString::fromLatin1(GetParam().model));
     ASSERT_TRUE(importer);
-    importer->SetSource(source, nullptr, nullptr);
+    importer->SetSource(source, nullptr);
     CCaseRecord record;
     EXPECT_EQ(importer->GetPatientInfo(&record), 0);
     if (plan.kind != SourceKind::Bin || plan.model == "TX41") {

@@ -27,16 +27,15 @@ const QByteArray kRecording("converted recording");
 
 // Stands in for the importer: writes the output in a few blocks, reporting
 // progress and stopping at the cancel flag as importers do.
-int FakeConvert(const QString&, const QString& output, const QByteArray& header, std::atomic<int>* cancel,
-                std::atomic<int>* progress) {
+int FakeConvert(const QString&, const QString& output, const QByteArray& header, ProcessJob& job) {
     QFile f(output);
     if (header.size() != 256 || !f.open(QIODevice::WriteOnly)) return 0;
     for (int block = 1; block <= 4; ++block) {
-        if (cancel->load() == 1) return 1;  // a cancelled copy still "succeeds"
+        if (job.Cancelled()) return 1;  // a cancelled copy still "succeeds"
         f.write(kRecording.mid((block - 1) * 5, 5));
-        *progress = block * 25;
+        job.SetProgress(block * 25);
     }
-    *progress = kImportConverted;
+    job.SetProgress(kImportConverted);
     return 1;
 }
 
@@ -95,10 +94,9 @@ TEST_F(ImportRunTest, TheWorkerUsesItsOwnCopyOfTheRecord) {
     ImportRunInput in = Input();
     std::atomic<bool> release{false};
     CImportRun run;
-    run.SetConverter([&](const QString& s, const QString& o, const QByteArray& h, std::atomic<int>* c,
-                         std::atomic<int>* p) {
+    run.SetConverter([&](const QString& s, const QString& o, const QByteArray& h, ProcessJob& job) {
         while (!release.load()) QThread::msleep(1);
-        return FakeConvert(s, o, h, c, p);
+        return FakeConvert(s, o, h, job);
     });
     ASSERT_TRUE(run.Start(in));
     in.record.m_strName = QStringLiteral("edited while running");
@@ -140,14 +138,14 @@ TEST_F(ImportRunTest, FailedOrCancelledConversionsLeaveNothing) {
         [](auto&&...) { return 0; },                                    // importer failed
         [](auto&&...) { return 2; },                                    // no importer for the model
         [](auto&&...) { return 1; },                                    // "succeeded" without a recording
-        [](const QString& s, const QString& o, const QByteArray& h, std::atomic<int>* c, std::atomic<int>* p) {
-            FakeConvert(s, o, h, c, p);
-            *p = kImportConvertFailed;  // read error in the middle
+        [](const QString& s, const QString& o, const QByteArray& h, ProcessJob& job) {
+            FakeConvert(s, o, h, job);
+            job.SetProgress(kImportConvertFailed);  // read error in the middle
             return 1;
         },
-        [](const QString& s, const QString& o, const QByteArray& h, std::atomic<int>* c, std::atomic<int>* p) {
-            *c = 1;  // the user pressed Exit during the conversion
-            return FakeConvert(s, o, h, c, p);
+        [](const QString& s, const QString& o, const QByteArray& h, ProcessJob& job) {
+            job.Cancel();  // the user pressed Exit during the conversion
+            return FakeConvert(s, o, h, job);
         },
     };
     for (size_t i = 0; i < converters.size(); ++i) {
@@ -168,12 +166,12 @@ TEST_F(ImportRunTest, FailedOrCancelledConversionsLeaveNothing) {
 
 TEST_F(ImportRunTest, CancelFromAnotherThreadStopsTheImporter) {
     CImportRun run;
-    run.SetConverter([](const QString&, const QString& o, const QByteArray&, std::atomic<int>* c, std::atomic<int>* p) {
+    run.SetConverter([](const QString&, const QString& o, const QByteArray&, ProcessJob& job) {
         QFile f(o);
         f.open(QIODevice::WriteOnly);
-        while (c->load() != 1) {
+        while (!job.Cancelled()) {
             f.write("x");
-            *p = 10;
+            job.SetProgress(10);
             QThread::msleep(1);
         }
         return 1;

@@ -22,9 +22,9 @@ fixtures::Night HdNight(std::vector<int> missing = {}, std::vector<int> duplicat
 }
 
 int Import(const QString& source, const QString& out) {
-    std::atomic<int> cancel{0}, progress{0};
+    ProcessJob job;
     ImporterFactory factory;
-    return factory.ImportRecording("PSG", source, out, itest::HeaderBlock(), &cancel, &progress);
+    return factory.ImportRecording("PSG", source, out, itest::HeaderBlock(), job);
 }
 
 class PartFileReader : public testing::Test {

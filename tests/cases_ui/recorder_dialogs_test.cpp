@@ -159,6 +159,7 @@ TEST(CalibrationDlg, CompletesAndCanBeCancelled) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.IsCalibrating(); }, 12000));
         EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));  // well short of the 30 s wait
         EXPECT_TRUE(dlg.isVisible()) << "the result is shown before the dialog closes";
+        ASSERT_TRUE(rec.WaitForBytes(3, 5000));
         EXPECT_EQ(rec.Received().back(), 0x49);  // the recorder was told to stop
         dlg.reject();
         EXPECT_FALSE(dlg.isVisible());

@@ -15,41 +15,10 @@
 
 #include "tools/fixtures/fixtures.h"
 #include "tools/fixtures/qel310_writer.h"
+#include "tests/results/report_cli.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result Cli(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
-    Result r;
-    if (!p.waitForFinished(300000)) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-void CopyTree(const QString& from, const QString& to) {
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        const QString target = to + f.mid(from.size());
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::copy(f, target);
-        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    QDir().mkpath(to + "/Case");
-}
 
 QJsonObject Dump(const QString& file) {
     const Result r = Cli({"report", "dump", file});
@@ -86,17 +55,6 @@ Truth TruthOf(const fixtures::Night& night) {
     return t;
 }
 
-// Imports and processes the card; the case folder.
-QString ProcessedCase(const QString& home, const QString& card, const QString& model) {
-    Result r = Cli({"case", "import", home, card, "--model", model});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    const QRegularExpressionMatch m = QRegularExpression("imported case (\\d+)").match(r.out);
-    if (!m.hasMatch()) return QString();
-    const QString folder = home + "/Case/" + m.captured(1);
-    r = Cli({"process", folder, "--home", home, "--model", model});
-    EXPECT_EQ(r.code, 0) << r.err.toStdString();
-    return folder;
-}
 
 void ExpectNear(double got, double truth, const char* what) {
     EXPECT_LE(std::fabs(got - truth), 0.05 * truth) << what << ": " << got << " vs truth " << truth;

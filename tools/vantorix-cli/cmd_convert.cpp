@@ -49,10 +49,9 @@ int Convert(const QStringList& args) {
         DeleteSettingsSet();
         return 1;
     }
-    std::atomic<int> cancel{0}, progress{0};
+    ProcessJob job;
     ImporterFactory factory;
-    const ImportRecordingResult r =
-        factory.ImportRecording(model, source, output, BuildPatientHeader(record), &cancel, &progress);
+    const ImportRecordingResult r = factory.ImportRecording(model, source, output, BuildPatientHeader(record), job);
     int rc = 0;
     if (r == kImportRecordingDone) {
         cli::Out() << output << ": " << factory.m_head.SignalCount() << " signals, " << factory.m_head.RecordCount()

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -40,11 +41,15 @@ int Usage(const char* usage) {
 }  // namespace cli
 
 int main(int argc, char** argv) {
-    // The gallery draws widgets, which need the widget application (offscreen
-    // unless a platform is asked for); every other command runs on the core one.
+    // The gallery draws widgets, which need the widget application; review
+    // draws strips with text, which needs the GUI one (both offscreen unless a
+    // platform is asked for). Every other command runs on the core one.
     const bool widgets = argc > 1 && qstrcmp(argv[1], "gallery") == 0;
-    if (widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application(widgets ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    const bool draws = argc > 1 && qstrcmp(argv[1], "review") == 0;
+    if ((widgets || draws) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(widgets ? new QApplication(argc, argv)
+                                                  : draws ? new QGuiApplication(argc, argv)
+                                                          : new QCoreApplication(argc, argv));
     QCoreApplication& app = *application;
     InstallErrorLogCaseIdentity();
     QStringList args = app.arguments();

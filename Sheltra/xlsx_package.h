@@ -1,0 +1,28 @@
+#pragma once
+
+// A spreadsheet package (a zip of XML parts) held in memory: parts are read
+// once, replaced or added by name, and written back as a whole through a
+// temporary file and a rename, so a failed save never leaves half a file.
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+#include <vector>
+
+class XlsxPackage {
+public:
+    // false when the file is no readable zip.
+    bool Open(const QString& path);
+    bool Has(const std::string& name) const;
+    QByteArray Part(const std::string& name) const;
+    void SetPart(const std::string& name, const QByteArray& data);
+    // Writes every part, in the order they were read and then added.
+    bool Save(const QString& path) const;
+
+private:
+    struct Entry {
+        std::string name;
+        QByteArray data;
+    };
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,638 @@
+#include "review/draw_ch.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "analysis/event_codes.h"
+#include "analysis/event_store.h"
+#include "app/mark_settings.h"
+#include "app/language_texts.h"
+#include "app/utilities.h"
+#include "platform/fs/file_mapping.h"
+#include "platform/time/win_time.h"
+#include "review/min_max_pyramid.h"
+
+namespace {
+
+QColor Colour(uint32_t c, int alpha = 255) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF),
+                  alpha);
+}
+
+QFont ScaleFont(const QString& face, int size) {
+    QFont f(face);
+    f.setPixelSize(std::max(1, size * 96 / 720));
+    return f;
+}
+
+Qt::PenStyle PenStyleOf(int style) {
+    switch (style) {
+        case 1: return Qt::DashLine;
+        case 2: return Qt::DotLine;
+        case 3: return Qt::DashDotLine;
+        case 4: return Qt::DashDotDotLine;
+        case 5: return Qt::NoPen;
+        default: return Qt::SolidLine;
+    }
+}
+
+// floor(a / b) for b > 0.
+__int128 FloorDiv(__int128 a, __int128 b) {
+    __int128 q = a / b;
+    if ((a % b != 0) && (a < 0)) --q;
+    return q;
+}
+
+// Decimals that show a step of the scale without noise.
+int DecimalsFor(double step) {
+    if (step <= 0.0 || step >= 1.0) return 0;
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 3);
+}
+
+QString ValueText(double v, int decimals) {
+    if (std::fabs(v) < 1e-9) v = 0.0;
+    return QString::number(v, 'f', decimals);
+}
+
+constexpr int kMinLabelledBar = 6;
+
+}  // namespace
+
+CDrawCh::CDrawCh() = default;
+CDrawCh::~CDrawCh() = default;
+
+std::vector<int>& CDrawCh::GridPositions() {
+    static std::vector<int> positions;
+    return positions;
+}
+
+bool CDrawCh::IsGlobalEventKind(const MarkRecord& mark) {
+    const int id = mark.MarkID;
+    return id == g_EventMarkCodes.SleepBegin || id == g_EventMarkCodes.SleepEnd ||
+           id == g_EventMarkCodes.ExceptionSeg || mark.IsLinkedTo(0);
+}
+
+QString CDrawCh::ClockText(uint64_t startTime, int64_t ms, bool seconds) {
+    platform::SYSTEMTIME st;
+    const int64_t ticks = static_cast<int64_t>(startTime) + ms * platform::kTicksPerMillisecond;
+    if (ticks < 0 || !platform::FileTimeToSystemTime(static_cast<uint64_t>(ticks), &st)) return QString();
+    QString text = QStringLiteral("%1:%2").arg(st.wHour, 2, 10, QLatin1Char('0')).arg(st.wMinute, 2, 10, QLatin1Char('0'));
+    if (seconds) text += QStringLiteral(":%1").arg(st.wSecond, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
+void CDrawCh::SetChanInfo(int kind, const QString& name, uint64_t startTime, int64_t spanMs, int dispDef) {
+    m_nKind = kind;
+    m_strName = name;
+    m_nStartTime = startTime;
+    m_nSpanMs = spanMs;
+    m_nDispDef = dispDef;
+    m_bNeedLayout = true;
+}
+
+void CDrawCh::SetTimeSpan(int64_t beginMs) {
+    if (beginMs != m_nBeginMs) m_bNeedLayout = true;
+    m_nBeginMs = beginMs;
+}
+
+void CDrawCh::SetWindowLength(int64_t lengthMs) {
+    if (lengthMs != m_nLengthMs) m_bNeedLayout = true;
+    m_nLengthMs = lengthMs;
+}
+
+void CDrawCh::SetSampling(int digiMin, int digiMax) {
+    m_nDigiMin = digiMin;
+    m_nDigiMax = digiMax;
+}
+
+void CDrawCh::SetPhysDigRange(double physMin, double physMax) {
+    m_dPhysMin = physMin;
+    m_dPhysMax = physMax;
+}
+
+void CDrawCh::SetDispRange(double dispMin, double dispMax) {
+    m_dDispMin = dispMin;
+    m_dDispMax = dispMax;
+}
+
+void CDrawCh::SetColors(uint32_t wave, uint32_t background, uint32_t grid) {
+    m_crWave = wave;
+    m_crBack = background;
+    m_crGrid = grid;
+}
+
+void CDrawCh::SetXScaleParams(int conflictSpan, const QString& face, int fontSize, uint32_t text, uint32_t line,
+                              uint32_t background, int lastValue) {
+    m_x = Scale{conflictSpan, face, fontSize, text, line, background, lastValue};
+}
+
+void CDrawCh::SetYScaleParams(int segNum, double scaleSpan, int firstIndex, int conflictSpan, const QString& face,
+                              int fontSize, uint32_t text, uint32_t line, uint32_t background, int lastValue) {
+    m_nSegNum = segNum;
+    m_dScaleSpan = scaleSpan;
+    m_nFirstIndex = firstIndex;
+    m_y = Scale{conflictSpan, face, fontSize, text, line, background, lastValue};
+}
+
+// ---- arithmetic ----
+
+int64_t CDrawCh::LineFirstSample(int i, int n, int64_t count) const {
+    if (n <= 0 || m_nSpanMs <= 0 || count <= 0) return 0;
+    // sample = (begin + i * length / n) * count / span, exact in 128 bits.
+    const __int128 num = (static_cast<__int128>(m_nBeginMs) * n + static_cast<__int128>(i) * m_nLengthMs) * count;
+    const __int128 den = static_cast<__int128>(m_nSpanMs) * n;
+    const __int128 s = FloorDiv(num + den - 1, den);  // the first sample at or after the line's start
+    return static_cast<int64_t>(std::clamp<__int128>(s, 0, count));
+}
+
+double CDrawCh::TimeToPos(int64_t ms, int from, int length) const {
+    if (m_nLengthMs <= 0) return from;
+    return from + static_cast<double>(ms - m_nBeginMs) * length / static_cast<double>(m_nLengthMs);
+}
+
+int64_t CDrawCh::PosToTime(double pos, int from, int length) const {
+    if (length <= 0) return m_nBeginMs;
+    return m_nBeginMs + static_cast<int64_t>(std::floor((pos - from) * static_cast<double>(m_nLengthMs) / length));
+}
+
+double CDrawCh::DigitalToPhysical(double digital) const {
+    if (m_nDigiMax == m_nDigiMin) return m_dPhysMin;
+    return m_dPhysMin + (digital - m_nDigiMin) * (m_dPhysMax - m_dPhysMin) / (m_nDigiMax - m_nDigiMin);
+}
+
+double CDrawCh::ValueToPos(double value, int from, int length, bool invert) const {
+    const double range = m_dDispMax - m_dDispMin;
+    if (range == 0.0) return from;
+    double f = (value - m_dDispMin) / range;
+    if (invert) f = 1.0 - f;
+    // The last pixel of the extent is from + length - 1.
+    return from + f * std::max(0, length - 1);
+}
+
+// ---- time axis and grid ----
+
+int CDrawCh::DrawTimeAxis(platform::CDC* dc, const QRect& axis, const QRect& span, int direction, int reverse,
+                          int labels, int divisions, int ticks, int seconds, int turned) {
+    if (dc == nullptr || axis.isEmpty()) return 0;
+    std::vector<int>& grid = GridPositions();
+    grid.clear();
+    const bool vertical = direction == kVertical;
+    const int from = vertical ? span.top() : span.left();
+    const int length = vertical ? span.height() : span.width();
+    QPainter* p = dc->Painter();
+    p->save();
+    p->fillRect(axis, Colour(m_x.background));
+    p->setPen(QPen(Colour(m_x.line), 0));
+    if (vertical) {
+        p->drawLine(axis.left(), axis.top(), axis.left(), axis.bottom());
+    } else {
+        p->drawLine(axis.left(), axis.top(), axis.right(), axis.top());
+    }
+    if (m_nLengthMs <= 0 || length <= 0) {
+        p->restore();
+        return 1;
+    }
+
+    platform::SYSTEMTIME st0, st1, first;
+    const uint64_t t0 = m_nStartTime + static_cast<uint64_t>(std::max<int64_t>(m_nBeginMs, 0)) *
+                                           platform::kTicksPerMillisecond;
+    const uint64_t t1 = t0 + static_cast<uint64_t>(m_nLengthMs) * platform::kTicksPerMillisecond;
+    int step = 0;
+    bool ok = platform::FileTimeToSystemTime(t0, &st0) && platform::FileTimeToSystemTime(t1, &st1);
+    int64_t firstMs = std::max<int64_t>(m_nBeginMs, 0);
+    if (ok) {
+        first = st0;
+        FindFirstTimeTick(st0, st1, std::max(1, divisions), &step, &first);
+        uint64_t ft = 0;
+        if (step > 0 && platform::SystemTimeToFileTime(first, &ft) && ft >= m_nStartTime)
+            firstMs = static_cast<int64_t>((ft - m_nStartTime) / platform::kTicksPerMillisecond);
+    }
+    if (step < 10) {
+        // Short windows: steps of 1, 2 or 5 clock seconds.
+        step = step >= 5 ? 5 : step >= 2 ? 2 : 1;
+        const int64_t stepMs = static_cast<int64_t>(step) * 1000;
+        const int64_t clockMs = static_cast<int64_t>(t0 / platform::kTicksPerMillisecond);
+        const int64_t startMs = static_cast<int64_t>(t0 - m_nStartTime) / platform::kTicksPerMillisecond;
+        const int64_t into = clockMs % stepMs;
+        firstMs = into == 0 ? startMs : startMs + (stepMs - into);
+    }
+    const bool showSeconds = seconds != 0 || step % 60 != 0;
+
+    QFont font = ScaleFont(m_x.face, m_x.fontSize);
+    p->setFont(font);
+    const QFontMetrics fm(font);
+    const int tick = std::max(0, m_x.tick);
+    int lastLabelEnd = INT32_MIN;
+    for (int64_t t = firstMs; t <= m_nBeginMs + m_nLengthMs; t += static_cast<int64_t>(step) * 1000) {
+        double pos = TimeToPos(t, from, length);
+        if (reverse) pos = 2.0 * from + length - pos;
+        const int ipos = static_cast<int>(std::lround(pos));
+        if (ipos < from || ipos > from + length) continue;
+        grid.push_back(ipos);
+        p->setPen(QPen(Colour(m_x.line), 0));
+        if (ticks) {
+            if (vertical) {
+                p->drawLine(axis.left(), ipos, axis.left() + tick, ipos);
+            } else {
+                p->drawLine(ipos, axis.top(), ipos, axis.top() + tick);
+            }
+        }
+        if (!labels) continue;
+        const QString text = ClockText(m_nStartTime, t, showSeconds);
+        const int extent = fm.horizontalAdvance(text);
+        // Along the time direction a label takes its advance when it runs
+        // along the axis (horizontal, or turned on a vertical axis), else its height.
+        const int along = (vertical && !turned) ? fm.height() : extent;
+        int a0 = ipos - along / 2;
+        const int a1 = from + length;
+        a0 = std::clamp(a0, from, std::max(from, a1 - along));
+        if (a0 < lastLabelEnd + std::max(m_x.conflictSpan, fm.averageCharWidth())) continue;
+        lastLabelEnd = a0 + along;
+        p->setPen(Colour(m_x.text));
+        if (vertical && turned) {
+            p->save();
+            p->translate(axis.left() + tick + 2 + fm.ascent(), a0);
+            p->rotate(90);
+            p->drawText(0, 0, text);
+            p->restore();
+        } else if (vertical) {
+            p->drawText(QRect(axis.left() + tick + 2, a0, axis.width() - tick - 2, along),
+                        Qt::AlignLeft | Qt::AlignVCenter, text);
+        } else {
+            p->drawText(QRect(a0, axis.top() + tick + 1, along, std::max(fm.height(), axis.height() - tick - 1)),
+                        Qt::AlignHCenter | Qt::AlignTop, text);
+        }
+    }
+    p->restore();
+    return 1;
+}
+
+int CDrawCh::DrawGridLines(platform::CDC* dc, const QRect& rect, int penStyle, int penWidth, uint32_t colour,
+                           int orientation) {
+    if (dc == nullptr || rect.isEmpty()) return 0;
+    QPainter* p = dc->Painter();
+    p->save();
+    QPen pen(Colour(colour), penWidth <= 1 ? 0 : penWidth, PenStyleOf(penStyle));
+    p->setPen(pen);
+    for (int pos : GridPositions()) {
+        if (orientation == 0) {
+            if (pos >= rect.top() && pos <= rect.bottom()) p->drawLine(rect.left(), pos, rect.right(), pos);
+        } else if (pos >= rect.left() && pos <= rect.right()) {
+            p->drawLine(pos, rect.top(), pos, rect.bottom());
+        }
+    }
+    p->restore();
+    return 1;
+}
+
+// ---- value scale ----
+
+int CDrawCh::DrawValueAxis(platform::CDC* dc, const QRect& rect, const QRect& span, int direction, int labels,
+                           int ticks, int turned) {
+    if (dc == nullptr || rect.isEmpty() || m_dDispMax == m_dDispMin) return 0;
+    const bool alongY = direction == 1;
+    const int from = alongY ? span.top() : span.left();
+    const int length = alongY ? span.height() : span.width();
+    QPainter* p = dc->Painter();
+    p->save();
+    p->setClipRect(rect);
+    p->fillRect(rect, Colour(m_y.background));
+    p->setPen(QPen(Colour(m_y.line), 0));
+    if (alongY) {
+        p->drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+    } else {
+        p->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
+    }
+    const int segments = std::max(1, m_nSegNum);
+    const double step = (m_dDispMax - m_dDispMin) / segments;
+    const int decimals = DecimalsFor(std::fabs(step));
+    const QFont font = ScaleFont(m_y.face, m_y.fontSize);
+    p->setFont(font);
+    const QFontMetrics fm(font);
+    const int tick = std::max(0, m_y.tick);
+    int lastEnd = INT32_MIN;  // along the value direction, in drawing order
+    for (int k = std::max(0, m_nFirstIndex); k <= segments; ++k) {
+        const double v = m_dDispMin + k * step;
+        // Values grow upward along y, to the right along x.
+        const double pos = alongY ? ValueToPos(v, from, length, true) : ValueToPos(v, from, length, false);
+        const int ipos = static_cast<int>(std::lround(pos));
+        p->setPen(QPen(Colour(m_y.line), 0));
+        if (ticks) {
+            if (alongY) {
+                p->drawLine(rect.right() - tick, ipos, rect.right(), ipos);
+            } else {
+                p->drawLine(ipos, rect.bottom() - tick, ipos, rect.bottom());
+            }
+        }
+        if (!labels) continue;
+        const QString text = ValueText(v, decimals);
+        p->setPen(Colour(m_y.text));
+        if (alongY && !turned) {
+            const int h = fm.height();
+            const int top = std::clamp(ipos - h / 2, rect.top(), std::max(rect.top(), rect.bottom() + 1 - h));
+            // Drawn from the bottom up: a label must end above the previous one.
+            if (lastEnd != INT32_MIN && top + h > lastEnd - m_y.conflictSpan) continue;
+            lastEnd = top;
+            p->drawText(QRect(rect.left(), top, rect.width() - tick - 2, h), Qt::AlignRight | Qt::AlignVCenter, text);
+        } else if (!alongY) {
+            const int w = fm.horizontalAdvance(text);
+            if (turned) {
+                const int h = fm.height();
+                const int left = std::clamp(ipos - h / 2, rect.left(), std::max(rect.left(), rect.right() + 1 - h));
+                if (lastEnd != INT32_MIN && left < lastEnd + m_y.conflictSpan) continue;
+                lastEnd = left + h;
+                p->save();
+                p->translate(left + fm.ascent(), rect.top());
+                p->rotate(90);
+                p->drawText(0, 0, text);
+                p->restore();
+            } else {
+                const int left = std::clamp(ipos - w / 2, rect.left(), std::max(rect.left(), rect.right() + 1 - w));
+                if (lastEnd != INT32_MIN && left < lastEnd + std::max(m_y.conflictSpan, fm.averageCharWidth()))
+                    continue;
+                lastEnd = left + w;
+                p->drawText(QRect(left, rect.top(), w, rect.height() - tick - 1), Qt::AlignHCenter | Qt::AlignBottom,
+                            text);
+            }
+        } else {
+            // Turned labels on a vertical scale run along it.
+            const int w = fm.horizontalAdvance(text);
+            const int top = std::clamp(ipos - w / 2, rect.top(), std::max(rect.top(), rect.bottom() + 1 - w));
+            if (lastEnd != INT32_MIN && top + w > lastEnd - m_y.conflictSpan) continue;
+            lastEnd = top;
+            p->save();
+            p->translate(rect.right() - tick - 2 - fm.descent(), top);
+            p->rotate(90);
+            p->drawText(0, 0, text);
+            p->restore();
+        }
+    }
+    p->restore();
+    return 1;
+}
+
+// ---- wave ----
+
+int CDrawCh::PrepareColumns(const QRect& rect, const int16_t* samples, int64_t count, int direction) {
+    m_columns.clear();
+    m_nColumnDirection = direction;
+    const int n = direction == kTimeAcross ? rect.width() : rect.height();
+    if (n <= 0 || count < 0 || (count > 0 && samples == nullptr)) return 0;
+    if (m_nDigiMax == m_nDigiMin || m_dDispMax == m_dDispMin) return 0;
+    m_columns.resize(static_cast<size_t>(n));
+    m_bNeedLayout = false;
+    if (count == 0 || m_nSpanMs <= 0 || m_nLengthMs <= 0) return 1;
+
+    // Never read past the samples that exist, whatever count the caller asks.
+    int64_t readable = count;
+    if (const uint64_t bytes = platform::ViewSize(samples); bytes > 0)
+        readable = std::min<int64_t>(readable, static_cast<int64_t>(bytes / sizeof(int16_t)));
+    const CMinMaxPyramid* pyramid =
+        (m_pPyramid != nullptr && m_pPyramid->Samples() == samples) ? m_pPyramid : nullptr;
+    if (pyramid != nullptr) readable = std::min(readable, pyramid->Count());
+
+    int64_t next = LineFirstSample(0, n, count);
+    for (int i = 0; i < n; ++i) {
+        const int64_t f = std::min(next, readable);
+        next = LineFirstSample(i + 1, n, count);
+        const int64_t l = std::min(next, readable);
+        if (f >= l) continue;
+        Column& c = m_columns[static_cast<size_t>(i)];
+        c.empty = false;
+        c.first = samples[f];
+        c.last = samples[l - 1];
+        if (pyramid != nullptr && l - f > 2 * CMinMaxPyramid::kFirstBlock) {
+            pyramid->Query(f, l, &c.min, &c.max);
+        } else {
+            int16_t mn = samples[f], mx = samples[f];
+            for (int64_t k = f + 1; k < l; ++k) {
+                mn = std::min(mn, samples[k]);
+                mx = std::max(mx, samples[k]);
+            }
+            c.min = mn;
+            c.max = mx;
+        }
+    }
+    return 1;
+}
+
+int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int invert, int connect, int fill) {
+    if (dc == nullptr || rect.isEmpty()) return 0;
+    const int n = direction == kTimeAcross ? rect.width() : rect.height();
+    if (m_columns.empty() || static_cast<int>(m_columns.size()) != n || direction != m_nColumnDirection) return 0;
+    QPainter* p = dc->Painter();
+    p->save();
+    p->setClipRect(rect);
+    if (fill) p->fillRect(rect, Colour(m_crBack));
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(QPen(Colour(m_crWave), 0));
+
+    const bool across = direction == kTimeAcross;
+    // Far-off values are pinned just outside the rectangle: the clip hides
+    // them and the coordinates stay small.
+    const double lo = (across ? rect.top() : rect.left()) - 2.0;
+    const double hi = (across ? rect.bottom() : rect.right()) + 2.0;
+    // Digital value to position is linear: two points give it.
+    auto exactPos = [&](double d) {
+        const double v = DigitalToPhysical(d);
+        return across ? ValueToPos(v, rect.top(), rect.height(), invert == 0)
+                      : ValueToPos(v, rect.left(), rect.width(), invert != 0);
+    };
+    const double origin = exactPos(0.0);
+    const double slope = exactPos(1.0) - origin;
+    auto valuePos = [&](int16_t d) { return std::clamp(origin + slope * d, lo, hi); };
+    // Each line is one rectangle of whole pixels, stretched to the previous
+    // line's last value so neighbours join: rectangles fill without going
+    // through the rasterizer pixel by pixel. Lines with empty ones between
+    // (a sparse wave) are joined by line segments.
+    const int base = across ? rect.left() : rect.top();
+    QVector<QRect> rects;
+    QVector<QLineF> joins;
+    rects.reserve(n);
+    int prevIndex = -2;
+    double prevValue = 0;
+    for (int i = 0; i < n; ++i) {
+        const Column& c = m_columns[static_cast<size_t>(i)];
+        if (c.empty) continue;
+        double a = valuePos(c.min), b = valuePos(c.max);
+        if (a > b) std::swap(a, b);
+        if (connect && prevIndex == i - 1) {
+            a = std::min(a, prevValue);
+            b = std::max(b, prevValue);
+        } else if (connect && prevIndex >= 0) {
+            const double at0 = base + prevIndex + 0.5, at1 = base + i + 0.5, v = valuePos(c.first);
+            joins.append(across ? QLineF(at0, prevValue, at1, v) : QLineF(prevValue, at0, v, at1));
+        }
+        // The nudge keeps a value exactly on a pixel edge from rounding off it.
+        const int top = static_cast<int>(std::floor(a + 1e-7));
+        const int extent = static_cast<int>(std::floor(b + 1e-7)) - top + 1;  // a flat line still shows its pixel
+        // A flat stretch is one rectangle, not one per pixel.
+        QRect* last = rects.isEmpty() || prevIndex != i - 1 ? nullptr : &rects.last();
+        if (last != nullptr && across && last->top() == top && last->height() == extent) {
+            last->setWidth(last->width() + 1);
+        } else if (last != nullptr && !across && last->left() == top && last->width() == extent) {
+            last->setHeight(last->height() + 1);
+        } else {
+            rects.append(across ? QRect(base + i, top, 1, extent) : QRect(top, base + i, extent, 1));
+        }
+        prevIndex = i;
+        prevValue = valuePos(c.last);
+    }
+    p->setPen(Qt::NoPen);
+    p->setBrush(Colour(m_crWave));
+    p->drawRects(rects);
+    p->setPen(QPen(Colour(m_crWave), 0));
+    p->drawLines(joins);
+    p->restore();
+    return 1;
+}
+
+// ---- events ----
+
+int CDrawCh::LoadEvents(const EventStore& store, int64_t beginMs, int64_t endMs, const EventTypeRecord* type,
+                        int longest) {
+    return LoadEvents(store.GetTypeRecords(), beginMs, endMs, type, longest);
+}
+
+int CDrawCh::LoadEvents(const std::vector<EventTypeRecord>& types, int64_t beginMs, int64_t endMs,
+                        const EventTypeRecord* type, int longest) {
+    m_events.clear();
+    m_nMaxEventDuration = 0;
+    for (const EventTypeRecord& t : types) {
+        if (type != nullptr) {
+            if (t.TypeID() != type->TypeID()) continue;
+        } else if (!t.mark.IsLinkedTo(m_nKind) && !t.mark.IsLinkedTo(0)) {
+            continue;
+        }
+        const bool global = IsGlobalEventKind(t.mark);
+        for (const EventRecord& e : t.events) {
+            if (e.End < beginMs || e.Begin > endMs) continue;
+            m_events.push_back(LoadedEvent{t.TypeID(), e.Begin, e.End, e.Param, t.mark.Color, global});
+            if (longest && !global) m_nMaxEventDuration = std::max<int64_t>(m_nMaxEventDuration, e.End - e.Begin);
+        }
+    }
+    // In time order, so labels are placed from left to right.
+    std::stable_sort(m_events.begin(), m_events.end(),
+                     [](const LoadedEvent& a, const LoadedEvent& b) { return a.begin < b.begin; });
+    return 1;
+}
+
+int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings& marks, int alpha, int direction,
+                        int label, int kinds) {
+    if (dc == nullptr || rect.isEmpty()) return 0;
+    const bool across = direction == kTimeAcross;
+    const int from = across ? rect.left() : rect.top();
+    const int length = across ? rect.width() : rect.height();
+    QPainter* p = dc->Painter();
+    p->save();
+    p->setClipRect(rect);
+    const int alphaValue = std::clamp(alpha, 0, 255);
+    // Bars of one colour that meet on the same pixels are filled once: a
+    // night of snores is hundreds of bars on a few pixels.
+    std::map<uint32_t, std::pair<int, int>> pending;  // colour -> pixels [first, end)
+    auto fill = [&](uint32_t colour, int first, int end) {
+        if (alphaValue == 0) return;  // labels only
+        const QRect bar = across ? QRect(first, rect.top(), end - first, rect.height())
+                                 : QRect(rect.left(), first, rect.width(), end - first);
+        if (m_bPremix && alphaValue < 255) {
+            const QColor c = Colour(colour), back = Colour(m_crBack);
+            auto mix = [&](int fg, int bg) { return (fg * alphaValue + bg * (255 - alphaValue) + 127) / 255; };
+            p->fillRect(bar, QColor(mix(c.red(), back.red()), mix(c.green(), back.green()), mix(c.blue(), back.blue())));
+        } else {
+            p->fillRect(bar, Colour(colour, alphaValue));
+        }
+    };
+    auto pixels = [&](const LoadedEvent& e, int* first, int* end) {
+        const double a = TimeToPos(e.begin, from, length);
+        const double b = TimeToPos(e.end, from, length);
+        if (b < from || a > from + length) return false;
+        *first = static_cast<int>(std::floor(std::max<double>(a, from)));
+        // The shortest event still shows one pixel.
+        *end = std::max(*first + 1, static_cast<int>(std::ceil(std::min<double>(b, from + length))));
+        return true;
+    };
+    auto colourOf = [&](const LoadedEvent& e) {
+        const MarkRecord* mark = marks.Find(e.type);
+        return mark != nullptr ? mark->Color : e.color;
+    };
+    for (const LoadedEvent& e : m_events) {
+        int first = 0, end = 0;
+        if ((kinds == 1 && e.global) || !pixels(e, &first, &end)) continue;
+        const uint32_t colour = colourOf(e);
+        auto it = pending.find(colour);
+        if (it != pending.end() && first <= it->second.second) {
+            it->second.second = std::max(it->second.second, end);
+            continue;
+        }
+        if (it != pending.end()) fill(colour, it->second.first, it->second.second);
+        pending[colour] = {first, end};
+    }
+    for (const auto& [colour, span] : pending) fill(colour, span.first, span.second);
+    if (label == kNoLabel) {
+        p->restore();
+        return 1;
+    }
+
+    // Labels go into the first text row where they don't run into the
+    // previous one; an event with no room left keeps its bar only.
+    const QFont font = ScaleFont(m_x.face, m_x.fontSize);
+    p->setFont(font);
+    p->setPen(Colour(0));
+    const QFontMetrics fm(font);
+    std::vector<double> rowEnds;
+    const int maxRows = std::clamp((across ? rect.height() : rect.width()) / std::max(1, 2 * fm.height()), 1, 2);
+    std::map<int, std::pair<QString, int>> names;  // type -> name and its advance
+    for (const LoadedEvent& e : m_events) {
+        int first = 0, end = 0;
+        if ((kinds == 1 && e.global) || !pixels(e, &first, &end)) continue;
+        // A bar of a few pixels (a long window) takes no label: a night of
+        // names would hide the waves.
+        if (end - first < kMinLabelledBar) continue;
+        const double start = first + 2;
+        size_t row = 0;
+        while (row < rowEnds.size() && rowEnds[row] + 4 > start) ++row;
+        if (row == rowEnds.size() && static_cast<int>(row) >= maxRows) continue;
+        QString text;
+        int advance = 0;
+        if (label == kDurationLabel || label == kValueLabel) {
+            text = label == kDurationLabel ? QStringLiteral("%1 s").arg(std::lround((e.end - e.begin) / 1000.0))
+                                           : QString::number(e.param);
+            advance = fm.horizontalAdvance(text);
+        } else {
+            auto it = names.find(e.type);
+            if (it == names.end()) {
+                const MarkRecord* mark = marks.Find(e.type);
+                QString name;
+                if (mark != nullptr) name = m_pTexts != nullptr ? m_pTexts->FindText(mark->MarkName) : mark->NameType;
+                it = names.emplace(e.type, std::make_pair(name, fm.horizontalAdvance(name))).first;
+            }
+            text = it->second.first;
+            advance = it->second.second;
+        }
+        if (text.isEmpty()) continue;
+        if (row == rowEnds.size()) rowEnds.push_back(0);
+        rowEnds[row] = start + advance;
+        const int offset = static_cast<int>(row) * fm.height();
+        // A light patch under the name keeps it readable over a dense wave.
+        const QColor patch = Colour(m_crBack, 200);
+        if (across) {
+            p->fillRect(QRectF(start - 1, rect.top() + offset + 1, advance + 2, fm.height()), patch);
+            p->drawText(QPointF(start, rect.top() + offset + fm.ascent() + 1), text);
+        } else {
+            p->fillRect(QRectF(rect.right() - offset - 1 - fm.height(), start - 1, fm.height(), advance + 2), patch);
+            p->save();
+            p->translate(rect.right() - offset - 2 - fm.descent(), start);
+            p->rotate(90);
+            p->drawText(0, 0, text);
+            p->restore();
+        }
+    }
+    p->restore();
+    return 1;
+}

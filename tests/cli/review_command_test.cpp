@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include "tests/support/temp_dir.h"
+#include "tools/fixtures/fixtures.h"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result RunCli(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
+    Result r;
+    if (!p.waitForFinished(300000)) return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void StageHome(const QString& home) {
+    for (const char* sub : {"/config", "/language", "/Case"}) QDir().mkpath(home + QLatin1String(sub));
+    const QString src = vtest::SourceHome();
+    QFile::copy(src + "/config/sysconfig.xml", home + "/config/sysconfig.xml");
+    QFile::copy(src + "/mark.lua", home + "/mark.lua");
+    QFile::copy(src + "/SysSetting.ini", home + "/SysSetting.ini");
+    QFile::copy(src + "/PSG.db", home + "/PSG.db");
+    for (const char* lng : {"English.lng", "Chinese.lng"}) QFile::copy(src + "/language/" + lng, home + "/language/" + lng);
+    for (const QString& f : QDir(home).entryList(QDir::Files)) QFile(home + "/" + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Whether the picture has a colour (the display styles give Flow blue, SpO2 red).
+bool HasColour(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A card imported and processed by the maintainer command, then drawn by it.
+TEST(CliReview, DrawsAProcessedCaseIntoAPng) {
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    StageHome(home);
+    fixtures::NightPlan plan;
+    plan.model = QStringLiteral("QEL320");
+    plan.hours = 0.25;
+    plan.seed = 9;
+    const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file("card"));
+    ASSERT_FALSE(card.isEmpty());
+    const Result imported = RunCli({"case", "import", home, card, "--model", "QEL320"});
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
+    const Result processed = RunCli({"process", folder, "--home", home, "--model", "QEL320"});
+    ASSERT_EQ(processed.code, 0) << processed.err.toStdString();
+
+    const QString out = dir.file("night.png");
+    const Result r = RunCli({"review", "png", folder, out, "--from", "60", "--span", "600", "--width", "1200",
+                             "--height", "700", "--home", home});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("9 channel(s)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("model QEL320"))) << r.out.toStdString();
+    const QImage image(out);
+    ASSERT_EQ(image.size(), QSize(1200, 700));
+    EXPECT_TRUE(HasColour(image, qRgb(0, 0, 255)));
+    EXPECT_TRUE(HasColour(image, qRgb(255, 0, 0)));
+
+    // The default window is the default screen time from the start.
+    const Result whole = RunCli({"review", "png", folder, dir.file("first.png"), "--home", home});
+    ASSERT_EQ(whole.code, 0) << whole.err.toStdString();
+    EXPECT_TRUE(whole.out.contains(QStringLiteral("0 s + 120 s"))) << whole.out.toStdString();
+    EXPECT_EQ(QImage(dir.file("first.png")).size(), QSize(1600, 900));
+
+    struct Bad {
+        QStringList args;
+        int code;
+    };
+    const Bad bad[] = {
+        {{"review", "png"}, 2},
+        {{"review", "png", folder, out, "--span", "0"}, 2},
+        {{"review", "png", folder, out, "--width", "abc"}, 2},
+        {{"review", "png", folder, out, "extra"}, 2},
+        {{"review", "png", dir.file("none"), out}, 1},
+        {{"review", "png", dir.path(), out, "--home", home}, 1},  // no recording in the folder
+        {{"review", "png", folder, dir.file("no/such/folder/x.png"), "--home", home}, 1},
+    };
+    for (const Bad& b : bad) {
+        const Result e = RunCli(b.args);
+        EXPECT_EQ(e.code, b.code) << b.args.join(' ').toStdString() << "\n" << e.err.toStdString();
+        EXPECT_FALSE(e.err.isEmpty()) << b.args.join(' ').toStdString();
+    }
+}

@@ -388,6 +388,14 @@ int GridControl::MoveEdge(int dx, int dy, int edge) {
     return kResultOk;
 }
 
+int GridControl::DrawPartsAll(DrawContext* dc) {
+    DrawParts(dc, nullptr);
+    for (const int mask : {0x1F, 0xE0})
+        for (auto& c : m_children)
+            if (c->DrawParts(dc, &mask) != 0) return kResultMissing;
+    return kResultOk;
+}
+
 int GridControl::DrawLabel(DrawContext* dc) {
     if (dc == nullptr) return kResultOk;
     FontRecord font;

@@ -171,7 +171,10 @@ int ReportPage::DrawContent(DrawContext* dc) {
         dc->DrawText(PageNumberText(), anchor, font, centred ? 1 : 2);
     }
     int result = kResultOk;
-    for (auto& c : m_children) result = c->DrawParts(dc, nullptr);
+    for (auto& c : m_children) {
+        auto* container = dynamic_cast<ContainerControl*>(c.get());
+        result = container != nullptr ? container->DrawPartsAll(dc) : c->DrawParts(dc, nullptr);
+    }
     return result;
 }
 

@@ -242,3 +242,29 @@ TEST_F(GridTest, MovingTheGridMovesItsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, CellsDrawTheirFillsBeforeAnyBorder) {
+    struct Masks : RenderList {
+        explicit Masks(std::vector<int>* log) : log(log) {}
+        int DrawGroups(DrawContext*, const int* mask) override {
+            log->push_back(mask != nullptr ? *mask : -1);
+            return 0;
+        }
+        std::vector<int>* log;
+    };
+    std::vector<int> log;
+    for (const auto& c : grid.Children()) c->SetRenderers(std::make_unique<Masks>(&log), nullptr);
+    for (const auto& c : grid.Children()) {
+        FieldBase b = c->Base();
+        b.Header.ValidMask = 0xFF;
+        c->SetBase(b);
+    }
+    grid.DrawPartsAll(nullptr);
+    std::vector<int> expected(6, 0x1F);
+    expected.insert(expected.end(), 6, 0xE0);
+    EXPECT_EQ(log, expected);
+}
+
+}  // namespace

@@ -308,6 +308,17 @@ int GridControl::RelayoutCommand() {
 
 void GridControl::HitRoutine(TrackState& state, QPoint point) {
     ReportControl::HitRoutine(state, point);
+    // A selected grid is moved by the band around it, not by its inside,
+    // where the presses belong to the cells.
+    const QRect box = GetHandle(0).Screen.united(GetHandle(3).Screen);
+    const bool inside = GetScreenRect().contains(point);
+    if (inside) state.DragMode &= static_cast<std::uint8_t>(~kDragMove);
+    else if (IsSelected() && box.contains(point) && (state.DragMode & 0x0F) == 0) {
+        state.DragMode |= kDragSelect | kDragMove;
+        state.CtrlType = GetCtrlType();
+        state.ID = GetId();
+        state.Name = GetName();
+    }
     if (!IsSelected() || m_hScreen.empty() || m_vScreen.empty()) return;
     const bool acrossV = point.x() >= m_vScreen.front() && point.x() <= m_vScreen.back();
     const bool acrossH = point.y() >= m_hScreen.front() && point.y() <= m_hScreen.back();
@@ -318,6 +329,30 @@ void GridControl::HitRoutine(TrackState& state, QPoint point) {
         state.DragMode |= kDragVLine;
         m_nTrackedLine = v;
     }
+}
+
+int GridControl::MouseDown(int flags, int x, int y) {
+    TrackState& state = Tracking();
+    const QPoint p(x - GetDragAnchor().x(), y - GetDragAnchor().y());
+    HitRoutine(state, p);
+    if (state.DragMode & kDragSelect) {
+        state.PtPress = state.PtLast = state.PtNow = p;
+        ReportControl::SetSelected(1);
+    } else {
+        SetSelected(0);
+    }
+    if ((state.DragMode & kDragSelect) && (state.DragMode & ~kDragSelect)) return kResultOk;
+    int selected = 0;
+    for (const auto& c : m_children) selected += c->IsSelected() ? 1 : 0;
+    if (selected != 1) DeselectChildren();
+    for (const auto& c : m_children)
+        if (c->IsSelected()) {
+            if (const int r = c->MouseDown(flags, x, y); r != kResultNoAction) return r;
+            break;
+        }
+    if (IsSelected())
+        for (const auto& c : m_children) c->MouseDown(flags, x, y);
+    return kResultNoAction;
 }
 
 int GridControl::MouseUp(int flags, int x, int y) {

@@ -53,6 +53,7 @@ public:
     int WriteElement(TiXmlElement* element) const override;
     int Refresh() override;
     void HitRoutine(TrackState& state, QPoint point) override;
+    int MouseDown(int flags, int x, int y) override;
     int MouseUp(int flags, int x, int y) override;
     int MoveEdge(int dx, int dy, int edge) override;
     void UpdatePageGeometry() override;

@@ -268,3 +268,35 @@ TEST_F(GridTest, CellsDrawTheirFillsBeforeAnyBorder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, APressSelectsTheGridThenTheCellUnderIt) {
+    view.PixelsPerMm = 4.0;
+    grid.SetView(&view);
+    grid.OffsetLogical(10.0, 10.0);  // lines 10..40 mm down, 10..50 mm across
+    // First press inside: the grid is selected, no cell yet.
+    EXPECT_EQ(grid.MouseDown(1, 100, 100), 10);
+    EXPECT_TRUE(grid.IsSelected());
+    // Second press inside a cell (row 1, column 1: 30..50 x 20..30 mm): that cell.
+    EXPECT_EQ(grid.MouseDown(1, 160, 100), 10);
+    int selected = 0;
+    for (const auto& c : grid.Children())
+        if (c->IsSelected()) {
+            ++selected;
+            EXPECT_EQ(c->GetCellRect(), (RectI{1, 1, 1, 1}));
+        }
+    EXPECT_EQ(selected, 1);
+    // On a line of the selected grid the press is the grid's own (a line drag).
+    EXPECT_EQ(grid.MouseDown(1, 100, 80), 0);
+    EXPECT_NE(Tracking().DragMode & kDragHLine, 0);
+    // In the band outside it the grid is moved.
+    EXPECT_EQ(grid.MouseDown(1, 30, 100), 0);
+    EXPECT_NE(Tracking().DragMode & kDragMove, 0);
+    // Far away: deselected, cells too.
+    EXPECT_EQ(grid.MouseDown(1, 1000, 1000), 10);
+    EXPECT_FALSE(grid.IsSelected());
+    for (const auto& c : grid.Children()) EXPECT_FALSE(c->IsSelected());
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/channel_names.h"
+#include "platform/fs/folder_lock.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ int FilterChannelFile(const QString& rawPath, const QString& fltPath, const Chan
 
     if (!filter.ApplyToSamples(samples.data(), samples.size(), cancel)) return -1;
 
-    QFile out(fltPath + ".part");
+    QFile out(fltPath + platform::UniquePartSuffix());
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(QStringLiteral("cannot create %1: %2").arg(out.fileName(), out.errorString()));
     const qint64 bytes = static_cast<qint64>(count * 2);

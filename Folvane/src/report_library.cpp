@@ -14,6 +14,7 @@
 #include "Folvane/src/folvane_globals.h"
 #include "Folvane/src/paper_size.h"
 #include "Folvane/src/record_merge.h"
+#include "Folvane/src/template_document.h"
 
 namespace folvane {
 
@@ -93,17 +94,13 @@ int ReportLibrary::LoadTemplate() {
         m_lastError = QStringLiteral("cannot open %1: %2").arg(m_path, file.errorString());
         return kResultOk;
     }
-    const QByteArray bytes = file.readAll();
     TiXmlDocument doc;
-    doc.Parse(bytes.constData(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
-    if (root == nullptr || std::string(root->Value()) != "Report") {
-        m_lastError = doc.Error() ? QStringLiteral("%1 is not a template file: %2 (line %3)")
-                                        .arg(m_path, QString::fromUtf8(doc.ErrorDesc()))
-                                        .arg(doc.ErrorRow())
-                                  : QStringLiteral("%1 is not a template file: no \"Report\" element").arg(m_path);
+    const TemplateResult parsed = ParseTemplateXml(file.readAll(), doc);
+    if (!parsed.Ok) {
+        m_lastError = QStringLiteral("%1: %2").arg(m_path, parsed.Error);
         return kResultOk;
     }
+    const TiXmlElement* root = doc.RootElement();
     if (const TiXmlElement* info = root->FirstChildElement("PageInfo")) xml::Read(info, m_setup);
     // The pages need the paper of this template now: the reflow of a filtered
     // load places controls inside its margins before any view update.

@@ -185,7 +185,12 @@ TEST_F(ReportLibraryTest, AFailedLoadChangesNothingAndLeavesTheLibraryUsable) {
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("<Other/>");
     other.close();
-    for (const QString& path : {dir.file("missing.rptf"), bad.fileName(), other.fileName()}) {
+    QFile deep(dir.file("deep.rptf"));
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.write("<Report PageCount=\"1\">" + QByteArray("<a>").repeated(5000) + QByteArray("</a>").repeated(5000) +
+               "</Report>");
+    deep.close();
+    for (const QString& path : {dir.file("missing.rptf"), bad.fileName(), other.fileName(), deep.fileName()}) {
         LibraryPtr fresh = Load(path);
         EXPECT_EQ(fresh->GetPageCount(), 0) << path.toStdString();
         EXPECT_FALSE(fresh->LastError().isEmpty()) << path.toStdString();

@@ -79,6 +79,12 @@ void CHtmlToolTip::ShowTip(const QString& markup, const QRect& hotRect, const QP
     ShowAt(markup, pointer);
 }
 
+void CHtmlToolTip::ShowTip(QWidget* owner, const QString& markup, const QRect& hotInOwner, const QPoint& pointer) {
+    const QRect hot = owner && !hotInOwner.isEmpty() ? QRect(owner->mapToGlobal(hotInOwner.topLeft()), hotInOwner.size())
+                                                      : hotInOwner;
+    ShowTip(markup, hot, pointer);
+}
+
 // --- settings ---------------------------------------------------------------
 
 void CHtmlToolTip::SetSize(int index, int value) {

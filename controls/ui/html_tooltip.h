@@ -11,6 +11,7 @@
 //     tip.ApplyValueTipSettings();           // the fixed look of value tips
 //     ...on a mouse move over a value:
 //     tip.ShowTip(markup, valueRectOnScreen, QCursor::pos());
+//     (or tip.ShowTip(view, markup, valueRectInView, QCursor::pos()))
 //     ...when the pointer leaves every value, or after a scroll:
 //     tip.HideTip();
 // ShowTip shows after the initial delay and keeps the tip while the pointer
@@ -85,6 +86,8 @@ public:
     // --- what an owner of value tips uses ---
     void ApplyValueTipSettings();
     void ShowTip(const QString& markup, const QRect& hotRect, const QPoint& pointer);
+    // The same with the hot rectangle in the owner's coordinates.
+    void ShowTip(QWidget* owner, const QString& markup, const QRect& hotInOwner, const QPoint& pointer);
     void HideTip() { HideAtOnce(); }
 
     // Mouse moves of the owner go here (only moves act).

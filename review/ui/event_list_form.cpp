@@ -34,6 +34,9 @@ CEventListForm::CEventListForm() {
     platform::setControlId(m_tree, IDC_EVENT_TREE);
     m_tree->setColumnCount(2);
     m_tree->setRootIsDecorated(false);
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_events = new QTableWidget(0, 5, split);
     platform::setControlId(m_events, IDC_EVENTS);
     m_events->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,7 +118,6 @@ void CEventListForm::Show(int generation, std::vector<Row> rows, std::vector<Typ
         auto* item = new QTreeWidgetItem(m_tree, {t.type, QString::number(t.count)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
-    m_tree->resizeColumnToContents(0);
     m_nShown = generation;
     m_bFilling = false;
 }

@@ -17,6 +17,7 @@
 #include "review/event_editing.h"
 #include "review/open_case_context.h"
 #include "review/wave_layout.h"
+#include "review/ui/html_wave_tool_tip.h"
 
 void CPlainWaveToolTip::Show(QWidget* owner, const QString& text, const QRect& hot, const QPoint& globalPos) {
     QToolTip::showText(globalPos, text, owner, hot);
@@ -24,7 +25,7 @@ void CPlainWaveToolTip::Show(QWidget* owner, const QString& text, const QRect& h
 
 void CPlainWaveToolTip::Hide() { QToolTip::hideText(); }
 
-CWaveView::CWaveView(QWidget* parent) : QWidget(parent), m_tip(std::make_unique<CPlainWaveToolTip>()) {
+CWaveView::CWaveView(QWidget* parent) : QWidget(parent), m_tip(std::make_unique<CHtmlWaveToolTip>()) {
     platform::setControlId(this, IDC_WAVE_VIEW);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -48,6 +49,7 @@ void CWaveView::SetToolTip(std::unique_ptr<IWaveToolTip> tip) {
 
 void CWaveView::Rebuild() {
     const int current = m_strips.Current();
+    m_pSettings = g_pSettingsSet;
     if (g_pSettingsSet == nullptr) {
         m_strips.Clear();
     } else {
@@ -128,6 +130,9 @@ void CWaveView::ResetCurrent() {
 }
 
 void CWaveView::paintEvent(QPaintEvent*) {
+    // The strips point into the settings set: one made anew since (a reload
+    // of the whole set) is taken up before drawing.
+    if (m_pSettings != g_pSettingsSet) Rebuild();
     QPainter painter(this);
     platform::CDC dc(&painter);
     m_strips.Draw(&dc, rect(), m_nBeginMs, m_nLengthMs);

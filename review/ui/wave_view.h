@@ -14,6 +14,8 @@
 #include "analysis/event_record.h"
 #include "review/wave_strips.h"
 
+class CSettingsSet;
+
 // What shows the value under the pointer. The plain one is Qt's tooltip; a
 // richer tip window can take its place.
 class IWaveToolTip {
@@ -100,6 +102,7 @@ private:
     int64_t m_nLengthMs = 0;
     std::unique_ptr<IWaveToolTip> m_tip;
     int m_nObserver = 0;
+    const CSettingsSet* m_pSettings = nullptr;  // the set the strips were built on
 
     int m_nMarkType = -1;
     std::vector<EventRecord> m_selection;

@@ -207,6 +207,12 @@ TEST_F(HtmlTip, RendersTextBodyAnchorAndShadowOverTheBackground) {
         for (int x = 0; x < shot.width(); ++x)
             if (qGray(shot.pixel(x, y)) < 60) ++dark;
     EXPECT_GT(dark, 20);  // the text
+
+    // The window paints the same body (the compositor puts it over the desktop).
+    const QImage window = tip.grab().toImage();
+    ASSERT_EQ(window.size(), tip.size());
+    EXPECT_GT(qAlpha(window.pixel(inBody)), 150);  // 20 % transparent
+    EXPECT_EQ(qAlpha(window.pixel(window.width() - 1, 0)), 0);
 }
 
 TEST_F(HtmlTip, AShowAskedForWhileFadingOutWaitsForTheFade) {
@@ -229,4 +235,15 @@ TEST_F(HtmlTip, AShowAskedForWhileFadingOutWaitsForTheFade) {
     tip.OnTimer(CHtmlToolTip::kTimerShow);
     EXPECT_EQ(tip.GetState(), CHtmlToolTip::kShown);
     EXPECT_EQ(tip.Transparency(), 40);
+}
+
+TEST_F(HtmlTip, AnOwnersRectangleIsTakenToTheScreen) {
+    QWidget owner;
+    owner.setGeometry(250, 260, 200, 100);
+    owner.show();
+    const QRect inOwner(10, 20, 60, 20);
+    const QPoint pointer = owner.mapToGlobal(QPoint(15, 25));
+    tip.ShowTip(&owner, QStringLiteral("v"), inOwner, pointer);
+    EXPECT_EQ(tip.m_rcHot, QRect(owner.mapToGlobal(inOwner.topLeft()), inOwner.size()));
+    EXPECT_EQ(tip.TimerInterval(CHtmlToolTip::kTimerShow), 500);
 }

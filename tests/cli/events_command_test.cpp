@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 #include <tuple>
 
@@ -130,4 +131,41 @@ TEST(CliEvents, AddAndDeleteChangeExactlyOneEventOfAllEvt) {
         EXPECT_FALSE(e.err.isEmpty()) << b.args.join(' ').toStdString();
     }
     EXPECT_EQ(Bytes(evt), saved);  // refusals write nothing
+}
+
+// The night's figures follow the edited events: an apnea deleted is gone from the AHI.
+TEST(CliEvents, ADeletedApneaLowersTheAhi) {
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    StageHome(home);
+    fixtures::NightPlan plan;
+    plan.model = QStringLiteral("QEL320");
+    plan.hours = 0.25;
+    plan.seed = 23;
+    const fixtures::Night night = fixtures::Generate(plan);
+    const QString card = fixtures::WriteCard(night, dir.file("card"));
+    ASSERT_TRUE(fixtures::WriteGroundTruth(night, dir.file("truth.csv")));
+    const Result imported = RunCli({"case", "import", home, card, "--model", "QEL320"});
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
+    ASSERT_EQ(RunCli({"process", folder, "--home", home, "--model", "QEL320"}).code, 0);
+    qputenv("VANTORIX_HOME", home.toUtf8());
+    auto ahi = [&]() {
+        const Result r = RunCli({"score", folder, dir.file("truth.csv")});
+        const QRegularExpression re(QStringLiteral("^AHI .*\\bdetected ([0-9.]+)"), QRegularExpression::MultilineOption);
+        const auto m = re.match(r.out);
+        EXPECT_TRUE(m.hasMatch()) << r.out.toStdString() << r.err.toStdString();
+        return m.hasMatch() ? m.captured(1).toDouble() : -1.0;
+    };
+    const double before = ahi();
+    const Result listed = RunCli({"events", "list", folder, "--type", "Apnea", "--home", home});
+    ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
+    const QStringList lines = listed.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << "the night has no apnea";
+    const QString begin = lines.first().section(' ', 1, 1);
+    ASSERT_EQ(RunCli({"events", "delete", folder, "--type", "Apnea", "--begin", begin, "--home", home}).code, 0);
+    const double after = ahi();
+    qunsetenv("VANTORIX_HOME");
+    EXPECT_GT(before, 0);
+    EXPECT_LT(after, before);
 }

@@ -3,8 +3,11 @@
 #include <map>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
+#include "analysis/edit_history.h"
+#include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/command_ids.h"
 #include "cases/case_files.h"
@@ -37,6 +40,7 @@ const std::vector<PopupPlan>& CaseMenu() {
     static const std::vector<PopupPlan> menu = {
         {"Menu", "IDS_FILE",
          {{ID_FILE_IMPORT_DATA, "Case Manage", "IDS_IMPORT_CASE"},
+          {ID_FILE_SAVE, "Case Window", "IDS_SAVE_EDITS"},
           {ID_PATIENT_INFO, "Case Manage", "IDS_STATIC_PATIENT_INFO"},
           {0, nullptr, nullptr},
           {ID_REPORT_VIEW, "Menu", "IDS_REPORT_VIEW"},
@@ -59,13 +63,54 @@ const std::vector<PopupPlan>& CaseMenu() {
 
 QString Text(const char* section, const char* key) { return UiText(QLatin1String(section), QLatin1String(key)); }
 
+QString SaveFailedText() {
+    return UiText(kCaseWindow, QStringLiteral("IDS_SAVE_EDITS_FAILED")) + QStringLiteral("\r\n") +
+           g_openCaseContext.Events().GetFilePath();
+}
+
 }  // namespace
 
 CWaveChildFrame::CWaveChildFrame(CMDIFrameHost* mainFrame)
     : CMDIChildFrame(mainFrame, std::make_unique<CQelPsgDoc>(), new CWaveParentForm),
-      m_nFilesGeneration(CaseChannelFilesGeneration()) {}
+      m_nFilesGeneration(CaseChannelFilesGeneration()) {
+    // The history's positions belong to the case just opened.
+    EditHistory& history = g_openCaseContext.History();
+    history.Clear();
+    m_nHistoryObserver = history.AddObserver([this]() { m_bUnsaved = true; });
+}
 
-CWaveChildFrame::~CWaveChildFrame() { CloseCaseChannelFiles(m_nFilesGeneration); }
+CWaveChildFrame::~CWaveChildFrame() {
+    EditHistory& history = g_openCaseContext.History();
+    history.RemoveObserver(m_nHistoryObserver);
+    // Closed without the question (another case opened, the program ended):
+    // the edits are kept rather than lost.
+    if (m_bUnsaved && !g_openCaseContext.Events().Save())
+        UiMessage(SaveFailedText(), platform::MB_ICONWARNING);
+    history.Clear();
+    CloseCaseChannelFiles(m_nFilesGeneration);
+}
+
+bool CWaveChildFrame::SaveEdits() {
+    if (!g_openCaseContext.Events().Save()) {
+        UiMessage(SaveFailedText(), platform::MB_ICONWARNING);
+        return false;
+    }
+    m_bUnsaved = false;
+    return true;
+}
+
+bool CWaveChildFrame::ConfirmClose() {
+    if (!m_bUnsaved) return true;
+    const int answer = UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_SAVE_EDITS_QUESTION")),
+                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (answer == platform::IDCANCEL) return false;
+    if (answer == platform::IDNO) {
+        // Discarded: what is on disk stays the case's events.
+        m_bUnsaved = false;
+        return true;
+    }
+    return SaveEdits();
+}
 
 CWaveParentForm* CWaveChildFrame::Form() const { return static_cast<CWaveParentForm*>(GetActiveView()); }
 
@@ -96,6 +141,9 @@ void CWaveChildFrame::BuildMenu() {
 
 bool CWaveChildFrame::OnCreate() {
     BuildMenu();
+    if (QAction* a = FindCommand(ID_UNDO)) a->setShortcut(QKeySequence::Undo);
+    if (QAction* a = FindCommand(ID_REDO)) a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    if (QAction* a = FindCommand(ID_FILE_SAVE)) a->setShortcut(QKeySequence::Save);
     GetMainFrame()->SetToolbarButtons(CaseToolbarButtons());
     SetMenuTexts();
     UpdateCaptionText();
@@ -149,6 +197,19 @@ void CWaveChildFrame::SetCommandHandler(int id, CommandHandler handler) {
 }
 
 bool CWaveChildFrame::OnCommand(int id) {
+    switch (id) {
+        case ID_FILE_SAVE: SaveEdits(); return true;
+        case ID_APP_EXIT:
+            if (!ConfirmClose()) return true;  // the case stays open
+            break;
+        case ID_REPORT_VIEW:
+        case ID_REPORT_TEMPLATE:
+        case ID_PRINT_PREVIEW_CASE:
+            // Reports read the events from the case: the edits go first.
+            if (m_bUnsaved && !SaveEdits()) return true;
+            break;
+        default: break;
+    }
     const auto handler = CommandHandlers().find(id);
     if (handler != CommandHandlers().end()) {
         handler->second(this);

@@ -29,6 +29,14 @@ public:
 
     CWaveParentForm* Form() const;
 
+    // Whether event edits are not yet in res/all.evt.
+    bool HasUnsavedEdits() const { return m_bUnsaved; }
+    // Writes the events to res/all.evt; a failure is told. true when written.
+    bool SaveEdits();
+    // Before the case closes: asks about unsaved edits and saves them. false:
+    // the case stays open (cancelled, or the save failed).
+    bool ConfirmClose();
+
     // Case-menu commands whose windows live in the libraries above this one
     // (reports, dialogs) are installed here by the program's wiring; a command
     // without a handler says it is not available.
@@ -39,4 +47,6 @@ private:
     void BuildMenu();
 
     int m_nFilesGeneration;  // the opening of the case files this window shows
+    int m_nHistoryObserver = 0;
+    bool m_bUnsaved = false;
 };

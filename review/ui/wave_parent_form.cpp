@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSplitter>
@@ -112,6 +115,7 @@ CWaveParentForm::CWaveParentForm() {
     layout->addWidget(vertical, 1);
 
     m_wave->onWindowChanged = [this]() { SyncScrollBar(); };
+    m_eventList->onEventChosen = [this](const EventRecord& e) { m_wave->ShowEvent(e); };
     m_wave->onCurrentChanged = [this](int strip) {
         m_bSyncing = true;
         m_channels->clearSelection();
@@ -150,6 +154,15 @@ QWidget* CWaveParentForm::BuildSidePanel() {
     for (size_t i = 0; i < wave::ScreenTimes().size(); ++i) m_screenTime->addItem(QString());
     v->addWidget(m_screenTimeCaption);
     v->addWidget(m_screenTime);
+    // The type a drag on the strips marks; the first entry only selects.
+    m_markTypeCaption = new QLabel(panel);
+    m_markType = new QComboBox(panel);
+    platform::setControlId(m_markType, IDC_MARK_TYPE);
+    v->addWidget(m_markTypeCaption);
+    v->addWidget(m_markType);
+    QObject::connect(m_markType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        m_wave->SetMarkType(index > 0 ? m_markType->itemData(index).toInt() : -1);
+    });
 
     auto* pages = new QHBoxLayout;
     CGuiToolButton* back = AddTool(panel, IDC_PAGE_BACK, QStringLiteral("\u25C0"));
@@ -222,6 +235,8 @@ bool CWaveParentForm::ApplyLanguageTexts() {
     m_channels->setHorizontalHeaderLabels(
         {UiText(kSection, QStringLiteral("IDS_CHANNEL")), UiText(kSection, QStringLiteral("IDS_RATE_HZ"))});
     m_channels->horizontalHeaderItem(1)->setToolTip(UiText(kSection, QStringLiteral("IDS_SAMPLE_RATE")));
+    m_markTypeCaption->setText(Tip("IDS_MARK_TYPE"));
+    FillMarkTypes();
     m_eventList->ApplyLanguageTexts();
     m_wave->update();  // texts drawn in the strips
     return true;
@@ -250,6 +265,24 @@ void CWaveParentForm::FillChannels() {
     m_bSyncing = false;
 }
 
+void CWaveParentForm::FillMarkTypes() {
+    const int chosen = m_wave->MarkType();
+    const QSignalBlocker block(m_markType);
+    m_markType->clear();
+    m_markType->addItem(Tip("IDS_NO_MARK"), -1);
+    if (g_pSettingsSet != nullptr) {
+        for (const MarkRecord& m : g_pSettingsSet->m_MarkSettings.GetMarks()) {
+            QPixmap swatch(12, 12);
+            swatch.fill(QColor(m.Red(), m.Green(), m.Blue()));
+            const QString name = g_pSettingsSet->m_LanguageTexts.FindText(m.MarkName);
+            m_markType->addItem(QIcon(swatch), name.isEmpty() ? m.NameType : name, m.MarkID);
+        }
+    }
+    const int index = m_markType->findData(chosen);
+    m_markType->setCurrentIndex(index < 0 ? 0 : index);
+    m_wave->SetMarkType(index <= 0 ? -1 : chosen);
+}
+
 int CWaveParentForm::StripOfRow(int row) const {
     const QTableWidgetItem* item = row >= 0 ? m_channels->item(row, 0) : nullptr;
     if (item == nullptr) return -1;
@@ -270,6 +303,7 @@ void CWaveParentForm::Refresh() {
     m_duration->setText(DurationTextOfSeconds(g_caseFiles.GetRecordLength()));
     m_wave->Rebuild();
     FillChannels();
+    FillMarkTypes();
     m_bSyncing = true;
     m_screenTime->setCurrentIndex(m_wave->ScreenTimeIndex());
     m_bSyncing = false;
@@ -294,23 +328,3 @@ void CWaveParentForm::SyncScrollBar() {
     m_bSyncing = false;
 }
 
-CEventListForm::CEventListForm() {
-    auto* layout = new QVBoxLayout(this);
-    m_events = MakeTable(this, IDC_EVENTS);
-    layout->addWidget(m_events);
-}
-
-bool CEventListForm::ApplyLanguageTexts() {
-    m_events->setHorizontalHeaderLabels(
-        {UiText(kSection, QStringLiteral("IDS_EVENT_TYPE")), UiText(kSection, QStringLiteral("IDS_EVENT_COUNT"))});
-    return true;
-}
-
-void CEventListForm::Refresh() {
-    const auto counts = EventTypeCounts();
-    m_events->setRowCount(static_cast<int>(counts.size()));
-    for (int i = 0; i < counts.size(); ++i) {
-        m_events->setItem(i, 0, new QTableWidgetItem(counts[i].first));
-        m_events->setItem(i, 1, new QTableWidgetItem(QString::number(counts[i].second)));
-    }
-}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "controls/ui/lang_inter_form_view.h"
+#include "review/ui/event_list_form.h"
 
 class CGuiToolButton;
 class CWaveView;
@@ -15,18 +16,6 @@ class QScrollBar;
 class QSplitter;
 class QTableWidget;
 class QWidget;
-
-class CEventListForm : public CLangInterFormView {
-public:
-    enum { IDC_EVENTS = 3101 };
-
-    CEventListForm();
-    bool ApplyLanguageTexts() override;
-    void Refresh();
-
-private:
-    QTableWidget* m_events;
-};
 
 class CWaveParentForm : public CLangInterFormView {
 public:
@@ -47,6 +36,7 @@ public:
         IDC_RESET_CHANNEL = 3017,
         IDC_SCREEN_TIME = 3020,
         IDC_SCROLL = 3021,
+        IDC_MARK_TYPE = 3022,
     };
 
     CWaveParentForm();
@@ -69,6 +59,7 @@ private:
     CGuiToolButton* AddTool(QWidget* parent, int id, const QString& glyph);
     void SyncScrollBar();
     void FillChannels();
+    void FillMarkTypes();
     int StripOfRow(int row) const;
 
     QLabel* m_name;
@@ -85,6 +76,8 @@ private:
     QLabel* m_durationCaption;
     QLabel* m_screenTimeCaption;
     QComboBox* m_screenTime;
+    QLabel* m_markTypeCaption;
+    QComboBox* m_markType;
     QTableWidget* m_channels;
     CWaveView* m_wave;
     QScrollBar* m_scroll;

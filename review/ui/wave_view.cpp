@@ -1,17 +1,21 @@
 #include "review/ui/wave_view.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QThread>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "analysis/edit_history.h"
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/settings_set.h"
 #include "cases/case_files.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/control_id.h"
+#include "review/event_editing.h"
+#include "review/open_case_context.h"
 #include "review/wave_layout.h"
 #include "review/ui/html_wave_tool_tip.h"
 
@@ -32,6 +36,7 @@ CWaveView::CWaveView(QWidget* parent) : QWidget(parent), m_tip(std::make_unique<
     m_nObserver = g_eventStore.AddObserver([this](const EventStoreChange&) {
         if (QThread::currentThread() != thread()) return;
         m_strips.SetEvents(&g_eventStore);
+        PruneSelection();
         update();
     });
 }
@@ -131,6 +136,102 @@ void CWaveView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     platform::CDC dc(&painter);
     m_strips.Draw(&dc, rect(), m_nBeginMs, m_nLengthMs);
+    const wave::Layout& layout = m_strips.LastLayout();
+    if (layout.strips.empty() || m_nLengthMs <= 0) return;
+    const QRect column(layout.plotColumn.left(), layout.strips.front().plot.top(), layout.plotColumn.width(),
+                       layout.strips.back().plot.bottom() - layout.strips.front().plot.top() + 1);
+    // Selected events: a frame over every strip, so it shows wherever the type is drawn.
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0, 0, 0), 2, Qt::DashLine));
+    for (const EventRecord& e : m_selection) {
+        const int x0 = std::max(column.left(), MsToX(e.Begin));
+        const int x1 = std::min(column.right(), MsToX(e.End));
+        if (x1 >= column.left() && x0 <= column.right()) painter.drawRect(QRect(x0, column.top(), std::max(1, x1 - x0), column.height() - 1));
+    }
+    if (m_drag == Drag::Mark && m_nDragStrip >= 0 && m_nDragStrip < static_cast<int>(layout.strips.size())) {
+        const QRect plot = layout.strips[static_cast<size_t>(m_nDragStrip)].plot;
+        const int x0 = MsToX(std::min(m_nDragFromMs, m_nDragToMs));
+        const int x1 = MsToX(std::max(m_nDragFromMs, m_nDragToMs));
+        painter.fillRect(QRect(x0, plot.top(), std::max(1, x1 - x0), plot.height()), QColor(0, 120, 215, 70));
+    }
+}
+
+int64_t CWaveView::XToMs(int x) const {
+    const QRect c = m_strips.LastLayout().plotColumn;
+    if (c.width() <= 0) return m_nBeginMs;
+    return m_nBeginMs + (static_cast<int64_t>(x - c.left()) * m_nLengthMs) / c.width();
+}
+
+int CWaveView::MsToX(int64_t ms) const {
+    const QRect c = m_strips.LastLayout().plotColumn;
+    if (m_nLengthMs <= 0) return c.left();
+    return c.left() + static_cast<int>(((ms - m_nBeginMs) * c.width()) / m_nLengthMs);
+}
+
+void CWaveView::PruneSelection() {
+    const size_t before = m_selection.size();
+    std::erase_if(m_selection, [](const EventRecord& e) {
+        const EventTypeRecord* t = g_eventStore.FindType(e.TypeID);
+        return t == nullptr || std::find(t->events.begin(), t->events.end(), e) == t->events.end();
+    });
+    if (before != m_selection.size() && onSelectionChanged) onSelectionChanged();
+}
+
+void CWaveView::SelectEvent(const EventRecord& e) {
+    m_selection = {e};
+    update();
+    if (onSelectionChanged) onSelectionChanged();
+}
+
+void CWaveView::ShowEvent(const EventRecord& e) {
+    if (e.Begin < m_nBeginMs || e.Begin >= m_nBeginMs + m_nLengthMs) {
+        // The event a tenth of a screen in from the left, or centred when it fits.
+        const int64_t length = e.End - e.Begin;
+        SetBegin(length < m_nLengthMs ? e.Begin - (m_nLengthMs - length) / 2 : e.Begin - m_nLengthMs / 10);
+    }
+    SelectEvent(e);
+}
+
+void CWaveView::DeleteSelection() {
+    if (m_selection.empty()) return;
+    const std::vector<EventRecord> doomed = m_selection;
+    EditHistory& history = g_openCaseContext.History();
+    history.BeginGroup();
+    for (const EventRecord& e : doomed) {
+        const EventTypeRecord* t = g_eventStore.FindType(e.TypeID);
+        if (t == nullptr) continue;
+        const auto it = std::find(t->events.begin(), t->events.end(), e);
+        if (it != t->events.end()) g_eventStore.DeleteEvent(e.TypeID, static_cast<int>(it - t->events.begin()));
+    }
+    history.EndGroup();
+    m_selection.clear();
+    update();
+    if (onSelectionChanged) onSelectionChanged();
+}
+
+void CWaveView::DragEdgeTo(int64_t ms) {
+    ms = std::clamp<int64_t>(ms, 0, RecordMs());
+    EventRecord moved = m_dragEvent;
+    if (m_bDragBegin) {
+        moved.Begin = static_cast<int32_t>(ms);
+    } else {
+        moved.End = static_cast<int32_t>(ms);
+    }
+    // An edge dragged past the other one swaps roles: the event never turns inside out.
+    if (moved.Begin > moved.End) {
+        std::swap(moved.Begin, moved.End);
+        m_bDragBegin = !m_bDragBegin;
+    }
+    if (moved.End == moved.Begin || moved == m_dragEvent) return;
+    const EventTypeRecord* t = g_eventStore.FindType(moved.TypeID);
+    if (t == nullptr) return;
+    const auto it = std::find(t->events.begin(), t->events.end(), m_dragEvent);
+    if (it == t->events.end()) return;
+    if (g_eventStore.ChangeEvent(moved.TypeID, static_cast<int>(it - t->events.begin()), moved)) {
+        m_dragEvent = moved;
+        m_selection = {moved};
+        if (onSelectionChanged) onSelectionChanged();
+    }
 }
 
 void CWaveView::wheelEvent(QWheelEvent* e) {
@@ -178,12 +279,23 @@ void CWaveView::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Plus:
         case Qt::Key_Equal: ZoomCurrent(true); break;
         case Qt::Key_Minus: ZoomCurrent(false); break;
+        case Qt::Key_Delete: DeleteSelection(); break;
         default: QWidget::keyPressEvent(e); return;
     }
     e->accept();
 }
 
 void CWaveView::mouseMoveEvent(QMouseEvent* e) {
+    if (m_drag != Drag::None && (e->buttons() & Qt::LeftButton)) {
+        const int64_t ms = std::clamp<int64_t>(XToMs(e->position().toPoint().x()), 0, RecordMs());
+        if (m_drag == Drag::Edge) {
+            DragEdgeTo(ms);
+        } else {
+            m_nDragToMs = ms;
+        }
+        update();
+        return;
+    }
     const WaveHit hit = m_strips.HitTest(e->position().toPoint());
     if (hit.strip < 0) {
         m_tip->Hide();
@@ -198,7 +310,67 @@ void CWaveView::mousePressEvent(QMouseEvent* e) {
     setFocus();
     const int strip = wave::StripAt(m_strips.LastLayout(), e->position().toPoint());
     if (strip >= 0) SetCurrentStrip(strip);
-    QWidget::mousePressEvent(e);
+    const WaveHit hit = m_strips.HitTest(e->position().toPoint());
+    if (e->button() != Qt::LeftButton || hit.strip < 0) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    const int64_t tolerance = std::max<int64_t>(1, (3 * m_nLengthMs) / std::max(1, m_strips.LastLayout().plotColumn.width()));
+    const review::EventAt at =
+        review::FindEventAt(m_strips.Events(), m_strips.Strip(hit.strip).id, hit.ms, tolerance);
+    m_nDragStrip = hit.strip;
+    m_nDragFromX = e->position().toPoint().x();
+    if (at.Found() && at.edge != review::EventAt::None) {
+        m_drag = Drag::Edge;
+        m_dragEvent = EventRecord{};
+        for (const EventTypeRecord& t : m_strips.Events()) {
+            if (t.TypeID() == at.typeId) m_dragEvent = t.events[static_cast<size_t>(at.index)];
+        }
+        m_bDragBegin = at.edge == review::EventAt::BeginEdge;
+        SelectEvent(m_dragEvent);
+        // The whole drag is one undo step.
+        g_openCaseContext.History().BeginDrag();
+    } else {
+        m_drag = Drag::Mark;
+        m_nDragFromMs = m_nDragToMs = std::clamp<int64_t>(hit.ms, 0, RecordMs());
+    }
+    e->accept();
+}
+
+void CWaveView::mouseReleaseEvent(QMouseEvent* e) {
+    const Drag drag = m_drag;
+    m_drag = Drag::None;
+    if (e->button() != Qt::LeftButton || drag == Drag::None) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    if (drag == Drag::Edge) {
+        g_openCaseContext.History().EndDrag();
+        update();
+        return;
+    }
+    const int64_t toMs = std::clamp<int64_t>(XToMs(e->position().toPoint().x()), 0, RecordMs());
+    const bool moved = std::abs(e->position().toPoint().x() - m_nDragFromX) >= 3;
+    if (!moved) {
+        // A click: the event under the pointer, or none.
+        const int64_t tolerance =
+            std::max<int64_t>(1, (3 * m_nLengthMs) / std::max(1, m_strips.LastLayout().plotColumn.width()));
+        const review::EventAt at = review::FindEventAt(m_strips.Events(), m_strips.Strip(m_nDragStrip).id,
+                                                       m_nDragFromMs, tolerance);
+        m_selection.clear();
+        for (const EventTypeRecord& t : m_strips.Events()) {
+            if (at.Found() && t.TypeID() == at.typeId) m_selection = {t.events[static_cast<size_t>(at.index)]};
+        }
+        update();
+        if (onSelectionChanged) onSelectionChanged();
+        return;
+    }
+    EventRecord made;
+    if (m_nMarkType >= 0 && g_eventStore.FindType(m_nMarkType) != nullptr &&
+        review::MakeUserEvent(m_nMarkType, m_nDragFromMs, toMs, RecordMs(), &made) && g_eventStore.AddEvent(made)) {
+        SelectEvent(made);
+    }
+    update();
 }
 
 void CWaveView::leaveEvent(QEvent* e) {

@@ -9,6 +9,9 @@
 #include <functional>
 #include <memory>
 
+#include <vector>
+
+#include "analysis/event_record.h"
 #include "review/wave_strips.h"
 
 class CSettingsSet;
@@ -58,6 +61,19 @@ public:
     void ResetCurrent();
 
     void SetToolTip(std::unique_ptr<IWaveToolTip> tip);
+
+    // Editing: the mark type a drag makes (-1: dragging only selects).
+    void SetMarkType(int markId) { m_nMarkType = markId; }
+    int MarkType() const { return m_nMarkType; }
+    // Selected events, by value (indices move as events are edited).
+    const std::vector<EventRecord>& Selection() const { return m_selection; }
+    void SelectEvent(const EventRecord& e);
+    // Shows the event (scrolls to it when outside the window) and selects it.
+    void ShowEvent(const EventRecord& e);
+    // Removes the selected events as one undo step.
+    void DeleteSelection();
+    // Called after the selection changed.
+    std::function<void()> onSelectionChanged;
     // Called after the shown window or the screen time changed.
     std::function<void()> onWindowChanged;
     // Called when the current strip changed.
@@ -69,10 +85,15 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
 private:
     tCHAN_STYLE* CurrentStyle();
+    int64_t XToMs(int x) const;
+    int MsToX(int64_t ms) const;
+    void PruneSelection();
+    void DragEdgeTo(int64_t ms);
     void WindowChanged();
 
     CWaveStrips m_strips;
@@ -82,4 +103,14 @@ private:
     std::unique_ptr<IWaveToolTip> m_tip;
     int m_nObserver = 0;
     const CSettingsSet* m_pSettings = nullptr;  // the set the strips were built on
+
+    int m_nMarkType = -1;
+    std::vector<EventRecord> m_selection;
+    enum class Drag { None, Mark, Edge } m_drag = Drag::None;
+    int m_nDragStrip = -1;
+    int64_t m_nDragFromMs = 0;
+    int64_t m_nDragToMs = 0;
+    int m_nDragFromX = 0;
+    EventRecord m_dragEvent;  // the event whose edge moves, as it is now
+    bool m_bDragBegin = false;
 };

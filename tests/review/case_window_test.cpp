@@ -23,6 +23,13 @@
 #include "cases/edf_to_raw_converter.h"
 #include "controls/ui/mdi_frame_host.h"
 #include "platform/ui/control_id.h"
+#include "platform/ui/scripted_ui.h"
+#include "controls/ui/ui_text.h"
+#include "app/command_ids.h"
+#include "review/event_editing.h"
+#include "review/ui/event_list_form.h"
+#include <QTableWidget>
+#include <QTreeWidget>
 #include "analysis/case_processor.h"
 #include "analysis/edit_history.h"
 #include "analysis/event_codes.h"
@@ -170,9 +177,16 @@ protected:
         m_hadHome = qEnvironmentVariableIsSet("VANTORIX_HOME");
         m_oldHome = qgetenv("VANTORIX_HOME");
         qputenv("VANTORIX_HOME", ReviewCases::Get().Home().toUtf8());
+        uiScope = std::make_unique<platform::ScopedUiService>(&ui);
     }
     void TearDown() override {
+        // The shared cases keep their events: edits of a test are discarded.
+        if (frame && frame->HasUnsavedEdits()) {
+            ui.QueueAnswer(platform::IDNO);
+            frame->ConfirmClose();
+        }
         frame.reset();
+        uiScope.reset();
         Close();
         ResetPatientInfo();
         g_strProject.clear();
@@ -232,6 +246,8 @@ protected:
     }
     CWaveView* View() const { return frame->Form()->WaveView(); }
 
+    platform::ScriptedUi ui;
+    std::unique_ptr<platform::ScopedUiService> uiScope;
     TestHost host;
     QString caseFolder;
     std::unique_ptr<CWaveChildFrame> frame;
@@ -436,4 +452,281 @@ TEST_F(CaseWindowTest, ScreenshotsInEnglishAndChinese) {
         frame.reset();
         Close();
     }
+}
+
+namespace {
+
+void SendMouse(QWidget* w, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// A left-button drag from one point to another, with a move on the way.
+void Drag(QWidget* w, const QPoint& from, const QPoint& to) {
+    SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, to, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+// The time under x of the view's plot column, and back (as the view maps them).
+int64_t MsAt(CWaveView* v, int x) {
+    const QRect c = v->Strips().LastLayout().plotColumn;
+    return v->Begin() + (static_cast<int64_t>(x - c.left()) * v->Length()) / c.width();
+}
+int XAt(CWaveView* v, int64_t ms) {
+    const QRect c = v->Strips().LastLayout().plotColumn;
+    return c.left() + static_cast<int>(((ms - v->Begin()) * c.width()) / v->Length());
+}
+
+std::vector<EventRecord> UserEvents(int type) {
+    std::vector<EventRecord> out;
+    if (const EventTypeRecord* t = g_eventStore.FindType(type)) {
+        for (const EventRecord& e : t->events)
+            if (e.Flag == 0) out.push_back(e);
+    }
+    return out;
+}
+
+void ChooseMark(CWaveChildFrame* frame, int markId) {
+    auto* combo = control<QComboBox>(frame, CWaveParentForm::IDC_MARK_TYPE);
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findData(markId);
+    ASSERT_GT(index, 0) << markId;
+    combo->setCurrentIndex(index);
+}
+
+// Rows of the event list that a user made.
+int UserRows(CEventListForm* list) {
+    int n = 0;
+    for (const CEventListForm::Row& r : list->Rows()) n += r.event.Flag == 0 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// A mark dragged right to left on the Flow strip becomes one user event from
+// the smaller to the larger time; it shows in the list, the Delete key removes
+// it, and undo and redo replay each as one step.
+TEST_F(CaseWindowTest, MarkOnFlowListDeleteUndoRedo) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    CWaveView* view = View();
+    ASSERT_EQ(view->Strips().Strip(0).name, QStringLiteral("Flow"));
+    ChooseMark(frame.get(), 5);  // Hypopnea
+    frame->OnCommand(ID_EVENTLIST_VIEW);
+    CEventListForm* list = frame->Form()->EventList();
+    ASSERT_TRUE(list->isVisible());
+    QTRY_VERIFY(list->Filled());
+    const int rowsBefore = static_cast<int>(list->Rows().size());
+    ASSERT_GT(rowsBefore, 0);
+
+    const QRect plot = view->Strips().LastLayout().strips[0].plot;
+    const QPoint from(plot.left() + plot.width() * 6 / 10, plot.center().y());
+    const QPoint to(plot.left() + plot.width() * 3 / 10, plot.center().y());
+    Drag(view, from, to);
+    std::vector<EventRecord> made = UserEvents(5);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].Begin, MsAt(view, to.x()));
+    EXPECT_EQ(made[0].End, MsAt(view, from.x()));
+    EXPECT_EQ(g_openCaseContext.History().GetUndoCount(), 1);
+    EXPECT_TRUE(frame->HasUnsavedEdits());
+    ASSERT_EQ(view->Selection().size(), 1u);
+    EXPECT_EQ(view->Selection()[0], made[0]);
+    QTRY_VERIFY(list->Filled() && static_cast<int>(list->Rows().size()) == rowsBefore + 1);
+    EXPECT_EQ(UserRows(list), 1);
+    for (const CEventListForm::Row& r : list->Rows()) {
+        if (r.event.Flag != 0) continue;
+        EXPECT_EQ(r.source, QStringLiteral("User"));
+        EXPECT_EQ(r.duration, QString::number((made[0].End - made[0].Begin) / 1000.0, 'f', 1) + QStringLiteral(" s"));
+    }
+
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_TRUE(UserEvents(5).empty());
+    EXPECT_TRUE(view->Selection().empty());
+    QTRY_VERIFY(list->Filled() && UserRows(list) == 0);
+    EXPECT_EQ(g_openCaseContext.History().GetUndoCount(), 2);
+
+    frame->OnCommand(ID_UNDO);  // the delete
+    EXPECT_EQ(UserEvents(5), made);
+    frame->OnCommand(ID_UNDO);  // the mark
+    EXPECT_TRUE(UserEvents(5).empty());
+    EXPECT_FALSE(g_openCaseContext.History().CanUndo());
+    frame->OnCommand(ID_REDO);
+    EXPECT_EQ(UserEvents(5), made);
+    EXPECT_TRUE(g_openCaseContext.History().CanRedo());
+    QTRY_VERIFY(list->Filled() && UserRows(list) == 1);
+    // A click beside every event selects nothing; a click on one selects it.
+    SendMouse(view, QEvent::MouseButtonPress, QPoint(plot.left() + 2, plot.top() + 2), Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, QPoint(plot.left() + 2, plot.top() + 2), Qt::NoButton);
+    const QPoint inside((XAt(view, made[0].Begin) + XAt(view, made[0].End)) / 2, plot.center().y());
+    SendMouse(view, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, inside, Qt::NoButton);
+    ASSERT_FALSE(view->Selection().empty());
+}
+
+// SleepBegin marks every strip; a drag that leaves the plot is kept inside
+// the recording; without a mark type a drag makes nothing.
+TEST_F(CaseWindowTest, GlobalMarkStaysInsideTheRecording) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    CWaveView* view = View();
+    view->SetBegin(0);
+    const int last = view->Strips().Count() - 1;
+    const QRect plot = view->Strips().LastLayout().strips[static_cast<size_t>(last)].plot;
+    const QPoint from(plot.left() + plot.width() / 4, plot.center().y());
+    Drag(view, from, QPoint(plot.left() - 60, plot.center().y()));
+    EXPECT_TRUE(UserEvents(g_EventMarkCodes.SleepBegin).empty());
+
+    ChooseMark(frame.get(), g_EventMarkCodes.SleepBegin);
+    Drag(view, from, QPoint(plot.left() - 60, plot.center().y()));
+    const std::vector<EventRecord> made = UserEvents(g_EventMarkCodes.SleepBegin);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].Begin, 0);
+    EXPECT_EQ(made[0].End, MsAt(view, from.x()));
+    for (int i = 0; i < view->Strips().Count(); ++i) {
+        const review::EventAt at =
+            review::FindEventAt(view->Strips().Events(), view->Strips().Strip(i).id, made[0].End / 2, 1);
+        EXPECT_EQ(at.typeId, g_EventMarkCodes.SleepBegin) << view->Strips().Strip(i).name.toStdString();
+    }
+    // At the end of the recording.
+    view->SetBegin(view->RecordMs());
+    const QPoint late(plot.right() - 20, plot.center().y());
+    Drag(view, late, QPoint(plot.right() + 80, plot.center().y()));
+    const std::vector<EventRecord> both = UserEvents(g_EventMarkCodes.SleepBegin);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[1].End, view->RecordMs());
+}
+
+// Dragging an edge moves it, as one undo step however many moves it took; an
+// edge dragged past the other one turns into it (begin stays before end).
+TEST_F(CaseWindowTest, DraggingAnEdgeMovesItAsOneStep) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    CWaveView* view = View();
+    view->SetBegin(0);
+    ASSERT_TRUE(g_eventStore.AddEvent({5, 0, 30000, 50000, 0}));
+    const int steps = g_openCaseContext.History().GetUndoCount();
+    const int y = view->Strips().LastLayout().strips[0].plot.center().y();
+    Drag(view, QPoint(XAt(view, 50000), y), QPoint(XAt(view, 80000), y));
+    std::vector<EventRecord> now = UserEvents(5);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].Begin, 30000);
+    EXPECT_NEAR(now[0].End, 80000, view->Length() / 200);
+    EXPECT_EQ(g_openCaseContext.History().GetUndoCount(), steps + 1);
+
+    Drag(view, QPoint(XAt(view, now[0].Begin), y), QPoint(XAt(view, now[0].End + 10000), y));
+    now = UserEvents(5);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_LT(now[0].Begin, now[0].End);
+    EXPECT_NEAR(now[0].Begin, 80000, view->Length() / 200);
+    frame->OnCommand(ID_UNDO);
+    frame->OnCommand(ID_UNDO);
+    EXPECT_EQ(UserEvents(5), (std::vector<EventRecord>{{5, 0, 30000, 50000, 0}}));
+}
+
+// Picking an event in the list scrolls the strips to it and selects it.
+TEST_F(CaseWindowTest, PickingAnEventInTheListShowsIt) {
+    ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+    CWaveView* view = View();
+    view->SetBegin(0);
+    frame->OnCommand(ID_EVENTLIST_VIEW);
+    CEventListForm* list = frame->Form()->EventList();
+    QTRY_VERIFY(list->Filled());
+    ASSERT_GT(list->Rows().size(), 2u);
+    const int row = static_cast<int>(list->Rows().size()) - 1;
+    const EventRecord target = list->Rows()[static_cast<size_t>(row)].event;
+    ASSERT_GT(target.Begin, view->Length());
+    list->List()->setCurrentCell(row, 0);
+    EXPECT_LE(view->Begin(), target.Begin);
+    EXPECT_GT(view->Begin() + view->Length(), target.Begin);
+    ASSERT_EQ(view->Selection().size(), 1u);
+    EXPECT_EQ(view->Selection()[0], target);
+    // The tree counts every type's events.
+    int counted = 0;
+    for (int i = 0; i < list->Tree()->topLevelItemCount(); ++i) counted += list->Tree()->topLevelItem(i)->text(1).toInt();
+    EXPECT_EQ(counted, static_cast<int>(list->Rows().size()));
+}
+
+// Closing with unsaved edits asks: cancel keeps the case open, yes writes
+// res/all.evt, a failed save says so and keeps the case open; a report
+// command saves first.
+TEST_F(CaseWindowTest, UnsavedEditsAreAskedForAndSaved) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    const QString evt = g_eventStore.GetFilePath();
+    QFile f(evt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    EXPECT_TRUE(frame->OnCommand(ID_APP_EXIT) == false);  // nothing to ask
+    EXPECT_TRUE(ui.MessageTexts().empty());
+    ASSERT_TRUE(g_eventStore.AddEvent({5, 0, 1000, 9000, 0}));
+
+    ui.QueueAnswer(platform::IDCANCEL);
+    EXPECT_TRUE(frame->OnCommand(ID_APP_EXIT));
+    EXPECT_TRUE(frame->HasUnsavedEdits());
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0], UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_SAVE_EDITS_QUESTION")));
+
+    g_eventStore.SetFilePath(QDir::tempPath() + QStringLiteral("/no/such/folder/all.evt"));
+    ui.QueueAnswer(platform::IDYES);
+    EXPECT_TRUE(frame->OnCommand(ID_APP_EXIT));  // stays open
+    EXPECT_TRUE(frame->HasUnsavedEdits());
+    ASSERT_EQ(ui.MessageTexts().size(), 3u);
+    EXPECT_TRUE(ui.MessageTexts()[2].startsWith(UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_SAVE_EDITS_FAILED"))));
+    g_eventStore.SetFilePath(evt);
+
+    ui.QueueAnswer(platform::IDYES);
+    EXPECT_FALSE(frame->OnCommand(ID_APP_EXIT));  // closes
+    EXPECT_FALSE(frame->HasUnsavedEdits());
+    EventStore stored;
+    ASSERT_EQ(stored.Load(evt), 1);
+    const EventTypeRecord* hyp = stored.FindType(5);
+    ASSERT_NE(hyp, nullptr);
+    EXPECT_NE(std::find(hyp->events.begin(), hyp->events.end(), EventRecord{5, 0, 1000, 9000, 0}), hyp->events.end());
+
+    // A report command writes pending edits before it runs.
+    ASSERT_TRUE(g_eventStore.DeleteEvent(5, 0 + static_cast<int>(std::find(g_eventStore.FindType(5)->events.begin(),
+                                                                            g_eventStore.FindType(5)->events.end(),
+                                                                            EventRecord{5, 0, 1000, 9000, 0}) -
+                                                                  g_eventStore.FindType(5)->events.begin())));
+    EXPECT_TRUE(frame->HasUnsavedEdits());
+    frame->OnCommand(ID_REPORT_VIEW);
+    EXPECT_FALSE(frame->HasUnsavedEdits());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), original);
+}
+
+// The history belongs to the open case: reopening starts with nothing to
+// undo, and undo then changes nothing.
+TEST_F(CaseWindowTest, ReopeningClearsTheHistory) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    ASSERT_TRUE(g_eventStore.AddEvent({5, 0, 1000, 9000, 0}));
+    EXPECT_TRUE(g_openCaseContext.History().CanUndo());
+    ui.QueueAnswer(platform::IDNO);
+    EXPECT_TRUE(frame->ConfirmClose());
+    frame.reset();
+    EXPECT_FALSE(g_openCaseContext.History().CanUndo());
+    Close();
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    EXPECT_FALSE(g_openCaseContext.History().CanUndo());
+    EXPECT_FALSE(g_openCaseContext.History().CanRedo());
+    const QByteArray before = g_eventStore.Serialize();
+    frame->OnCommand(ID_UNDO);
+    EXPECT_EQ(g_eventStore.Serialize(), before);
+    EXPECT_TRUE(UserEvents(5).empty());  // the discarded edit is not on disk
+}
+
+// The case window with a user mark and the event list, for a person to look at.
+TEST_F(CaseWindowTest, ScreenshotWithAUserMarkAndTheEventList) {
+    const QString folder = QStringLiteral(VANTORIX_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+    View()->SetBegin(60000);
+    frame->OnCommand(ID_EVENTLIST_VIEW);
+    ChooseMark(frame.get(), 5);
+    QCoreApplication::processEvents();
+    const QRect plot = View()->Strips().LastLayout().strips[0].plot;
+    Drag(View(), QPoint(plot.left() + plot.width() / 3, plot.center().y()),
+         QPoint(plot.left() + plot.width() / 2, plot.center().y()));
+    QTRY_VERIFY(frame->Form()->EventList()->Filled() && UserRows(frame->Form()->EventList()) == 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().toImage().save(folder + QStringLiteral("/case_window_user_mark.png")));
 }

@@ -214,9 +214,20 @@ int CQelPsgApp::OpenStartDocument(int n) {
     return 1;
 }
 
+namespace {
+
+HidLinkOptions& RecorderLinkOptions() {
+    static HidLinkOptions options;
+    return options;
+}
+
+}  // namespace
+
+void CQelPsgApp::SetRecorderLinkOptions(const HidLinkOptions& options) { RecorderLinkOptions() = options; }
+
 void CQelPsgApp::StartRecorderDetection() {
     if (m_pDetection || !m_pMainFrame) return;
-    m_pDetection = std::make_unique<RecorderDetection>();
+    m_pDetection = std::make_unique<RecorderDetection>(RecorderLinkOptions());
     m_pDetection->SetClockSetHandler(m_pMainFrame, [this]() {
         // Only the start screen offers the import of a recorder that arrived.
         if (g_nLastTemplate == 1) OnImportCase();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class RecorderDetection;
+struct HidLinkOptions;
 
 class CCaseRecord;
 class CMainFrame;
@@ -66,6 +67,8 @@ public:
     // first time it shows; its passes run on a thread of their own and their
     // findings reach this thread through the event loop.
     void StartRecorderDetection();
+    // The HID link the detection uses (tests put a simulated recorder behind it).
+    static void SetRecorderLinkOptions(const HidLinkOptions& options);
     RecorderDetection* GetRecorderDetection() const { return m_pDetection.get(); }
 
 private:

@@ -11,6 +11,7 @@
 #include "cases/case_table.h"
 #include "cases/db_connection.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/cli_run.h"
 
 namespace vtest {
 
@@ -33,21 +34,4 @@ public:
 };
 
 // One run of the maintainer command.
-struct CliResult {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-inline CliResult RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
-    CliResult r;
-    if (!p.waitForFinished(120000)) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 }  // namespace vtest

@@ -8,30 +8,14 @@
 #include <tuple>
 
 #include "analysis/event_store.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fixtures/fixtures.h"
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result RunCli(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
-    Result r;
-    if (!p.waitForFinished(300000)) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using Result = vtest::CliResult;
+using vtest::RunCli;
 
 void StageHome(const QString& home) {
     for (const char* sub : {"/config", "/language", "/Case"}) QDir().mkpath(home + QLatin1String(sub));

@@ -11,27 +11,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "tests/support/cli_run.h"
+
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = vtest::CliResult;
 
-inline Result Cli(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), args);
-    Result r;
-    if (!p.waitForFinished(300000)) return r;
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+inline Result Cli(const QStringList& args) { return vtest::RunCli(args); }
 
 inline void CopyTree(const QString& from, const QString& to) {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);

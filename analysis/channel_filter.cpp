@@ -363,14 +363,17 @@ bool ChannelFilter::FilterBlockOf(const T* in, size_t n, size_t begin, size_t en
     const size_t left = from == 0 ? pad : 0;
     const size_t right = to == n ? pad : 0;
     const size_t total = left + (to - from) + right;
-    const auto ext = std::make_unique_for_overwrite<double[]>(total);
+    // One buffer per worker thread, kept: a fresh one per block costs its page faults.
+    thread_local std::vector<double> buffer;
+    if (buffer.size() < total) buffer.resize(total);
+    double* const ext = buffer.data();
     // The channel's odd reflection where the block reaches an end, so the
     // edges come out as in the whole-channel filter.
     for (size_t i = 0; i < left; ++i) ext[i] = 2.0 * in[0] - in[pad - i];
     for (size_t i = from; i < to; ++i) ext[left + i - from] = in[i];
     for (size_t k = 0; k < right; ++k) ext[left + (to - from) + k] = 2.0 * in[n - 1] - in[n - 2 - k];
-    if (!FilterPadded(ext.get(), total, cancel)) return false;
-    const double* mid = ext.get() + left + (begin - from);
+    if (!FilterPadded(ext, total, cancel)) return false;
+    const double* mid = ext + left + (begin - from);
     for (size_t i = 0; i < end - begin; ++i) out[i] = ToOut(mid[i], out);
     return true;
 }
@@ -426,7 +429,8 @@ bool ChannelFileFilter::Open(const QString& rawPath, const QString& fltPath, con
 int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
     if (index >= m_blocks.size()) return 1;
     const auto [begin, end] = m_blocks[index];
-    std::vector<int16_t> out(end - begin);
+    thread_local std::vector<int16_t> out;
+    out.resize(end - begin);
     if (!m_filter.FilterBlock(m_src, m_count, begin, end, out.data(), cancel)) return -1;
     // pwrite: blocks of one file are written from several threads, and a full
     // disk is an error here rather than a fault in a mapped page.

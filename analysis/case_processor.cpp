@@ -1,5 +1,6 @@
 #include "analysis/case_processor.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "cases/case_files.h"
 #include "cases/edf_file.h"
 #include "platform/fs/file_search.h"
+#include "platform/fs/folder_lock.h"
 
 void ResetCaseGlobals() { ProcessJob::Default().Reset(); }
 
@@ -200,6 +202,13 @@ CaseProcessOutcome FailedShown(CaseProcessStep step, const QString& message) {
 CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const CaseProcessorOptions& options) {
     QString folder = caseFolder;
     while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    // Two processings of one case would write the same channel and result files.
+    platform::FolderLock lock;
+    if (!lock.TryLock(folder))
+        return FailedShown(QDir(folder).exists() ? CaseProcessStep::Busy : CaseProcessStep::FindRecording,
+                           QDir(folder).exists()
+                               ? QStringLiteral("Another processing of the case %1 is running; try again when it has finished.").arg(folder)
+                               : QStringLiteral("The case folder %1 does not exist.").arg(folder));
     const QStringList recordings = platform::FindMatching(folder + "/*.dt");
     if (recordings.isEmpty())
         return FailedShown(CaseProcessStep::FindRecording, QStringLiteral(".dt file is not exist.\r\n%1/*.dt").arg(folder));

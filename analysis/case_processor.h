@@ -32,6 +32,7 @@ enum CaseProcessResult {
 // The step a processing was in when it ended short.
 enum class CaseProcessStep {
     None,           // it ran to its end
+    Busy,           // another processing of the case holds it
     FindRecording,  // no *.dt in the folder
     ReadRecording,  // byte 88 cannot be read
     MakeFolders,

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/channel_names.h"
+#include "platform/fs/folder_lock.h"
 
 namespace {
 
@@ -414,7 +415,7 @@ bool ChannelFileFilter::Open(const QString& rawPath, const QString& fltPath, con
     if (!m_in->open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open %1: %2").arg(rawPath, m_in->errorString()));
     m_count = static_cast<size_t>(m_in->size()) / 2;
     const qint64 bytes = static_cast<qint64>(m_count * 2);
-    m_out = std::make_unique<QFile>(fltPath + ".part");
+    m_out = std::make_unique<QFile>(fltPath + platform::UniquePartSuffix());
     if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot create %1: %2").arg(m_out->fileName(), m_out->errorString()));
     if (m_count > 0) {
@@ -432,8 +433,8 @@ int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QS
     thread_local std::vector<int16_t> out;
     out.resize(end - begin);
     if (!m_filter.FilterBlock(m_src, m_count, begin, end, out.data(), cancel)) return -1;
-    // pwrite: blocks of one file are written from several threads, and a full
-    // disk is an error here rather than a fault in a mapped page.
+    // pwrite: blocks of one file are written from several threads at once,
+    // each at its own offset.
     const char* p = reinterpret_cast<const char*>(out.data());
     size_t left = out.size() * 2;
     off_t at = static_cast<off_t>(begin * 2);

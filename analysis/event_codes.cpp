@@ -7,7 +7,19 @@ extern "C" {
 }
 
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/error_log.h"
 #include "app/utilities.h"
@@ -32,11 +44,174 @@ constexpr Member kMembers[EventMarkCodes::kCount] = {
     &EventMarkCodes::S1,         &EventMarkCodes::S2,           &EventMarkCodes::MinSpO2,
     &EventMarkCodes::ArtefactFlow};
 
-// The script only assigns numbers: a generous instruction budget stops a
-// runaway loop from hanging start-up.
+// The script only assigns numbers. It runs in a child process, so that no
+// script can hang, exhaust or crash the program: the instruction budget and the
+// memory cap give a reason for a runaway script, and the wall-clock limit also
+// ends one stuck inside the C library (a backtracking pattern) or in a
+// finaliser, where no hook runs.
 constexpr int kInstructionBudget = 10'000'000;
+constexpr int kHookInterval = 1000;
+constexpr size_t kMemoryCap = 64u << 20;
+constexpr int kWallClockMs = 2000;
+constexpr size_t kMaxReasonBytes = 1000;
 
-void StopRunaway(lua_State* L, lua_Debug*) { luaL_error(L, "mark.lua runs too long"); }
+struct Sandbox {
+    size_t used = 0;
+    long instructions = 0;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+void* CountingAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+    auto* box = static_cast<Sandbox*>(ud);
+    if (nsize == 0) {
+        std::free(ptr);
+        box->used -= osize;
+        return nullptr;
+    }
+    // Shrinking never fails; growing past the cap makes Lua raise "not enough memory".
+    if (nsize > osize && box->used - osize + nsize > kMemoryCap) return nullptr;
+    void* p = std::realloc(ptr, nsize);
+    if (p != nullptr) box->used = box->used - osize + nsize;
+    return p;
+}
+
+Sandbox* BoxOf(lua_State* L) {
+    void* ud = nullptr;
+    lua_getallocf(L, &ud);
+    return static_cast<Sandbox*>(ud);
+}
+
+void StopRunaway(lua_State* L, lua_Debug*) {
+    Sandbox* box = BoxOf(L);
+    box->instructions += kHookInterval;
+    if (box->instructions >= kInstructionBudget || std::chrono::steady_clock::now() > box->deadline)
+        luaL_error(L, "mark.lua runs too long");
+}
+
+struct Readout {
+    bool set[EventMarkCodes::kCount] = {};
+    int value[EventMarkCodes::kCount] = {};
+};
+
+// Reads the globals under lua_cpcall: a metamethod on _G runs protected and hooked.
+int ReadGlobals(lua_State* L) {
+    auto* out = static_cast<Readout*>(lua_touserdata(L, 1));
+    for (int i = 0; i < EventMarkCodes::kCount; ++i) {
+        lua_getglobal(L, EventMarkCodes::kNames[i]);
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+            const double v = lua_tonumber(L, -1);
+            if (std::isfinite(v) && v >= -2147483648.0 && v <= 2147483647.0) {
+                out->set[i] = true;
+                out->value[i] = static_cast<int>(v);
+            }
+        }
+        lua_pop(L, 1);
+    }
+    return 0;
+}
+
+std::string ErrorOf(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    std::string why = text != nullptr ? text : "mark.lua failed";
+    if (why.size() > kMaxReasonBytes) why.resize(kMaxReasonBytes);
+    return why;
+}
+
+// Runs the chunk; "" and the readout, or the reason. The state is never
+// closed: lua_close would run the script's finalisers, and the child's exit
+// frees everything anyway.
+std::string RunChunk(const QByteArray& chunk, Readout* out) {
+    Sandbox box;
+    box.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWallClockMs);
+    lua_State* L = lua_newstate(CountingAlloc, &box);
+    if (L == nullptr) return "no Lua state";
+    lua_sethook(L, StopRunaway, LUA_MASKCOUNT, kHookInterval);
+    // Only what a table of numbers can need: no files, processes or modules.
+    const lua_CFunction libs[] = {luaopen_base, luaopen_table, luaopen_string, luaopen_math};
+    for (lua_CFunction open : libs) {
+        if (lua_cpcall(L, open, nullptr) != 0) return ErrorOf(L);
+    }
+    for (const char* unsafe : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, unsafe);
+    }
+    if (luaL_loadbuffer(L, chunk.constData(), static_cast<size_t>(chunk.size()), "=mark.lua") != 0 ||
+        lua_pcall(L, 0, 0, 0) != 0)
+        return ErrorOf(L);
+    if (lua_cpcall(L, ReadGlobals, out) != 0) return ErrorOf(L);
+    return std::string();
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The child's answer: the readout, then the reason's bytes (none on success).
+[[noreturn]] void ChildRun(int fd, const QByteArray& chunk) {
+    Readout out;
+    const std::string why = RunChunk(chunk, &out);
+    const uint32_t size = static_cast<uint32_t>(why.size());
+    const bool ok = WriteAll(fd, &out, sizeof out) && WriteAll(fd, &size, sizeof size) && WriteAll(fd, why.data(), why.size());
+    ::_exit(ok ? 0 : 1);
+}
+
+// Runs the chunk in a child under the wall-clock limit; "" and the readout, or the reason.
+QString RunSandboxed(const QByteArray& chunk, Readout* out) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return QStringLiteral("no pipe for the script runner");
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return QStringLiteral("the script runner could not be started");
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        ChildRun(fds[1], chunk);
+    }
+    ::close(fds[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWallClockMs + 1000);
+    QByteArray answer;
+    bool timedOut = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        answer.append(buffer, n);
+    }
+    ::close(fds[0]);
+    if (timedOut) ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut) return QStringLiteral("mark.lua runs too long");
+    const size_t head = sizeof(Readout) + sizeof(uint32_t);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || static_cast<size_t>(answer.size()) < head)
+        return QStringLiteral("the script runner stopped without an answer");
+    std::memcpy(out, answer.constData(), sizeof(Readout));
+    uint32_t size = 0;
+    std::memcpy(&size, answer.constData() + sizeof(Readout), sizeof size);
+    if (size == 0) return QString();
+    return QString::fromUtf8(answer.constData() + head, std::min<qsizetype>(size, answer.size() - qsizetype(head)));
+}
 
 }  // namespace
 
@@ -57,37 +232,11 @@ int EventMarkCodes::Load(const QString& path, QString* error) {
     const QByteArray chunk = file.readAll();
     if (chunk.startsWith(LUA_SIGNATURE)) return fail(QStringLiteral("%1 is a precompiled chunk; only source is run").arg(path));
 
-    lua_State* L = luaL_newstate();
-    if (L == nullptr) return fail(QStringLiteral("no Lua state"));
-    // Only what a table of numbers can need: no files, processes or modules.
-    const lua_CFunction libs[] = {luaopen_base, luaopen_table, luaopen_string, luaopen_math};
-    for (lua_CFunction open : libs) {
-        lua_pushcfunction(L, open);
-        lua_call(L, 0, 0);
-    }
-    for (const char* unsafe : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) {
-        lua_pushnil(L);
-        lua_setglobal(L, unsafe);
-    }
-    lua_sethook(L, StopRunaway, LUA_MASKCOUNT, kInstructionBudget);
-
-    if (luaL_loadbuffer(L, chunk.constData(), static_cast<size_t>(chunk.size()), "=mark.lua") != 0 ||
-        lua_pcall(L, 0, 0, 0) != 0) {
-        const QString why = QString::fromUtf8(lua_tostring(L, -1));
-        lua_close(L);
-        return fail(why);
-    }
-    EventMarkCodes loaded = *this;
-    for (int i = 0; i < kCount; ++i) {
-        lua_getglobal(L, kNames[i]);
-        if (lua_type(L, -1) == LUA_TNUMBER) {
-            const double v = lua_tonumber(L, -1);
-            if (std::isfinite(v) && v >= -2147483648.0 && v <= 2147483647.0) loaded[i] = static_cast<int>(v);
-        }
-        lua_pop(L, 1);
-    }
-    lua_close(L);
-    *this = loaded;
+    Readout out;
+    const QString why = RunSandboxed(chunk, &out);
+    if (!why.isEmpty()) return fail(why);
+    for (int i = 0; i < kCount; ++i)
+        if (out.set[i]) (*this)[i] = out.value[i];
     return 1;
 }
 

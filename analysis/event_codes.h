@@ -41,8 +41,10 @@ struct EventMarkCodes {
     void SetDefaults();
     // Runs the script in a fresh Lua state and takes every name that it leaves
     // as a number. A missing file, a precompiled chunk, a syntax or run-time
-    // error, or a script that runs too long keeps every default; 0 then, with
-    // the reason in *error. 1 when the script ran.
+    // error, a script that runs too long (a wall-clock limit, whatever it
+    // does) or asks for too much memory keeps every default; 0 then, with the
+    // reason in *error. 1 when the script ran. The script runs in a child
+    // process, so it can neither hang nor crash the caller.
     int Load(const QString& path, QString* error = nullptr);
 };
 

@@ -36,6 +36,7 @@ TiXmlElement* ChannelTable(XmlFile& file, int* count) {
     TiXmlElement* table = xml::Child(xml::Child(file.Root(), g_strProject.toUtf8().constData()), "SetChanInfo");
     *count = 0;
     if (table != nullptr && !xml::GetFirstAttributeInt(table, count)) *count = 0;
+    *count = xml::BoundedCount(*count, xml::HighestNumberedChild(table, "Chan"));
     return table;
 }
 

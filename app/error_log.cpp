@@ -13,6 +13,7 @@ namespace {
 std::mutex g_logMutex;
 std::function<QDateTime()> g_clock;
 std::function<ErrorLogCaseIdentity()> g_caseIdentity;
+std::function<void(const QString&)> g_echo;
 
 bool WriteAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
@@ -46,10 +47,17 @@ QString ErrorLogFileName(const QDateTime& when) {
     return QString::asprintf("%04d-%02d-%02d.Error.txt", d.year(), d.month(), d.day());
 }
 
+std::function<void(const QString&)> SetErrorLogEcho(std::function<void(const QString&)> echo) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::swap(g_echo, echo);
+    return echo;
+}
+
 int WriteErrorLog(QString message) {
-    if (g_pSettingsSet == nullptr) return 0;
     // Lines of several threads never interleave: one lock, one append each.
     std::lock_guard<std::mutex> lock(g_logMutex);
+    if (g_echo) g_echo(message);
+    if (g_pSettingsSet == nullptr) return 0;
     const QDateTime now = g_clock ? g_clock() : QDateTime::currentDateTime();
     const QString path = GetCaseRoot() + '/' + ErrorLogFileName(now);
 

@@ -12,6 +12,11 @@
 // missing, the file can't be opened or written).
 int WriteErrorLog(QString message);
 
+// Also hands every message to the function (the command line prints them, so
+// a failure that points at the messages has shown them, even when the log
+// itself cannot be written). Empty: none. Returns the previous one.
+std::function<void(const QString&)> SetErrorLogEcho(std::function<void(const QString&)> echo);
+
 // The clock the log reads; tests replace it. An empty function restores the
 // local clock.
 void SetErrorLogClock(std::function<QDateTime()> clock);

@@ -21,12 +21,92 @@ std::recursive_mutex& ProfileMutex() {
 
 using Encoding = platform::TextFileEncoding;
 
+// The file as lines: each line's own bytes and terminator are kept, so a write
+// changes only the bytes of the entry it writes (undecodable bytes elsewhere
+// stay as they were).
 struct ProfileText {
     Encoding encoding = Encoding::Utf8;
-    QStringList lines;
-    QString lineEnd = QStringLiteral("\r\n");
-    bool endsWithNewline = true;
+    QByteArray bom;
+    QStringList lines;      // decoded, for matching
+    QList<QByteArray> raw;  // each line's bytes without its terminator
+    QList<QByteArray> ends; // each line's terminator bytes (empty for a last line without one)
+    QByteArray lineEnd = QByteArray("\r\n");
 };
+
+bool Wide(Encoding e) { return e == Encoding::Utf16LeBom; }
+
+QString DecodeLine(Encoding e, const QByteArray& bytes) {
+    switch (e) {
+        case Encoding::Utf16LeBom:
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        case Encoding::CodePage:
+            return platform::FromCodePage(bytes.constData(), static_cast<size_t>(bytes.size()));
+        case Encoding::Utf8:
+        case Encoding::Utf8Bom:
+            break;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QByteArray EncodeLine(Encoding e, const QString& text) {
+    switch (e) {
+        case Encoding::Utf16LeBom:
+            return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        case Encoding::CodePage: {
+            const std::string narrow = platform::ToCodePage(text);
+            return QByteArray(narrow.data(), static_cast<qsizetype>(narrow.size()));
+        }
+        case Encoding::Utf8:
+        case Encoding::Utf8Bom:
+            break;
+    }
+    return text.toUtf8();
+}
+
+// Splits at CR LF, CR or LF (units of two bytes in UTF-16).
+ProfileText SplitProfile(const QByteArray& bytes) {
+    ProfileText text;
+    platform::DecodeTextFile(bytes, &text.encoding);
+    qsizetype pos = 0;
+    if (text.encoding == Encoding::Utf8Bom) text.bom = bytes.left(3);
+    if (text.encoding == Encoding::Utf16LeBom) text.bom = bytes.left(2);
+    pos = text.bom.size();
+    const int unit = Wide(text.encoding) ? 2 : 1;
+    auto at = [&](qsizetype i) -> int {
+        if (unit == 1) return static_cast<unsigned char>(bytes[i]);
+        return static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+    };
+    bool sawCrLf = false, sawLf = false;
+    qsizetype lineStart = pos;
+    const qsizetype last = bytes.size() - (unit - 1);  // a stray odd byte stays in the last line
+    qsizetype i = pos;
+    while (i < last) {
+        const int c = at(i);
+        if (c != '\r' && c != '\n') {
+            i += unit;
+            continue;
+        }
+        qsizetype endLen = unit;
+        if (c == '\r' && i + unit < last && at(i + unit) == '\n') {
+            endLen = 2 * unit;
+            sawCrLf = true;
+        } else if (c == '\n') {
+            sawLf = true;
+        }
+        text.raw << bytes.mid(lineStart, i - lineStart);
+        text.ends << bytes.mid(i, endLen);
+        i += endLen;
+        lineStart = i;
+    }
+    if (lineStart < bytes.size()) {
+        text.raw << bytes.mid(lineStart);
+        text.ends << QByteArray();
+    }
+    if (!sawCrLf && sawLf) text.lineEnd = QByteArray("\n");
+    if (Wide(text.encoding)) text.lineEnd = EncodeLine(text.encoding, QString::fromLatin1(text.lineEnd));
+    for (const QByteArray& line : text.raw) text.lines << DecodeLine(text.encoding, line);
+    return text;
+}
 
 // nullopt when the file can't be read.
 std::optional<ProfileText> ReadProfile(const QString& path) {
@@ -34,43 +114,25 @@ std::optional<ProfileText> ReadProfile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    ProfileText text;
-    QString content = platform::DecodeTextFile(bytes, &text.encoding);
-    if (content.isEmpty()) {
-        text.endsWithNewline = true;
-        return text;
-    }
-    if (!content.contains(QStringLiteral("\r\n")) && content.contains('\n')) text.lineEnd = QStringLiteral("\n");
-    text.endsWithNewline = content.endsWith('\n');
-    content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    content.replace('\r', '\n');
-    text.lines = content.split('\n');
-    if (text.endsWithNewline) text.lines.removeLast();
-    return text;
+    return SplitProfile(bytes);
+}
+
+void SetLine(ProfileText* text, int index, const QString& line) {
+    text->lines[index] = line;
+    text->raw[index] = EncodeLine(text->encoding, line);
+}
+
+void InsertLine(ProfileText* text, int index, const QString& line) {
+    // A last line without a terminator gets one before anything follows it.
+    if (index == text->lines.size() && index > 0 && text->ends[index - 1].isEmpty()) text->ends[index - 1] = text->lineEnd;
+    text->lines.insert(index, line);
+    text->raw.insert(index, EncodeLine(text->encoding, line));
+    text->ends.insert(index, text->lineEnd);
 }
 
 bool WriteProfile(const QString& path, const ProfileText& text) {
-    QString content = text.lines.join(text.lineEnd);
-    if (!text.lines.isEmpty()) content += text.lineEnd;
-    QByteArray bytes;
-    switch (text.encoding) {
-        case Encoding::Utf16LeBom:
-            bytes = QByteArray("\xFF\xFE", 2);
-            bytes.append(reinterpret_cast<const char*>(content.utf16()), content.size() * 2);
-            break;
-        case Encoding::Utf8Bom:
-            bytes = QByteArray("\xEF\xBB\xBF");
-            bytes.append(content.toUtf8());
-            break;
-        case Encoding::Utf8:
-            bytes = content.toUtf8();
-            break;
-        case Encoding::CodePage: {
-            const std::string narrow = platform::ToCodePage(content);
-            bytes = QByteArray(narrow.data(), static_cast<qsizetype>(narrow.size()));
-            break;
-        }
-    }
+    QByteArray bytes = text.bom;
+    for (qsizetype i = 0; i < text.raw.size(); ++i) bytes += text.raw[i] + text.ends[i];
     // Temporary file and rename: a crash never leaves half a file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -149,18 +211,19 @@ bool Store(const QString& path, const QString& section, const QString& key, cons
     const QString line = key + '=' + value;
     const int s = FindSection(text, section);
     if (s < 0) {
-        text.lines << ('[' + section + ']') << line;
+        InsertLine(&text, int(text.lines.size()), '[' + section + ']');
+        InsertLine(&text, int(text.lines.size()), line);
     } else {
         const int k = FindKey(text, s, key);
         if (k >= 0) {
-            text.lines[k] = line;
+            SetLine(&text, k, line);
         } else {
             // After the section's last non-blank line.
             int insertAt = s + 1;
             for (int i = s + 1; i < text.lines.size() && !SectionName(text.lines[i]); ++i) {
                 if (!text.lines[i].trimmed().isEmpty()) insertAt = i + 1;
             }
-            text.lines.insert(insertAt, line);
+            InsertLine(&text, insertAt, line);
         }
     }
     return WriteProfile(path, text);
@@ -170,12 +233,15 @@ bool Store(const QString& path, const QString& section, const QString& key, cons
 
 IniProfileFile::IniProfileFile(const QString& path, bool truncate) : m_strPath(path) {
     if (path.isEmpty()) throw 1;
+    if (!truncate) return;
     QFile file(path);
-    if (file.exists()) {
-        if (truncate && file.open(QIODevice::ReadWrite)) file.resize(0);
-    } else if (file.open(QIODevice::ReadWrite)) {
-        file.close();  // created empty; a missing folder fails quietly
-    }
+    if (file.open(QIODevice::ReadWrite)) file.resize(0);  // a missing folder fails quietly
+}
+
+void IniProfileFile::CreateIfMissing(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite)) file.close();  // a missing folder fails quietly
 }
 
 IniProfileFile::~IniProfileFile() = default;
@@ -190,6 +256,9 @@ QString IniProfileFile::GetString(const QString& section, const QString& key, co
 
 int IniProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
     if (m_strPath.isEmpty() || section.isEmpty() || key.isEmpty()) return 0;
+    // A line break in a name would split the entry into lines of their own.
+    for (const QString* name : {&section, &key})
+        if (name->contains('\r') || name->contains('\n')) return 0;
     QString stored = value;
     stored.replace(QStringLiteral("\r\n"), QStringLiteral("++"));
     // A bare line break would split the entry; store it the same way.

@@ -1,9 +1,10 @@
 #pragma once
 
 // Read and write access to an INI-syntax file (sections and keys, compared
-// without regard to case; the first match wins). The file is created empty
-// when missing. A value with line breaks is stored on one line with every
-// CR LF replaced by "++".
+// without regard to case; the first match wins). Reading never creates the
+// file; the first write does. A write changes only the bytes of the entry it
+// writes. A value with line breaks is stored on one line with every CR LF
+// replaced by "++"; a section or key with a line break is refused.
 
 #include <QList>
 #include <QPair>
@@ -12,9 +13,12 @@
 
 class IniProfileFile {
 public:
-    // An empty path throws the integer 1. With truncate set, an existing file
-    // is emptied. A missing file is created (its folder is not).
+    // An empty path throws the integer 1. With truncate set, the file is made
+    // empty (created when missing; its folder is not).
     IniProfileFile(const QString& path, bool truncate = false);
+    // For the files that exist once looked at: creates an empty file when
+    // there is none (its folder is not created).
+    static void CreateIfMissing(const QString& path);
     virtual ~IniProfileFile();
 
     // Plain reads give a value as it stands in the file ("++" stays "++"): for

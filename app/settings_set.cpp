@@ -70,6 +70,7 @@ int CSettingsSet::LoadCommon(const QString& path) {
     m_ShowChanStyle.DefaultColor();
     m_SpO2Params.LoadParams(path);
     m_FlowParams.LoadParams(path);
+    IniProfileFile::CreateIfMissing(SysSettingPath());
     IniProfileFile ini(SysSettingPath());
     for (const auto& f : IniSwitches())
         this->*f.intMember = ini.GetInt(kSwitchSection, QString::fromLatin1(f.attribute), static_cast<int>(f.shipped));
@@ -156,6 +157,8 @@ void CSettingsSet::ReadMarkChannelLinks(const QString& model, std::vector<int>& 
     if (links != nullptr) {
         int m = 0;
         xml::GetInt(links, "NUM", &m);
+        // Never past the last link the element holds.
+        m = xml::BoundedCount(m, xml::HighestNumberedAttribute(links, "CID") + 1);
         for (int i = 0; i < m; ++i) {
             int id = 0;  // a missing attribute reads 0
             xml::GetInt(links, xml::NumberedName("CID", i).c_str(), &id);

@@ -47,6 +47,7 @@ int CShowChanStyle::Load(const QString& path) {
         WriteErrorLog(path + QStringLiteral(": no ShowChanStyle count; no channel styles"));
         return 0;
     }
+    count = xml::BoundedCount(count, xml::HighestNumberedChild(styles, "Chan"));
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::NumberedChild(styles, "Chan", i);
         if (e == nullptr) continue;
@@ -67,6 +68,7 @@ int CShowChanStyle::Save(const QString& path) {
     if (styles == nullptr) return 0;
     int count = 0;
     xml::GetFirstAttributeInt(styles, &count);
+    count = xml::BoundedCount(count, xml::HighestNumberedChild(styles, "Chan"));
     // Records are matched to their elements by ID, so a file whose order
     // differs from the loaded list still gets each colour on the right channel.
     for (const tCHAN_STYLE& s : m_vecStyles) {

@@ -274,3 +274,17 @@ int TruncateToByteLength(const QString& text, int byteLimit, QString& out) {
     out = text;
     return 0;
 }
+
+QString EscapeControlCharacters(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool bidi = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x2028 || u == 0x2029;
+        if (c.category() == QChar::Other_Control || bidi)
+            out += u < 0x100 ? QString::asprintf("\\x%02x", unsigned(u)) : QString::asprintf("\\u%04x", unsigned(u));
+        else
+            out += c;
+    }
+    return out;
+}

@@ -64,6 +64,11 @@ int EdfCharToSexCode(char c);
 
 // ---- edit byte limits ----
 // UTF-16 units below 255 count one byte, others two. Returns 1 when it cut.
+// Text from a card or a file, safe to print on a terminal: control characters
+// (escape sequences, line breaks, tabs) and the bidirectional overrides become
+// "\xHH" or "\uHHHH"; everything else is kept.
+QString EscapeControlCharacters(const QString& text);
+
 int TruncateToByteLength(const QString& text, int byteLimit, QString& out);
 
 // ---- tracing: kept for the call sites, writes nowhere ----

@@ -4,11 +4,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 #include "app/error_log.h"
 #include "platform/text/code_page.h"
+#include "platform/text/xml_depth.h"
 
 namespace {
 
@@ -47,7 +49,20 @@ bool XmlFile::Load(const QString& path, bool quiet) {
         if (!quiet) ReportProblem(QStringLiteral("XML file missing or unreadable: ") + m_error);
         return false;
     }
-    const QByteArray utf8 = ToUtf8(file.readAll(), &m_bom);
+    // Refused before parsing: the parser's time grows with the square of the depth.
+    if (file.size() > kMaxFileBytes) {
+        m_error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileBytes);
+        if (!quiet) ReportProblem(QStringLiteral("XML file refused: ") + m_error);
+        return false;
+    }
+    const QByteArray utf8 = ToUtf8(file.read(kMaxFileBytes + 1), &m_bom);
+    if (utf8.size() > kMaxFileBytes || platform::XmlNestingDepth(utf8, kMaxDepth) > kMaxDepth) {
+        m_error = utf8.size() > kMaxFileBytes
+                      ? QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileBytes)
+                      : QStringLiteral("%1 nests elements deeper than %2 levels").arg(path).arg(kMaxDepth);
+        if (!quiet) ReportProblem(QStringLiteral("XML file refused: ") + m_error);
+        return false;
+    }
     // A file in the 8-bit code page is read byte by byte: read as UTF-8, a
     // lead byte would take the closing quote of its value for a trail byte.
     m_doc.Parse(utf8.constData(), nullptr,
@@ -168,6 +183,40 @@ bool GetDouble(const TiXmlElement* e, const char* name, double* out) {
 bool GetFirstAttributeInt(const TiXmlElement* e, int* out) {
     if (e == nullptr || e->FirstAttribute() == nullptr) return false;
     return ParseInt(e->FirstAttribute()->Value(), out);
+}
+
+namespace {
+
+// The number of "prefix<digits>", or -1.
+int NameNumber(const char* name, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    if (name == nullptr || std::strncmp(name, prefix, n) != 0 || name[n] == 0) return -1;
+    int value = 0;
+    for (const char* p = name + n; *p != 0; ++p) {
+        if (*p < '0' || *p > '9' || value > kMaxListCount) return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+int HighestNumberedChild(const TiXmlElement* e, const char* prefix) {
+    int highest = -1;
+    for (const TiXmlElement* c = e ? e->FirstChildElement() : nullptr; c != nullptr; c = c->NextSiblingElement())
+        highest = std::max(highest, NameNumber(c->Value(), prefix));
+    return highest;
+}
+
+int HighestNumberedAttribute(const TiXmlElement* e, const char* prefix) {
+    int highest = -1;
+    for (const TiXmlAttribute* a = e ? e->FirstAttribute() : nullptr; a != nullptr; a = a->Next())
+        highest = std::max(highest, NameNumber(a->Name(), prefix));
+    return highest;
+}
+
+int BoundedCount(int count, int highestPresent) {
+    return std::clamp(count, 0, std::clamp(highestPresent, 0, kMaxListCount));
 }
 
 QStringList MissingAttributes(const TiXmlElement* e, std::initializer_list<const char*> names) {

@@ -22,6 +22,11 @@
 
 class XmlFile {
 public:
+    // Files larger or deeper than this are refused before parsing, with a
+    // message naming the file.
+    static constexpr qint64 kMaxFileBytes = 16 << 20;
+    static constexpr int kMaxDepth = 256;
+
     XmlFile() = default;
     XmlFile(const XmlFile&) = delete;
     XmlFile& operator=(const XmlFile&) = delete;
@@ -70,6 +75,14 @@ bool GetDouble(const TiXmlElement* e, const char* name, double* out);
 // Value of the first attribute read as an integer (the count attributes whose
 // name the readers do not look at).
 bool GetFirstAttributeInt(const TiXmlElement* e, int* out);
+
+// A count read from a file, bounded by what the file holds and by
+// kMaxListCount; 0 when negative. What it holds: the highest number of a child
+// element or attribute named prefix + number (-1 when there is none).
+constexpr int kMaxListCount = 4096;
+int HighestNumberedChild(const TiXmlElement* e, const char* prefix);
+int HighestNumberedAttribute(const TiXmlElement* e, const char* prefix);
+int BoundedCount(int count, int highestPresent);
 
 // Names of the listed attributes that the element lacks.
 QStringList MissingAttributes(const TiXmlElement* e, std::initializer_list<const char*> names);

@@ -47,6 +47,18 @@ int CDataFileVer2Manage::BlocksPerPart() const {
     return m_head.nSecondsPerBlock > 0 ? m_head.nSecondsPerPart / m_head.nSecondsPerBlock : 0;
 }
 
+bool CDataFileVer2Manage::TooLong(int64_t blocks, const QString& where) {
+    if (blocks * int64_t(std::max(1, m_head.nSecondsPerBlock)) <= kMaxRecordingSeconds) return false;
+    WriteErrorLog(QStringLiteral("%1: the parts would make the recording longer than %2 hours; the set is refused.")
+                      .arg(where)
+                      .arg(kMaxRecordingSeconds / 3600));
+    ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE_HDGAP"),
+                       QStringLiteral("The recording's parts describe more than a recording can last; it is not imported."),
+                       where});
+    Reset();
+    return true;
+}
+
 int CDataFileVer2Manage::OpenCaseFile(const QString& path) {
     Reset();
     QFile file(path);
@@ -147,6 +159,9 @@ int CDataFileVer2Manage::OpenCaseFile(const QString& path) {
             continue;
         }
         if (p.sort < expected) continue;  // a repeat of a part already listed
+        // Missing parts are filled only up to the longest recording there can
+        // be: a gap past it is a damaged set, refused before anything is written.
+        if (TooLong(total + int64_t(p.sort - expected) * BlocksPerPart(), p.path)) return 0;
         for (int k = expected; k < p.sort; ++k) {
             m_vecDataFile.append(QString::fromLatin1(kNullData));
             m_vecPadBlocks.push_back(0);
@@ -174,6 +189,7 @@ int CDataFileVer2Manage::OpenCaseFile(const QString& path) {
                               .arg(BlocksPerPart()));
         }
     }
+    if (TooLong(total, path)) return 0;
     if (m_vecDataFile.isEmpty()) {
         m_nTotalBlocks = 0;
         WriteErrorLog(QStringLiteral(" no case file are founded."));

@@ -43,6 +43,8 @@ class CDataFileVer2Manage {
 public:
     static constexpr int kPartHeadSize = 512;
     static constexpr const char* kNullData = "NULLData";
+    // The longest recording a set may describe, missing parts included.
+    static constexpr int64_t kMaxRecordingSeconds = 48 * 3600;
 
     CDataFileVer2Manage();
     ~CDataFileVer2Manage();
@@ -74,6 +76,8 @@ private:
     int ReadUnitData(HdBlock* block, int* bytes);
     int NextPartBlock(HdBlock* block, int* bytes);
     int BlocksPerPart() const;
+    // Past kMaxRecordingSeconds: says so, resets, true.
+    bool TooLong(int64_t blocks, const QString& where);
 
     HD_HEAD_INFO m_head;
     std::vector<HD_CHANNEL_INFO> m_channels;

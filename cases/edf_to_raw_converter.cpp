@@ -14,6 +14,7 @@
 #include "app/language_texts.h"
 #include "cases/case_files.h"
 #include "cases/edf_file.h"
+#include "platform/fs/folder_lock.h"
 
 static_assert(std::endian::native == std::endian::little, "channel files hold little-endian samples");
 
@@ -150,7 +151,7 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
         }
     };
     for (const ChannelFileTarget& t : targets) {
-        auto f = std::make_unique<QFile>(t.path + ".part");
+        auto f = std::make_unique<QFile>(t.path + platform::UniquePartSuffix());
         if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             WriteErrorLog(QStringLiteral("Cannot create the channel file %1: %2").arg(f->fileName(), f->errorString()));
             discard();

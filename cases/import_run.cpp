@@ -9,6 +9,7 @@
 #include "cases/db_connection.h"
 #include "cases/edf_file.h"
 #include "cases/import_data.h"
+#include "platform/fs/folder_lock.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ QString ImportFailureSuffix(ImportStep step) {
         case ImportStep::MoveFolder:
             return QStringLiteral("---MoveFolder");
         case ImportStep::None:
+        case ImportStep::Busy:
         case ImportStep::Cancelled:
             break;
     }
@@ -152,6 +154,21 @@ int CImportRun::Work() {
     const QString root = PlainPath(m_input.caseRoot);
     const QString staging = ImportStagingFolder(root);
     const QString output = staging + QLatin1Char('/') + QLatin1String(kCaseRecordingName);
+
+    // The staging folder is one per case root: only the lock's holder may touch it.
+    platform::FolderLock lock;
+    if (!QDir().mkpath(root) || !lock.TryLock(root))
+        return Fail(ImportStep::Busy,
+                    QStringLiteral("Another import is running in this program folder (%1); try again when it has finished.")
+                        .arg(root));
+    // The importer would read the card from the folder it empties first.
+    const QFileInfo sourceInfo(m_input.sourcePath);
+    const QString source = sourceInfo.exists() ? sourceInfo.canonicalFilePath() : sourceInfo.absoluteFilePath();
+    const QString stagingAbs = QFileInfo(root).canonicalFilePath() + QStringLiteral("/tempdata");
+    if (source == stagingAbs || source.startsWith(stagingAbs + QLatin1Char('/')))
+        return Fail(ImportStep::Convert,
+                    QStringLiteral("The recording %1 lies inside the staging folder %2; move it elsewhere first.")
+                        .arg(m_input.sourcePath, staging));
 
     // A left-over of an earlier run goes first; one that will not go would
     // end up inside the new case.

@@ -5,6 +5,11 @@
 // moves the staging folder to the case folder named by the row's number. The
 // progress word and the cancel flag are shared with the dialog's timer.
 //
+// One import at a time per case root: the run holds a lock on the case root
+// from emptying the staging folder to the commit, which every window and the
+// command line respect; a second run fails at once (ImportStep::Busy, "Another
+// import is running ..."), touching nothing.
+//
 // Whatever step fails or is cancelled, nothing of the run is left: no row,
 // no case folder, no staging folder. The row and the folder move stand or
 // fall together in one database transaction; a process killed in between
@@ -27,6 +32,7 @@
 // The steps of a run, in order; a failed run names the step.
 enum class ImportStep {
     None,
+    Busy,  // another import holds the case root
     EmptyStaging,
     MakeStaging,
     Convert,

@@ -381,6 +381,8 @@ int CDrawCh::DrawValueAxis(platform::CDC* dc, const QRect& rect, const QRect& sp
 
 int CDrawCh::PrepareColumns(const QRect& rect, const int16_t* samples, int64_t count, int direction) {
     m_columns.clear();
+    m_before = Edge();
+    m_after = Edge();
     m_nColumnDirection = direction;
     const int n = direction == kTimeAcross ? rect.width() : rect.height();
     if (n <= 0 || count < 0 || (count > 0 && samples == nullptr)) return 0;
@@ -397,7 +399,17 @@ int CDrawCh::PrepareColumns(const QRect& rect, const int16_t* samples, int64_t c
         (m_pPyramid != nullptr && m_pPyramid->Samples() == samples) ? m_pPyramid : nullptr;
     if (pyramid != nullptr) readable = std::min(readable, pyramid->Count());
 
-    int64_t next = LineFirstSample(0, n, count);
+    auto lineOf = [&](int64_t k) {
+        const double ms = static_cast<double>(k) * static_cast<double>(m_nSpanMs) / static_cast<double>(count);
+        return (ms - static_cast<double>(m_nBeginMs)) * n / static_cast<double>(m_nLengthMs);
+    };
+    const int64_t firstInWindow = LineFirstSample(0, n, count);
+    const int64_t firstAfter = LineFirstSample(n, n, count);
+    if (firstInWindow > 0 && firstInWindow - 1 < readable)
+        m_before = Edge{true, samples[firstInWindow - 1], lineOf(firstInWindow - 1)};
+    if (firstAfter < readable) m_after = Edge{true, samples[firstAfter], lineOf(firstAfter)};
+
+    int64_t next = firstInWindow;
     for (int i = 0; i < n; ++i) {
         const int64_t f = std::min(next, readable);
         next = LineFirstSample(i + 1, n, count);
@@ -483,6 +495,21 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
         }
         prevIndex = i;
         prevValue = valuePos(c.last);
+    }
+    // The trace runs on to the samples just outside the window.
+    if (connect && prevIndex >= 0) {
+        int firstIndex = 0;
+        while (m_columns[static_cast<size_t>(firstIndex)].empty) ++firstIndex;
+        if (m_before.valid) {
+            const double at0 = base + m_before.at + 0.5, at1 = base + firstIndex + 0.5;
+            const double v0 = valuePos(m_before.value), v1 = valuePos(m_columns[static_cast<size_t>(firstIndex)].first);
+            joins.append(across ? QLineF(at0, v0, at1, v1) : QLineF(v0, at0, v1, at1));
+        }
+        if (m_after.valid) {
+            const double at0 = base + prevIndex + 0.5, at1 = base + m_after.at + 0.5;
+            const double v1 = valuePos(m_after.value);
+            joins.append(across ? QLineF(at0, prevValue, at1, v1) : QLineF(prevValue, at0, v1, at1));
+        }
     }
     p->setPen(Qt::NoPen);
     p->setBrush(Colour(m_crWave));

@@ -209,6 +209,15 @@ private:
     bool m_bPremix = false;
     std::vector<Column> m_columns;
     int m_nColumnDirection = kTimeAcross;
+    // The samples just outside the window, where the trace runs on to
+    // (position in lines from the first line; a sparse wave reaches the edges).
+    struct Edge {
+        bool valid = false;
+        int16_t value = 0;
+        double at = 0;
+    };
+    Edge m_before;
+    Edge m_after;
     std::vector<LoadedEvent> m_events;
     int64_t m_nMaxEventDuration = 0;
 };

@@ -9,6 +9,7 @@ PACKAGES=(
   libtinyxml-dev libhidapi-dev liblua5.1-0-dev libsqlite3-dev libsodium-dev
   libliquid-dev libfftw3-dev libzip-dev libudev-dev libedf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-liberation2 fonts-wqy-microhei fontconfig qt6-translations-l10n
   locales
 )

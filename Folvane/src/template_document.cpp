@@ -7,10 +7,15 @@
 
 #include "Folvane/src/chart_control.h"
 #include "Folvane/src/control_xml.h"
+#include "platform/text/code_page.h"
+#include "platform/text/xml_depth.h"
 
 namespace folvane {
 
 namespace {
+
+constexpr size_t kMaxTemplateBytes = 16u << 20;
+constexpr int kMaxTemplateDepth = 256;
 
 std::unique_ptr<ReportControl> NewPageControl(int ctrlType) {
     if (ctrlType == kCtrlTypeChart) return std::make_unique<ChartControl>();
@@ -56,8 +61,15 @@ std::string TemplateText(const TemplateDocument& doc) {
 }
 
 TemplateResult ParseTemplate(const std::string& text, TemplateDocument& doc) {
+    // Refused before parsing: the parser's time grows with the square of the depth.
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+    if (text.size() > kMaxTemplateBytes) return {false, QStringLiteral("not a template file: larger than %1 bytes").arg(kMaxTemplateBytes)};
+    if (platform::XmlNestingDepth(bytes, kMaxTemplateDepth) > kMaxTemplateDepth)
+        return {false, QStringLiteral("not a template file: elements nested deeper than %1 levels").arg(kMaxTemplateDepth)};
     TiXmlDocument xmlDoc;
-    xmlDoc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // Bytes that are not UTF-8 are read one by one: the parser's UTF-8 path
+    // reads past the end of its buffer on some broken sequences.
+    xmlDoc.Parse(text.c_str(), nullptr, platform::IsValidUtf8(bytes) ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
     if (xmlDoc.Error()) return {false, QStringLiteral("not a template file: %1 (line %2)")
                                            .arg(QString::fromUtf8(xmlDoc.ErrorDesc()))
                                            .arg(xmlDoc.ErrorRow())};

@@ -26,6 +26,8 @@
 #include "cases/edf_file.h"
 #include "cases/edf_to_raw_converter.h"
 #include "cases/import_data.h"
+#include "cases/db_connection.h"
+#include "cases/orphan_case_folders.h"
 #include "cases/recorder_hid_link.h"
 #include "controls/ui/doc_template_registry.h"
 #include "controls/ui/mdi_child_frame.h"
@@ -86,6 +88,21 @@ CQelPsgApp::~CQelPsgApp() {
     if (g_pApp == this) g_pApp = nullptr;
 }
 
+// Case folders a killed import or delete left without a row: empty ones go,
+// the user decides about those that hold a recording.
+void CQelPsgApp::OfferOrphanCaseFolders() {
+    const OrphanCaseFolders found = SweepOrphanCaseFolders(g_dbConnection, GetCaseRoot());
+    for (const QString& folder : found.removed) WriteErrorLog(QStringLiteral("Removed the case folder %1: no case row, no recording.").arg(folder));
+    if (found.withRecording.isEmpty()) return;
+    const QString text = UiText(kMessage, QStringLiteral("IDS_MESSAGE_ORPHANCASES")) + QStringLiteral("\n\n") +
+                         found.withRecording.join(QLatin1Char('\n'));
+    if (UiMessage(text, platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) return;
+    const QStringList kept = RemoveOrphanCaseFolders(g_dbConnection, GetCaseRoot(), found.withRecording);
+    if (!kept.isEmpty())
+        UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE_ORPHANKEPT")) + QStringLiteral("\n\n") + kept.join(QLatin1Char('\n')),
+                  platform::MB_ICONWARNING);
+}
+
 bool CQelPsgApp::InitInstance() {
     m_strAppName = ProductName() + VersionString();
     platform::SetDefaultCaption(m_strAppName);
@@ -97,6 +114,7 @@ bool CQelPsgApp::InitInstance() {
     const QString iniPath = GetAppDir() + QStringLiteral("/SysSetting.ini");
     int freeLogin = 0;
     {
+        IniProfileFile::CreateIfMissing(iniPath);
         IniProfileFile ini(iniPath);
         freeLogin = ini.GetInt(QStringLiteral("Globalset"), QStringLiteral("freeLogin"), 0);
     }
@@ -127,6 +145,7 @@ bool CQelPsgApp::InitInstance() {
         return true;
     }
     m_bDatabaseOpen = true;
+    OfferOrphanCaseFolders();
 
     RegisterImportClasses();
     RegisterApplicationDialogs(*this);

@@ -69,6 +69,7 @@ public:
     RecorderDetection* GetRecorderDetection() const { return m_pDetection.get(); }
 
 private:
+    void OfferOrphanCaseFolders();
     CMDIChildFrame* CreateDocumentFrame(int n);
     void DialogMissing();
 

@@ -43,6 +43,7 @@ void CWaveView::SetToolTip(std::unique_ptr<IWaveToolTip> tip) {
 
 void CWaveView::Rebuild() {
     const int current = m_strips.Current();
+    m_pSettings = g_pSettingsSet;
     if (g_pSettingsSet == nullptr) {
         m_strips.Clear();
     } else {
@@ -123,6 +124,9 @@ void CWaveView::ResetCurrent() {
 }
 
 void CWaveView::paintEvent(QPaintEvent*) {
+    // The strips point into the settings set: one made anew since (a reload
+    // of the whole set) is taken up before drawing.
+    if (m_pSettings != g_pSettingsSet) Rebuild();
     QPainter painter(this);
     platform::CDC dc(&painter);
     m_strips.Draw(&dc, rect(), m_nBeginMs, m_nLengthMs);

@@ -11,6 +11,8 @@
 
 #include "review/wave_strips.h"
 
+class CSettingsSet;
+
 // What shows the value under the pointer. The plain one is Qt's tooltip; a
 // richer tip window can take its place.
 class IWaveToolTip {
@@ -79,4 +81,5 @@ private:
     int64_t m_nLengthMs = 0;
     std::unique_ptr<IWaveToolTip> m_tip;
     int m_nObserver = 0;
+    const CSettingsSet* m_pSettings = nullptr;  // the set the strips were built on
 };

@@ -83,6 +83,18 @@ TEST_F(TemplateDocumentTest, AFileThatIsNotATemplateLeavesTheDocument) {
         EXPECT_EQ(doc.Pages.size(), 2u);
     }
     EXPECT_FALSE(LoadTemplate("/nonexistent/x.rptf", doc).Ok);
+    // Found by fuzzing: broken UTF-8 after an entity made the parser read past
+    // its buffer; a deep file is refused before parsing.
+    for (const std::string& hostile : {std::string("<\n><\xff>\xff\xff<\xff>>\xc3\xc3\xc3"),
+                                       std::string("<Report>&amp;\xc3\xc3\xc3</Report>").substr(0, 22),
+                                       std::string("<Report>") + [] {
+                                           std::string deep;
+                                           for (int i = 0; i < 20000; ++i) deep += "<a>";
+                                           return deep;
+                                       }()}) {
+        EXPECT_FALSE(ParseTemplate(hostile, doc).Ok);
+        EXPECT_EQ(doc.Pages.size(), 2u);
+    }
     // No "PageInfo": the page setup stays.
     ASSERT_TRUE(ParseTemplate(R"(<Report PageCount="0"/>)", doc).Ok);
     EXPECT_EQ(doc.PageInfo.PaperType, 9);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <chrono>
 
 #include "analysis/event_codes.h"
 #include "tests/support/temp_dir.h"
@@ -70,4 +71,52 @@ TEST(EventCodes, FailingScriptsKeepEveryDefault) {
     EventMarkCodes codes;
     EXPECT_EQ(codes.Load(dir.file("missing.lua")), 0);
     EXPECT_EQ(codes.Apnea, 4);
+}
+
+// Scripts that try to leave the sandbox: each ends within a few seconds with
+// every default and a reason, and the test process survives.
+TEST(EventCodes, HostileScriptsEndInTimeWithTheDefaults) {
+    struct Case {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"erroring __index on _G", "Apnea = 30\nsetmetatable(_G, {__index = function() error('boom') end})\n"},
+        {"endless __index on _G", "Apnea = 30\nsetmetatable(_G, {__index = function() while true do end end})\n"},
+        {"endless __gc", "Apnea = 30\nlocal u = newproxy(true)\ngetmetatable(u).__gc = function() while true do end end\n"
+                         "u = nil\ncollectgarbage()\n"},
+        {"endless __gc at close", "Apnea = 30\nkeep = newproxy(true)\n"
+                                  "getmetatable(keep).__gc = function() while true do end end\nerror('x')\n"},
+        {"backtracking pattern", "Apnea = 30\nstring.find(string.rep('a', 40), string.rep('a*', 20) .. 'b')\n"},
+        {"memory bomb", "Apnea = 30\nlocal t = {}\nfor i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end\n"},
+        {"huge string", "Apnea = 30\nlocal s = string.rep('x', 2^30)\n"},
+        {"huge reason", "Apnea = 30\nerror(string.rep('x', 1e6))\n"},
+    };
+    vtest::TempDir dir;
+    for (const auto& c : cases) {
+        EventMarkCodes codes;
+        QString error;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(codes.Load(Script(dir, c.text), &error), 0) << c.name;
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::seconds(6)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_LE(error.size(), 1000) << c.name;
+        EXPECT_EQ(codes.Apnea, 4) << c.name;
+    }
+}
+
+// A metamethod that gives numbers is read like any global, and a finaliser
+// the script leaves behind does not stop a good script.
+TEST(EventCodes, GlobalsThroughMetamethodsAreRead) {
+    vtest::TempDir dir;
+    EventMarkCodes codes;
+    QString error;
+    ASSERT_EQ(codes.Load(Script(dir, "setmetatable(_G, {__index = function(_, k) if k == 'OSA' then return 70 end end})\n"
+                                     "keep = newproxy(true)\n"
+                                     "getmetatable(keep).__gc = function() while true do end end\n"),
+                         &error),
+              1)
+        << error.toStdString();
+    EXPECT_EQ(codes.OSA, 70);
+    EXPECT_EQ(codes.CSA, 11);
 }

@@ -170,3 +170,19 @@ TEST_F(ChannelSettingsTest, RecordingSpellingsUpdateTheListedChannel) {
     EXPECT_EQ(g_pSettingsSet->GetChannelIdByName(QStringLiteral("EKG")), 8);
     EXPECT_EQ(g_pSettingsSet->GetChannelIdByName(QStringLiteral("HR")), 5);
 }
+
+// A count the file cannot hold ends at the last element there, in no time.
+TEST_F(ChannelSettingsTest, HugeChannelCountsStopAtTheLastChannel) {
+    SetProjectWord(QStringLiteral("M"));
+    for (const char* count : {"2147483647", "-2147483648", "99999999999"}) {
+        WriteAll(Config(), QByteArray("<r><M><SetChanInfo N=\"") + count +
+                               "\"><Chan1 Name=\"A\" /><Chan2 Name=\"B\" /></SetChanInfo></M></r>");
+        ChannelList list;
+        list.ReadChannelSettings(Config());
+        EXPECT_LE(list.m_vecChannels.size(), 2u) << count;
+    }
+    WriteAll(Config(), "<r><M><SetChanInfo N=\"2147483647\"><Chan1 Name=\"A\" /><Chan2 Name=\"B\" /></SetChanInfo></M></r>");
+    ChannelList list;
+    list.ReadChannelSettings(Config());
+    EXPECT_EQ(list.m_vecChannels.size(), 2u);
+}

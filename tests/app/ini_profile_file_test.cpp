@@ -22,13 +22,16 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-TEST(IniProfileFile, MissingFileIsCreatedAndGivesDefaults) {
+TEST(IniProfileFile, MissingFileGivesDefaultsAndIsCreatedOnlyWhenAsked) {
     vtest::TempDir dir;
     const QString path = dir.file("SysSetting.ini");
     IniProfileFile ini(path);
-    EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ini.GetString("Globalset", "password", "dflt"), QString("dflt"));
     EXPECT_EQ(ini.GetInt("Globalset", "freeLogin", 7), 7);
+    EXPECT_TRUE(ini.GetSectionNames().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));  // reading never creates the file
+    IniProfileFile::CreateIfMissing(path);
+    EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFile(path).size(), 0);
     // A missing folder: no file, no crash, defaults and failed writes.
     IniProfileFile nowhere(dir.file("no/such/x.ini"));
@@ -163,4 +166,49 @@ TEST(IniProfileFile, ListsSectionsAndEntries) {
     EXPECT_EQ(entries[1], qMakePair(QString("k2"), QString("a\r\nb")));
     EXPECT_TRUE(ini.GetSectionEntries("Two").isEmpty());
     EXPECT_TRUE(ini.GetSectionEntries("").isEmpty());
+}
+
+// A write touches only its own entry's bytes: bytes that decode in no
+// encoding, other line ends and a missing final line end stay as they were.
+TEST(IniProfileFile, WriteChangesOnlyTheBytesOfItsEntry) {
+    vtest::TempDir dir;
+    const QString path = dir.file("a.ini");
+    struct Case {
+        const char* name;
+        QByteArray before;
+        const char* section;
+        const char* key;
+        QByteArray after;
+    } cases[] = {
+        {"undecodable byte elsewhere", "[s]\r\nbad=\xff\xfe\x80\r\nk=1\r\n", "s", "k", "[s]\r\nbad=\xff\xfe\x80\r\nk=2\r\n"},
+        {"new key after a bad byte", "[s]\r\nbad=\x80\r\n[t]\r\n", "s", "k", "[s]\r\nbad=\x80\r\nk=2\r\n[t]\r\n"},
+        {"mixed line ends", "[s]\nk=1\r\nx=\xc3\r", "s", "k", "[s]\nk=2\r\nx=\xc3\r"},
+        {"no final line end", "[s]\r\nx=\x81", "t", "k", "[s]\r\nx=\x81\r\n[t]\r\nk=2\r\n"},
+        {"utf-8 bom", "\xEF\xBB\xBF[s]\r\nk=1\r\n", "s", "k", "\xEF\xBB\xBF[s]\r\nk=2\r\n"},
+        {"utf-16 odd byte", QByteArray("\xFF\xFE[\0s\0]\0\n\0k\0=\0001\0\n\0\x01", 19), "s", "k",
+         QByteArray("\xFF\xFE[\0s\0]\0\n\0k\0=\0002\0\n\0\x01", 19)},
+    };
+    for (const auto& c : cases) {
+        WriteAll(path, c.before);
+        IniProfileFile ini(path);
+        EXPECT_EQ(ini.WriteString(c.section, c.key, "2"), 1) << c.name;
+        EXPECT_EQ(ReadAll(path), c.after) << c.name;
+        EXPECT_EQ(ini.GetString(c.section, c.key, ""), QString("2")) << c.name;
+    }
+}
+
+TEST(IniProfileFile, NamesWithLineBreaksAreRefused) {
+    vtest::TempDir dir;
+    const QString path = dir.file("a.ini");
+    WriteAll(path, "[s]\r\nk=1\r\n");
+    IniProfileFile ini(path);
+    for (const auto& [section, key] : {std::pair{"s", "k\r\n[x]"}, std::pair{"s\n", "k"}, std::pair{"s", "k\r"},
+                                      std::pair{"s]\r\n[t", "k"}}) {
+        EXPECT_EQ(ini.WriteString(section, key, "v"), 0) << section << "/" << key;
+        EXPECT_EQ(ini.WriteInt(section, key, 3), 0) << section << "/" << key;
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("[s]\r\nk=1\r\n"));
+    // Values keep their one-line form.
+    EXPECT_EQ(ini.WriteString("s", "k", "a\r\nb\nc"), 1);
+    EXPECT_EQ(ReadAll(path), QByteArray("[s]\r\nk=a++b++c\r\n"));
 }

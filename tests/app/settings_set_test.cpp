@@ -230,3 +230,11 @@ TEST_F(SettingsSetTest, SaveCommonWritesEveryPartBack) {
     EXPECT_EQ(set->m_nShowRR, 1);
     EXPECT_EQ(set->m_LanguageTexts.FindText(QStringLiteral("IDS_MARK_APNEA")), QString::fromUtf8("呼吸暂停"));
 }
+
+TEST_F(SettingsSetTest, HugeMarkLinkCountStopsAtTheLastLink) {
+    WriteAll(Config(), "<r><M ><ConnectMarkID NUM=\"2147483647\" CID0=\"3\" CID2=\"8\" /></M></r>");
+    SetupSettingsSet(Config());
+    std::vector<int> links;
+    g_pSettingsSet->ReadMarkChannelLinks(QStringLiteral("M"), links);
+    EXPECT_EQ(links, (std::vector<int>{3, 0, 8}));
+}

@@ -236,3 +236,17 @@ TEST(SexCodes, LanguageTextsOfTheShippedFiles) {
     SetLanguageNames(saved, g_strAppliedLanguage);
     unsetenv("VANTORIX_HOME");
 }
+
+TEST(Utilities, ControlCharactersArePrintedEscaped) {
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("王五 Smith-Jones"), QStringLiteral("王五 Smith-Jones")},
+        {QStringLiteral("A\x1b]0;owned\x07" "B"), QStringLiteral("A\\x1b]0;owned\\x07B")},
+        {QStringLiteral("a\tb\r\nc"), QStringLiteral("a\\x09b\\x0d\\x0ac")},
+        {QString(QChar(0x9b)) + "31m", QStringLiteral("\\x9b31m")},
+        {QStringLiteral("abc") + QChar(0x202E) + "fdp.exe", QStringLiteral("abc\\u202efdp.exe")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in.toStdString();
+}

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <clocale>
 
 #include "app/xml_file.h"
@@ -121,4 +122,34 @@ TEST(XmlFile, FailedSaveKeepsTheOldFile) {
     file.Doc().Parse("<r />");
     EXPECT_FALSE(file.Save(dir.file("no/such/folder/x.xml")));
     EXPECT_FALSE(QFile::exists(dir.file("no/such/folder/x.xml")));
+}
+
+// Too deep or too large: refused at once, before parsing, naming the file.
+TEST(XmlFile, DeepOrLargeFilesAreRefusedBeforeParsing) {
+    vtest::TempDir dir;
+    struct Case {
+        const char* name;
+        QByteArray text;
+        bool loads;
+        const char* reason;
+    } cases[] = {
+        {"deep.xml", QByteArray("<r>") + QByteArray("<a>").repeated(20000), false, "deeper than"},
+        {"deep_closed.xml", QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300), false, "deeper than"},
+        {"flat.xml", "<r>" + QByteArray("<a x=\"<b>\"/><!-- <c> --><![CDATA[<d>]]>").repeated(5000) + "</r>", true, ""},
+        {"limit.xml", QByteArray("<a>").repeated(XmlFile::kMaxDepth) + QByteArray("</a>").repeated(XmlFile::kMaxDepth),
+         true, ""},
+        {"large.xml", "<r>" + QByteArray(XmlFile::kMaxFileBytes, ' ') + "</r>", false, "larger than"},
+    };
+    for (const auto& c : cases) {
+        WriteAll(dir.file(c.name), c.text);
+        XmlFile file;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(file.Load(dir.file(c.name), true), c.loads) << c.name << " " << file.LastError().toStdString();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.name;
+        if (!c.loads) {
+            EXPECT_TRUE(file.LastError().contains(dir.file(c.name))) << c.name;
+            EXPECT_TRUE(file.LastError().contains(QLatin1String(c.reason))) << file.LastError().toStdString();
+            EXPECT_EQ(file.Root(), nullptr);
+        }
+    }
 }

@@ -16,6 +16,8 @@
 #include "cases/db_recordset.h"
 #include "cases/edf_file.h"
 #include "cases/import_run.h"
+#include "cases/orphan_case_folders.h"
+#include "platform/fs/folder_lock.h"
 #include "platform/text/code_page.h"
 #include "tests/cases/db_test_home.h"
 #include "tools/fixtures/fixtures.h"
@@ -282,3 +284,121 @@ TEST(ImportHeader, PatientBlockLayout) {
 }
 
 }  // namespace
+
+// Two imports into one case root at once, many rounds: each either stores its
+// own recording under its own row or fails at once saying another import is
+// running; never a mix, never a leftover.
+TEST_F(ImportRunTest, TwoImportsAtOnceNeverMixTheirCases) {
+    auto converterFor = [](const QByteArray& content) {
+        return [content](const QString&, const QString& output, const QByteArray&, ProcessJob& job) {
+            QFile f(output);
+            if (!f.open(QIODevice::WriteOnly)) return 0;
+            for (char c : content) {
+                f.write(&c, 1);
+                f.flush();
+                QThread::usleep(200);  // long enough for the runs to overlap
+            }
+            job.SetProgress(kImportConverted);
+            return 1;
+        };
+    };
+    int stored = 0, refused = 0;
+    for (int round = 0; round < 20; ++round) {
+        struct One {
+            QByteArray content;
+            QString name;
+            CImportRun run;
+        } ones[2];
+        for (int i = 0; i < 2; ++i) {
+            ones[i].content = QByteArray("recording of card ") + char('A' + i) + QByteArray::number(round);
+            ones[i].name = QStringLiteral("Patient %1 %2").arg(QChar('A' + i)).arg(round);
+            ones[i].run.SetConverter(converterFor(ones[i].content));
+        }
+        for (auto& one : ones) {
+            ImportRunInput in = Input();
+            in.record.m_strName = one.name;
+            in.header = BuildPatientHeader(in.record);
+            ASSERT_TRUE(one.run.Start(in));
+        }
+        for (auto& one : ones) {
+            ASSERT_TRUE(one.run.Wait(20000));
+            if (one.run.Result() != 0) {
+                ++refused;
+                EXPECT_EQ(one.run.FailedStep(), ImportStep::Busy) << one.run.ErrorText().toStdString();
+                EXPECT_TRUE(one.run.ErrorText().contains(QLatin1String("another import is running"), Qt::CaseInsensitive));
+                continue;
+            }
+            ++stored;
+            const int id = one.run.NewCaseId();
+            QFile f(db.caseRoot() + QStringLiteral("/%1/GET_WAVE.dt").arg(id));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << id;
+            EXPECT_EQ(f.readAll(), one.content) << "case " << id;
+            CCaseRecord record;
+            ASSERT_EQ(CCaseLibrary(db.connection, db.caseRoot()).LoadCaseRecord(id, &record), 1);
+            EXPECT_EQ(record.m_strName, one.name) << "case " << id;
+        }
+    }
+    EXPECT_EQ(Rows(), stored);
+    EXPECT_GT(refused, 0);  // the runs did overlap
+    EXPECT_FALSE(QFileInfo::exists(ImportStagingFolder(db.caseRoot())));
+}
+
+// The card must not lie in the folder the run empties first.
+TEST_F(ImportRunTest, ASourceInsideTheStagingFolderIsRefusedAndKept) {
+    const QString staging = ImportStagingFolder(db.caseRoot());
+    ASSERT_TRUE(QDir().mkpath(staging));
+    QFile card(staging + "/00000001.BIN");
+    ASSERT_TRUE(card.open(QIODevice::WriteOnly));
+    card.write("card");
+    card.close();
+    for (const QString& source : {card.fileName(), db.caseRoot() + "/./tempdata/../tempdata/00000001.BIN"}) {
+        ImportRunInput in = Input();
+        in.sourcePath = source;
+        CImportRun run;
+        run.SetConverter(FakeConvert);
+        EXPECT_EQ(run.Run(in), -1);
+        EXPECT_TRUE(run.ErrorText().contains(QLatin1String("staging folder"))) << run.ErrorText().toStdString();
+        EXPECT_TRUE(QFile::exists(card.fileName()));
+    }
+    EXPECT_EQ(Rows(), 0);
+}
+
+// Folders a killed run left without a row: found at start, the empty ones
+// removed, those with a recording offered; cases with rows and foreign
+// folders stay, and nothing is looked at while an import runs.
+TEST_F(ImportRunTest, LeftoverCaseFoldersWithoutRowsAreFound) {
+    CImportRun run;
+    run.SetConverter(FakeConvert);
+    ASSERT_EQ(run.Run(Input()), 0);
+    const QString root = db.caseRoot();
+    const QString kept = root + QStringLiteral("/%1").arg(run.NewCaseId());
+    for (const char* name : {"90", "91", "mine", "007", "tempdata"}) ASSERT_TRUE(QDir().mkpath(root + "/" + name + "/raw"));
+    QFile dt(root + "/91/GET_WAVE.dt");
+    ASSERT_TRUE(dt.open(QIODevice::WriteOnly));
+    dt.write("recording");
+    dt.close();
+    vtest::TempDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), root + "/92"));
+
+    {
+        platform::FolderLock busy;  // an import in progress
+        ASSERT_TRUE(busy.TryLock(root));
+        const OrphanCaseFolders during = SweepOrphanCaseFolders(db.connection, root);
+        EXPECT_TRUE(during.skipped);
+        EXPECT_TRUE(QFileInfo::exists(root + "/90"));
+    }
+    const OrphanCaseFolders found = SweepOrphanCaseFolders(db.connection, root);
+    EXPECT_FALSE(found.skipped);
+    EXPECT_EQ(found.removed, QStringList{root + "/90"});
+    EXPECT_EQ(found.withRecording, QStringList{root + "/91"});
+    for (const char* stays : {"91", "mine", "007", "92"}) EXPECT_TRUE(QFileInfo::exists(root + "/" + stays)) << stays;
+    EXPECT_FALSE(QFileInfo::exists(root + "/tempdata"));
+    EXPECT_TRUE(QFileInfo::exists(kept + "/GET_WAVE.dt"));
+
+    // Only row-less numbered folders of the root go, whatever the list holds.
+    const QStringList left = RemoveOrphanCaseFolders(db.connection, root, {root + "/91", kept, root + "/mine", outside.path()});
+    EXPECT_EQ(left, (QStringList{kept, root + "/mine", outside.path()}));
+    EXPECT_FALSE(QFileInfo::exists(root + "/91"));
+    EXPECT_TRUE(QFileInfo::exists(kept + "/GET_WAVE.dt"));
+    EXPECT_EQ(Rows(), 1);
+}

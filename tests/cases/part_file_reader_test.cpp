@@ -219,3 +219,31 @@ TEST_F(PartFileReader, HeaderPreparationTellsWhyTheSetCannotBeOpened) {
     EXPECT_EQ(Import(dir.file("short.hd"), dir.file("out2.dt")), 0);
     EXPECT_TRUE(scope.Shown("IDS_MESSAGE47"));
 }
+
+// One part numbered 999: the gap before it would be days of zeros. The set is
+// refused before anything is written, with a message.
+TEST_F(PartFileReader, APartFarPastTheRecordingLengthFailsTheImport) {
+    fixtures::NightPlan plan;
+    plan.model = "PSG";
+    plan.kind = SourceKind::Hd;
+    plan.hours = 0.02;  // one part of 300 s
+    plan.seed = 9;
+    const fixtures::Night night = fixtures::Generate(plan);
+    const QString hd = fixtures::WriteCard(night, dir.path());
+    const QStringList parts = QDir(dir.path()).entryList({"*.SEG", "*.seg"}, QDir::Files);
+    ASSERT_EQ(parts.size(), 1);
+    QByteArray bytes = itest::ReadAll(dir.file(parts[0]));
+    bytes.replace(0, 3, "999");  // the part's sort number
+    itest::WriteAll(dir.file(parts[0]), bytes);
+
+    CDataFileVer2Manage reader;
+    EXPECT_EQ(reader.OpenCaseFile(hd), 0);
+    EXPECT_EQ(reader.GetBlockCount(), 0);
+    EXPECT_TRUE(reader.GetDataFiles().isEmpty());
+
+    const itest::Settings settings = itest::Settings::ForNight(night);
+    itest::Scope scope(&settings);
+    EXPECT_EQ(Import(hd, dir.file("out.dt")), 0);
+    EXPECT_FALSE(QFile::exists(dir.file("out.dt")));
+    EXPECT_TRUE(scope.Shown("IDS_MESSAGE_HDGAP")) ;
+}

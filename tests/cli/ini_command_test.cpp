@@ -29,3 +29,27 @@ TEST(IniCli, SetGetRoundTripsCjkAndUtf16) {
     EXPECT_EQ(QString::fromUtf8(get.readAllStandardOutput()).trimmed(), value);
     EXPECT_TRUE(ReadAll(path).startsWith("\xFF\xFE"));
 }
+
+// What a hostile tester tried: a set leaves undecodable bytes elsewhere as
+// they were, a key or section with a line break is refused, a get creates
+// nothing.
+TEST(IniCli, SetTouchesOnlyItsEntryAndGetCreatesNothing) {
+    vtest::TempDir dir;
+    const QString cli = QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli");
+    auto run = [&](const QStringList& args) {
+        QProcess p;
+        p.start(cli, args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return p.exitCode();
+    };
+    const QString path = dir.file("a.ini");
+    WriteAll(path, "[s]\r\nname=\xC0\xFF bad\r\nk=1\r\n");
+    EXPECT_EQ(run({"ini", "set", path, "s", "k", "2"}), 0);
+    EXPECT_EQ(ReadAll(path), QByteArray("[s]\r\nname=\xC0\xFF bad\r\nk=2\r\n"));
+    for (const QStringList& bad : {QStringList{"s", "k\n[x]\ny", "v"}, QStringList{"s]\r\n[t", "k", "v"}}) {
+        EXPECT_NE(run(QStringList{"ini", "set", path} + bad), 0);
+        EXPECT_EQ(ReadAll(path), QByteArray("[s]\r\nname=\xC0\xFF bad\r\nk=2\r\n"));
+    }
+    EXPECT_EQ(run({"ini", "get", dir.file("missing.ini"), "s", "k"}), 0);
+    EXPECT_FALSE(QFile::exists(dir.file("missing.ini")));
+}

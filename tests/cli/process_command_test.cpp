@@ -97,3 +97,22 @@ TEST(CliEdfInfo, PrintsEveryHeaderField) {
     const Result bad = RunCli({"edf-info", dir.file("none.dt")});
     EXPECT_EQ(bad.code, 1);
 }
+
+// A failure that sends the user to the messages has printed them.
+TEST(CliProcess, AFailureShowsTheMessagesItPointsTo) {
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    StageHome(home);
+    const QString folder = home + "/Case/4";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile dt(folder + "/GET_WAVE.dt");
+    ASSERT_TRUE(dt.open(QIODevice::WriteOnly));
+    dt.write(QByteArray(300, '\xff'));
+    dt.close();
+    const Result r = RunCli({"process", folder, "--home", home});
+    EXPECT_NE(r.code, 0);
+    if (r.err.contains(QLatin1String("see the messages above"))) {
+        EXPECT_TRUE(r.err.contains(QLatin1String("error log: "))) << r.err.toStdString();
+    }
+    EXPECT_TRUE(r.err.contains(QLatin1String("GET_WAVE.dt"))) << r.err.toStdString();
+}

@@ -400,6 +400,18 @@ TEST_F(CaseWindowTest, EditsRedrawAndTheWorkersEventsWaitForTheRefresh) {
     EXPECT_EQ(EventCount(View()->Strips().Events()), before + 2);
 }
 
+// A settings set made anew while the window is open (a reload of the whole
+// set) is taken up at the next paint, not read through old pointers.
+TEST_F(CaseWindowTest, ANewSettingsSetIsTakenUpBeforeDrawing) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    const QString config = g_strConfigPath;
+    SetupSettingsSet(config);
+    g_eventStore.SetMarkSettings(&g_pSettingsSet->m_MarkSettings);
+    const QImage shot = frame->grab().toImage();  // paints the strips
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(StripNames(View()).join(' ').toStdString(), "Flow SpO2 Pulse Pos");
+}
+
 // Pictures of the case window for a person to look at, in both languages;
 // kept under the build folder.
 TEST_F(CaseWindowTest, ScreenshotsInEnglishAndChinese) {

@@ -162,6 +162,28 @@ TEST(CDrawCh, PrepareFailsWithoutWhatItNeeds) {
     EXPECT_EQ(d.DrawWave(&canvas.dc, QRect(0, 0, 11, 10), CDrawCh::kTimeAcross, 0, 1, 0), 0);
 }
 
+// A sparse wave (fewer samples than pixels) runs on to the samples just
+// outside the window, so the trace reaches both edges.
+TEST(CDrawCh, ASparseWaveReachesTheWindowEdges) {
+    const std::vector<int16_t> s(10, 0);  // one sample a second, 0 .. 9 s
+    CDrawCh d;
+    d.SetChanInfo(4, QString(), 0, 10000, 0);
+    d.SetTimeSpan(500);
+    d.SetWindowLength(5000);  // samples at 1 .. 5 s fall on lines 10, 30, 50, 70, 90
+    d.SetSampling(-100, 100);
+    d.SetPhysDigRange(-100, 100);
+    d.SetDispRange(-100, 100);
+    const QRect r(0, 0, 100, 50);
+    ASSERT_EQ(d.PrepareColumns(r, s.data(), 10, CDrawCh::kTimeAcross), 1);
+    Canvas canvas(100, 50);
+    ASSERT_EQ(d.DrawWave(&canvas.dc, r, CDrawCh::kTimeAcross, 0, 1, 1), 1);
+    for (int x : {0, 5, 50, 95, 99}) {
+        bool found = false;
+        for (int y = 22; y <= 27 && !found; ++y) found = qGray(canvas.At(x, y)) < 100;
+        EXPECT_TRUE(found) << "x " << x;
+    }
+}
+
 // Values land where the display range puts them; the digital range gives
 // the physical value; time-down strips put larger values to the right.
 TEST(CDrawCh, WaveFollowsPhysicalAndDisplayRanges) {

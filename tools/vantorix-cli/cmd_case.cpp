@@ -6,6 +6,7 @@
 
 #include "app/app_globals.h"
 #include "app/settings_set.h"
+#include "app/utilities.h"
 #include "cases/case_library.h"
 #include "cases/case_record.h"
 #include "cases/case_table.h"
@@ -42,7 +43,8 @@ int List(const QString& home) {
     const int count = CCaseLibrary(connection, home + QStringLiteral("/Case")).FillCaseList(0, -1, &rows);
     cli::Out() << "ID\tPID\tNAME\tSEX\tAGE\tBEGIN_RECORD\tDURATION" << Qt::endl;
     for (const auto& r : rows) {
-        cli::Out() << r.id << '\t' << r.pid << '\t' << r.name << '\t' << r.sex << '\t' << r.age << '\t'
+        // Names come from cards: a terminal must never run them.
+        cli::Out() << r.id << '\t' << EscapeControlCharacters(r.pid) << '\t' << EscapeControlCharacters(r.name) << '\t' << r.sex << '\t' << r.age << '\t'
                    << r.beginRecord << '\t' << r.duration << Qt::endl;
     }
     cli::Out() << (count < 0 ? 0 : count) << " case(s)" << Qt::endl;

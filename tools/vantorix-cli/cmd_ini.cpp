@@ -14,7 +14,10 @@ int RunIni(const QStringList& args) {
     if (args.size() == 5 && args[0] == "set") {
         IniProfileFile ini(args[1]);
         if (ini.WriteString(args[2], args[3], args[4]) != 1) {
-            cli::Err() << "could not write " << args[1] << Qt::endl;
+            const bool lineBreak = args[2].contains('\n') || args[2].contains('\r') || args[3].contains('\n') ||
+                                   args[3].contains('\r');
+            cli::Err() << "could not write " << args[1]
+                       << (lineBreak ? QStringLiteral(": a section or key cannot hold a line break") : QString()) << Qt::endl;
             return 1;
         }
         return 0;

@@ -15,6 +15,7 @@
 #include "analysis/edit_history.h"
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
+#include "app/error_log.h"
 #include "app/app_globals.h"
 #include "app/channel_settings.h"
 #include "app/language_texts.h"
@@ -124,6 +125,9 @@ int RunProcess(const QStringList& args) {
     // As the program starts: the model word of the case (the recording's
     // signal count may set it on opening), the global settings, the links.
     g_strProject = model;
+    // What goes to the error log is printed too, so the failure line below
+    // never points at messages that were not shown.
+    SetErrorLogEcho([](const QString& text) { cli::Err() << "error log: " << text << Qt::endl; });
     const QString global = GetAppDir() + "/config/sysconfig.xml";
     LoadLanguageChoice(global);
     CSettingsSet* settings = SetupSettingsSet(global);
@@ -167,6 +171,7 @@ int RunProcess(const QStringList& args) {
     }
     g_openCaseContext.Reset();
     DeleteSettingsSet();
+    SetErrorLogEcho({});
     return code;
 }
 

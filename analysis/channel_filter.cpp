@@ -334,8 +334,9 @@ std::vector<std::pair<size_t, size_t>> ChannelFilter::Blocks(size_t n) const {
     std::vector<std::pair<size_t, size_t>> blocks;
     if (n == 0) return blocks;
     const bool cuttable = IsPassThrough() || m_settle > 0;
-    // Long enough that the overlap costs a few per cent.
-    const size_t length = std::max<size_t>(32 * m_settle, size_t{1} << 18);
+    // Long enough that the overlap costs little, short enough that a very
+    // slow filter does not give every worker a huge buffer.
+    const size_t length = std::max<size_t>(16 * m_settle, size_t{1} << 18);
     if (!cuttable || n <= length + length / 2) return {{0, n}};
     for (size_t b = 0; b < n; b += length) blocks.emplace_back(b, n - b < length + length / 2 ? n : b + length);
     for (size_t i = 0; i + 1 < blocks.size(); ++i)

@@ -15,7 +15,75 @@ constexpr int kBaselineAfterSec = 10;
 constexpr float kMovementFactor = 4.0f;
 constexpr int kArtefactPadSec = 2;
 constexpr float kReducedForBaseline = 0.7f;
+constexpr float kRecoveryForBaseline = 1.35f;
 constexpr double kLongestBreathSec = 15.0;
+// A live sensor never holds one value: this many seconds within kFlatRange
+// digital units is a saturated or disconnected sensor. The band filter's
+// settling before and after the held stretch (at most kFlatSettleSec, while
+// the trace does not look like normal breathing) is unusable too.
+constexpr int kFlatSec = 3;
+constexpr int kFlatRange = 2;
+constexpr int kFlatSettleSec = 40;
+// Above this the trace holds mostly the noise floor, not breathing.
+constexpr double kNoiseBandHz = 0.9;
+
+void BreathingBand(std::vector<float>& x, double rate, double lowHz, double highHz) {
+    HighPassZeroPhase(x, rate, lowHz);
+    LowPassZeroPhase(x, rate, std::min(highHz, rate * 0.4));
+}
+
+// The part of x above the breathing band.
+std::vector<float> AboveBreathing(const std::vector<float>& x, double rate) {
+    std::vector<float> low = x;
+    LowPassZeroPhase(low, rate, kNoiseBandHz);
+    for (size_t i = 0; i < low.size(); ++i) low[i] = x[i] - low[i];
+    return low;
+}
+
+double Power(const std::vector<float>& x) {
+    double p = 0;
+    for (float v : x) p += static_cast<double>(v) * v;
+    return x.empty() ? 0.0 : p / static_cast<double>(x.size());
+}
+
+// Power of white noise in the working trace for each unit of its power above
+// the breathing band, by running the trace's own chain over white noise.
+double NoiseRatio(int factor, double rate) {
+    const size_t n = static_cast<size_t>(std::max(2048.0, 300.0 * rate)) * static_cast<size_t>(factor);
+    std::vector<int16_t> white(n);
+    uint64_t z = 0x2545F4914F6CDD1Dull;
+    for (int16_t& v : white) {
+        z ^= z << 13;
+        z ^= z >> 7;
+        z ^= z << 17;
+        v = static_cast<int16_t>(static_cast<int>(z % 2001) - 1000);
+    }
+    std::vector<float> x = DecimateMean(white.data(), n, factor);
+    BreathingBand(x, rate, 0.05, 2.0);
+    const double above = Power(AboveBreathing(x, rate));
+    return above > 0 ? Power(x) / above : 1.0;
+}
+
+// Seconds of the source where the sensor held one value.
+std::vector<uint8_t> FlatSeconds(const int16_t* samples, size_t count, double rate, size_t secs) {
+    std::vector<uint8_t> flat(secs, 0);
+    const size_t perSec = std::max<size_t>(1, static_cast<size_t>(std::lround(rate)));
+    for (size_t s = 0; s < secs; ++s) {
+        const size_t b = s * perSec, e = std::min(count, b + perSec);
+        if (b >= e) break;
+        int lo = samples[b], hi = samples[b];
+        size_t i = b + 1;
+        // A live second leaves the range within a few samples.
+        for (; i < e && hi - lo <= kFlatRange; ++i) {
+            lo = std::min<int>(lo, samples[i]);
+            hi = std::max<int>(hi, samples[i]);
+        }
+        flat[s] = hi - lo <= kFlatRange;
+    }
+    std::vector<uint8_t> out(secs, 0);
+    for (const Span& r : Runs(flat, kFlatSec)) std::fill(out.begin() + r.begin, out.begin() + r.end, uint8_t{1});
+    return out;
+}
 
 std::vector<int64_t> BreathOnsets(const std::vector<float>& x, const std::vector<float>* base, float fixed,
                                   const std::vector<uint8_t>* usable) {
@@ -53,8 +121,7 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     for (size_t i = 0; i < count; ++i)
         if (samples[i] >= 32000 || samples[i] <= -32000) clipped[i / factor] = 1;
     t.x = DecimateMean(samples, count, factor);
-    HighPassZeroPhase(t.x, t.rate, 0.05);
-    LowPassZeroPhase(t.x, t.rate, std::min(2.0, t.rate * 0.4));
+    BreathingBand(t.x, t.rate, 0.05, 2.0);
     if (stop && stop()) return {};
 
     // Typical period, from crossings at a fixed level.
@@ -74,44 +141,87 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     // The window must always hold a whole breath (a crest and a trough), also
     // the slower ones, or the envelope dips between crests.
     t.half = std::max(1, static_cast<int>(std::ceil(0.6 * longPeriod * t.rate)));
+    const int perSec = std::max(1, static_cast<int>(std::lround(t.rate)));
+    const size_t secs = (t.x.size() + static_cast<size_t>(perSec) - 1) / static_cast<size_t>(perSec);
+    const std::vector<uint8_t> flat = FlatSeconds(samples, count, rate, secs);
     {
-        const std::vector<float> mx = SlidingMax(t.x, t.half), mn = SlidingMin(t.x, t.half);
-        t.env.resize(t.x.size());
-        // The larger excursion, not half the peak-to-peak: it falls only once
-        // neither crest nor trough of normal breathing is in the window, so
-        // widening a low run by the half window gives the event's own length.
-        for (size_t i = 0; i < t.env.size(); ++i) t.env[i] = std::max(mx[i], -mn[i]);
+        // The noise floor's power, from the quiet part of the band above the
+        // breathing (a low quantile over the night: breaths leak into it a
+        // little, movement a lot).
+        const std::vector<float> above = AboveBreathing(t.x, t.rate);
+        std::vector<float> sq(above.size());
+        for (size_t i = 0; i < sq.size(); ++i) sq[i] = above[i] * above[i];
+        std::vector<float> perSecond = DecimateMean(sq.data(), sq.size(), perSec);
+        std::vector<float> live;
+        live.reserve(perSecond.size());
+        for (size_t s = 0; s < perSecond.size(); ++s)
+            if (s >= flat.size() || !flat[s]) live.push_back(perSecond[s]);
+        t.noise = static_cast<float>(Quantile(std::move(live), 0.5) * NoiseRatio(factor, t.rate));
+    }
+    {
+        // Amplitude of a sine of the window's power, less the noise floor: the
+        // noise alone reads as no breathing, while a whole breath in the
+        // window still reads as its amplitude.
+        std::vector<float> sq(t.x.size());
+        for (size_t i = 0; i < sq.size(); ++i) sq[i] = t.x[i] * t.x[i];
+        t.env = MovingAverage(sq, t.half);
+        for (float& e : t.env) e = std::sqrt(2.0f * std::max(0.0f, e - t.noise));
     }
     if (stop && stop()) return {};
 
     // Baseline per second: the median envelope of the breathing before each
-    // second, leaving out artefacts and stretches of reduced breathing.
-    const int perSec = std::max(1, static_cast<int>(std::lround(t.rate)));
+    // second, leaving out artefacts, reduced breathing and the deep recovery
+    // breaths after events. A first pass at an upper quantile stays within
+    // normal breathing also where events fill most of the time.
     std::vector<float> env1 = DecimateMean(t.env.data(), t.env.size(), perSec);
-    const size_t secs = env1.size();
     const float median = Quantile(env1, 0.5);
     const float hi = std::max(1e-3f, Quantile(env1, 0.99) * 2.0f);
     std::vector<uint8_t> all(secs, 1);
-    const std::vector<float> base1 = RollingQuantile(env1, all, kBaselineBeforeSec, kBaselineAfterSec, 0.5, 0.0f,
+    const std::vector<float> base1 = RollingQuantile(env1, all, kBaselineBeforeSec, kBaselineAfterSec, 0.75, 0.0f,
                                                      hi, 512, 20, median);
+    std::vector<uint8_t> held = flat;
+    // Seconds within which the trace crosses zero: breathing does every few
+    // seconds, the filter's slow return after a held value does not.
+    std::vector<uint8_t> crossing(secs, 0);
+    for (size_t i = 1; i < t.x.size(); ++i)
+        if ((t.x[i] > 0) != (t.x[i - 1] > 0)) crossing[std::min(secs - 1, i / perSec)] = 1;
+    for (const Span& r : Runs(flat)) {
+        auto settling = [&](int64_t s) {
+            bool crosses = false;
+            for (int64_t k = std::max<int64_t>(0, s - 1); k <= std::min<int64_t>(static_cast<int64_t>(secs) - 1, s + 1); ++k)
+                crosses = crosses || crossing[k];
+            return !crosses || env1[s] < 0.6f * base1[s] || env1[s] > 1.5f * base1[s];
+        };
+        int64_t b = r.begin, e = r.end;
+        while (b > std::max<int64_t>(0, r.begin - kFlatSettleSec) && settling(b - 1)) --b;
+        while (e < std::min<int64_t>(static_cast<int64_t>(secs), r.end + kFlatSettleSec) && settling(e)) ++e;
+        // The step onto and off the held value rings through our own
+        // zero-phase band for a second either side (the artefact pad adds more).
+        b = std::max<int64_t>(0, b - 1);
+        e = std::min<int64_t>(static_cast<int64_t>(secs), e + 1);
+        std::fill(held.begin() + b, held.begin() + e, uint8_t{1});
+    }
     std::vector<uint8_t> artefact(secs, 0);
     for (size_t s = 0; s < secs; ++s) {
-        bool bad = env1[s] > kMovementFactor * base1[s] && base1[s] > 0;
+        bool bad = (env1[s] > kMovementFactor * base1[s] && base1[s] > 0) || held[s];
         for (size_t i = s * perSec; i < std::min(m, (s + 1) * perSec); ++i) bad = bad || clipped[i];
         if (!bad) continue;
         const size_t b = s >= static_cast<size_t>(kArtefactPadSec) ? s - kArtefactPadSec : 0;
         const size_t e = std::min(secs, s + kArtefactPadSec + 1);
         std::fill(artefact.begin() + b, artefact.begin() + e, uint8_t{1});
     }
+    // The upper quantile sits a little above the median of normal breathing.
     std::vector<uint8_t> mask(secs);
-    for (size_t s = 0; s < secs; ++s) mask[s] = !artefact[s] && env1[s] >= kReducedForBaseline * base1[s];
-    const std::vector<float> base2 =
+    for (size_t s = 0; s < secs; ++s)
+        mask[s] = !artefact[s] && env1[s] >= kReducedForBaseline * 0.9f * base1[s] &&
+                  env1[s] <= kRecoveryForBaseline * base1[s];
+    const std::vector<float> base =
         RollingQuantile(env1, mask, kBaselineBeforeSec, kBaselineAfterSec, 0.5, 0.0f, hi, 512, 20, median);
     t.base.resize(t.x.size());
     t.usable.resize(t.x.size());
     for (size_t i = 0; i < t.x.size(); ++i) {
         const size_t s = std::min(secs - 1, i / perSec);
-        t.base[i] = base2[s];
+        t.base[i] = base[s];
         t.usable[i] = !artefact[s];
     }
     t.breaths = BreathOnsets(t.x, &t.base, 0, &t.usable);
@@ -120,12 +230,17 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
 
 std::vector<Span> ReducedSpans(const BreathingTrace& t, double fraction) {
     const int64_t n = static_cast<int64_t>(t.x.size());
+    // The envelope reads low once the window holds at most a share q of
+    // normal breathing (q = (f^2 - r^2) / (1 - r^2) for a residual r, taken as
+    // 0.6 f), so a low run starts h (1 - 2q) inside the event.
+    const double f2 = fraction * fraction, q = 0.64 * f2 / (1.0 - 0.36 * f2);
+    const int64_t widen = std::max<int64_t>(0, std::llround(t.half * std::max(0.0, 1.0 - 2.0 * q)));
     std::vector<uint8_t> low(t.x.size());
     for (int64_t i = 0; i < n; ++i) low[i] = t.usable[i] && t.env[i] <= fraction * t.base[i];
     std::vector<Span> out;
     for (Span s : Runs(low)) {
-        s.begin = std::max<int64_t>(0, s.begin - t.half);
-        s.end = std::min<int64_t>(n, s.end + t.half);
+        s.begin = std::max<int64_t>(0, s.begin - widen);
+        s.end = std::min<int64_t>(n, s.end + widen);
         if (!out.empty() && s.begin <= out.back().end)
             out.back().end = std::max(out.back().end, s.end);
         else

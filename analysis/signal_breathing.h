@@ -21,9 +21,10 @@ struct BreathingTrace {
     double sourceRate = 0;        // rate of the channel
     int64_t sourceCount = 0;      // samples of the channel
     std::vector<float> x;         // detrended signal
-    std::vector<float> env;       // largest excursion from zero over about one breath
+    std::vector<float> env;       // breath amplitude over about one breath, noise floor taken out
+    float noise = 0;              // power of the noise floor in x
     std::vector<float> base;      // baseline amplitude of normal breathing before each sample
-    std::vector<uint8_t> usable;  // 0 in movement artefacts and clipped stretches
+    std::vector<uint8_t> usable;  // 0 in movement artefacts, clipped and flat (saturated, absent) stretches
     int half = 1;                 // envelope half window, working samples
     double periodSec = 4.0;       // typical breath period
     std::vector<int64_t> breaths; // onset of every breath, working samples
@@ -36,8 +37,9 @@ struct BreathingTrace {
 BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate, const StopFn& stop = {});
 
 // Spans (working samples) where the envelope stays at or below `fraction` of
-// the baseline, each widened by the envelope half window so that it measures
-// the reduced breathing itself, clipped to the trace and to its usable part.
+// the baseline, each widened by the part of the envelope window that reaches
+// outside the event, so that it measures the reduced breathing itself;
+// clipped to the trace and to its usable part.
 std::vector<Span> ReducedSpans(const BreathingTrace& t, double fraction);
 
 // The breathing rate file content of a trace: mean breaths per minute over the

@@ -50,17 +50,33 @@ std::vector<Span> Intersect(const std::vector<Span>& a, const std::vector<Span>&
 std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettings& s) {
     std::vector<Span> out;
     if (belt.rate <= 0) return out;
-    // Sample by sample rather than by the envelope, whose window is longer
-    // than the central part of a short mixed apnea: absent effort keeps the
-    // belt within the apnea level of its baseline the whole time, while a
-    // breath only passes through that level.
+    // Over about two seconds rather than the breath envelope, whose window is
+    // longer than the central part of a short mixed apnea. Two seconds of
+    // breathing hold well over a third of a breath's power whatever the
+    // phase; absent effort holds only the noise floor, which is taken out.
     const double level = Fraction(s.ApneaThres);
+    const int half = std::max(1, static_cast<int>(std::lround(belt.rate)));
+    std::vector<float> sq(belt.x.size());
+    for (size_t i = 0; i < sq.size(); ++i) sq[i] = belt.x[i] * belt.x[i];
+    const std::vector<float> power = MovingAverage(sq, half);
     std::vector<uint8_t> flat(belt.x.size());
-    for (size_t i = 0; i < flat.size(); ++i)
-        flat[i] = belt.usable[i] && std::fabs(belt.x[i]) <= level * belt.base[i];
-    CloseGaps(flat, static_cast<int64_t>(std::ceil(0.3 * belt.rate)));
+    for (size_t i = 0; i < flat.size(); ++i) {
+        const double amp = std::sqrt(2.0 * std::max(0.0f, power[i] - belt.noise));
+        flat[i] = belt.usable[i] && amp <= level * belt.base[i];
+    }
+    const int64_t n = static_cast<int64_t>(flat.size());
     const double minLen = 0.25 * s.AMinTime * belt.rate;
-    for (const Span& r : Runs(flat))
+    std::vector<Span> runs;
+    for (Span r : Runs(flat)) {
+        // The window reaches the breaths either side: give the run its own length.
+        r.begin = std::max<int64_t>(0, r.begin - half);
+        r.end = std::min<int64_t>(n, r.end + half);
+        if (!runs.empty() && r.begin <= runs.back().end)
+            runs.back().end = r.end;
+        else
+            runs.push_back(r);
+    }
+    for (const Span& r : runs)
         if (static_cast<double>(r.length()) >= minLen) out.push_back({belt.ToMs(r.begin), belt.ToMs(r.end)});
     return out;
 }

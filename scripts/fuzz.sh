@@ -19,13 +19,13 @@ cmake --build "$build" -j "$(nproc)" --target vantorix_fuzzers vantorix-fixture
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_edf_header fuzz_card_tx41_bin fuzz_card_qel320_bin fuzz_card_qel310_bin fuzz_card_psg_dt
-           fuzz_hd_set fuzz_all_evt fuzz_result_files fuzz_ini fuzz_xml_config fuzz_mark_lua fuzz_template)
+           fuzz_hd_set fuzz_all_evt fuzz_result_files fuzz_ini fuzz_xml_config fuzz_mark_lua fuzz_template fuzz_html_markup)
 fi
 
 seeds="$build/seeds"
 home="$here/data/home"
 if [ ! -d "$seeds" ]; then
-  mkdir -p "$seeds"/{edf,tx41,qel320,qel310,psg,hd,evt,res,ini,xml,lua,template}
+  mkdir -p "$seeds"/{edf,tx41,qel320,qel310,psg,hd,evt,res,ini,xml,lua,template,html}
   fixture="$build/bin/vantorix-fixture"
   for card in "TX41 bin tx41" "QEL320 bin qel320" "QEL310 bin qel310" "PSG dt psg" "PSG hd hd"; do
     set -- $card
@@ -43,6 +43,8 @@ if [ ! -d "$seeds" ]; then
   cp "$home"/config/*.xml "$seeds/xml/"
   cp "$home"/mark.lua "$seeds/lua/"
   find "$home" -iname '*.rptf' -exec cp {} "$seeds/template/" \; 2>/dev/null || true
+  find "$here/tests" -iname '*.html' -size -64k -exec cp {} "$seeds/html/" \; 2>/dev/null || true
+  printf '<b>SpO2</b> <font color="#ff0000">92%%</font><br><table><tr><td>AHI</td><td>12.5</td></tr></table>' > "$seeds/html/tooltip"
   printf 'x' > "$seeds/evt/empty"
   printf 'x' > "$seeds/res/empty"
   rm -rf "$seeds"/tmp-*
@@ -53,7 +55,7 @@ seed_of() {
     fuzz_edf_header) echo edf ;; fuzz_card_tx41_bin) echo tx41 ;; fuzz_card_qel320_bin) echo qel320 ;;
     fuzz_card_qel310_bin) echo qel310 ;; fuzz_card_psg_dt) echo psg ;; fuzz_hd_set) echo hd ;;
     fuzz_all_evt) echo evt ;; fuzz_result_files) echo res ;; fuzz_ini) echo ini ;; fuzz_xml_config) echo xml ;;
-    fuzz_mark_lua) echo lua ;; fuzz_template) echo template ;;
+    fuzz_mark_lua) echo lua ;; fuzz_template) echo template ;; fuzz_html_markup) echo html ;;
   esac
 }
 

@@ -10,7 +10,7 @@ PACKAGES=(
   libliquid-dev libfftw3-dev libzip-dev libudev-dev libedf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-liberation2 fonts-wqy-microhei fontconfig qt6-translations-l10n
+  fonts-liberation2 fonts-wqy-microhei fontconfig qt6-translations-l10n poppler-utils
   locales
 )
 

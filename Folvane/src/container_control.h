@@ -21,7 +21,7 @@ public:
 
     // Operations the container adds.
     int FillEntryName(CtrlNameEntry* entry) const;
-    int DrawPartsAll(DrawContext* dc);
+    virtual int DrawPartsAll(DrawContext* dc);
     int DrawPdfPartsAll(PdfContext* pdc);
     void DeselectChildren();
     virtual int ChartAddField() { return kResultNotMine; }

@@ -21,6 +21,17 @@ std::int64_t RoundToInt64(double x) {
     return platform::RoundHalfUpToInt64(x);
 }
 
+QString BaseFolder() {
+    IFileDir* dir = engine::QueryAs<IFileDir>(g_pFileDirObject, kIidFileDir);
+    return dir != nullptr ? dir->GetBaseFolder() : QString();
+}
+
+QString ResolveImagePath(const QString& path) {
+    QString resolved = path.startsWith('.') ? BaseFolder() + path.mid(1) : path;
+    resolved.replace('\\', '/');
+    return resolved;
+}
+
 std::string ToUtf8(const QString& text) {
     if (IConversion* conv = Conversion()) return conv->CStringToUtf8(text);
     return text.toStdString();

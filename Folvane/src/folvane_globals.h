@@ -26,6 +26,13 @@ QString NewGuidText();
 // x + 0.5 truncated toward zero (the conversion object's rounding).
 std::int64_t RoundToInt64(double x);
 
+// The file-and-folder service's base folder (empty when none is bound).
+QString BaseFolder();
+// An image path of a template: one that begins with a full stop names a file
+// under the base folder (".\\logo.bmp" is the base folder's logo.bmp);
+// backslashes are folder separators either way.
+QString ResolveImagePath(const QString& path);
+
 // Template text: wide to UTF-8 and back, through the conversion object.
 std::string ToUtf8(const QString& text);
 QString FromUtf8(const char* text);

@@ -80,6 +80,13 @@ public:
     // the rectangle's top-left corner, in a font made from `font`.
     virtual int DrawLabel(const QString& text, const QRect& rect, const FontRecord& font, std::uint32_t argb) = 0;
     virtual int FillBoxes(const QRect* boxes, int count) = 0;
+    // Page drawing: the white page, the margin frame (a null pen is the
+    // default pen) and the page number. Hosts that draw pages override them.
+    virtual int FillRect(const QRect& /*rect*/, std::uint32_t /*argb*/) { return 0; }
+    virtual int DrawLine(QPoint /*from*/, QPoint /*to*/, const PenRecord* /*pen*/) { return 0; }
+    virtual int DrawText(const QString& /*text*/, QPoint /*anchor*/, const FontRecord& /*font*/, int /*align*/) {
+        return 0;
+    }
 };
 
 }  // namespace folvane

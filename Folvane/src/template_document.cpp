@@ -7,6 +7,7 @@
 
 #include "Folvane/src/chart_control.h"
 #include "Folvane/src/control_xml.h"
+#include "Folvane/src/grid_control.h"
 #include "platform/text/code_page.h"
 #include "platform/text/xml_depth.h"
 
@@ -19,6 +20,7 @@ constexpr int kMaxTemplateDepth = 256;
 
 std::unique_ptr<ReportControl> NewPageControl(int ctrlType) {
     if (ctrlType == kCtrlTypeChart) return std::make_unique<ChartControl>();
+    if (ctrlType == kCtrlTypeGrid) return std::make_unique<GridControl>();
     return nullptr;
 }
 
@@ -60,15 +62,15 @@ std::string TemplateText(const TemplateDocument& doc) {
     return printer.Str();
 }
 
-TemplateResult ParseTemplate(const std::string& text, TemplateDocument& doc) {
+TemplateResult ParseTemplateXml(const QByteArray& bytes, TiXmlDocument& xmlDoc) {
     // Refused before parsing: the parser's time grows with the square of the depth.
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
-    if (text.size() > kMaxTemplateBytes) return {false, QStringLiteral("not a template file: larger than %1 bytes").arg(kMaxTemplateBytes)};
+    if (static_cast<size_t>(bytes.size()) > kMaxTemplateBytes)
+        return {false, QStringLiteral("not a template file: larger than %1 bytes").arg(kMaxTemplateBytes)};
     if (platform::XmlNestingDepth(bytes, kMaxTemplateDepth) > kMaxTemplateDepth)
         return {false, QStringLiteral("not a template file: elements nested deeper than %1 levels").arg(kMaxTemplateDepth)};
-    TiXmlDocument xmlDoc;
     // Bytes that are not UTF-8 are read one by one: the parser's UTF-8 path
     // reads past the end of its buffer on some broken sequences.
+    const std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
     xmlDoc.Parse(text.c_str(), nullptr, platform::IsValidUtf8(bytes) ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
     if (xmlDoc.Error()) return {false, QStringLiteral("not a template file: %1 (line %2)")
                                            .arg(QString::fromUtf8(xmlDoc.ErrorDesc()))
@@ -76,6 +78,15 @@ TemplateResult ParseTemplate(const std::string& text, TemplateDocument& doc) {
     const TiXmlElement* root = xmlDoc.RootElement();
     if (root == nullptr || std::string(root->Value()) != "Report")
         return {false, QStringLiteral("not a template file: no \"Report\" element")};
+    return {true, QString()};
+}
+
+TemplateResult ParseTemplate(const std::string& text, TemplateDocument& doc) {
+    TiXmlDocument xmlDoc;
+    const TemplateResult parsed =
+        ParseTemplateXml(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), xmlDoc);
+    if (!parsed.Ok) return parsed;
+    const TiXmlElement* root = xmlDoc.RootElement();
     TemplateDocument read;
     read.PageInfo = doc.PageInfo;  // a missing "PageInfo" keeps the page setup
     if (const TiXmlElement* info = root->FirstChildElement("PageInfo")) xml::Read(info, read.PageInfo);

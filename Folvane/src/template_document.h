@@ -4,6 +4,7 @@
 // controls. A page is its own property record ("PageField") and the grid and
 // chart controls on it, in z-order (back to front).
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,8 @@
 
 #include "Folvane/src/container_control.h"
 #include "Folvane/src/property_records.h"
+
+class TiXmlDocument;
 
 namespace folvane {
 
@@ -22,8 +25,7 @@ struct TemplatePage {
 struct TemplateDocument {
     PageInfoRecord PageInfo;
     std::vector<std::unique_ptr<TemplatePage>> Pages;
-    // "Ctrl" elements that were not read: their type is neither a chart nor a
-    // grid, or grids (which this build does not hold yet).
+    // "Ctrl" elements that were not read: their type is neither a chart nor a grid.
     int SkippedControls = 0;
 };
 
@@ -39,6 +41,9 @@ TemplateResult SaveTemplate(const QString& path, const TemplateDocument& doc);
 
 // The document as text, as SaveTemplate writes it.
 std::string TemplateText(const TemplateDocument& doc);
+// Parses template bytes, refusing huge or deeply nested files first; Ok
+// only when the root is "Report".
+TemplateResult ParseTemplateXml(const QByteArray& bytes, TiXmlDocument& xmlDoc);
 TemplateResult ParseTemplate(const std::string& text, TemplateDocument& doc);
 
 }  // namespace folvane

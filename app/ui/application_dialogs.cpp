@@ -1,6 +1,8 @@
 #include "app/ui/application_dialogs.h"
 
+#include "app/app_globals.h"
 #include "app/command_ids.h"
+#include "app/ui/global_set_dlg.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
 #include "cases/recorder_serial_link.h"
@@ -15,6 +17,13 @@
 
 void RegisterApplicationDialogs(CQelPsgApp& app) {
     CQelPsgApp::Dialogs& d = app.GetDialogs();
+    d.globalSettings = [&app](const QString& title) {
+        CGlobalSetDlg dlg(g_strConfigPath, app.GetMainFrame());
+        dlg.SetCaption(title);
+        platform::Ui().ExecDialog(dlg);
+        // A cancel after a partly failed OK still leaves saved pages to reload.
+        return dlg.Saved();
+    };
     const auto openCase = [](int id) { PostMainFrameMessage(WM_OPEN_CASE, id); };
     d.caseLibrary = [&app, openCase]() {
         CCaseManageDlg dlg(app.GetMainFrame(), openCase);

@@ -415,7 +415,8 @@ void CImportCaseDlg::OnImportTimer() {
         if (!m_run->Finished()) return;
         m_timer1.stop();
         m_run->Wait(-1);
-        EmptyStagingFolder(ImportStagingFolder(m_caseRoot));
+        // The run has emptied its staging folder itself, under the import lock;
+        // emptying it here could take the folder of another window's import.
         QDialog::accept();
         return;
     }
@@ -424,7 +425,7 @@ void CImportCaseDlg::OnImportTimer() {
         m_timer1.stop();
         m_run->Wait(-1);
         QString text = Message("IDS_MESSAGE58") + ImportFailureSuffix(m_run->FailedStep());
-        const QString why = m_run->ErrorText();
+        const QString why = m_run->FailedStep() == ImportStep::Busy ? Message("IDS_MESSAGE_IMPORTBUSY") : m_run->ErrorText();
         if (!why.isEmpty()) text += QStringLiteral("\r\n") + why;
         UiMessage(text, platform::MB_ICONWARNING);
     }

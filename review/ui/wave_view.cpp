@@ -13,6 +13,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/control_id.h"
 #include "review/wave_layout.h"
+#include "review/ui/html_wave_tool_tip.h"
 
 void CPlainWaveToolTip::Show(QWidget* owner, const QString& text, const QRect& hot, const QPoint& globalPos) {
     QToolTip::showText(globalPos, text, owner, hot);
@@ -20,7 +21,7 @@ void CPlainWaveToolTip::Show(QWidget* owner, const QString& text, const QRect& h
 
 void CPlainWaveToolTip::Hide() { QToolTip::hideText(); }
 
-CWaveView::CWaveView(QWidget* parent) : QWidget(parent), m_tip(std::make_unique<CPlainWaveToolTip>()) {
+CWaveView::CWaveView(QWidget* parent) : QWidget(parent), m_tip(std::make_unique<CHtmlWaveToolTip>()) {
     platform::setControlId(this, IDC_WAVE_VIEW);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

@@ -69,9 +69,10 @@ TEST_F(TemplateDocumentTest, PagesHoldChartsAndGridsOnly) {
     ASSERT_TRUE(ParseTemplate(text, doc).Ok);
     EXPECT_EQ(doc.PageInfo.PaperType, 4);
     ASSERT_EQ(doc.Pages.size(), 2u);  // PageCount says 3: reading stops when pages run out
-    ASSERT_EQ(doc.Pages[0]->Controls.size(), 2u);  // the siblings count whatever their name
+    ASSERT_EQ(doc.Pages[0]->Controls.size(), 3u);  // the siblings count whatever their name
     EXPECT_EQ(doc.Pages[0]->Controls[1]->GetId(), 3);
-    EXPECT_EQ(doc.SkippedControls, 2);
+    EXPECT_EQ(doc.Pages[0]->Controls[2]->GetCtrlType(), 2);
+    EXPECT_EQ(doc.SkippedControls, 1);
 }
 
 TEST_F(TemplateDocumentTest, AFileThatIsNotATemplateLeavesTheDocument) {
@@ -147,12 +148,12 @@ TEST_F(TemplateDocumentTest, CommandLineRoundTripAndDump) {
     EXPECT_EQ(RunCli({"template", "roundtrip", dir.file("missing.rptf"), dir.file("x.rptf")}, nullptr, &err), 1);
     EXPECT_TRUE(err.contains("cannot open"));
     EXPECT_FALSE(QFile::exists(dir.file("x.rptf")));
-    QFile grid(dir.file("grid.rptf"));
-    ASSERT_TRUE(grid.open(QIODevice::WriteOnly));
-    grid.write(R"(<Report PageCount="1"><Page Count="1"><Ctrl><FieldBase><ID CtrlType="2"/></FieldBase></Ctrl></Page></Report>)");
-    grid.close();
-    EXPECT_EQ(RunCli({"template", "roundtrip", grid.fileName(), dir.file("y.rptf")}, nullptr, &err), 1);
-    EXPECT_TRUE(err.contains("grids"));
+    QFile plain(dir.file("plain.rptf"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write(R"(<Report PageCount="1"><Page Count="1"><Ctrl><FieldBase><ID CtrlType="1"/></FieldBase></Ctrl></Page></Report>)");
+    plain.close();
+    EXPECT_EQ(RunCli({"template", "roundtrip", plain.fileName(), dir.file("y.rptf")}, nullptr, &err), 1);
+    EXPECT_TRUE(err.contains("neither charts nor grids"));
     EXPECT_FALSE(QFile::exists(dir.file("y.rptf")));
     EXPECT_EQ(RunCli({"template", "dump"}), 2);
 }

@@ -1,14 +1,18 @@
 // Accuracy of the channel analyses against the fixture generator's ground
 // truth, on 8-hour nights of every model with breathing channels, clean and
-// noisy. Prints the figures and fails below the clinical targets.
+// noisy, and on realistic nights (noise floor, variable breaths, recovery
+// breaths, clusters, residual flow, movement, probe dropouts, a saturated
+// flow sensor). Prints the figures and fails below the clinical targets.
 //
-// The seed here was not used to tune the detectors; set
-// VANTORIX_ACCURACY_SEEDS (comma-separated) to score other seeds.
+// The seeds here were not used to tune the detectors; set
+// VANTORIX_ACCURACY_SEEDS / VANTORIX_REALISTIC_SEEDS (comma-separated) to
+// score others, VANTORIX_REALISTIC_HOURS for longer realistic nights.
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,26 +22,28 @@
 #include "analysis/signal_heart.h"
 #include "analysis/signal_spo2.h"
 #include "tools/fixtures/fixtures.h"
+#include "tools/fixtures/qel310_writer.h"
 
 namespace {
 
-std::vector<uint64_t> Seeds() {
-    const QString env = qEnvironmentVariable("VANTORIX_ACCURACY_SEEDS");
+std::vector<uint64_t> Seeds(const char* variable, std::vector<uint64_t> fallback) {
+    const QString env = qEnvironmentVariable(variable);
     std::vector<uint64_t> seeds;
     for (const QString& s : env.split(',', Qt::SkipEmptyParts)) seeds.push_back(s.trimmed().toULongLong());
-    if (seeds.empty()) seeds = {1009};
-    return seeds;
+    return seeds.empty() ? fallback : seeds;
 }
 
 // The model's own layout, without the channels these analyses do not read.
-fixtures::NightPlan Plan(const QString& model, bool noise, uint64_t seed) {
+fixtures::NightPlan Plan(const QString& model, bool noise, uint64_t seed, double hours = 8.0) {
     fixtures::NightPlan plan;
     plan.model = model;
     plan.kind = fixtures::SourceKind::Dt;
-    plan.hours = 8.0;
+    plan.hours = hours;
     plan.seed = seed;
     plan.noise = noise;
-    for (const auto& c : fixtures::DefaultLayout(plan.model, plan.kind)) {
+    const auto layout = model == QLatin1String("QEL310") ? fixtures::Qel310Layout()
+                                                          : fixtures::DefaultLayout(plan.model, plan.kind);
+    for (const auto& c : layout) {
         using K = fixtures::SignalKind;
         if (c.kind == K::Flow || c.kind == K::Thorax || c.kind == K::Abdomen || c.kind == K::SpO2 ||
             c.kind == K::Pulse || c.kind == K::Ecg)
@@ -109,10 +115,14 @@ Detection Detect(const fixtures::Night& night, const vsig::FlowSettings& fs, con
     return d;
 }
 
-scoring::Report ScoreBreathing(const fixtures::Night& night, const Detection& d, const vsig::FlowSettings& fs) {
+scoring::Report ScoreBreathing(const fixtures::Night& night, const Detection& d, const vsig::FlowSettings& fs,
+                               std::vector<vsig::Span>* flowArtefacts = nullptr,
+                               std::vector<vsig::RespiratoryEvent>* respiratory = nullptr) {
     scoring::Events detected;
     for (const auto& e : d.desats) detected.desaturations.push_back({e.beginMs, e.endMs, scoring::ApneaKind::None});
     const auto flow = vsig::AnalyseFlow(d.flow, fs, d.haveEffort ? &d.absentEffort : nullptr, d.desats);
+    if (flowArtefacts) *flowArtefacts = flow.artefactsMs;
+    if (respiratory) *respiratory = flow.events;
     for (const auto& e : flow.events)
         (e.apnea ? detected.apneas : detected.hypopneas).push_back({e.beginMs, e.endMs, Kind(e.type)});
     std::vector<scoring::TruthRow> rows;
@@ -121,8 +131,9 @@ scoring::Report ScoreBreathing(const fixtures::Night& night, const Detection& d,
     return scoring::Score(scoring::FromTruth(rows, fs.RelateSpO2 != 0), detected, night.seconds / 3600.0);
 }
 
-// `typed`: the night has effort belts, so apneas carry a type.
-void ExpectTargets(const QString& label, const scoring::Report& r, bool typed) {
+// `typed`: the night has effort belts, so apneas carry a type. `indexError`:
+// the largest relative error of AHI and ODI.
+void ExpectTargets(const QString& label, const scoring::Report& r, bool typed, double indexError = 0.05) {
     std::printf("--- %s\n%s", qPrintable(label), qPrintable(scoring::FormatReport(r)));
     const char* l = qPrintable(label);
     EXPECT_GE(r.apnea.Sensitivity(), 0.90) << l;
@@ -134,8 +145,8 @@ void ExpectTargets(const QString& label, const scoring::Report& r, bool typed) {
     }
     EXPECT_GE(r.desaturation.Sensitivity(), 0.95) << l;
     EXPECT_GE(r.desaturation.Ppv(), 0.95) << l;
-    EXPECT_LE(std::fabs(scoring::Report::RelativeError(r.ahiDetected, r.ahiTruth)), 0.05) << l;
-    EXPECT_LE(std::fabs(scoring::Report::RelativeError(r.odiDetected, r.odiTruth)), 0.05) << l;
+    EXPECT_LE(std::fabs(scoring::Report::RelativeError(r.ahiDetected, r.ahiTruth)), indexError) << l;
+    EXPECT_LE(std::fabs(scoring::Report::RelativeError(r.odiDetected, r.odiTruth)), indexError) << l;
 }
 
 struct NightCase {
@@ -150,7 +161,7 @@ class AnalysisAccuracy : public ::testing::TestWithParam<NightCase> {};
 // that a hypopnea needs a desaturation, and without it.
 TEST_P(AnalysisAccuracy, EightHourNightMeetsTheClinicalTargets) {
     const NightCase c = GetParam();
-    for (uint64_t seed : Seeds()) {
+    for (uint64_t seed : Seeds("VANTORIX_ACCURACY_SEEDS", {1009})) {
         const fixtures::Night night = fixtures::Generate(Plan(QString::fromLatin1(c.model), c.noise, seed));
         const QString label = QStringLiteral("%1 %2 seed %3").arg(QLatin1String(c.model), c.noise ? "noisy" : "clean").arg(seed);
         vsig::FlowSettings fs;
@@ -175,5 +186,64 @@ INSTANTIATE_TEST_SUITE_P(Models, AnalysisAccuracy,
                          [](const ::testing::TestParamInfo<NightCase>& i) {
                              return std::string(i.param.model) + (i.param.noise ? "_noisy" : "_clean");
                          });
+
+bool Overlap(int64_t b1, int64_t e1, int64_t b2, int64_t e2) { return b1 < e2 && b2 < e1; }
+
+// Milliseconds of [b, e) the spans cover.
+int64_t CoveredMs(int64_t b, int64_t e, const std::vector<vsig::Span>& spans) {
+    int64_t c = 0;
+    for (const auto& s : spans) c += std::max<int64_t>(0, std::min(e, s.end) - std::max(b, s.begin));
+    return c;
+}
+
+class RealisticAccuracy : public ::testing::TestWithParam<const char*> {};
+
+// Realistic nights, a few hours each here (VANTORIX_REALISTIC_HOURS=8 for
+// full nights). Seeds 2101 and 2102 tuned the detectors; 3101 did not.
+TEST_P(RealisticAccuracy, RealisticNightMeetsTheClinicalTargets) {
+    const QString model = QString::fromLatin1(GetParam());
+    const double hours = qEnvironmentVariableIsSet("VANTORIX_REALISTIC_HOURS")
+                             ? qEnvironmentVariable("VANTORIX_REALISTIC_HOURS").toDouble()
+                             : 3.0;
+    for (uint64_t seed : Seeds("VANTORIX_REALISTIC_SEEDS", {3101})) {
+        fixtures::NightPlan plan = Plan(model, false, seed, hours);
+        plan.realistic = fixtures::RealisticOptions::All();
+        const fixtures::Night night = fixtures::Generate(plan);
+        const QString label = QStringLiteral("%1 realistic %2 h seed %3").arg(model).arg(hours).arg(seed);
+        vsig::FlowSettings fs;
+        const Detection d = Detect(night, fs, vsig::DesatSettings{});
+        std::vector<vsig::Span> artefacts;
+        std::vector<vsig::RespiratoryEvent> respiratory;
+        ExpectTargets(label + " (hypopnea with desaturation)", ScoreBreathing(night, d, fs, &artefacts, &respiratory),
+                      d.haveEffort, 0.10);
+        fs.RelateSpO2 = 0;
+        ExpectTargets(label + " (hypopnea by airflow alone)", ScoreBreathing(night, d, fs), d.haveEffort, 0.10);
+
+        int saturated = 0, dropouts = 0, movements = 0;
+        for (const auto& e : night.events) {
+            const char* l = qPrintable(label);
+            if (e.type == fixtures::EventType::FlowSaturated) {
+                ++saturated;
+                // Unusable whole, and no event made of it.
+                EXPECT_EQ(CoveredMs(e.beginMs, e.endMs, artefacts), e.endMs - e.beginMs) << l << " saturated at " << e.beginMs;
+                for (const auto& r : respiratory) EXPECT_FALSE(Overlap(r.beginMs, r.endMs, e.beginMs, e.endMs)) << l;
+            } else if (e.type == fixtures::EventType::ProbeDropout) {
+                ++dropouts;
+                for (const auto& s : d.desats)
+                    EXPECT_FALSE(Overlap(s.beginMs, s.endMs, e.beginMs, e.endMs)) << l << " dropout at " << e.beginMs;
+            } else if (e.type == fixtures::EventType::MovementArtefact) {
+                ++movements;
+                for (const auto& r : respiratory)
+                    EXPECT_FALSE(Overlap(r.beginMs, r.endMs, e.beginMs, e.endMs)) << l << " movement at " << e.beginMs;
+            }
+        }
+        EXPECT_EQ(saturated, 1) << qPrintable(label);
+        EXPECT_GT(dropouts, 0) << qPrintable(label);
+        EXPECT_GT(movements, 0) << qPrintable(label);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, RealisticAccuracy, ::testing::Values("TX41", "QEL310", "QEL320", "PSG"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 }  // namespace

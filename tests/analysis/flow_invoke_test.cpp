@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "analysis/analysis_registry.h"
+#include "analysis/channel_filter.h"
 #include "analysis/channel_invoke.h"
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
@@ -460,3 +461,45 @@ TEST_F(AnalysisSettingsTest, CopyHoldsTheSettingsSetsRecordsAndCodes) {
     set->m_FlowParams.ApneaThres = 60;  // later changes stay out of the copy
     EXPECT_EQ(copy.flow.ApneaThres, 70);
 }
+
+namespace {
+
+// A sensor held at one value (saturated at its digital limit, or cut off at
+// mid-scale) through the recorder's band: unusable over the whole stretch and
+// no event made of the filter's settling around it.
+TEST(FlowAnalysis, HeldSensorIsUnusableAndMakesNoEvent) {
+    fixtures::NightPlan plan;
+    plan.model = "TX41";
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = 0.5;
+    plan.seed = 77;
+    plan.realistic.saturatedFlow = true;
+    plan.realistic.noiseFloor = true;
+    const fixtures::Night night = fixtures::Generate(plan);
+    const fixtures::Event* held = nullptr;
+    for (const auto& e : night.events)
+        if (e.type == fixtures::EventType::FlowSaturated) held = &e;
+    ASSERT_NE(held, nullptr);
+    const fixtures::Channel& flow = *night.Find(fixtures::SignalKind::Flow);
+    for (const int16_t value : {int16_t(flow.plan.digMax), int16_t(0)}) {
+        SCOPED_TRACE(value);
+        std::vector<int16_t> v = flow.digital;
+        const size_t b = size_t(held->beginMs / 1000 * flow.plan.rate), e = size_t(held->endMs / 1000 * flow.plan.rate);
+        std::fill(v.begin() + b, v.begin() + e, value);
+        ChannelFilterSettings band;
+        band.LFCutoff = 0.1;
+        band.HFCutoff = 5.0;
+        ChannelFilter::Design(band, flow.plan.rate).ApplyToSamples(v.data(), v.size());
+        vsig::FlowSettings s;
+        s.RelateSpO2 = 0;
+        const auto r = vsig::AnalyseFlow(vsig::TraceBreathing(v.data(), v.size(), flow.plan.rate), s, nullptr, {});
+        int64_t covered = 0;
+        for (const auto& a : r.artefactsMs)
+            covered += std::max<int64_t>(0, std::min(held->endMs, a.end) - std::max(held->beginMs, a.begin));
+        EXPECT_EQ(covered, held->endMs - held->beginMs);
+        for (const auto& ev : r.events)
+            EXPECT_FALSE(ev.beginMs < held->endMs + 30000 && held->beginMs - 30000 < ev.endMs) << ev.beginMs;
+    }
+}
+
+}  // namespace

@@ -63,7 +63,7 @@ TEST_F(LanguageTextsTest, MarkTextsFindTextAndKey) {
     texts.ReadLanguageSetting(Config());
     EXPECT_EQ(texts.m_strLanguage, QStringLiteral("English"));
     texts.Load();
-    EXPECT_EQ(texts.m_vecTexts.size(), 23u);  // the marks and the glossary caption
+    EXPECT_EQ(texts.m_vecTexts.size(), 29u);  // the marks, the glossary caption, the report event labels
     EXPECT_EQ(texts.FindText(QStringLiteral("ids_mark_osa")), QStringLiteral("Obstructive apnea"));
     EXPECT_EQ(texts.FindText(QStringLiteral("IDS_NONE")), QStringLiteral("IDS_NONE"));
     EXPECT_EQ(texts.FindKey(QStringLiteral("obstructive APNEA")), QStringLiteral("IDS_MARK_OSA"));

@@ -9,6 +9,7 @@
 #include "app/error_log.h"
 #include "app/ini_profile_file.h"
 #include "app/ui/qel_psg_app.h"
+#include "platform/ui/ui_service.h"
 #include "tests/app_ui/shell_test_home.h"
 
 // A mark.lua that tries to hang, exhaust or crash the program: the program
@@ -51,5 +52,33 @@ TEST(QelPsgAppStartUp, HostileMarkScriptLeavesTheDefaultsAndALogLine) {
             if (in.open(QIODevice::ReadOnly)) log += QString::fromUtf8(in.readAll());
         }
         EXPECT_TRUE(log.contains(QLatin1String("Event codes keep their defaults"))) << name << ": " << echoed.join("|").toStdString();
+    }
+}
+
+// A case folder left without its row by a killed import: at start-up an empty
+// one goes, one with a recording is offered, and "Yes" removes it.
+TEST(QelPsgAppStartUp, LeftoverCaseFoldersAreOfferedForRemoval) {
+    for (const int answer : {platform::IDNO, platform::IDYES}) {
+        shelltest::Home home;
+        IniProfileFile(home.ini()).WriteInt(QStringLiteral("Globalset"), QStringLiteral("freeLogin"), 1);
+        const QString root = home.file(QStringLiteral("Case"));
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/41/raw")));
+        ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/42")));
+        QFile dt(root + QStringLiteral("/42/GET_WAVE.dt"));
+        ASSERT_TRUE(dt.open(QIODevice::WriteOnly));
+        dt.write("recording");
+        dt.close();
+        home.ui.QueueAnswer(answer);
+        {
+            CQelPsgApp app;
+            app.InitInstance();
+            app.ExitInstance();
+        }
+        EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/41")));
+        EXPECT_EQ(QFileInfo::exists(root + QStringLiteral("/42")), answer == platform::IDNO);
+        bool asked = false;
+        for (const QString& text : home.ui.MessageTexts())
+            if (text.contains(root + QStringLiteral("/42"))) asked = true;
+        EXPECT_TRUE(asked);
     }
 }

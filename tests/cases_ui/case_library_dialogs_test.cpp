@@ -31,6 +31,7 @@
 #include "cases/ui/case_list_ctrl.h"
 #include "cases/ui/case_manage_dlg.h"
 #include "controls/ui/painted_label.h"
+#include "platform/fs/folder_lock.h"
 #include "cases/ui/import_case_dlg.h"
 #include "cases/ui/import_message_sink.h"
 #include "cases/ui/patient_fields.h"
@@ -576,6 +577,27 @@ TEST_F(ImportDialog, AFailedConversionIsToldAndLeavesNothing) {
     // With no run going, Exit closes at once.
     control<QPushButton>(dlg.get(), CImportCaseDlg::IDC_EXIT)->click();
     EXPECT_FALSE(dlg->isVisible());
+}
+
+// Another window (or the command line) is importing into the same program
+// folder: this one says so and touches nothing of the other's staging.
+TEST_F(ImportDialog, AnImportRunningElsewhereIsToldAndItsStagingKept) {
+    ASSERT_TRUE(QDir().mkpath(Staging()));
+    QFile other(Staging() + QStringLiteral("/GET_WAVE.dt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("the other import");
+    other.close();
+    platform::FolderLock elsewhere;
+    ASSERT_TRUE(elsewhere.TryLock(CaseRoot()));
+    auto dlg = Make();
+    dlg->show();
+    dlg->OnImport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !home.ui.MessageTexts().empty(); }, 8000));
+    EXPECT_EQ(home.ui.MessageTexts().front(), Msg("IDS_MESSAGE58") + QStringLiteral("\r\n") + Msg("IDS_MESSAGE_IMPORTBUSY"));
+    control<QPushButton>(dlg.get(), CImportCaseDlg::IDC_EXIT)->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(QFile::exists(Staging() + QStringLiteral("/GET_WAVE.dt")));
+    EXPECT_EQ(RowCount(), 0);
 }
 
 TEST_F(ImportDialog, AnEmptyNameStartsNothing) {

@@ -26,6 +26,9 @@ QTextStream& Err();
 // Prints "usage: vantorix-cli <usage>" on stderr and returns 2.
 int Usage(const char* usage);
 
+// "report pieces OUT_FOLDER [--home H] [--language L]" (cmd_report_pieces.cpp).
+int ReportPieces(const QStringList& args);
+
 }  // namespace cli
 
 #define VANTORIX_CLI_COMMAND(ident, name, usage, fn) \

@@ -2,6 +2,7 @@
 // vantorix-cli report results CASE_FOLDER [--home H] [--model M]: what the
 // case window's report command writes before it hands over (no program is
 // started). vantorix-cli report dump FILE: a result file or Rpt.res as JSON.
+// vantorix-cli report pieces OUT_FOLDER: cmd_report_pieces.cpp.
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,8 @@
 namespace {
 
 const char kUsage[] =
-    "report results CASE_FOLDER [--home H] [--model M] | report dump FILE | report export CASE_FOLDER OUT.xlsx [--home H]";
+    "report results CASE_FOLDER [--home H] [--model M] | report dump FILE | report export CASE_FOLDER OUT.xlsx [--home H]"
+    " | report pieces OUT_FOLDER [--home H] [--language L]";
 
 int Results(const QStringList& args) {
     QString folder, home, model;
@@ -119,7 +121,10 @@ int Dump(const QString& file) {
     return 0;
 }
 
+bool IsPieces(const QStringList& args) { return !args.isEmpty() && args[0] == QLatin1String("pieces"); }
+
 int Run(const QStringList& args) {
+    if (IsPieces(args)) return cli::ReportPieces(args.mid(1));
     if (args.size() == 2 && args[0] == QLatin1String("dump")) return Dump(args[1]);
     if (!args.isEmpty() && args[0] == QLatin1String("results")) return Results(args.mid(1));
     if (!args.isEmpty() && args[0] == QLatin1String("export")) return Export(args.mid(1));

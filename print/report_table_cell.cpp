@@ -1,0 +1,3 @@
+#include "print/report_table_cell.h"
+
+CReportTableCell::~CReportTableCell() = default;

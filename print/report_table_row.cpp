@@ -1,0 +1,3 @@
+#include "print/report_table_row.h"
+
+CReportTableRow::~CReportTableRow() = default;

@@ -1,0 +1,3 @@
+#include "print/two_double_record.h"
+
+TwoDoubleRecord::~TwoDoubleRecord() = default;

@@ -107,24 +107,50 @@ int FilterRawChannels(const QString& recording, const QString& rawFolder, const 
 
     job.SetStep(StepText("IDS_FILTER_DATA", "Filtering channels"));
     job.SetProgress(0);
+    // Every block of every channel goes to one pool of workers, so a long
+    // fast channel no longer sets the time of the whole stage.
+    std::vector<ChannelFileFilter> files(channels.size());
+    std::vector<std::pair<size_t, size_t>> blocks;  // (channel, block)
+    for (size_t c = 0; c < channels.size(); ++c) {
+        if (!files[c].Open(channels[c].rawPath, channels[c].fltPath, channels[c].filter, &channels[c].error)) {
+            WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(channels[c].name, channels[c].error));
+            return 0;
+        }
+        for (size_t b = 0; b < files[c].BlockCount(); ++b) blocks.emplace_back(c, b);
+    }
     std::atomic<size_t> next{0};
-    std::atomic<int> done{0};
+    std::atomic<size_t> done{0};
+    std::atomic<bool> stop{false};
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads = std::min<size_t>(channels.size(), options.threads > 0 ? static_cast<size_t>(options.threads) : cores);
+    const size_t threads =
+        std::min<size_t>(std::max<size_t>(1, blocks.size()), options.threads > 0 ? static_cast<size_t>(options.threads) : cores);
     std::atomic<int>* cancel = job.CancelWord();
+    std::mutex errorMutex;
     auto worker = [&]() {
-        for (size_t i = next++; i < channels.size(); i = next++) {
-            ChannelFilterJob& channel = channels[i];
-            channel.result = FilterChannelFile(channel.rawPath, channel.fltPath, channel.filter, cancel, &channel.error);
-            const int finished = ++done;
-            job.SetProgress(static_cast<int>(finished * 100.0 / static_cast<double>(channels.size())));
-            if (channel.result != 1) next = channels.size();  // the others need not start
+        for (size_t i = next++; i < blocks.size() && !stop; i = next++) {
+            const auto [c, b] = blocks[i];
+            QString error;
+            const int r = files[c].RunBlock(b, cancel, &error);
+            if (r != 1) {
+                stop = true;  // the others need not start
+                if (r == 0) {
+                    std::lock_guard<std::mutex> lock(errorMutex);
+                    if (channels[c].error.isEmpty()) channels[c].error = error;
+                }
+            }
+            const size_t finished = ++done;
+            job.SetProgress(static_cast<int>(static_cast<double>(finished) * 100.0 / static_cast<double>(blocks.size())));
         }
     };
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
     for (std::thread& t : pool) t.join();
+
+    for (size_t c = 0; c < channels.size(); ++c) {
+        const int r = files[c].Finish(!stop, &channels[c].error);
+        channels[c].result = !stop ? r : (channels[c].error.isEmpty() ? -1 : 0);
+    }
 
     bool cancelled = false;
     for (const ChannelFilterJob& channel : channels) {

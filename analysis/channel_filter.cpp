@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 #include <limits>
 #include <memory>
 
@@ -117,6 +119,7 @@ ChannelFilter ChannelFilter::Design(const ChannelFilterSettings& s, double sampl
             f.m_stages.push_back(std::move(st));
             f.m_dLowestEdge = 0.0;
         }
+        f.MeasureSettle();
         return f;
     }
 
@@ -137,6 +140,7 @@ ChannelFilter ChannelFilter::Design(const ChannelFilterSettings& s, double sampl
         lowest = std::min(lowest, kNotchWidth);
     }
     f.m_dLowestEdge = std::isfinite(lowest) ? lowest : 0.0;
+    f.MeasureSettle();
     return f;
 }
 
@@ -287,47 +291,199 @@ bool ChannelFilter::ApplyToSamples(int16_t* samples, size_t n, const std::atomic
     return true;
 }
 
-int16_t ChannelFilter::Saturate(double v) {
-    if (!(v < 32767.0)) return v != v ? int16_t(0) : int16_t(32767);
-    if (v <= -32768.0) return int16_t(-32768);
-    // Halves away from zero; the conversion truncates.
-    return static_cast<int16_t>(v >= 0 ? v + 0.5 : v - 0.5);
-}
-
 void ChannelFilter::ToInt16(const std::vector<double>& x, int16_t* out) {
     for (size_t i = 0; i < x.size(); ++i) out[i] = Saturate(x[i]);
 }
 
-int FilterChannelFile(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter,
-                      const std::atomic<int>* cancel, QString* error) {
-    auto fail = [error](const QString& why) {
-        if (error) *error = why;
-        return 0;
-    };
-    QFile in(rawPath);
-    if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open %1: %2").arg(rawPath, in.errorString()));
-    const size_t count = static_cast<size_t>(in.size()) / 2;
-    std::vector<int16_t> samples(count);
-    const qint64 wanted = static_cast<qint64>(count * 2);
-    if (in.read(reinterpret_cast<char*>(samples.data()), wanted) != wanted)
-        return fail(QStringLiteral("cannot read %1").arg(rawPath));
-    in.close();
-
-    if (!filter.ApplyToSamples(samples.data(), samples.size(), cancel)) return -1;
-
-    QFile out(fltPath + platform::UniquePartSuffix());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(QStringLiteral("cannot create %1: %2").arg(out.fileName(), out.errorString()));
-    const qint64 bytes = static_cast<qint64>(count * 2);
-    const bool written = out.write(reinterpret_cast<const char*>(samples.data()), bytes) == bytes && out.flush();
-    out.close();
-    if (!written) {
-        out.remove();
-        return fail(QStringLiteral("cannot write %1").arg(out.fileName()));
+void ChannelFilter::MeasureSettle() {
+    m_settle = 0;
+    if (IsPassThrough()) return;
+    // The impulse response of one pass, watched a second (at least 64
+    // samples) at a time until a whole window stays below the threshold.
+    const size_t window = std::max<size_t>(64, static_cast<size_t>(m_dSampleRate));
+    const size_t limit = static_cast<size_t>(std::max(3600.0 * m_dSampleRate, 65536.0));
+    std::vector<std::vector<double>> z;
+    for (const Stage& st : m_stages) z.emplace_back(st.a.size(), 0.0);
+    for (size_t i = 0; i < limit;) {
+        double peak = 0;
+        for (size_t end = i + window; i < end; ++i) {
+            double v = i == 0 ? 1.0 : 0.0;
+            for (size_t s = 0; s < m_stages.size(); ++s) {
+                const Stage& st = m_stages[s];
+                const size_t order = st.a.size() - 1;
+                if (order == 0 || st.b.size() != st.a.size()) continue;
+                double* zs = z[s].data();
+                const double out = st.b[0] * v + zs[0];
+                for (size_t k = 1; k < order; ++k) zs[k - 1] = st.b[k] * v - st.a[k] * out + zs[k];
+                zs[order - 1] = st.b[order] * v - st.a[order] * out;
+                v = out;
+            }
+            if (!std::isfinite(v)) return;  // unstable: the whole channel only
+            peak = std::max(peak, std::fabs(v));
+        }
+        if (peak < 1e-10) {
+            m_settle = i;
+            return;
+        }
     }
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(fltPath).constData()) != 0) {
-        out.remove();
-        return fail(QStringLiteral("cannot rename %1").arg(out.fileName()));
+}
+
+size_t ChannelFilter::SettleLength() const { return m_settle; }
+
+std::vector<std::pair<size_t, size_t>> ChannelFilter::Blocks(size_t n) const {
+    std::vector<std::pair<size_t, size_t>> blocks;
+    if (n == 0) return blocks;
+    const bool cuttable = IsPassThrough() || m_settle > 0;
+    // Long enough that the overlap costs little, short enough that a very
+    // slow filter does not give every worker a huge buffer.
+    const size_t length = std::max<size_t>(16 * m_settle, size_t{1} << 18);
+    if (!cuttable || n <= length + length / 2) return {{0, n}};
+    for (size_t b = 0; b < n; b += length) blocks.emplace_back(b, n - b < length + length / 2 ? n : b + length);
+    for (size_t i = 0; i + 1 < blocks.size(); ++i)
+        if (blocks[i].second == n) blocks.resize(i + 1);
+    return blocks;
+}
+
+namespace {
+inline double ToOut(double v, const double*) { return v; }
+inline int16_t ToOut(double v, const int16_t*) { return ChannelFilter::Saturate(v); }
+}  // namespace
+
+template <class T, class Out>
+bool ChannelFilter::FilterBlockOf(const T* in, size_t n, size_t begin, size_t end, Out* out,
+                                  const std::atomic<int>* cancel) const {
+    end = std::min(end, n);
+    if (begin >= end) return true;
+    if (IsPassThrough()) {
+        for (size_t i = begin; i < end; ++i) out[i - begin] = static_cast<Out>(in[i]);
+        return cancel == nullptr || cancel->load() == 0;
+    }
+    const size_t pad = PadLength(n);
+    const bool whole = m_settle == 0;
+    const size_t from = whole || begin < m_settle ? 0 : begin - m_settle;
+    const size_t to = whole ? n : std::min(n, end + m_settle);
+    const size_t left = from == 0 ? pad : 0;
+    const size_t right = to == n ? pad : 0;
+    const size_t total = left + (to - from) + right;
+    // One buffer per worker thread, kept: a fresh one per block costs its page faults.
+    thread_local std::vector<double> buffer;
+    if (buffer.size() < total) buffer.resize(total);
+    double* const ext = buffer.data();
+    // The channel's odd reflection where the block reaches an end, so the
+    // edges come out as in the whole-channel filter.
+    for (size_t i = 0; i < left; ++i) ext[i] = 2.0 * in[0] - in[pad - i];
+    for (size_t i = from; i < to; ++i) ext[left + i - from] = in[i];
+    for (size_t k = 0; k < right; ++k) ext[left + (to - from) + k] = 2.0 * in[n - 1] - in[n - 2 - k];
+    if (!FilterPadded(ext, total, cancel)) return false;
+    const double* mid = ext + left + (begin - from);
+    for (size_t i = 0; i < end - begin; ++i) out[i] = ToOut(mid[i], out);
+    return true;
+}
+
+bool ChannelFilter::FilterBlock(const int16_t* in, size_t n, size_t begin, size_t end, int16_t* out,
+                                const std::atomic<int>* cancel) const {
+    return FilterBlockOf(in, n, begin, end, out, cancel);
+}
+
+bool ChannelFilter::FilterBlock(const double* in, size_t n, size_t begin, size_t end, double* out,
+                                const std::atomic<int>* cancel) const {
+    return FilterBlockOf(in, n, begin, end, out, cancel);
+}
+
+ChannelFileFilter::~ChannelFileFilter() { Finish(false, nullptr); }
+
+void ChannelFileFilter::Close() {
+    if (m_in) {
+        if (m_src != nullptr) m_in->unmap(reinterpret_cast<uchar*>(const_cast<int16_t*>(m_src)));
+        m_in->close();
+    }
+    if (m_out) m_out->close();
+    m_src = nullptr;
+    m_fd = -1;
+}
+
+bool ChannelFileFilter::Open(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter,
+                             QString* error) {
+    Finish(false, nullptr);
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        Finish(false, nullptr);
+        return false;
+    };
+    m_filter = filter;
+    m_fltPath = fltPath;
+    m_in = std::make_unique<QFile>(rawPath);
+    if (!m_in->open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open %1: %2").arg(rawPath, m_in->errorString()));
+    m_count = static_cast<size_t>(m_in->size()) / 2;
+    const qint64 bytes = static_cast<qint64>(m_count * 2);
+    m_out = std::make_unique<QFile>(fltPath + platform::UniquePartSuffix());
+    if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fail(QStringLiteral("cannot create %1: %2").arg(m_out->fileName(), m_out->errorString()));
+    if (m_count > 0) {
+        m_src = reinterpret_cast<const int16_t*>(m_in->map(0, bytes));
+        if (m_src == nullptr) return fail(QStringLiteral("cannot read %1").arg(rawPath));
+    }
+    m_fd = m_out->handle();
+    m_blocks = m_filter.Blocks(m_count);
+    return true;
+}
+
+int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
+    if (index >= m_blocks.size()) return 1;
+    const auto [begin, end] = m_blocks[index];
+    thread_local std::vector<int16_t> out;
+    out.resize(end - begin);
+    if (!m_filter.FilterBlock(m_src, m_count, begin, end, out.data(), cancel)) return -1;
+    // pwrite: blocks of one file are written from several threads at once,
+    // each at its own offset.
+    const char* p = reinterpret_cast<const char*>(out.data());
+    size_t left = out.size() * 2;
+    off_t at = static_cast<off_t>(begin * 2);
+    while (left > 0) {
+        const ssize_t w = ::pwrite(m_fd, p, left, at);
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR) continue;
+            if (error) *error = QStringLiteral("cannot write %1").arg(m_out->fileName());
+            return 0;
+        }
+        p += w;
+        left -= static_cast<size_t>(w);
+        at += w;
     }
     return 1;
+}
+
+int ChannelFileFilter::Finish(bool ok, QString* error) {
+    if (!m_out) return ok ? 1 : -1;
+    const QString part = m_out->fileName();
+    const bool flushed = !ok || m_out->flush();
+    Close();
+    m_in.reset();
+    m_out.reset();
+    m_blocks.clear();
+    if (!ok || !flushed) {
+        QFile::remove(part);
+        if (ok && error) *error = QStringLiteral("cannot write %1").arg(part);
+        return ok ? 0 : -1;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(m_fltPath).constData()) != 0) {
+        QFile::remove(part);
+        if (error) *error = QStringLiteral("cannot rename %1").arg(part);
+        return 0;
+    }
+    return 1;
+}
+
+int FilterChannelFile(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter,
+                      const std::atomic<int>* cancel, QString* error) {
+    ChannelFileFilter file;
+    if (!file.Open(rawPath, fltPath, filter, error)) return 0;
+    for (size_t i = 0; i < file.BlockCount(); ++i) {
+        const int r = file.RunBlock(i, cancel, error);
+        if (r != 1) {
+            file.Finish(false, nullptr);
+            return r;
+        }
+    }
+    return file.Finish(true, error);
 }

@@ -8,7 +8,11 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
+
+class QFile;
 
 // What the configuration says about a channel's filter.
 struct ChannelFilterSettings {
@@ -62,9 +66,37 @@ public:
 
     // Rounds to the nearest integer (halves away from zero) and saturates to int16.
     static void ToInt16(const std::vector<double>& x, int16_t* out);
-    static int16_t Saturate(double v);
+    static int16_t Saturate(double v) {
+        if (!(v < 32767.0)) return v != v ? int16_t(0) : int16_t(32767);
+        if (v <= -32768.0) return int16_t(-32768);
+        // Halves away from zero; the conversion truncates.
+        return static_cast<int16_t>(v >= 0 ? v + 0.5 : v - 0.5);
+    }
+
+    // Samples after which a wrong starting state no longer shows in one pass
+    // (its impulse response has died below 1e-10). 0 when it does not die
+    // within an hour of signal: such a filter runs over the whole channel.
+    size_t SettleLength() const;
+
+    // Block [begin, end) of the whole-channel result on in[0, n), filtered
+    // with SettleLength() samples of real signal on either side (the channel's
+    // own end extension where the block reaches an end), written to
+    // out[0, end - begin). Blocks of one channel may run at once; their
+    // samples differ from the whole-channel filter by far less than half a
+    // unit. With settle 0 only the whole channel is a valid block.
+    bool FilterBlock(const int16_t* in, size_t n, size_t begin, size_t end, int16_t* out,
+                     const std::atomic<int>* cancel = nullptr) const;
+    bool FilterBlock(const double* in, size_t n, size_t begin, size_t end, double* out,
+                     const std::atomic<int>* cancel = nullptr) const;
+
+    // The blocks a channel of n samples is cut into (one when the filter
+    // cannot be cut or the channel is short).
+    std::vector<std::pair<size_t, size_t>> Blocks(size_t n) const;
 
 private:
+    template <class T, class Out>
+    bool FilterBlockOf(const T* in, size_t n, size_t begin, size_t end, Out* out, const std::atomic<int>* cancel) const;
+    void MeasureSettle();
     // Samples added at each end: long enough for the slowest corner to settle.
     size_t PadLength(size_t n) const;
     bool FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const;
@@ -72,10 +104,44 @@ private:
     std::vector<Stage> m_stages;
     double m_dSampleRate = 0.0;
     double m_dLowestEdge = 0.0;  // Hz; the slowest corner, for the end extension
+    size_t m_settle = 0;
 };
 
-// Filters a raw channel file into a filtered one (written whole under a
-// temporary name, then renamed, so a mapped old file is never truncated).
-// 1 done, 0 failure (reason in *error), -1 cancelled (nothing written).
+// Filtering of one channel file into another in blocks that may run on
+// several threads at once. The raw file is mapped for reading and each block
+// written to a temporary file as it is done, so neither is held whole; the
+// temporary is renamed only when every block is done, so a mapped old file is
+// never truncated and a failed or cancelled run leaves no filtered file.
+class ChannelFileFilter {
+public:
+    ChannelFileFilter() = default;
+    ~ChannelFileFilter();
+    ChannelFileFilter(const ChannelFileFilter&) = delete;
+    ChannelFileFilter& operator=(const ChannelFileFilter&) = delete;
+
+    // False with the reason in *error when a file cannot be opened or made.
+    bool Open(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter, QString* error);
+    size_t BlockCount() const { return m_blocks.size(); }
+    // 1 done, 0 failure (reason in *error), -1 cancelled.
+    int RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const;
+    // Renames the result into place after all blocks ran (ok), else removes it.
+    // 1 done, 0 failure (reason in *error), -1 not ok (nothing written).
+    int Finish(bool ok, QString* error);
+
+private:
+    void Close();
+
+    ChannelFilter m_filter;
+    QString m_fltPath;
+    std::unique_ptr<class QFile> m_in;
+    std::unique_ptr<class QFile> m_out;
+    const int16_t* m_src = nullptr;
+    int m_fd = -1;
+    size_t m_count = 0;
+    std::vector<std::pair<size_t, size_t>> m_blocks;
+};
+
+// Filters a raw channel file into a filtered one (the blocks one after the
+// other). 1 done, 0 failure (reason in *error), -1 cancelled (nothing written).
 int FilterChannelFile(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter,
                       const std::atomic<int>* cancel = nullptr, QString* error = nullptr);

@@ -55,13 +55,29 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
     std::vector<float> x = ToFloat(samples, count);
     BandPassZeroPhase(x, rate, 5.0, std::min(20.0, 0.4 * rate));
     if (stop && stop()) return {};
-    // Slope energy, integrated over 150 ms.
+    // Slope energy, integrated over 150 ms: the centred mean of d², from a
+    // running double sum kept in a ring of the window's length (the same sums,
+    // in the same order, as a whole-night cumulative array).
     std::vector<float> w(count, 0.0f);
-    for (int64_t i = 1; i + 1 < n; ++i) {
-        const float d = x[i + 1] - x[i - 1];
-        w[i] = d * d;
+    {
+        const int64_t half = std::max(1, static_cast<int>(std::lround(0.075 * rate)));
+        auto energy = [&](int64_t i) {
+            if (i < 1 || i + 1 >= n) return 0.0f;
+            const float d = x[i + 1] - x[i - 1];
+            return d * d;
+        };
+        const int64_t ring = 2 * half + 2;
+        std::vector<double> cum(static_cast<size_t>(ring), 0.0);  // cum[k % ring] = sum of energy[0, k)
+        int64_t known = 0;  // cum known up to index known
+        auto advance = [&](int64_t upTo) {
+            for (; known < upTo; ++known) cum[(known + 1) % ring] = cum[known % ring] + energy(known);
+        };
+        for (int64_t i = 0; i < n; ++i) {
+            const int64_t b = std::max<int64_t>(0, i - half), e = std::min(n, i + half + 1);
+            advance(e);
+            w[i] = static_cast<float>((cum[e % ring] - cum[b % ring]) / static_cast<double>(e - b));
+        }
     }
-    w = MovingAverage(w, std::max(1, static_cast<int>(std::lround(0.075 * rate))));
     if (stop && stop()) return {};
 
     // Threshold per 5-second block: a share of the median block maximum over
@@ -69,11 +85,17 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
     const int64_t block = static_cast<int64_t>(5 * rate);
     const int64_t blocks = (n + block - 1) / block;
     std::vector<float> bmax(blocks, 0.0f);
-    for (int64_t i = 0; i < n; ++i) bmax[i / block] = std::max(bmax[i / block], w[i]);
+    for (int64_t b = 0, i = 0; b < blocks; ++b) {
+        float m = 0.0f;
+        for (const int64_t end = std::min(n, i + block); i < end; ++i) m = std::max(m, w[i]);
+        bmax[b] = m;
+    }
     std::vector<float> thr(blocks);
+    std::vector<float> nb;
     for (int64_t b = 0; b < blocks; ++b) {
-        std::vector<float> nb(bmax.begin() + std::max<int64_t>(0, b - 3), bmax.begin() + std::min(blocks, b + 4));
-        thr[b] = 0.3f * Quantile(nb, 0.5);
+        nb.assign(bmax.begin() + std::max<int64_t>(0, b - 3), bmax.begin() + std::min(blocks, b + 4));
+        thr[b] = 0.3f * Quantile(std::move(nb), 0.5);
+        nb.clear();
     }
     const int64_t refractory = static_cast<int64_t>(kShortestRR * rate);
     const int64_t search = std::max<int64_t>(1, static_cast<int64_t>(0.05 * rate));
@@ -83,15 +105,27 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
             if (std::fabs(x[j]) > std::fabs(x[best])) best = j;
         return best;
     };
+    // The threshold of sample i, its block followed as i moves forward.
     auto pick = [&](int64_t from, int64_t to, float scale, std::vector<int64_t>& outPeaks) {
+        if (from >= to) return;
         int64_t i = from;
+        int64_t b = from / block, blockEnd = (b + 1) * block;
+        float level = scale * thr[b];
+        auto above = [&](int64_t j) {
+            if (j >= blockEnd) {
+                b = j / block;
+                blockEnd = (b + 1) * block;
+                level = scale * thr[b];
+            }
+            return w[j] > level;
+        };
         while (i < to) {
-            if (w[i] <= scale * thr[i / block]) {
+            if (!above(i)) {
                 ++i;
                 continue;
             }
             int64_t best = i;
-            while (i < to && w[i] > scale * thr[i / block]) {
+            while (i < to && above(i)) {
                 if (w[i] > w[best]) best = i;
                 ++i;
             }

@@ -1,6 +1,7 @@
-// Splitting and filtering an 8-hour night of a 7-signal recording, beside one
-// plain read of the same recording file. Prints the ratio at the end (target:
-// split + filter within 20 times the plain read, channels filtered in parallel).
+// Splitting and filtering an 8-hour night of a 7-signal recording and of an
+// 11-signal polygraph, each beside one plain read of the same recording file.
+// Prints the ratios at the end (target: split + filter within 5 times the
+// plain read), also when only aggregates are reported (their medians).
 
 #include <benchmark/benchmark.h>
 
@@ -26,25 +27,33 @@ struct Signal {
     int rate;
 };
 
-constexpr Signal kSignals[] = {{"Flow", 100}, {"Thorax", 25}, {"Abdom", 25}, {"SpO2", 4},
-                               {"Pulse", 1},  {"Pos", 1},     {"Snore", 100}};
+constexpr Signal kSeven[] = {{"Flow", 100}, {"Thorax", 25}, {"Abdom", 25}, {"SpO2", 4},
+                              {"Pulse", 1},  {"Pos", 1},     {"Snore", 100}};
+constexpr Signal kPolygraph[] = {{"C3", 200},   {"C4", 200},    {"EOG L", 200}, {"EOG R", 200},
+                                 {"EMG", 200},  {"ECG", 200},   {"Flow", 100},  {"Thorax", 25},
+                                 {"Abdom", 25}, {"SpO2", 4},    {"Snore", 200}};
 constexpr int kSeconds = 8 * 3600;
 
-// The night's case folder, written once.
+// A night's case folder, written once.
 class Night {
 public:
-    static Night& Get() {
-        static Night night;
+    static Night& Seven() {
+        static Night night(kSeven, std::size(kSeven));
+        return night;
+    }
+    static Night& Polygraph() {
+        static Night night(kPolygraph, std::size(kPolygraph));
         return night;
     }
     QString folder() const { return m_dir.path() + "/case"; }
     QString recording() const { return folder() + "/GET_WAVE.dt"; }
 
 private:
-    Night() {
+    Night(const Signal* table, size_t count) {
+        const std::vector<Signal> kSignals(table, table + count);
         QDir().mkpath(folder());
         EDF_HEAD h;
-        const int ns = static_cast<int>(std::size(kSignals));
+        const int ns = static_cast<int>(kSignals.size());
         h.SetField(edf::kVersion, "0");
         h.SetField(edf::kStartDate, "05.12.26");
         h.SetField(edf::kStartTime, "22.30.00");
@@ -68,7 +77,7 @@ private:
                     noise = noise * 1664525u + 1013904223u;
                     const double n = static_cast<double>(noise >> 16) / 65536.0 - 0.5;
                     double v = 0;
-                    if (sig.rate == 100 || sig.rate == 25)
+                    if (sig.rate >= 25)
                         v = 2000 * std::sin(2 * M_PI * 0.25 * t) + 800 * std::sin(2 * M_PI * 0.03 * t) + 200 * n +
                             300 * std::sin(2 * M_PI * 50 * t);
                     else if (sig.rate == 4)
@@ -87,12 +96,13 @@ private:
 
 bool Cutoffs(const QString& name, double, ChannelFilterSettings* out) {
     if (name == "Snore") *out = ChannelFilterSettings{10.0, 45.0, 1, 50.0, {}, {}};
+    else if (name.startsWith('C') || name.startsWith('E')) *out = ChannelFilterSettings{0.3, 35.0, 1, 50.0, {}, {}};
     else *out = ChannelFilterSettings{0.1, 5.0, 0, 50.0, {}, {}};
     return true;
 }
 
-void BM_PlainRead(benchmark::State& state) {
-    const QString path = Night::Get().recording();
+void PlainRead(benchmark::State& state, Night& night) {
+    const QString path = night.recording();
     std::vector<char> buffer(1 << 20);
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -104,10 +114,12 @@ void BM_PlainRead(benchmark::State& state) {
     }
     state.SetBytesProcessed(bytes);
 }
+void BM_PlainRead(benchmark::State& state) { PlainRead(state, Night::Seven()); }
+void BM_PlainRead11(benchmark::State& state) { PlainRead(state, Night::Polygraph()); }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-void BM_SplitAndFilter(benchmark::State& state) {
-    const QString folder = Night::Get().folder();
+void SplitAndFilter(benchmark::State& state, Night& night) {
+    const QString folder = night.folder();
     AnalysisRegistry none;
     EventStore store;
     CaseProcessorOptions options;
@@ -122,11 +134,15 @@ void BM_SplitAndFilter(benchmark::State& state) {
         if (CaseProcessor(folder, &cancel, options) != kCaseProcessDone) state.SkipWithError("processing failed");
     }
 }
+void BM_SplitAndFilter(benchmark::State& state) { SplitAndFilter(state, Night::Seven()); }
+void BM_SplitAndFilter11(benchmark::State& state) { SplitAndFilter(state, Night::Polygraph()); }
 BENCHMARK(BM_SplitAndFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitAndFilter11)->Unit(benchmark::kMillisecond);
 
 // The split alone, for where the time goes.
 void BM_SplitOnly(benchmark::State& state) {
-    const QString folder = Night::Get().folder();
+    const QString folder = Night::Seven().folder();
     QDir().mkpath(folder + "/raw");
     for (auto _ : state) {
         state.PauseTiming();
@@ -134,30 +150,42 @@ void BM_SplitOnly(benchmark::State& state) {
         QDir().mkpath(folder + "/raw");
         state.ResumeTiming();
         CEdfToRawConverter converter;
-        if (converter.Convert(Night::Get().recording(), folder + "/raw", "raw") != 1) state.SkipWithError("split failed");
+        if (converter.Convert(Night::Seven().recording(), folder + "/raw", "raw") != 1) state.SkipWithError("split failed");
     }
 }
 BENCHMARK(BM_SplitOnly)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratio of the two.
+// Prints the usual table, then the ratios: of each benchmark's median where
+// repetitions give one (also when only aggregates are shown), else of its run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && !m_median.count(name)) m_times[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_times[name] = run.GetAdjustedRealTime();
+                m_median[name] = true;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto read = m_times.find("BM_PlainRead");
-        const auto split = m_times.find("BM_SplitAndFilter");
-        if (read != m_times.end() && split != m_times.end() && read->second > 0)
-            std::printf("split + filter / plain read = %.1f (target: at most 20)\n", split->second / read->second);
+        Ratio("BM_SplitAndFilter", "BM_PlainRead", "8-hour 7-signal night");
+        Ratio("BM_SplitAndFilter11", "BM_PlainRead11", "8-hour 11-signal polygraph");
+        std::fflush(stdout);
     }
 
 private:
+    void Ratio(const char* split, const char* read, const char* night) {
+        const auto r = m_times.find(read);
+        const auto s = m_times.find(split);
+        if (r != m_times.end() && s != m_times.end() && r->second > 0)
+            std::printf("split + filter / plain read, %s = %.1f (target: at most 5)\n", night, s->second / r->second);
+    }
     std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_median;
 };
 
 }  // namespace
@@ -165,7 +193,8 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Night::Get();
+    Night::Seven();
+    Night::Polygraph();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

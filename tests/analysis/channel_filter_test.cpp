@@ -172,6 +172,97 @@ TEST(ChannelFilter, SectionsAgreeWithTheirProductOverHoursOfSignal) {
     EXPECT_LT(differ, n / 1000);  // only rounding ties may fall the other way
 }
 
+TEST(ChannelFilter, BlocksAgreeWithTheWholeChannelOverHoursOfSignal) {
+    // Hours of breathing, drift, hum and noise, driven into both rails for a
+    // minute and starting and ending far off zero: the blocks, each filtered
+    // with its overlap, against one pass over the whole channel.
+    struct Case {
+        const char* name;
+        ChannelFilterSettings settings;
+        double rate;
+    };
+    const Case cases[] = {
+        {"flow", {0.1, 5.0, 0, 50.0, {}, {}}, 200},
+        {"snore", {10.0, 45.0, 1, 50.0, {}, {}}, 200},
+        {"slow high-pass", {0.05, 0, 0, 50.0, {}, {}}, 100},
+        {"notch only", {0, 0, 1, 50.0, {}, {}}, 256},
+        {"own coefficients", {0, 0, 0, 50.0, {0.2, 0.2}, {1.0, -0.6}}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChannelFilter f = ChannelFilter::Design(c.settings, c.rate);
+        ASSERT_GT(f.SettleLength(), 0u);
+        const size_t n = static_cast<size_t>(3 * 3600 * c.rate);
+        std::vector<int16_t> raw(n);
+        uint32_t seed = 11;
+        for (size_t i = 0; i < n; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double t = static_cast<double>(i) / c.rate;
+            double v = 9000 + 4000 * std::sin(2 * M_PI * 0.25 * t) + 6000 * std::sin(2 * M_PI * 0.004 * t) +
+                       800 * std::sin(2 * M_PI * 50 * t) + static_cast<int>(seed >> 21) - 1024;
+            if (t > 3600 && t < 3660) v *= 6;  // saturated both ways
+            raw[i] = ChannelFilter::Saturate(v);
+        }
+        std::vector<double> whole(raw.begin(), raw.end());
+        const std::vector<double> in = whole;
+        ASSERT_TRUE(f.Apply(whole));
+        const auto blocks = f.Blocks(n);
+        ASSERT_GT(blocks.size(), 2u);
+        EXPECT_EQ(blocks.front().first, 0u);
+        EXPECT_EQ(blocks.back().second, n);
+        std::vector<double> cut(n, 1e9);
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            if (b > 0) {
+                ASSERT_EQ(blocks[b].first, blocks[b - 1].second);
+            }
+            ASSERT_TRUE(f.FilterBlock(in.data(), n, blocks[b].first, blocks[b].second, cut.data() + blocks[b].first));
+        }
+        double worst = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (std::fabs(cut[i] - whole[i]) > worst) worst = std::fabs(cut[i] - whole[i]), at = i;
+        EXPECT_LT(worst, 0.01) << "at sample " << at;
+
+        // The 16-bit path, saturation included: at most one unit, from ties.
+        std::vector<int16_t> a = raw, b(n);
+        ASSERT_TRUE(f.ApplyToSamples(a.data(), n));
+        for (const auto& [begin, end] : blocks) ASSERT_TRUE(f.FilterBlock(raw.data(), n, begin, end, b.data() + begin));
+        for (size_t i = 0; i < n; ++i) ASSERT_LE(std::abs(a[i] - b[i]), 1) << i;
+    }
+}
+
+TEST(ChannelFilter, FileFilteringInBlocksMatchesTheWholeChannel) {
+    vtest::TempDir dir;
+    const QString raw = dir.file("Flow.raw"), flt = dir.file("Flow.flt");
+    const size_t n = 2 * 3600 * 100;
+    std::vector<int16_t> samples(n);
+    for (size_t i = 0; i < n; ++i)
+        samples[i] = static_cast<int16_t>(500 + 3000 * std::sin(2 * M_PI * 0.2 * static_cast<double>(i) / 100) +
+                                          static_cast<double>(i % 997) - 498);
+    {
+        QFile f(raw);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(n * 2));
+    }
+    const ChannelFilter f = ChannelFilter::Design({0.1, 5.0, 0, 50.0, {}, {}}, 100);
+    ChannelFileFilter file;
+    QString error;
+    ASSERT_TRUE(file.Open(raw, flt, f, &error)) << error.toStdString();
+    ASSERT_GT(file.BlockCount(), 1u);
+    // Blocks out of order, as a pool would run them.
+    for (size_t i = file.BlockCount(); i-- > 0;) ASSERT_EQ(file.RunBlock(i, nullptr, &error), 1);
+    EXPECT_FALSE(QFile::exists(flt));
+    ASSERT_EQ(file.Finish(true, &error), 1) << error.toStdString();
+    QFile out(flt);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    ASSERT_EQ(out.size(), static_cast<qint64>(n * 2));
+    std::vector<int16_t> got(n);
+    out.read(reinterpret_cast<char*>(got.data()), static_cast<qint64>(n * 2));
+    ASSERT_TRUE(f.ApplyToSamples(samples.data(), n));
+    for (size_t i = 0; i < n; ++i) ASSERT_LE(std::abs(got[i] - samples[i]), 1) << i;
+    EXPECT_FALSE(QFile::exists(flt + ".part"));
+}
+
 using FilterRateTest = ProgramFolderTest;
 
 TEST_F(FilterRateTest, CoefficientsServeOnlyTheRateTheyWereMadeFor) {

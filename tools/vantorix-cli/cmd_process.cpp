@@ -6,7 +6,9 @@
 #include <QDir>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
 #include <thread>
 
 #include "analysis/case_processor.h"
@@ -37,7 +39,17 @@ int ProcessWithProgress(const QString& folder) {
     ResetCaseGlobals();
     g_cancel = 0;
     std::atomic<int> result{0};
-    std::thread worker([&]() { result = CaseProcessor(folder, &g_cancel); });
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    std::thread worker([&]() {
+        result = CaseProcessor(folder, &g_cancel);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
+        }
+        ended.notify_one();
+    });
     QString lastStep;
     int lastProgress = -1;
     auto report = [&]() {
@@ -49,9 +61,14 @@ int ProcessWithProgress(const QString& folder) {
             lastProgress = progress;
         }
     };
-    while (!g_nProcessFinished.load()) {
-        report();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Woken the moment the worker ends; the timeout only paces the progress lines.
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!ended.wait_for(lock, std::chrono::milliseconds(100), [&]() { return finished; })) {
+            lock.unlock();
+            report();
+            lock.lock();
+        }
     }
     worker.join();
     report();

@@ -10,23 +10,13 @@
 #include "analysis/event_store.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
+#include "tests/cli/staged_home.h"
 #include "tools/fixtures/fixtures.h"
 
 namespace {
 
 using Result = vtest::CliResult;
 using vtest::RunCli;
-
-void StageHome(const QString& home) {
-    for (const char* sub : {"/config", "/language", "/Case"}) QDir().mkpath(home + QLatin1String(sub));
-    const QString src = vtest::SourceHome();
-    QFile::copy(src + "/config/sysconfig.xml", home + "/config/sysconfig.xml");
-    QFile::copy(src + "/mark.lua", home + "/mark.lua");
-    QFile::copy(src + "/SysSetting.ini", home + "/SysSetting.ini");
-    QFile::copy(src + "/PSG.db", home + "/PSG.db");
-    for (const char* lng : {"English.lng", "Chinese.lng"}) QFile::copy(src + "/language/" + lng, home + "/language/" + lng);
-    for (const QString& f : QDir(home).entryList(QDir::Files)) QFile(home + "/" + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-}
 
 // Every event of the stored file, type by type.
 std::vector<EventRecord> StoredEvents(const QString& file) {

@@ -43,17 +43,8 @@ QByteArray Bytes(const QString& file) {
 TEST(CliEvents, AddAndDeleteChangeExactlyOneEventOfAllEvt) {
     vtest::TempDir dir;
     const QString home = dir.file("home");
-    StageHome(home);
-    fixtures::NightPlan plan;
-    plan.model = QStringLiteral("QEL320");
-    plan.hours = 0.25;
-    plan.seed = 22;
-    const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file("card"));
-    ASSERT_FALSE(card.isEmpty());
-    const Result imported = RunCli({"case", "import", home, card, "--model", "QEL320"});
-    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
-    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
-    ASSERT_EQ(RunCli({"process", folder, "--home", home, "--model", "QEL320"}).code, 0);
+    const QString folder = ProcessedQel320Case(dir, home, 0.25, 22);
+    ASSERT_FALSE(folder.isEmpty());
     const QString evt = folder + "/res/all.evt";
     const std::vector<EventRecord> before = StoredEvents(evt);
     ASSERT_FALSE(before.empty());

@@ -31,18 +31,8 @@ bool HasColour(const QImage& image, QRgb colour) {
 TEST(CliReview, DrawsAProcessedCaseIntoAPng) {
     vtest::TempDir dir;
     const QString home = dir.file("home");
-    StageHome(home);
-    fixtures::NightPlan plan;
-    plan.model = QStringLiteral("QEL320");
-    plan.hours = 0.25;
-    plan.seed = 9;
-    const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file("card"));
-    ASSERT_FALSE(card.isEmpty());
-    const Result imported = RunCli({"case", "import", home, card, "--model", "QEL320"});
-    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
-    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
-    const Result processed = RunCli({"process", folder, "--home", home, "--model", "QEL320"});
-    ASSERT_EQ(processed.code, 0) << processed.err.toStdString();
+    const QString folder = ProcessedQel320Case(dir, home, 0.25, 9);
+    ASSERT_FALSE(folder.isEmpty());
 
     const QString out = dir.file("night.png");
     const Result r = RunCli({"review", "png", folder, out, "--from", "60", "--span", "600", "--width", "1200",

@@ -1,12 +1,12 @@
 #include "print/ui/print_frame.h"
 
 #include "app/app_globals.h"
-#include "app/recorder_model.h"
+#include "print/print_view_factory.h"
 
 CPrintFrame::CPrintFrame() : m_strViewClass(ViewClassFor(g_strProject)) {}
 
 QString CPrintFrame::ViewClassFor(const QString& project) {
-    return QLatin1String(RecorderModelOrDefault(project).printView);
+    return PrintViewClassFor(project);
 }
 
 int CPrintFrame::OnFilePrintPreview() {

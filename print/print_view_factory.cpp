@@ -1,0 +1,13 @@
+#include "print/print_view_factory.h"
+
+#include "app/recorder_model.h"
+
+QString PrintViewClassFor(const QString& project) {
+    return QLatin1String(RecorderModelOrDefault(project).printView);
+}
+
+std::unique_ptr<CPrintView> CreatePrintView(const QString& viewClass) {
+    // One line per model view; each view's file makes its own class.
+    (void)viewClass;
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 #include "print/print_view_factory.h"
 
 #include "app/recorder_model.h"
+#include "print/tx41_print_view.h"
 
 QString PrintViewClassFor(const QString& project) {
     return QLatin1String(RecorderModelOrDefault(project).printView);
@@ -8,6 +9,6 @@ QString PrintViewClassFor(const QString& project) {
 
 std::unique_ptr<CPrintView> CreatePrintView(const QString& viewClass) {
     // One line per model view; each view's file makes its own class.
-    (void)viewClass;
+    if (viewClass == QLatin1String("CTx41PrintView")) return std::make_unique<CTx41PrintView>();
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "results/report_case_session.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,17 +68,23 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
     CSettingsSet* settings = SetupSettingsSet(config);
     LoadEventMarkCodes();
 
-    // The channels of the recording, in its order, numbered from 1.
+    // The channels of the recording, in its order, with the IDs of the
+    // model's channel list (display styles and event types name channels by
+    // them, as in the case window); a signal the list lacks is numbered by its
+    // place, after the listed IDs.
     std::vector<CaseChannel> channels;
     std::vector<ChannelInfo> infos;
+    int unlistedId = 0;
+    for (const ChannelInfo& listed : settings->m_ChannelList.m_vecChannels) unlistedId = std::max(unlistedId, listed.ID);
     for (int i = 0; i < signalCount; ++i) {
         CaseChannel c;
-        c.ID = i + 1;
         c.Name = head.GetSignalLabel(i).trimmed();
         c.Samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
-        channels.push_back(c);
         ChannelInfo info;
+        info.ID = 0;
         settings->GetChannelInfoByName(info, c.Name);
+        c.ID = info.ID > 0 ? info.ID : ++unlistedId;
+        channels.push_back(c);
         info.ID = c.ID;
         info.Name = c.Name;
         info.Samples = c.Samples;

@@ -72,3 +72,13 @@ std::array<QString, 3> PulseTexts(const PulseResult& p) {
                 p.strMinPulseTime,
             ReportText("IDS_REPORT32", "Report") + QString::asprintf(" %d", p.nAvgPulse)};
 }
+
+BreathPanelShares BreathPanelSharesOf(float apnea, float hypopnea) {
+    auto text = [](float v) { return QString::asprintf(" %.2f%%", static_cast<double>(v)); };
+    BreathPanelShares p;
+    p.normal = (100.0f - RoundShare(apnea) - RoundShare(hypopnea)) * 100.0f * 0.01f;
+    p.normalText = text(p.normal);
+    p.apneaText = text(apnea);
+    p.hypopneaText = text(hypopnea);
+    return p;
+}

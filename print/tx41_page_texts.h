@@ -26,3 +26,11 @@ std::array<QString, 2> BreathTexts(const BreathResult& b);
 // The 22 texts of the SpO2 statistics table.
 QStringList SpO2TableTexts(const SpO2Result& s);
 std::array<QString, 3> PulseTexts(const PulseResult& p);
+
+// The respiration pie's shares (percent) and their " %.2f%%" texts: normal
+// breathing is what the rounded apnea and hypopnea shares leave of 100.
+struct BreathPanelShares {
+    float normal = 0;
+    QString normalText, apneaText, hypopneaText;
+};
+BreathPanelShares BreathPanelSharesOf(float apnea, float hypopnea);

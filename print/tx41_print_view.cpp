@@ -290,11 +290,7 @@ int CTx41PrintView::DrawSpO2Bands(CDC* dc, CRect rect) {
 
 int CTx41PrintView::DrawBreathPanel(CDC* dc, CRect rect) {
     const float a = m_record.Breath.fApneaPercent, h = m_record.Breath.fHypopneaPercent;
-    const QString apneaText = QString::asprintf(" %.2f%%", static_cast<double>(a));
-    const QString hypopneaText = QString::asprintf(" %.2f%%", static_cast<double>(h));
-    const float a2 = RoundShare(a), h2 = RoundShare(h);
-    const float normal = (100.0f - a2 - h2) * 100.0f * 0.01f;
-    const QString normalText = QString::asprintf(" %.2f%%", static_cast<double>(normal));
+    const BreathPanelShares shares = BreathPanelSharesOf(a, h);
 
     CPiePanelChart panel;
     panel.SetStartOffset(0.0);
@@ -311,10 +307,10 @@ int CTx41PrintView::DrawBreathPanel(CDC* dc, CRect rect) {
         const QString& text;
         CRect legend, box;
     } slices[] = {
-        {normal * 0.01f, RGB(199, 247, 213), "IDS_NORMAL_RESPITORY", normalText, CRect(25, 155, 150, 170),
+        {shares.normal * 0.01f, RGB(199, 247, 213), "IDS_NORMAL_RESPITORY", shares.normalText, CRect(25, 155, 150, 170),
          CRect(10, 158, 20, 168)},
-        {a * 0.01f, RGB(254, 117, 151), "IDS_STRING61720", apneaText, CRect(25, 170, 150, 185), CRect(10, 173, 20, 183)},
-        {h * 0.01f, RGB(254, 167, 201), "IDS_STRING61721", hypopneaText, CRect(25, 185, 150, 200),
+        {a * 0.01f, RGB(254, 117, 151), "IDS_STRING61720", shares.apneaText, CRect(25, 170, 150, 185), CRect(10, 173, 20, 183)},
+        {h * 0.01f, RGB(254, 167, 201), "IDS_STRING61721", shares.hypopneaText, CRect(25, 185, 150, 200),
          CRect(10, 188, 20, 198)},
     };
     for (const auto& s : slices) {

@@ -20,6 +20,7 @@
 #include "print/tx41_print_view.h"
 #include "results/report_header.h"
 #include "results/result_cache_files.h"
+#include "tests/print/tx41_test_page.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform;
@@ -71,10 +72,7 @@ protected:
 
     // Page 1 drawn on a white A4 picture at 150 dpi.
     QImage DrawPageOne(CTx41PrintView& view) {
-        QImage image(1240, 1754, QImage::Format_RGB32);
-        image.setDotsPerMeterX(5906);
-        image.setDotsPerMeterY(5906);
-        image.fill(Qt::white);
+        QImage image = tx41test::BlankA4Page();
         QPainter painter(&image);
         CDC dc(&painter);
         CPrintInfo info;

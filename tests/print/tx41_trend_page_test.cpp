@@ -16,6 +16,7 @@
 #include "cases/case_files.h"
 #include "print/trend_page.h"
 #include "print/wave_overview_page.h"
+#include "tests/print/tx41_test_page.h"
 #include "tests/support/temp_dir.h"
 
 using namespace platform;
@@ -82,10 +83,7 @@ protected:
 
     QImage Draw(int* result) {
         store.SetTypeRecords(types);
-        QImage image(1240, 1754, QImage::Format_RGB32);
-        image.setDotsPerMeterX(5906);
-        image.setDotsPerMeterY(5906);
-        image.fill(Qt::white);
+        QImage image = tx41test::BlankA4Page();
         QPainter painter(&image);
         CDC dc(&painter);
         *result = DrawTrendPage(&dc, CRect(0, 0, 1240, 1754), *g_pSettingsSet, store, files, 25);
@@ -186,8 +184,7 @@ TEST_F(TrendPageTest, AMissingChannelIsLeftOutAndEventBarsFollowTheirDurationSca
 
 TEST_F(TrendPageTest, TheWaveOverviewGivesEveryListedChannelAColumn) {
     WriteCase();
-    QImage image(1240, 1754, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = tx41test::BlankA4Page();
     QPainter painter(&image);
     CDC dc(&painter);
     const int result = DrawWaveOverviewPage(&dc, CRect(0, 0, 1240, 1754), *g_pSettingsSet, files,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,8 +47,26 @@ TEST(ReportPrintTx41Cli, TwoPagesWhoseAhiOdiAndLowestSpO2AreTheResultFiles) {
 
     const QString pdf = dir.file("out/report.pdf");
     const QString pngs = dir.file("out/pages");
+    // A temporary folder of its own, so that the chart pictures are this run's.
+    const QString tmp = dir.file("tmp");
+    QDir().mkpath(tmp);
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.toUtf8());
     const vtest::CliResult r = vtest::RunCli({"report", "print", folder, "--pdf", pdf, "--png", pngs, "--home", home});
+    if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", oldTmp);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList temps = QDir(tmp).entryList({"QuilletTemp-*"}, QDir::Dirs);
+    ASSERT_EQ(temps.size(), 1);
+    for (const char* picture : {"breath.bmp", "spo2.bmp"}) {
+        const QImage image(tmp + "/" + temps.first() + "/" + picture);
+        ASSERT_FALSE(image.isNull()) << picture;
+        // A chart drawn on the picture's background colour.
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; y += 5)
+            for (int x = 0; x < image.width() && !drawn; x += 5) drawn = image.pixel(x, y) != image.pixel(0, 0);
+        EXPECT_TRUE(drawn) << picture;
+    }
     EXPECT_TRUE(r.out.contains(pdf)) << r.out.toStdString();
 
     const QJsonObject flow = DumpFields(folder + "/res/Flow.res");

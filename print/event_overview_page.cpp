@@ -53,13 +53,19 @@ void DrawEventOverviewPage(CDC* dc, const CRect& page, const std::vector<Channel
     drawer.SetWindowLength(end - start);
     DrawPrintTimeAxis(dc, &drawer, RectFromEdges(R - W / 14, top, R, bottom));
 
+    // The mark list's links and colours hold for every type, whatever the
+    // stored event file carried with its records.
+    std::vector<EventTypeRecord> types = store.GetTypeRecords();
+    for (EventTypeRecord& t : types)
+        if (const MarkRecord* mark = marks.Find(t.TypeID())) t.mark = *mark;
+
     // Strip 1 next to the axis, then leftwards.
     const int edges[4] = {R - W / 14, R - 2 * W / 7, R - W / 2, R - 5 * W / 7};
     for (int s = 0; s < 3; ++s) {
         const QRect strip = RectFromEdges(edges[s + 1], top, edges[s], bottom);
         drawer.SetChanInfo(stripIds[static_cast<size_t>(s)], QString(), files.GetRecordStartTime(), spanMs, 0);
         drawer.DrawGridLines(dc, strip, 1, 1, 0xC0C0C0, 0);
-        drawer.LoadEvents(store, start, end, nullptr, 1);
+        drawer.LoadEvents(types, start, end, nullptr, 1);
         drawer.DrawEvents(dc, strip, marks, 0xFF, CDrawCh::kTimeDown, CDrawCh::kNoLabel, 1);
     }
     QelPageItems separators;

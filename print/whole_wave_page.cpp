@@ -88,8 +88,16 @@ int DrawWholeWavePage(CDC* dc, const CRect& page, const EventStore&, const CSett
             // The count the channel's rate gives, never more than the file holds.
             const int64_t count = std::min<int64_t>(static_cast<int64_t>(info.Samples) * files.GetRecordLength(),
                                                     view.Count());
-            if (!drawer.PrepareColumns(column, view.Samples(), count, CDrawCh::kTimeDown) ||
-                !drawer.DrawWave(dc, column, CDrawCh::kTimeDown, 0, 1, 0)) {
+            bool drawn = drawer.PrepareColumns(column, view.Samples(), count, CDrawCh::kTimeDown) != 0;
+            if (drawn) {
+                // Values beyond the shown range stay in their own column.
+                QPainter* painter = dc->Painter();
+                painter->save();
+                painter->setClipRect(column, Qt::IntersectClip);
+                drawn = drawer.DrawWave(dc, column, CDrawCh::kTimeDown, 0, 1, 0) != 0;
+                painter->restore();
+            }
+            if (!drawn) {
                 WriteErrorLog(QStringLiteral("The wave page stopped at channel %1 (%2): its samples could not be drawn.")
                                   .arg(info.ID)
                                   .arg(info.Name));

@@ -6,6 +6,10 @@
 
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
+#include "app/language_texts.h"
+#include "app/mark_settings.h"
+#include "app/channel_settings.h"
+#include "cases/case_files.h"
 #include "print/diagnosis_section.h"
 #include "print/event_overview_page.h"
 #include "print/qel_breath_section.h"
@@ -396,4 +400,43 @@ TEST(QelLabels, SeparatorOnlyWhereTheLabelHasNone) {
     } cases[] = {{"Name:", "Name: x"}, {"Name: ", "Name: x"}, {"Lowest", "Lowest: x"}, {"", "x"},
                  {"姓名：", "姓名：x"}, {"最低", "最低：x"}};
     for (const auto& c : cases) EXPECT_EQ(QelLabelled(QString::fromUtf8(c.label), "x"), QString::fromUtf8(c.joined));
+}
+
+TEST(QelEventOverview, StripsTakeTheirEventsByTheMarkListsLinks) {
+    // The stored file carries its types without links; the mark list links
+    // type 40 to channel 3, the strip next to the time axis.
+    MarkSettings marks;
+    MarkRecord linked;
+    linked.MarkID = 40;
+    linked.Color = RGB(255, 0, 0);
+    std::fill(std::begin(linked.ChanID), std::end(linked.ChanID), -1);
+    linked.ChanID[0] = 3;
+    marks.GetMarks().push_back(linked);
+    EventStore store;
+    std::vector<EventTypeRecord> types(1);
+    types[0].mark.MarkID = 40;
+    std::fill(std::begin(types[0].mark.ChanID), std::end(types[0].mark.ChanID), -1);
+    types[0].events = {{40, 1, 1800000, 2700000, 0}};  // the second quarter of an hour
+    store.SetTypeRecords(types);
+    CCaseFiles files;
+    files.SetRecordLength(3600);
+    LanguageTexts texts;
+    const std::vector<ChannelInfo> channels;
+
+    QImage image(1400, 1500, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CDC dc(&painter);
+        DrawEventOverviewPage(&dc, CRect(0, 0, 1400, 1500), channels, marks, store, files, texts, EventMarkCodes(),
+                              {3, 8, 2});
+    }
+    // Strip 1 spans x 1000..1300, y 107..1400; the event covers the middle of it.
+    const int x = 1150;
+    EXPECT_EQ(image.pixel(x, 107 + (1400 - 107) * 3 / 5), qRgb(255, 0, 0));
+    EXPECT_NE(image.pixel(x, 107 + (1400 - 107) / 5), qRgb(255, 0, 0));
+    // Strip 2 (channel 8) stays free of it.
+    EXPECT_NE(image.pixel(850, 107 + (1400 - 107) * 3 / 5), qRgb(255, 0, 0));
+    // The legend's one entry: its colour square at the top of the legend column (x 100..200).
+    EXPECT_EQ(image.pixel(160, 120), qRgb(255, 0, 0));
 }

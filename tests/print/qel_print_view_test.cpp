@@ -293,3 +293,86 @@ TEST(QelPrintView, MissingResultFilesStillDrawTheRest) {
     EXPECT_TRUE(view.m_patientInfo.strCaseID.isEmpty());
     EXPECT_GT(Ink(pages[0], 0.1, 0.5), 0.005);  // the breath section is there
 }
+
+namespace {
+
+// A program folder of its own: the shipped language files, a SysSetting.ini
+// with a two-line title, and whatever logo the test puts there.
+class FrameHome {
+public:
+    FrameHome() : m_old(qgetenv("VANTORIX_HOME")) {
+        QDir().mkpath(m_dir.file("language"));
+        for (const char* lng : {"English.lng", "Chinese.lng"})
+            QFile::copy(vtest::SourceHome() + "/language/" + lng, m_dir.file(QStringLiteral("language/") + lng));
+        QFile ini(m_dir.file("SysSetting.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Report Title]\ntitle=First Hospital++Sleep Centre\n");
+        ini.close();
+        qputenv("VANTORIX_HOME", m_dir.path().toUtf8());
+    }
+    ~FrameHome() { qputenv("VANTORIX_HOME", m_old); }
+    QString file(const QString& name) const { return m_dir.file(name); }
+
+private:
+    vtest::TempDir m_dir;
+    QByteArray m_old;
+};
+
+void WriteLogo(const QString& path, QColor colour) {
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(colour);
+    ASSERT_TRUE(logo.save(path, "BMP"));
+}
+
+}  // namespace
+
+TEST(QelPrintView, LogoComesFromTheProgramFolderAndABrokenOneLeavesItsPlaceEmpty) {
+    LanguageHome language;
+    QelCase qel(QStringLiteral("QEL320"));
+    FrameHome home;
+    WriteLogo(home.file("Logo.bmp"), Qt::red);
+    // A logo in the working directory is not the program's.
+    const QString oldDir = QDir::currentPath();
+    vtest::TempDir elsewhere;
+    WriteLogo(elsewhere.file("Logo.bmp"), Qt::green);
+    QDir::setCurrent(elsewhere.path());
+    for (int which = 0; which < 2; ++which) {
+        std::unique_ptr<CPrintView> view = CreatePrintView(which ? "CQelPrintView" : "CQel320PrintView");
+        const std::vector<QImage> pages = RenderPages(view.get(), 100, 2);
+        for (const QImage& page : pages) {
+            const QPoint inBox((9 * page.width()) / 100, (98 * page.height()) / 100);
+            EXPECT_EQ(page.pixel(inBox), qRgb(255, 0, 0)) << which;
+        }
+    }
+    QDir::setCurrent(oldDir);
+
+    QFile broken(home.file("Logo.bmp"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("BM not a bitmap");
+    broken.close();
+    CQelPrintView view;
+    const std::vector<QImage> pages = RenderPages(&view, 100, 2);
+    const QImage& page = pages[1];
+    for (int x = (8 * page.width()) / 100; x < (11 * page.width()) / 100; ++x)
+        EXPECT_EQ(page.pixel(x, (98 * page.height()) / 100), qRgb(255, 255, 255)) << x;
+}
+
+TEST(QelPrintView, TitleFromTheProgramSettingsWithItsLineBreak) {
+    LanguageHome language;
+    QelCase qel(QStringLiteral("QEL310"));
+    FrameHome home;
+    CQelPrintView view;
+    const std::vector<QImage> pages = RenderPages(&view, 100, 1);
+    EXPECT_EQ(view.m_szReportTitle, QStringLiteral("First Hospital\r\nSleep Centre"));
+    // Two title lines: ink in two separate bands at the top of the page.
+    const QImage& page = pages[0];
+    std::vector<bool> rows;
+    for (int y = page.height() / 40; y < page.height() / 40 + (8 * page.height()) / 100; ++y) {
+        bool ink = false;
+        for (int x = page.width() / 4; x < (3 * page.width()) / 4 && !ink; ++x) ink = page.pixel(x, y) != qRgb(255, 255, 255);
+        rows.push_back(ink);
+    }
+    int bands = 0;
+    for (size_t i = 0; i < rows.size(); ++i) bands += rows[i] && (i == 0 || !rows[i - 1]);
+    EXPECT_EQ(bands, 2);
+}

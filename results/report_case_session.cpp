@@ -1,9 +1,9 @@
 #include "results/report_case_session.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
@@ -68,27 +68,35 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
     CSettingsSet* settings = SetupSettingsSet(config);
     LoadEventMarkCodes();
 
-    // The channels of the recording, in its order, with the IDs of the
-    // model's channel list (display styles and event types name channels by
-    // them, as in the case window); a signal the list lacks is numbered by its
-    // place, after the listed IDs.
+    // The channels of the recording, in its order. A channel the model's list
+    // names keeps the list's ID, the one display styles and event types name
+    // it by (as in the case window); the others are numbered after every
+    // listed ID, so none takes the ID of a listed channel the night lacks.
     std::vector<CaseChannel> channels;
     std::vector<ChannelInfo> infos;
-    int unlistedId = 0;
-    for (const ChannelInfo& listed : settings->m_ChannelList.m_vecChannels) unlistedId = std::max(unlistedId, listed.ID);
+    std::vector<int> used;
+    int highestListed = 0;
+    for (const ChannelInfo& listed : settings->m_ChannelList.m_vecChannels)
+        highestListed = std::max(highestListed, listed.ID);
     for (int i = 0; i < signalCount; ++i) {
-        CaseChannel c;
-        c.Name = head.GetSignalLabel(i).trimmed();
-        c.Samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
         ChannelInfo info;
         info.ID = 0;
-        settings->GetChannelInfoByName(info, c.Name);
-        c.ID = info.ID > 0 ? info.ID : ++unlistedId;
+        settings->GetChannelInfoByName(info, head.GetSignalLabel(i).trimmed());
+        if (info.ID > 0 && !ContainsId(used, info.ID)) used.push_back(info.ID);
+        else info.ID = 0;
+        infos.push_back(info);
+    }
+    int next = std::max(highestListed, used.empty() ? 0 : *std::max_element(used.begin(), used.end())) + 1;
+    for (int i = 0; i < signalCount; ++i) {
+        ChannelInfo& info = infos[static_cast<size_t>(i)];
+        CaseChannel c;
+        c.ID = info.ID > 0 ? info.ID : next++;
+        c.Name = head.GetSignalLabel(i).trimmed();
+        c.Samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
         channels.push_back(c);
         info.ID = c.ID;
         info.Name = c.Name;
         info.Samples = c.Samples;
-        infos.push_back(info);
     }
     settings->m_ChannelList.m_vecChannels = infos;
 

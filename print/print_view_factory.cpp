@@ -1,6 +1,7 @@
 #include "print/print_view_factory.h"
 
 #include "app/recorder_model.h"
+#include "print/tx46_print_view.h"
 
 QString PrintViewClassFor(const QString& project) {
     return QLatin1String(RecorderModelOrDefault(project).printView);
@@ -8,6 +9,7 @@ QString PrintViewClassFor(const QString& project) {
 
 std::unique_ptr<CPrintView> CreatePrintView(const QString& viewClass) {
     // One line per model view; each view's file makes its own class.
+    if (viewClass == QLatin1String(CTX46PrintView::ClassName())) return std::make_unique<CTX46PrintView>();
     (void)viewClass;
     return nullptr;
 }

@@ -52,6 +52,15 @@ private:
 
 }  // namespace
 
+CRect Tx46LegendCell(const CRect& area, int n, int entry) {
+    if (n <= 0 || entry < 1 || entry > n) return CRect();
+    const int lines = (n + 3) / 4;
+    const int row = (entry - 1) % 4 + 1;
+    const int line = (entry + 3) / 4;
+    const Rect cell = GetGridCellRect(row, lines - line + 1, 4, lines, Rect{area.left, area.top, area.right, area.bottom});
+    return CRect(cell.left, cell.top, cell.right, cell.bottom);
+}
+
 int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, const std::vector<ChannelInfo>& channels,
                                           const EventStore& store, const MarkSettings& marks,
                                           const CSettingsSet& settings, const CCaseFiles& files) {
@@ -175,13 +184,12 @@ void CTX46PrintView::DrawEventLegend(CDC* dc, int L, int T, int R, int B, const 
                                      const CSettingsSet& settings) {
     if (!dc || !dc->Painter()) return;
     const int W = R - L, H = B - T;
-    const Rect area{L + W / 14, T + H / 14, R - W / 14, B - H / 15};
+    const CRect area(L + W / 14, T + H / 14, R - W / 14, B - H / 15);
     std::vector<MarkRecord> first, second;
     marks.GetMarksOfChannel(first, 1);
     marks.GetMarksOfChannel(second, 4);
     const int n = static_cast<int>(first.size() + second.size());
     if (n == 0 || area.right <= area.left || area.bottom <= area.top) return;
-    const int lines = (n + 3) / 4;
     QPainter* p = dc->Painter();
     const QFont font = Tx46WorldFont(QStringLiteral("Arial"), 80 * Tx46DeviceScale(dc));
     StringFormat format;
@@ -190,9 +198,7 @@ void CTX46PrintView::DrawEventLegend(CDC* dc, int L, int T, int R, int B, const 
     for (int e = 1; e <= n; ++e) {
         const bool inFirst = e <= static_cast<int>(first.size());
         const MarkRecord& mark = inFirst ? first[static_cast<size_t>(e - 1)] : second[static_cast<size_t>(e - 1) - first.size()];
-        const int row = (e - 1) % 4 + 1;
-        const int line = (e + 3) / 4;
-        const Rect cell = GetGridCellRect(row, lines - line + 1, 4, lines, area);
+        const CRect cell = Tx46LegendCell(area, n, e);
         if (inFirst || first.empty()) sq = (cell.right - cell.left) / 2;
         dc->FillSolidRect(cell.left + sq / 2, cell.top, cell.left + sq / 2 + sq, cell.top + sq,
                           QColor(mark.Red(), mark.Green(), mark.Blue()));

@@ -72,6 +72,10 @@ Tx46Gauge LowestSpO2Gauge(int lowest, int mild, int moderate, int severe);
 // x of the arrow on a bar from x0, Wbar wide.
 int GaugeMarkerX(int x0, int width, double fraction);
 
+// The legend cell of entry e (from 1) of n: four rows from the top, the
+// lines filled from the area's right edge.
+platform::CRect Tx46LegendCell(const platform::CRect& area, int n, int entry);
+
 // The 22 cell texts of the SpO2 table.
 QStringList Tx46SpO2TableTexts(const SpO2Result& spo2);
 // Seconds as "hh:mm:ss"; whole hours are not wrapped at a day.

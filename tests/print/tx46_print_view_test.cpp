@@ -193,6 +193,15 @@ TEST_F(Tx46CaseTest, PagesShowTheNight) {
     const QRect flow(W - dx - (u + g), H / 14, u + g, H - 2 * (H / 14));
     EXPECT_TRUE(HasColour(p3, flow, qRgb(0, 0, 255)));
     EXPECT_EQ(view.m_Report.Diagnosis.strPhysician, QStringLiteral("Dr. Lin"));
+    // The same pages on a 600-dpi PDF.
+    {
+        CTX46PrintView pdfView;
+        QPdfWriter pdf(QStringLiteral(VANTORIX_BINARY_DIR "/screenshots/tx46_report_english.pdf"));
+        pdf.setResolution(600);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        EXPECT_EQ(RunPrintJob(&pdfView, &pdf), 3);
+    }
 
     // Page 3 alone draws no header: the diagnosis texts stay unfilled.
     CTX46PrintView third;

@@ -167,7 +167,12 @@ int CTX46PrintView::DrawEventColumn(CDC* dc, int L, int T, int R, int B, const M
     drawer.DrawGridLines(dc, RectFromEdges(L, T + H / 14, R, B), PS_DASH, 1, 0, 0);
     drawer.SetYScaleParams(4, 1, 1, 0, QStringLiteral("Arial"), static_cast<int>(480 * k), 0, 0, kWhite,
                            (H / 14) / 15);
-    drawer.LoadEvents(store, beginMs, endMs, nullptr, 1);
+    // The channels an event type belongs to are the mark list's: a store read
+    // back from a file may carry types without their links.
+    std::vector<EventTypeRecord> types = store.GetTypeRecords();
+    for (EventTypeRecord& t : types)
+        if (const MarkRecord* mark = marks.Find(t.TypeID())) t.mark = *mark;
+    drawer.LoadEvents(types, beginMs, endMs, nullptr, 1);
     const double maxSec = std::ceil(static_cast<double>(drawer.GetMaxEventDuration()) * 0.001);
     drawer.SetDispRange(0.0, maxSec);
     if (axis && maxSec > 1) {

@@ -329,4 +329,16 @@ TEST_F(Tx46CaseTest, EventColumnBarsFollowTheTimeWindow) {
     EXPECT_EQ(image.pixel(40, 280), colour);
     EXPECT_NE(image.pixel(40, 200), colour);
     EXPECT_NE(image.pixel(40, 360), colour);
+
+    // A store read back from a file may hold its types without their channel
+    // links: the mark list still places them in the flow column.
+    std::vector<EventTypeRecord> types = g_eventStore.GetTypeRecords();
+    for (EventTypeRecord& t : types) std::fill(std::begin(t.mark.ChanID), std::end(t.mark.ChanID), -1);
+    g_eventStore.SetTypeRecords(types);
+    QImage again = WhitePage(100, 1400);
+    QPainter p2(&again);
+    CDC dc2(&p2);
+    view.DrawEventColumn(&dc2, 20, 0, 60, 1400, g_pSettingsSet->m_MarkSettings, g_eventStore, drawer, 0, 1000000, 0);
+    p2.end();
+    EXPECT_EQ(again.pixel(40, 280), colour);
 }

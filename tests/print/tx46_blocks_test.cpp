@@ -342,3 +342,39 @@ TEST_F(Tx46CaseTest, EventColumnBarsFollowTheTimeWindow) {
     p2.end();
     EXPECT_EQ(again.pixel(40, 280), colour);
 }
+
+TEST_F(Tx46CaseTest, PostureBarsInChartOrderAndSpO2ChartRectangles) {
+    WriteNight(600);
+    WriteResults();
+    CTX46PrintView view;
+    PrintPages(view, 75);
+    // Bars: position codes 2, 1, 4, 3, 6 (records 3, 1, 2, 4, 5).
+    QStringList captions;
+    for (const auto& e : view.m_PostureChart.Chart.GetElements()) captions << e->GetCaption();
+    EXPECT_EQ(captions, (QStringList{"18.0%", "41.5%", "22.3%", "15.0%", "3.3%"}));
+    // A4 at 75 dpi: 620 x 876, D = G = 14; the SpO2 block spans 39D + 5G .. 51D + 6G.
+    const int W = 620, G = 14, T = 44 * 14, B = 57 * 14;
+    const int xR = W / 10 + 4 * W / 10 - W / 60;
+    EXPECT_EQ(view.m_rcSpO2Cumulative, CRect(xR + W / 60, T + G, W - W / 10, (T + G) + (B - T - G) / 2));
+    EXPECT_EQ(view.m_rcSpO2Band, CRect(xR + W / 60, (T + G) + (B - T - G) / 2, xR + W / 60 + 4 * W / 10, B));
+}
+
+TEST_F(Tx46CaseTest, PatientBlockDrawsTheFirstCasePictureBesideTheSection) {
+    for (const auto& [name, colour] : {std::pair{"pic.b.png", Qt::red}, std::pair{"pic.a.png", Qt::blue}}) {
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(m_dir.file(QString::fromLatin1(name))));
+    }
+    CTX46PrintView view;
+    view.m_nD = view.m_nG = 40;
+    QImage image = WhitePage(3000, 600);
+    {
+        QPainter painter(&image);
+        CDC dc(&painter);
+        view.DrawPatientBlock(&dc, CRect(0, 100, 3000, 600));
+    }
+    const CRect r = CTX46PrintView::PictureRect(CRect(0, 100, 3000, 600), 40);
+    EXPECT_EQ(image.pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel((r.left + r.right) / 2, r.bottom - 2), qRgb(0, 0, 255));  // down to the block's foot
+    EXPECT_EQ(image.pixel(r.right + 5, (r.top + r.bottom) / 2), qRgb(255, 255, 255));
+}

@@ -81,7 +81,16 @@ int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, c
     const COLORREF oldColour = dc->SetTextColor(0);
     const TEXTMETRIC tm = dc->GetTextMetrics();
     const unsigned oldAlign = dc->SetTextAlign(TA_BASELINE | TA_LEFT);
+    const int labelY = T + static_cast<int>(tm.tmWeight / 5 * k);
+    // Labels go on after every strip and scale, so no scale's background
+    // covers a neighbour's label; a page that stops keeps those it had.
+    struct Label {
+        QString text;
+        int x;
+    };
+    std::vector<Label> labels;
     auto finish = [&](int result) {
+        for (const Label& l : labels) DrawDownward(dc, l.text, l.x, labelY, label);
         dc->SetTextAlign(oldAlign);
         dc->SetTextColor(oldColour);
         dc->SelectPen(oldPen);
@@ -105,14 +114,6 @@ int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, c
     const int u = (W - 2 * dx) / 10;
     const int g = u / 4;
     int x = R - dx;
-    const int labelY = T + static_cast<int>(tm.tmWeight / 5 * k);
-    // Labels go on after every strip and scale, so no scale's background
-    // covers a neighbour's label.
-    struct Label {
-        QString text;
-        int x;
-    };
-    std::vector<Label> labels;
     for (int c = 1; c <= 7; ++c) {
         x -= u + g;
         const QRect strip = RectFromEdges(x, bandTop, x + u + g, bandBottom);
@@ -153,7 +154,6 @@ int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, c
             labels.push_back({QStringLiteral("Event"), x + g / 2 - tm.tmHeight});
         }
     }
-    for (const Label& l : labels) DrawDownward(dc, l.text, l.x, labelY, label);
     DrawEventLegend(dc, L + W / 40, bandTop, L + dx, bandBottom, marks, settings);
     return finish(1);
 }

@@ -230,3 +230,25 @@ TEST_F(Tx46ChineseCaseTest, PagesInChinese) {
     for (int i = 0; i < 3; ++i) SaveScreenshot(pages[i], QStringLiteral("tx46_page%1_chinese.png").arg(i + 1));
     EXPECT_EQ(view.m_Report.Diagnosis.strTitle, QStringLiteral("江滨睡眠中心\n睡眠呼吸监测报告"));
 }
+
+TEST_F(Tx46CaseTest, APageTooLowForARowUnitStillPrints) {
+    WriteNight(600);
+    WriteResults();
+    Event(g_EventMarkCodes.OSA, 60000, 80000);
+    CTX46PrintView view;
+    QImage image(500, 59, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc(&painter);
+    CPrintInfo info;
+    view.OnBeginPrinting(&dc, &info);
+    for (int page = 1; page <= 3; ++page) {
+        info.m_nCurPage = page;
+        info.m_rectDraw = CRect(0, 0, 500, 59);
+        view.OnPrint(&dc, &info);
+        EXPECT_EQ(view.m_nD, 0);
+        EXPECT_EQ(view.m_nG, 0);
+    }
+    view.OnEndPrinting(&dc, &info);
+    EXPECT_EQ(view.ResultReads(), 1);
+}

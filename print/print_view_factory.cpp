@@ -4,6 +4,7 @@
 #include "print/qel320_print_view.h"
 #include "print/qel_print_view.h"
 #include "print/tx41_print_view.h"
+#include "print/tx46_print_view.h"
 
 QString PrintViewClassFor(const QString& project) {
     return QLatin1String(RecorderModelOrDefault(project).printView);
@@ -14,5 +15,6 @@ std::unique_ptr<CPrintView> CreatePrintView(const QString& viewClass) {
     if (viewClass == QLatin1String("CTx41PrintView")) return std::make_unique<CTx41PrintView>();
     if (viewClass == QLatin1String("CQelPrintView")) return std::unique_ptr<CPrintView>(CQelPrintView::CreateObject());
     if (viewClass == QLatin1String("CQel320PrintView")) return std::unique_ptr<CPrintView>(CQel320PrintView::CreateObject());
+    if (viewClass == QLatin1String(CTX46PrintView::ClassName())) return std::make_unique<CTX46PrintView>();
     return nullptr;
 }

@@ -159,6 +159,29 @@ TEST(OpenCase, PrintPreviewShowsTheReportWindowInPlaceOfTheMainFrame) {
     CPrintFrame::SetViewMaker({});
 }
 
+TEST(OpenCase, Tx41ReportViewOpensItsReportInThePreview) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::FourLabels()));
+    s.OpenCase();
+    ASSERT_EQ(g_strProject, QStringLiteral("TX41"));
+    EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+    ASSERT_NE(CaseWindow(s), nullptr);
+    std::vector<QString> made;
+    CPrintFrame::SetViewMaker([&made](const QString& viewClass) {
+        made.push_back(viewClass);
+        return std::make_unique<CPrintView>();
+    });
+    CaseWindow(s)->OnCommand(ID_REPORT_VIEW);
+    CPrintFrame* report = s.app.GetMainFrame()->GetPrintFrame();
+    EXPECT_EQ(made, std::vector<QString>{QStringLiteral("CTx41PrintView")});
+    EXPECT_TRUE(report->IsPreviewing());
+    EXPECT_FALSE(s.app.GetMainFrame()->isVisible());
+    report->close();
+    EXPECT_TRUE(s.app.GetMainFrame()->isVisible());
+    CPrintFrame::SetViewMaker({});
+}
+
 TEST(OpenCase, CancelledProcessingLeavesTheStartScreen) {
     shelltest::CaseApp s;
     CaseProcessing p;

@@ -110,7 +110,7 @@ TEST(ReportExportOracle, OfficeSuiteReadsTheSameCellsAsWritten) {
     if (soffice.isEmpty()) GTEST_SKIP() << "the office suite (libreoffice-calc-nogui) is not installed";
     vtest::TempDir dir;
     const QString home = dir.file("home");
-    const QString folder = ProcessedCase(dir, home, QStringLiteral("TX41"), 2.0, 2904);
+    const QString folder = ProcessedFixtureCase(dir, home, QStringLiteral("TX41"), 2.0, 2904);
     ASSERT_FALSE(folder.isEmpty());
     ASSERT_TRUE(QFile::copy(QStringLiteral(VANTORIX_BINARY_DIR "/home/Report.xlsx"), home + "/Report.xlsx"));
     const QString workbook = dir.file("night.xlsx");

@@ -25,10 +25,11 @@ inline void StageHome(const QString& home) {
     for (const QString& f : QDir(home).entryList(QDir::Files)) QFile(home + "/" + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// A generator night of a model, length and seed, imported into a staged
+// A generator night of the model, length and seed, imported into a staged
 // program folder and processed there by the maintainer command; the case
 // folder, or empty (with the failure recorded) when a step failed.
-inline QString ProcessedCase(const vtest::TempDir& dir, const QString& home, const QString& model, double hours, int seed) {
+inline QString ProcessedFixtureCase(const vtest::TempDir& dir, const QString& home, const QString& model, double hours,
+                                    int seed) {
     StageHome(home);
     fixtures::NightPlan plan;
     plan.model = model;
@@ -46,6 +47,7 @@ inline QString ProcessedCase(const vtest::TempDir& dir, const QString& home, con
     return processed.code == 0 ? folder : QString();
 }
 
+// A QEL320 generator night of the given length and seed, processed as above.
 inline QString ProcessedQel320Case(const vtest::TempDir& dir, const QString& home, double hours, int seed) {
-    return ProcessedCase(dir, home, QStringLiteral("QEL320"), hours, seed);
+    return ProcessedFixtureCase(dir, home, QStringLiteral("QEL320"), hours, seed);
 }

@@ -248,6 +248,7 @@ TEST(PrintPreview, CloseDeletesTheTrendPicturesAndBringsTheMainFrameBack) {
         SCOPED_TRACE(pictures);
         PrintHome home;
         FrameUnderTest t;
+        ASSERT_TRUE(home.TempFile("breath.bmp").startsWith(home.dir.path())) << "a folder of this test's own";
         if (pictures) home.WriteTrendPictures();
         QFile other(home.TempFile("other.bmp"));
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));

@@ -29,6 +29,12 @@ class PrintHome : public vtest::StagedHome {
 public:
     explicit PrintHome(const QString& language = QStringLiteral("English"), const QString& project = QStringLiteral("TX41"))
         : vtest::StagedHome(language), m_project(project) {
+        // A temporary folder of its own: tests running side by side must not
+        // delete one another's trend pictures.
+        m_hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+        m_oldTmp = qgetenv("TMPDIR");
+        QDir().mkpath(file(QStringLiteral("tmp")));
+        qputenv("TMPDIR", file(QStringLiteral("tmp")).toUtf8());
         SetupSettingsSet(file(QStringLiteral("config/sysconfig.xml")));
         m_oldCaseFolder = g_strCaseFolder;
         QDir().mkpath(file(QStringLiteral("Case/7/res")));
@@ -45,6 +51,10 @@ public:
         ResetPatientInfo();
         g_strCaseFolder = m_oldCaseFolder;
         DeleteSettingsSet();
+        if (m_hadTmp)
+            qputenv("TMPDIR", m_oldTmp);
+        else
+            qunsetenv("TMPDIR");
     }
     QString TempFile(const char* name) const { return QDir(g_pSettingsSet->m_strTempFolder).filePath(QLatin1String(name)); }
     // The two trend pictures the TX41 report leaves in the temporary folder.
@@ -60,6 +70,8 @@ public:
 private:
     ProjectWord m_project;
     QString m_oldCaseFolder;
+    bool m_hadTmp = false;
+    QByteArray m_oldTmp;
 };
 
 // Draws "Page n" and a frame on each page; counts its jobs and pages and

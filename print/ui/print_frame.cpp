@@ -128,6 +128,7 @@ int CPrintFrame::OnFilePrintPreview() {
     setCentralWidget(m_pPreview);
     if (!m_pPreview->SetPrintView(m_pView.get())) {
         m_pPreview->OnPreviewClose();
+        UiMessage(UiText(QStringLiteral("Message"), QStringLiteral("IDS_COMMAND_FAILED")), platform::MB_ICONWARNING);
         return 0;
     }
     m_pPreview->UpdateButtons();

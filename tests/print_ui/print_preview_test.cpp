@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
 #include "platform/ui/default_printer.h"
 #include "print/ui/preview_dialog_bar.h"
@@ -168,6 +169,31 @@ TEST(PrintPreview, TakesThePlaceOfTheMainFrameAndShowsTheReportsPages) {
     EXPECT_FALSE(t.frame->isVisible());
     EXPECT_TRUE(t.main.isVisible());
     EXPECT_EQ(t.Preview(), nullptr);
+}
+
+TEST(PrintPreview, AViewThatCannotPrintOrNoViewIsToldAndTheMainFrameComesBack) {
+    class RefusingView : public KnownPagesView {
+    public:
+        bool OnPreparePrinting(CPrintInfo*) override { return false; }
+    };
+    for (bool withView : {true, false}) {
+        SCOPED_TRACE(withView);
+        PrintHome home;
+        const QString failed = UiText(QStringLiteral("Message"), QStringLiteral("IDS_COMMAND_FAILED"));
+        home.WriteTrendPictures();
+        QWidget main;
+        main.show();
+        CPrintFrame frame(QStringLiteral("CTx41PrintView"), withView ? std::make_unique<RefusingView>() : nullptr);
+        frame.SetMainFrame(&main);
+        EXPECT_EQ(frame.OnFilePrintPreview(), 0);
+        EXPECT_EQ(home.ui.MessageTexts(), std::vector<QString>{failed});
+        EXPECT_FALSE(failed.isEmpty());
+        EXPECT_FALSE(frame.isVisible());
+        EXPECT_FALSE(frame.IsPreviewing());
+        EXPECT_TRUE(main.isVisible());
+        // A view the preview could not attach went through the usual close.
+        EXPECT_EQ(home.HasTrendPictures(), !withView);
+    }
 }
 
 TEST(PrintPreview, PagesZoomAndTheOneOrTwoPageButton) {

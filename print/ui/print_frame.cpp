@@ -105,6 +105,8 @@ int CPrintFrame::OnFilePrintPreview() {
     if (m_pPreview) return 1;  // already previewing
     if (m_pMainFrame && m_pMainFrame != this) m_pMainFrame->hide();
     showMaximized();
+    raise();
+    activateWindow();
     if (!m_pView) {
         UiMessage(UiText(QStringLiteral("Message"), QStringLiteral("IDS_COMMAND_FAILED")), platform::MB_ICONWARNING);
         // An empty report window would leave the user nowhere to go.

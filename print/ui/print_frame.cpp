@@ -19,6 +19,7 @@
 #include "platform/ui/ui_service.h"
 #include "print/print_job.h"
 #include "print/print_view_factory.h"
+#include "print/tx41_print_view.h"
 #include "print/ui/preview_dialog_bar.h"
 #include "print/ui/print_preview_view.h"
 #include "results/report_export.h"
@@ -85,7 +86,20 @@ void CPrintFrame::SetReportRecordAccess(const QString& viewClass, ReportRecordAc
 
 const CPrintFrame::ReportRecordAccess* CPrintFrame::Access() const {
     const auto it = Accesses().find(m_strViewClass);
-    return it == Accesses().end() ? nullptr : &it->second;
+    if (it != Accesses().end()) return &it->second;
+    // The TX41 view holds the report record the export writes.
+    static const ReportRecordAccess tx41{
+        [](CPrintView* v) -> const tPRINT_REPORT_INFO_TX41* {
+            auto* view = dynamic_cast<CTx41PrintView*>(v);
+            if (!view) return nullptr;
+            view->LoadResultsOnce();
+            return &view->Record();
+        },
+        [](CPrintView* v) {
+            if (auto* view = dynamic_cast<CTx41PrintView*>(v)) view->LoadReportTitle();
+        },
+    };
+    return m_strViewClass == QLatin1String("CTx41PrintView") ? &tx41 : nullptr;
 }
 
 const tPRINT_REPORT_INFO_TX41* CPrintFrame::ReportRecord() const {

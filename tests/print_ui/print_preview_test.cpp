@@ -439,3 +439,28 @@ TEST(PrintFrame, ExportWritesTheViewsRecordThroughTheProgressDialog) {
     EXPECT_NE(t.Preview(), nullptr) << "the preview stays open after the export";
     t.Click(ID_PREVIEW_CLOSE);
 }
+
+TEST(PrintPreview, EveryModelsReportViewPreviewsItsPages) {
+    // Without a processed case every view still draws its pages (blank or at
+    // their initial values); only the TX41 view's record can be exported.
+    const std::tuple<const char*, const char*, int> rows[] = {
+        {"TX41", "CTx41PrintView", 2},   {"QEL310", "CQelPrintView", 3}, {"QEL320", "CQel320PrintView", 3},
+        {"PSG", "CQel320PrintView", 3}, {"TX46", "CTX46PrintView", 3},  {"", "CTx41PrintView", 2},
+    };
+    for (const auto& [word, viewClass, pages] : rows) {
+        SCOPED_TRACE(word);
+        PrintHome home(QStringLiteral("English"), QString::fromLatin1(word));
+        QWidget main;
+        main.show();
+        CPrintFrame frame;
+        frame.SetMainFrame(&main);
+        ASSERT_TRUE(frame.ShowPrintPreview());
+        EXPECT_EQ(frame.GetViewClass(), QLatin1String(viewClass));
+        EXPECT_EQ(frame.GetPreview()->GetPageCount(), pages);
+        EXPECT_EQ(platform::control<QPushButton>(&frame, ID_EXPORT_REPORT)->isEnabled(),
+                  QLatin1String(viewClass) == QLatin1String("CTx41PrintView"));
+        EXPECT_TRUE(home.ui.MessageTexts().empty());
+        frame.close();
+        EXPECT_TRUE(main.isVisible());
+    }
+}

@@ -151,6 +151,9 @@ private:
     void ApplyGraphicsOptions(const OptionList& list, State& state, const char* api);
     QPointF Pt(double x, double y) const;
     QPen StrokePen() const;
+    void PaintPath(const char* api, bool fill, bool stroke, bool clip);
+    // "position": percentages of the free space left and below, {0 0} when absent.
+    std::vector<double> Position(const OptionList& list, const char* api);
     QBrush FillBrush() const;
     TextStyle ParseTextStyle(const OptionList& list, const char* api);
     QFont MakeFont(const TextStyle& style) const;

@@ -355,6 +355,28 @@ void PdfLib::ShFill(int shading) {
     m_painter->fillRect(area, QBrush(g));
 }
 
+void PdfLib::Translate(double tx, double ty) {
+    Enter("translate");
+    NeedScope(kPage, "translate");
+    NeedNoPath("translate");
+    m_painter->translate(tx, m_pageTopDown ? ty : -ty);
+}
+
+void PdfLib::Scale(double sx, double sy) {
+    Enter("scale");
+    NeedScope(kPage, "scale");
+    NeedNoPath("scale");
+    if (sx == 0.0 || sy == 0.0) Fail(kErrParameter, QStringLiteral("Scaling factor 0"), "scale");
+    m_painter->scale(sx, sy);
+}
+
+void PdfLib::Rotate(double degrees) {
+    Enter("rotate");
+    NeedScope(kPage, "rotate");
+    NeedNoPath("rotate");
+    m_painter->rotate(m_pageTopDown ? degrees : -degrees);
+}
+
 // Paths.
 
 void PdfLib::MoveTo(double x, double y) {

@@ -71,6 +71,12 @@ public:
     // Paints the shading over the current clipping area.
     void ShFill(int shading);
 
+    // The coordinate system, saved and restored with the graphics state (on
+    // top-down pages angles turn clockwise on the page).
+    void Translate(double tx, double ty);
+    void Scale(double sx, double sy);
+    void Rotate(double degrees);
+
     // Path construction and painting (page scope).
     void MoveTo(double x, double y);
     void LineTo(double x, double y);

@@ -1,0 +1,134 @@
+// The report host's window on a processed generator night: pages, paging and
+// zoom, printing, PDF and image export, and the messages for a missing case.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTest>
+
+#include "platform/ui/scripted_ui.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/staged_home.h"
+#include "tools/fixtures/fixtures.h"
+#include "tools/fixtures/qel310_writer.h"
+#include "tools/vantorix-report/report_window.h"
+
+using report_host::ReportWindow;
+
+namespace {
+
+// A QEL310 night imported, processed and handed over as the case window's
+// report command does it; the case folder.
+QString HandOverNight(const vtest::StagedHome& home, int seed) {
+    decltype(fixtures::Night::plan) plan;
+    plan.model = "QEL310";
+    plan.layout = fixtures::Qel310Layout();
+    plan.hours = 8.0;
+    plan.seed = seed;
+    const fixtures::Night night = fixtures::Generate(plan);
+    const QString card = home.dir.file("card/") + fixtures::BinFileName(night) + ".BIN";
+    QDir().mkpath(home.dir.file("card"));
+    if (!fixtures::WriteQel310Bin(night, card)) return QString();
+    const QString h = home.dir.path();
+    vtest::CliResult r = vtest::RunCli({"case", "import", h, card, "--model", "QEL310"});
+    const QRegularExpressionMatch m = QRegularExpression("imported case (\\d+)").match(r.out);
+    if (r.code != 0 || !m.hasMatch()) return QString();
+    const QString folder = h + "/Case/" + m.captured(1);
+    r = vtest::RunCli({"process", folder, "--home", h, "--model", "QEL310"});
+    if (r.code != 0) return QString();
+    r = vtest::RunCli({"report", "results", folder, "--home", h, "--model", "QEL310"});
+    return r.code == 0 ? folder : QString();
+}
+
+}  // namespace
+
+TEST(ReportWindow, WithoutAHandedOverCaseTheUserIsTold) {
+    vtest::StagedHome home;
+    ReportWindow window;
+    EXPECT_FALSE(window.Ready());
+    const auto messages = home.ui.CallsOf(platform::UiCall::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(ReportWindow::Text("IDS_RPTHOST_NO_CASE"))) << messages[0].text.toStdString();
+    EXPECT_FALSE(ReportWindow::Text("IDS_RPTHOST_NO_CASE").isEmpty());
+}
+
+TEST(ReportWindow, ShowsPagesPrintsAndExportsAProcessedNight) {
+    vtest::StagedHome home;
+    ASSERT_FALSE(HandOverNight(home, 3402).isEmpty());
+    ReportWindow window;
+    ASSERT_TRUE(window.Ready());
+    EXPECT_TRUE(home.ui.CallsOf(platform::UiCall::Message).empty());
+    EXPECT_EQ(window.PageCount(), 4);
+    window.resize(1000, 1250);
+    window.show();
+    QApplication::processEvents();
+    window.ShowPage(0);
+    QApplication::processEvents();
+    const QString shot = QStringLiteral(VANTORIX_BINARY_DIR "/report_host_page1.png");
+    ASSERT_TRUE(window.grab().save(shot));
+
+    window.ShowPage(2);
+    EXPECT_EQ(window.CurrentPage(), 2);
+    window.ZoomIn();
+    EXPECT_DOUBLE_EQ(window.Zoom(), 1.25);
+    EXPECT_EQ(window.CurrentPage(), 2);
+    window.ShowPage(9);
+    EXPECT_EQ(window.CurrentPage(), 3);
+    window.SetZoom(0.01);
+    EXPECT_DOUBLE_EQ(window.Zoom(), 0.25);
+    window.SetZoom(1.0);
+
+    // Printing goes through the print dialog; here to a file.
+    const QString printed = home.dir.file("printed.pdf");
+    home.ui.QueueDialog([printed](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(printed);
+        dialog->QDialog::done(QDialog::Accepted);  // as if OK, with the file set above
+    });
+    window.Print();
+    EXPECT_GT(QFileInfo(printed).size(), 1000);
+    home.ui.QueueDialog([](QDialog& d) { d.reject(); });
+    window.Print();
+
+    home.ui.ClearCalls();
+    QDir().mkpath(home.dir.file("out"));
+    EXPECT_TRUE(window.ExportPdf(home.dir.file("out/report.pdf")));
+    EXPECT_TRUE(window.ExportImages(home.dir.file("pages"), 3));
+    EXPECT_TRUE(QFileInfo(home.dir.file("pages/3.png")).isFile());
+    const auto told = home.ui.CallsOf(platform::UiCall::Message);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().text.startsWith(ReportWindow::Text("IDS_RPTHOST_IMAGES_SAVED")));
+    home.ui.ClearCalls();
+    EXPECT_FALSE(window.ExportPdf(home.dir.file("no/such/folder/report.pdf")));
+    ASSERT_EQ(home.ui.CallsOf(platform::UiCall::Message).size(), 1u);
+    EXPECT_TRUE(home.ui.CallsOf(platform::UiCall::Message)[0].text.startsWith(ReportWindow::Text("IDS_RPTHOST_SAVE_FAILED")));
+}
+
+TEST(ReportWindow, ChineseWindowAndDamagedCase) {
+    vtest::StagedHome home(QStringLiteral("Chinese"));
+    const QString folder = HandOverNight(home, 3403);
+    ASSERT_FALSE(folder.isEmpty());
+    // A cut report data file: the report opens with what was read, and says so.
+    QFile rpt(folder + "/Rpt.res");
+    ASSERT_TRUE(rpt.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(rpt.resize(400));
+    rpt.close();
+    ReportWindow window;
+    EXPECT_TRUE(window.Ready());
+    const auto messages = home.ui.CallsOf(platform::UiCall::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(ReportWindow::Text("IDS_RPTHOST_DAMAGED")));
+    EXPECT_TRUE(messages[0].text.contains("damaged")) << messages[0].text.toStdString();
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(QStringLiteral(VANTORIX_BINARY_DIR "/report_host_chinese.png")));
+}

@@ -21,7 +21,7 @@ bool PrintPages(IFillData* fill, QPagedPaintDevice* device, int physOffsetX, int
     if (pages <= 0) return fail(QStringLiteral("the report has no page"));
     QPainter painter;
     if (!painter.begin(device)) return fail(QStringLiteral("the output cannot be drawn on"));
-    PainterDrawContext draw(&painter);
+    PainterDrawContext draw(&painter, device, 3);
     const DeviceContext dc = DeviceOf(device, &draw, physOffsetX, physOffsetY);
     fill->BeginPrint(&dc);
     bool ok = true;

@@ -213,7 +213,7 @@ std::vector<QImage> ReportWindow::RenderPages() const {
     // Dots per metre so that the image measures the page's millimetres.
     probe.setDotsPerMeterX(static_cast<int>(std::lround(1000.0 * folvane::kScreenPixelsPerMm * m_zoom)));
     probe.setDotsPerMeterY(probe.dotsPerMeterX());
-    pourvin::PainterDrawContext none(nullptr);
+    pourvin::PainterDrawContext none(nullptr, &probe, 3);
     const pourvin::DeviceContext device = pourvin::DeviceOf(&probe, &none);
     m_fill->BeginPrint(&device);
     for (int i = 0; i < m_fill->GetPageCount(); ++i) {
@@ -224,7 +224,7 @@ std::vector<QImage> ReportWindow::RenderPages() const {
         QPainter painter(&page);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        pourvin::PainterDrawContext draw(&painter);
+        pourvin::PainterDrawContext draw(&painter, &page, 3);
         const pourvin::DeviceContext dc = pourvin::DeviceOf(&page, &draw);
         m_fill->PrintPage(i, &dc);
         painter.end();

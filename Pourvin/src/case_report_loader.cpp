@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <charconv>
+#include <cmath>
 #include <exception>
 
 #include "Folvane/src/library_records.h"
@@ -78,6 +79,15 @@ LineFigure LineWithId(int id) {
 }
 
 CtrlRef ChartRef(int id) { return CtrlRef{4, id, QString(), -1}; }
+
+// The breathing rate at B440+432. The report data writer stores it as a 32-bit
+// integer, which read as a float is a tiny denormal that prints as 0; a word
+// that is a normal float is read as one (plus 0.5, truncated).
+int BreathsPerMinute(const QByteArray& b440) {
+    const float f = FloatAt(b440, 432);
+    if (std::isnormal(f) && std::fabs(f) < 1e6f) return static_cast<int>(f + 0.5f);
+    return IntAt(b440, 432);
+}
 
 }  // namespace
 
@@ -397,7 +407,7 @@ int CaseReportLoader::FillData1() {
         auto rate = [&](int off) { return F1(DoubleAt(b144, off)) + ' ' + perHour; };
         auto minutesAt = [&](int off) { return F1(DoubleAt(b144, off)) + ' ' + mins; };
         const std::pair<int, QString> summary[] = {
-            {6, Int(static_cast<int>(FloatAt(b440, 432) + 0.5f))},
+            {6, Int(BreathsPerMinute(b440))},
             {11, count(8)},        {12, rate(16)},
             {16, count(24)},       {17, rate(32)},
             {21, count(40)},       {22, rate(48)},

@@ -237,6 +237,30 @@ TEST(FillData, TrendChartsCarryTheNight) {
     EXPECT_EQ(added.Data.Base.ScaleDependLT, 1);
 }
 
+TEST(FillData, BreathingRateAsWrittenOrAsAFloat) {
+    Handed h;
+    struct Case {
+        const char* what;
+        QByteArray word;
+        const char* text;
+    };
+    auto f = [](float v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    auto i = [](int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const Case cases[] = {
+        {"float 2.5", f(2.5f), "3"}, {"float 2.4", f(2.4f), "2"}, {"the writer's int 14", i(14), "14"}, {"zero", i(0), "0"},
+    };
+    for (const Case& c : cases) {
+        pvtest::RptBytes rpt = Night();
+        rpt.blocks[1].replace(432, 4, c.word);
+        pvtest::WriteFile(h.caseFolder + "/Rpt.res", rpt.Bytes());
+        Bound bound(h.home);
+        FillDataObject fill;
+        fill.LoadReport();
+        fill.FillReport();
+        EXPECT_EQ(Cell(1, 5, 6), QString::fromUtf8(c.text)) << c.what;
+    }
+}
+
 TEST(FillData, WithoutCnfStartTheDefaultsHold) {
     pvtest::ProgramFolder folder;
     Bound bound(folder.home);

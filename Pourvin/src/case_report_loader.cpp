@@ -176,7 +176,8 @@ void CaseReportLoader::ReadCaseFiles() {
         QString problem;
         m_state.reportDataRead = m_rpt.Read(rpt, &problem);
         if (!m_state.reportDataRead) Problem(problem);
-        Trace(QStringLiteral("stru.strID=") + m_rpt.strings[1]);
+        // The step is traced; the patient's name and id stay out of the console.
+        Trace(QStringLiteral("stru.strID="));
     }
 
     const QString evt = FindFile(m_caseFolder + QStringLiteral("/res"), {QStringLiteral("all.evt")});
@@ -503,28 +504,39 @@ int CaseReportLoader::FillData3() {
     }
 }
 
-RulerSide CaseReportLoader::TimeSide(const TimeAxis& axis) const {
+namespace {
+
+// A ruler side with its scale, its tick lines and its labels (flags 0x0F).
+RulerSide MakeSide(double small, double large, double start, double span, int lines, const QStringList& labels,
+                   int alignH, int alignV) {
     RulerSide s;
     s.Mask = 0x0F;
-    s.SmallVal = 0.0;
-    const QDateTime begin = RecordingBegin(), end = RecordingEnd();
-    s.LargeVal = begin.isValid() && end.isValid() && begin < end ? static_cast<double>(begin.secsTo(end)) : 0.0;
+    s.SmallVal = small;
+    s.LargeVal = large;
     s.DrawLine = 1;
-    s.LineStartVal = axis.firstTick;
-    s.LineSpan = axis.step;
+    s.LineStartVal = start;
+    s.LineSpan = span;
     s.LineLen = 1.0;
-    s.LineMaxNum = axis.tickCount;
+    s.LineMaxNum = lines;
     s.DrawComm = 1;
     s.CommFlag = 2;
     s.CommStartIdx = 0;
     s.CommSpan = 1;
-    s.CommMaxNum = static_cast<int>(axis.labels.size());
+    s.CommMaxNum = static_cast<int>(labels.size());
     s.DesimalNum = 0;
     s.RulerTAlign.Mask = 0x0F;
-    s.RulerTAlign.AlignH = 1;
-    s.RulerTAlign.AlignV = 2;
-    s.ExComment.assign(axis.labels.begin(), axis.labels.end());
+    s.RulerTAlign.AlignH = alignH;
+    s.RulerTAlign.AlignV = alignV;
+    s.ExComment.assign(labels.begin(), labels.end());
     return s;
+}
+
+}  // namespace
+
+RulerSide CaseReportLoader::TimeSide(const TimeAxis& axis) const {
+    const QDateTime begin = RecordingBegin(), end = RecordingEnd();
+    const double length = begin.isValid() && end.isValid() && begin < end ? static_cast<double>(begin.secsTo(end)) : 0.0;
+    return MakeSide(0.0, length, axis.firstTick, axis.step, axis.tickCount, axis.labels, 1, 2);
 }
 
 int CaseReportLoader::WriteOffsets(int id, const RulerSide& side) {
@@ -559,26 +571,10 @@ int CaseReportLoader::FillData4() {
         if (m_pLib == nullptr) return 0;
         const TimeAxis axis = BuildTimeAxis(RecordingBegin(), RecordingEnd());
         RulerRecord first, second;
-        RulerSide& pos = first.RulerL;
-        pos.Mask = 0x0F;
-        pos.SmallVal = 0.0;
-        pos.LargeVal = 7.0;
-        pos.DrawLine = 1;
-        pos.LineStartVal = 1.0;
-        pos.LineSpan = 1.0;
-        pos.LineLen = 1.0;
-        pos.LineMaxNum = 6;
-        pos.DrawComm = 1;
-        pos.CommFlag = 2;
-        pos.CommStartIdx = 0;
-        pos.CommSpan = 1;
-        pos.DesimalNum = 0;
-        pos.RulerTAlign.Mask = 0x0F;
-        pos.RulerTAlign.AlignH = 2;
-        pos.RulerTAlign.AlignV = 1;
+        QStringList positions;
         for (const char* w : {"Supine", "Prone", "Right", "Left", "Headstand", "Upright"})
-            pos.ExComment.push_back(Word(QLatin1String(w), QLatin1String(w)));
-        pos.CommMaxNum = static_cast<int>(pos.ExComment.size());
+            positions << Word(QLatin1String(w), QLatin1String(w));
+        first.RulerL = MakeSide(0.0, 7.0, 1.0, 1.0, 6, positions, 2, 1);
         first.RulerT = TimeSide(axis);
         second.RulerB = TimeSide(axis);
 

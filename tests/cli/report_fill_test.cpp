@@ -14,8 +14,7 @@
 
 #include "tests/results/report_cli.h"
 #include "tests/support/temp_dir.h"
-#include "tools/fixtures/fixtures.h"
-#include "tools/fixtures/qel310_writer.h"
+#include "tests/support/handed_over_night.h"
 
 namespace {
 
@@ -47,27 +46,16 @@ TEST(ReportFill, Qel310NightReportCarriesTheFiguresOfItsReportData) {
     vtest::TempDir dir;
     const QString home = dir.file("home");
     CopyTree(vtest::SourceHome(), home);
-    decltype(fixtures::Night::plan) plan;
-    plan.model = "QEL310";
-    plan.layout = fixtures::Qel310Layout();
-    plan.hours = 8.0;
-    plan.seed = 3401;
-    const fixtures::Night night = fixtures::Generate(plan);
-    QDir().mkpath(dir.file("card"));
-    const QString card = dir.file("card/") + fixtures::BinFileName(night) + ".BIN";
-    ASSERT_TRUE(fixtures::WriteQel310Bin(night, card));
-    const QString folder = ProcessedCase(home, card, "QEL310");
-    ASSERT_FALSE(folder.isEmpty());
-    // What the case window's report command writes before it starts the host.
-    Result r = Cli({"report", "results", folder, "--home", home, "--model", "QEL310"});
-    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QString why;
+    const QString folder = vtest::HandedOverQel310Night(home, dir.file("card"), 3401, &why);
+    ASSERT_FALSE(folder.isEmpty()) << why.toStdString();
     const QJsonObject figures =
         QJsonDocument::fromJson(Cli({"report", "dump", folder + "/Rpt.res"}).out.toUtf8()).object()["figures"].toObject();
     ASSERT_FALSE(figures.isEmpty());
 
     const QString pdf = dir.file("out/report.pdf");
     QDir().mkpath(dir.file("out"));
-    r = Cli({"report", "fill", home, "--pdf", pdf, "--images", dir.file("pages"), "png"});
+    Result r = Cli({"report", "fill", home, "--pdf", pdf, "--images", dir.file("pages"), "png"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(pdf)) << r.out.toStdString();
     EXPECT_EQ(PdfPages(pdf), 4);

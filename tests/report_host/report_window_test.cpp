@@ -13,37 +13,19 @@
 #include <QTest>
 
 #include "platform/ui/scripted_ui.h"
-#include "tests/support/cli_run.h"
+#include "tests/support/handed_over_night.h"
 #include "tests/support/staged_home.h"
-#include "tools/fixtures/fixtures.h"
-#include "tools/fixtures/qel310_writer.h"
 #include "tools/vantorix-report/report_window.h"
 
 using report_host::ReportWindow;
 
 namespace {
 
-// A QEL310 night imported, processed and handed over as the case window's
-// report command does it; the case folder.
 QString HandOverNight(const vtest::StagedHome& home, int seed) {
-    decltype(fixtures::Night::plan) plan;
-    plan.model = "QEL310";
-    plan.layout = fixtures::Qel310Layout();
-    plan.hours = 8.0;
-    plan.seed = seed;
-    const fixtures::Night night = fixtures::Generate(plan);
-    const QString card = home.dir.file("card/") + fixtures::BinFileName(night) + ".BIN";
-    QDir().mkpath(home.dir.file("card"));
-    if (!fixtures::WriteQel310Bin(night, card)) return QString();
-    const QString h = home.dir.path();
-    vtest::CliResult r = vtest::RunCli({"case", "import", h, card, "--model", "QEL310"});
-    const QRegularExpressionMatch m = QRegularExpression("imported case (\\d+)").match(r.out);
-    if (r.code != 0 || !m.hasMatch()) return QString();
-    const QString folder = h + "/Case/" + m.captured(1);
-    r = vtest::RunCli({"process", folder, "--home", h, "--model", "QEL310"});
-    if (r.code != 0) return QString();
-    r = vtest::RunCli({"report", "results", folder, "--home", h, "--model", "QEL310"});
-    return r.code == 0 ? folder : QString();
+    QString why;
+    const QString folder = vtest::HandedOverQel310Night(home.dir.path(), home.dir.file("card"), seed, &why);
+    EXPECT_FALSE(folder.isEmpty()) << why.toStdString();
+    return folder;
 }
 
 }  // namespace

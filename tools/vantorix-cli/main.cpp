@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     const bool draws = argc > 1 && (qstrcmp(argv[1], "review") == 0 || qstrcmp(argv[1], "html") == 0 ||
                                      qstrcmp(argv[1], "ruler") == 0 ||
                                      (argc > 2 && qstrcmp(argv[1], "report") == 0 &&
-                                      (qstrcmp(argv[2], "pieces") == 0 || qstrcmp(argv[2], "print") == 0)) ||
+                                      (qstrcmp(argv[2], "pieces") == 0 || qstrcmp(argv[2], "print") == 0 ||
+                                       qstrcmp(argv[2], "fill") == 0)) ||
                                      (argc > 2 && qstrcmp(argv[1], "template") == 0 &&
                                       (qstrcmp(argv[2], "png") == 0 || qstrcmp(argv[2], "pdf") == 0)));
     if ((widgets || draws) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/signal_heart.h"
+#include "tools/fixtures/fixtures.h"
 
 namespace {
 
@@ -110,3 +111,30 @@ TEST(PulseAnalysis, MeanAndExtremesSkipDropouts) {
 }
 
 }  // namespace
+
+// The night is worked on in segments; where they are cut does not show: the
+// peaks are those of the night worked on whole, and they are the true beats.
+TEST(HeartAnalysis, SegmentsGiveThePeaksOfTheWholeNight) {
+    for (bool noise : {false, true}) {
+        fixtures::NightPlan plan;
+        plan.model = QStringLiteral("QEL320");
+        plan.hours = 1.5;
+        plan.seed = 31;
+        plan.noise = noise;
+        const fixtures::Night night = fixtures::Generate(plan);
+        const fixtures::Channel* ecg = night.Find(fixtures::SignalKind::Ecg);
+        ASSERT_NE(ecg, nullptr);
+        const double rate = ecg->plan.rate;
+        const std::vector<int64_t> whole =
+            vsig::DetectRPeaks(ecg->digital.data(), ecg->digital.size(), rate, 2.0 * night.seconds);
+        const double truth = vsig::MeanHeartRate(night.beatsMs, 1000.0);
+        EXPECT_LE(std::fabs(vsig::MeanHeartRate(whole, rate) - truth), 1.0) << noise;
+        EXPECT_LE(std::fabs(static_cast<double>(whole.size()) - static_cast<double>(night.beatsMs.size())),
+                  0.01 * static_cast<double>(night.beatsMs.size()))
+            << noise;
+        for (double seconds : {90.0, 600.0, 900.0, 1234.0}) {
+            EXPECT_EQ(vsig::DetectRPeaks(ecg->digital.data(), ecg->digital.size(), rate, seconds), whole)
+                << seconds << " s segments, noise " << noise;
+        }
+    }
+}

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
   libtinyxml-dev libhidapi-dev liblua5.1-0-dev libsqlite3-dev libsodium-dev
-  libliquid-dev libfftw3-dev libzip-dev libudev-dev libedf-dev
+  libliquid-dev libfftw3-dev libzip-dev libudev-dev libedf-dev libagg-dev libgif-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-wqy-microhei fontconfig qt6-translations-l10n poppler-utils

@@ -22,7 +22,7 @@ public:
     // Operations the container adds.
     int FillEntryName(CtrlNameEntry* entry) const;
     virtual int DrawPartsAll(DrawContext* dc);
-    int DrawPdfPartsAll(PdfContext* pdc);
+    virtual int DrawPdfPartsAll(PdfContext* pdc);
     void DeselectChildren();
     virtual int ChartAddField() { return kResultNotMine; }
     virtual int DeleteSelectedFields() { return kResultNotMine; }

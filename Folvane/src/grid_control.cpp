@@ -431,6 +431,15 @@ int GridControl::DrawPartsAll(DrawContext* dc) {
     return kResultOk;
 }
 
+// The cells' backgrounds, figures and texts first, then their frames, as on screen.
+int GridControl::DrawPdfPartsAll(PdfContext* pdc) {
+    if (const int r = DrawPdfParts(pdc, nullptr); r != 0) return r;
+    for (const int mask : {0x1F, 0xE0})
+        for (auto& c : m_children)
+            if (const int r = c->DrawPdfParts(pdc, &mask); r != 0) return r;
+    return kResultOk;
+}
+
 int GridControl::DrawLabel(DrawContext* dc) {
     if (dc == nullptr) return kResultOk;
     FontRecord font;

@@ -62,6 +62,7 @@ public:
     // The grid's own parts, then every cell's fills and figures, then their
     // borders, rulers and flow texts, so that no cell paints over a border.
     int DrawPartsAll(DrawContext* dc) override;
+    int DrawPdfPartsAll(PdfContext* pdc) override;
     QString ClipFormat() const override { return QStringLiteral("ZZGrid"); }
     int Paste() override;
     std::unique_ptr<ReportControl> Clone() const override;

@@ -99,6 +99,8 @@ int ReportControl::Refresh() {
         UpdatePageGeometry();
     }
     if (m_pView->UpdateFlags & kViewScreenGeometry) UpdateScreenGeometry();
+    // The screen renderer follows the new geometry (containers rebuild their children in their own Refresh).
+    ReportControl::RebuildRender();
     return kResultOk;
 }
 

@@ -12,9 +12,13 @@
 #include "Folvane/src/clipboard_object_list.h"
 #include "Folvane/src/control_xml.h"
 #include "Folvane/src/folvane_globals.h"
+#include "Folvane/src/draw_resources.h"
 #include "Folvane/src/paper_size.h"
+#include "Folvane/src/pdf_context.h"
+#include "Folvane/src/pdf_options.h"
 #include "Folvane/src/record_merge.h"
 #include "Folvane/src/template_document.h"
+#include "platform/pdf/pdf_lib.h"
 
 namespace folvane {
 
@@ -712,10 +716,35 @@ int ReportLibrary::ForEachPage(const PageCommand* command) {
 }
 
 int ReportLibrary::ExportPdf(const QString& path) {
-    // No PDF writer is bound in this build: refuse, and write nothing.
-    (void)path;
-    m_lastError = QStringLiteral("PDF export is not available");
-    return kResultMissing;
+    // The file appears only when every page was written (temporary file, then rename).
+    try {
+        pdf::PdfLib lib;
+        PdfContext context(&lib);
+        if (lib.BeginDocument(WideText(path), QString()) == -1) {
+            m_lastError = lib.GetErrMsg();
+            return kResultMissing;
+        }
+        LoadPdfDefaultFonts(&context);
+        lib.SetInfo(QStringLiteral("Creator"), QStringLiteral("PDFlib starter sample"));
+        lib.SetInfo(QStringLiteral("Title"), QStringLiteral("starter_textline"));
+        int number = 0;
+        for (auto& page : m_pages) {
+            ++number;
+            if (const int r = page->WritePdfPage(&context); r != 0) {
+                m_lastError = QStringLiteral("page %1 could not be written to PDF").arg(number);
+                return r;
+            }
+        }
+        lib.EndDocument(QString());
+    } catch (const pdf::PdfError& e) {
+        m_lastError = QStringLiteral("%1 (%2, error %3)").arg(e.Message(), e.Api()).arg(e.Number());
+        return kResultMissing;
+    } catch (const std::bad_alloc&) {
+        m_lastError = QStringLiteral("out of memory");
+        return kResultMissing;
+    }
+    m_lastError.clear();
+    return kResultOk;
 }
 
 // Names and flow.

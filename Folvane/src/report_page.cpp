@@ -3,7 +3,7 @@
 #include <tinyxml.h>
 
 #include <QImage>
-#include <QImageWriter>
+#include <QPainter>
 
 #include <algorithm>
 #include <new>
@@ -11,7 +11,14 @@
 #include "Folvane/src/chart_control.h"
 #include "Folvane/src/control_xml.h"
 #include "Folvane/src/folvane_globals.h"
+#include "Folvane/src/draw_resources.h"
+#include "Folvane/src/graphics_draw_context.h"
 #include "Folvane/src/grid_control.h"
+#include "Folvane/src/pdf_context.h"
+#include "Folvane/src/pdf_options.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/image_encoders.h"
+#include "platform/pdf/pdf_lib.h"
 
 namespace folvane {
 
@@ -221,33 +228,93 @@ int ReportPage::Draw(DrawContext* dc) {
         const QRect meet = IntersectRects(GetScreenRectOnView(), clip);
         if (meet.width() == 0 || meet.height() == 0) return kResultOk;
     }
+    // The graphics object is set up for page drawing: scaled by the zoom, then
+    // shifted to the page's place on screen (or back by the printer's margin).
+    gdiplus::Graphics* g = dc != nullptr ? dc->Graphics() : nullptr;
+    unsigned saved = 0;
+    if (g != nullptr) {
+        saved = g->Save();
+        g->SetTextRenderingHint(gdiplus::TextAntiAliasGridFit);
+        g->SetSmoothingMode(gdiplus::SmoothingHighQuality);
+        g->SetPageUnit(gdiplus::UnitPixel);
+        const double zoom = view != nullptr ? view->Zoom : 1.0;
+        g->ScaleTransform(zoom, zoom);
+        if (!screen && view != nullptr) g->TranslateTransform(-view->PhysOffsetX, -view->PhysOffsetY, gdiplus::OrderAppend);
+        else if (screen) g->TranslateTransform(m_ptScreen.x(), m_ptScreen.y(), gdiplus::OrderAppend);
+    }
     int result = kResultOk;
     if (screen && dc != nullptr) result = dc->FillRect(m_rcPagePx, 0xFFFFFFFF) != 0 ? kResultMissing : kResultOk;
     result = DrawContent(dc);
     result = DrawMarginLines(dc);
     if (mode == 0 || mode == 2 || mode == 4) result = DrawDecorations(dc);
+    if (g != nullptr) g->Restore(saved);
     return result;
 }
 
 int ReportPage::SaveImage(const PageImageRequest& request) {
-    static const char* const kFormats[] = {"jpeg", "gif", "tiff", "png", "bmp"};
-    if (request.Format < 0 || request.Format > kImageBmp) return kResultMissing;
-    const QByteArray format = kFormats[request.Format];
-    if (!QImageWriter::supportedImageFormats().contains(format)) return kResultMissing;
+    static const char* const kMimeTypes[] = {"image/jpeg", "image/gif", "image/tiff", "image/png", "image/bmp"};
+    const QString mime = request.Format >= 0 && request.Format <= kImageBmp ? QLatin1String(kMimeTypes[request.Format]) : QString();
     const int w = request.Width < 0 || request.Height < 0 ? m_rcPagePx.width() : request.Width;
     const int h = request.Width < 0 || request.Height < 0 ? m_rcPagePx.height() : request.Height;
-    if (w <= 0 || h <= 0) return kResultMissing;
+    if (mime.isEmpty() || !gdiplus::HasImageEncoder(mime) || w <= 0 || h <= 0) return kResultMissing;
     QImage image(w, h, QImage::Format_RGB32);
     if (image.isNull()) return kResultMissing;
     image.fill(Qt::white);
-    // The controls' render lists draw onto the image once the renderers are in.
-    int result = DrawContent(nullptr);
-    const ViewParams* view = GetView();
-    const int mode = view != nullptr ? view->MeasureUnit : 0;
-    if (mode == 0 || mode == 2 || mode == 4) result = DrawDecorations(nullptr);
-    QImageWriter writer(request.Path, format);
-    if (!writer.write(image)) return kResultMissing;
+    int result = kResultOk;
+    {
+        QPainter painter(&image);
+        gdiplus::Graphics g(&painter);
+        g.SetSmoothingMode(gdiplus::SmoothingHighQuality);
+        g.SetTextRenderingHint(gdiplus::TextClearTypeGridFit);
+        g.SetPageUnit(gdiplus::UnitPixel);
+        GraphicsDrawContext dc(&g, GetView());
+        result = DrawContent(&dc);
+        result = DrawMarginLines(&dc);
+        const ViewParams* view = GetView();
+        const int mode = view != nullptr ? view->MeasureUnit : 0;
+        if (mode == 0 || mode == 2 || mode == 4) result = DrawDecorations(&dc);
+    }
+    // A file that cannot be written is a failure, whatever the drawing answered.
+    if (gdiplus::SaveImage(image, WideText(request.Path), mime) != gdiplus::Ok) return kResultMissing;
     return result;
+}
+
+int ReportPage::WritePdfPage(PdfContext* pdf) {
+    if (pdf == nullptr || pdf->Lib() == nullptr) return kResultMissing;
+    pdf::PdfLib& lib = *pdf->Lib();
+    lib.SetOption(QStringLiteral("topdown=true"));
+    lib.BeginPage(m_rcPagePx.width(), m_rcPagePx.height(), QString());
+    for (auto& c : m_children) {
+        auto* container = dynamic_cast<ContainerControl*>(c.get());
+        const int r = container != nullptr ? container->DrawPdfPartsAll(pdf) : c->DrawPdfParts(pdf, nullptr);
+        if (r != 0) return r;
+    }
+    WritePdfMarginLines(pdf);
+    lib.EndPage(QString());
+    return kResultOk;
+}
+
+int ReportPage::WritePdfMarginLines(PdfContext* pdf) {
+    if (pdf == nullptr || pdf->Lib() == nullptr || m_pSetup == nullptr) return kResultOk;
+    pdf::PdfLib& lib = *pdf->Lib();
+    const QRect& r = m_rcContentPx;
+    const QPointF tl(r.x(), r.y()), tr(r.x() + r.width(), r.y()), bl(r.x(), r.y() + r.height()),
+        br(r.x() + r.width(), r.y() + r.height());
+    const struct {
+        const PenRecord* pen;
+        QPointF a, b;
+    } sides[] = {{&m_pSetup->PenLeft, tl, bl}, {&m_pSetup->PenTop, tl, tr}, {&m_pSetup->PenRight, tr, br},
+                 {&m_pSetup->PenBottom, bl, br}};
+    // A side whose pen is unset draws nothing on paper.
+    lib.Save();
+    for (const auto& side : sides) {
+        if (SetStrokeState(*side.pen, pdf) != 0) continue;
+        lib.MoveTo(side.a.x(), side.a.y());
+        lib.LineTo(side.b.x(), side.b.y());
+        lib.Stroke();
+    }
+    lib.Restore();
+    return kResultOk;
 }
 
 // Editing.

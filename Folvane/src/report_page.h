@@ -61,6 +61,10 @@ public:
     int DrawDecorations(DrawContext* dc) override;
     QString PageNumberText() const;
     int SaveImage(const PageImageRequest& request);
+    // One PDF page of the page's pixel size: the controls, then the margin
+    // frame. A PDF error is thrown on to the caller.
+    int WritePdfPage(PdfContext* pdf);
+    int WritePdfMarginLines(PdfContext* pdf);
 
     // Editing.
     int AddCtrl(NewCtrlRecord* record);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -216,6 +217,14 @@ bool CMainFrame::GetToolTipText(int id, QString& text) const {
         }
     }
     return false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    if (CMDIChildFrame* frame = GetActiveFrame(); frame && !frame->QueryClose()) {
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
 }
 
 bool CMainFrame::event(QEvent* e) {

@@ -70,6 +70,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // Closing the window asks the shown frame first (unsaved event edits).
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // The progress dialog over the open case; false when it was cancelled.

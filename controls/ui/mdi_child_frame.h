@@ -36,6 +36,9 @@ public:
     // The frame's panes reread the open case and redraw; frames without
     // case panes have nothing to do.
     virtual void RefreshPanes() {}
+    // Before the program closes the frame: false keeps it (and the program)
+    // open. Frames without unsaved work let it close.
+    virtual bool QueryClose() { return true; }
     // Caption = the document's title.
     void UpdateFrameTitle();
 

@@ -36,6 +36,7 @@ public:
     // Before the case closes: asks about unsaved edits and saves them. false:
     // the case stays open (cancelled, or the save failed).
     bool ConfirmClose();
+    bool QueryClose() override { return ConfirmClose(); }
 
     // Case-menu commands whose windows live in the libraries above this one
     // (reports, dialogs) are installed here by the program's wiring; a command

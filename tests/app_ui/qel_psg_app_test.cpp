@@ -238,6 +238,45 @@ TEST(MainFrame, ReprocessingAsksOnlyInModeZeroAndKeepsOwnEventsOnNo) {
     EXPECT_EQ(seen, 1);
 }
 
+// Closing the program's window with unsaved event edits asks first: Cancel
+// keeps the window and the edits, No closes without writing them, Yes writes.
+TEST(MainFrame, ClosingTheWindowAsksAboutUnsavedEdits) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
+    s.OpenCase();
+    CMainFrame* main = s.app.GetMainFrame();
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->GetActiveFrame());
+    ASSERT_NE(frame, nullptr);
+    main->show();
+    const int type = g_eventStore.GetTypeRecords().front().TypeID();
+    ASSERT_TRUE(g_eventStore.AddEvent(EventRecord{type, 0, 5000, 6000, 0}));
+    ASSERT_TRUE(frame->HasUnsavedEdits());
+
+    s.home.ui.ClearCalls();
+    s.home.ui.QueueAnswer(platform::IDCANCEL);
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(s.home.ui.MessageTexts().size(), 1u);
+    EXPECT_TRUE(frame->HasUnsavedEdits());
+
+    s.home.ui.QueueAnswer(platform::IDYES);
+    EXPECT_TRUE(main->close());
+    EXPECT_FALSE(frame->HasUnsavedEdits());
+    EventStore stored;
+    ASSERT_EQ(stored.Load(s.CaseFolder() + QStringLiteral("res/all.evt")), 1);
+    const EventTypeRecord* written = stored.FindType(type);
+    ASSERT_NE(written, nullptr);
+    EXPECT_NE(std::find(written->events.begin(), written->events.end(), EventRecord{type, 0, 5000, 6000, 0}),
+              written->events.end());
+
+    // Nothing left to save: no second question.
+    s.home.ui.ClearCalls();
+    main->show();
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+}
+
 TEST(Languages, EveryShellKeyHasATextInBothLanguages) {
     const std::pair<const char*, const char*> keys[] = {
         {"Reg App", "loginpassword"}, {"Reg App", "passwordchange"}, {"Reg App", "logintips"},

@@ -29,6 +29,9 @@ int Usage(const char* usage);
 // "report pieces OUT_FOLDER [--home H] [--language L]" (cmd_report_pieces.cpp).
 int ReportPieces(const QStringList& args);
 
+// "report print CASE_FOLDER --pdf OUT.pdf [--png OUT_FOLDER] [--model M] [--home H]" (cmd_report_print.cpp).
+int ReportPrint(const QStringList& args);
+
 }  // namespace cli
 
 #define VANTORIX_CLI_COMMAND(ident, name, usage, fn) \

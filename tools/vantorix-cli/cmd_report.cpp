@@ -3,6 +3,7 @@
 // case window's report command writes before it hands over (no program is
 // started). vantorix-cli report dump FILE: a result file or Rpt.res as JSON.
 // vantorix-cli report pieces OUT_FOLDER: cmd_report_pieces.cpp.
+// vantorix-cli report print CASE_FOLDER --pdf OUT.pdf: cmd_report_print.cpp.
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,8 @@ namespace {
 
 const char kUsage[] =
     "report results CASE_FOLDER [--home H] [--model M] | report dump FILE | report export CASE_FOLDER OUT.xlsx [--home H]"
-    " | report pieces OUT_FOLDER [--home H] [--language L]";
+    " | report pieces OUT_FOLDER [--home H] [--language L]"
+    " | report print CASE_FOLDER --pdf OUT.pdf [--png OUT_FOLDER] [--model M] [--home H]";
 
 int Results(const QStringList& args) {
     QString folder, home, model;
@@ -125,6 +127,7 @@ bool IsPieces(const QStringList& args) { return !args.isEmpty() && args[0] == QL
 
 int Run(const QStringList& args) {
     if (IsPieces(args)) return cli::ReportPieces(args.mid(1));
+    if (!args.isEmpty() && args[0] == QLatin1String("print")) return cli::ReportPrint(args.mid(1));
     if (args.size() == 2 && args[0] == QLatin1String("dump")) return Dump(args[1]);
     if (!args.isEmpty() && args[0] == QLatin1String("results")) return Results(args.mid(1));
     if (!args.isEmpty() && args[0] == QLatin1String("export")) return Export(args.mid(1));

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -15,7 +16,8 @@ namespace {
 
 const char kUsage[] =
     "template roundtrip IN.rptf OUT.rptf | template dump IN.rptf | "
-    "template info T.rptf [--filter PAGE[,CONTROL...]]...";
+    "template info T.rptf [--filter PAGE[,CONTROL...]]... | "
+    "template png T.rptf PAGE OUT.png | template pdf T.rptf OUT.pdf";
 
 // Reads a template with the report engine's services bound; a template with
 // controls this build cannot hold is refused rather than thinned out.
@@ -32,6 +34,75 @@ bool Load(const QString& path, folvane::TemplateDocument& doc) {
         return false;
     }
     return true;
+}
+
+using LibraryPtr = std::unique_ptr<folvane::ReportLibrary, void (*)(folvane::ReportLibrary*)>;
+
+// Loads a template and lays it out as the report host shows it on the screen
+// (96 dpi, zoom 1) in drawing mode `mode` (0 editing, 1 preview). Null, with
+// the reason on stderr, when the template cannot be read.
+LibraryPtr LoadForView(const QString& path, const folvane::PageFilter& filter, int mode) {
+    LibraryPtr library(new folvane::ReportLibrary, [](folvane::ReportLibrary* l) { l->ObjectRelease(); });
+    library->SetTemplatePath(path);
+    library->SetPageFilter(&filter);
+    library->LoadTemplate();
+    if (!library->LastError().isEmpty()) {
+        cli::Err() << library->LastError() << Qt::endl;
+        return LibraryPtr(nullptr, [](folvane::ReportLibrary*) {});
+    }
+    folvane::PageInfoRecord setup;
+    library->GetPageInfo(&setup);
+    setup.Mask = 0xFF;
+    library->SetPageInfo(&setup);
+    folvane::ViewParams view;
+    view.UpdateFlags = folvane::kViewMode | folvane::kViewOrigin | folvane::kViewReplace | folvane::kViewScreenGeometry;
+    view.MeasureUnit = mode;
+    view.PixelsPerMmH = view.PixelsPerMm = folvane::kScreenPixelsPerMm;
+    view.Zoom = 1.0;
+    library->SetViewParams(&view);
+    library->UpdateView();
+    return library;
+}
+
+// One page (numbered from 1) as an image, in preview mode; the file name's
+// ending picks the format (.jpg, .gif, .tif, .bmp; PNG otherwise).
+int RunPng(const QStringList& args) {
+    if (args.size() != 3) return cli::Usage(kUsage);
+    bool ok = false;
+    const int page = args[1].toInt(&ok);
+    if (!ok) return cli::Usage(kUsage);
+    const LibraryPtr library = LoadForView(args[0], folvane::PageFilter(), 1);
+    if (!library) return 1;
+    if (page < 1 || page > library->GetPageCount()) {
+        cli::Err() << args[0] << " has " << library->GetPageCount() << " page(s); there is no page " << page << Qt::endl;
+        return 1;
+    }
+    const QString suffix = QFileInfo(args[2]).suffix().toLower();
+    folvane::PageImageRequest request;
+    request.PageIndex = page - 1;
+    request.Format = suffix == "jpg" || suffix == "jpeg" ? folvane::kImageJpeg
+                     : suffix == "gif"                   ? folvane::kImageGif
+                     : suffix == "tif" || suffix == "tiff" ? folvane::kImageTiff
+                     : suffix == "bmp"                   ? folvane::kImageBmp
+                                                         : folvane::kImagePng;
+    request.Path = args[2];
+    if (library->SavePageImage(&request) != 0) {
+        cli::Err() << "could not write " << args[2] << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+// Every page into one PDF file, laid out as the PNG pages are (one point per pixel).
+int RunPdf(const QStringList& args) {
+    if (args.size() != 2) return cli::Usage(kUsage);
+    const LibraryPtr library = LoadForView(args[0], folvane::PageFilter(), 1);
+    if (!library) return 1;
+    if (library->ExportPdf(args[1]) != 0) {
+        cli::Err() << "could not write " << args[1] << ": " << library->LastError() << Qt::endl;
+        return 1;
+    }
+    return 0;
 }
 
 QString Mm(double v) { return QString::number(v, 'f', 1); }
@@ -67,26 +138,10 @@ int RunInfo(const QStringList& args) {
         }
     }
     if (path.isEmpty()) return cli::Usage(kUsage);
-    std::unique_ptr<folvane::ReportLibrary, void (*)(folvane::ReportLibrary*)> library(
-        new folvane::ReportLibrary, [](folvane::ReportLibrary* l) { l->ObjectRelease(); });
-    library->SetTemplatePath(path);
-    library->SetPageFilter(&filter);
-    library->LoadTemplate();
-    if (!library->LastError().isEmpty()) {
-        cli::Err() << library->LastError() << Qt::endl;
-        return 1;
-    }
+    const LibraryPtr library = LoadForView(path, filter, 0);
+    if (!library) return 1;
     folvane::PageInfoRecord setup;
     library->GetPageInfo(&setup);
-    setup.Mask = 0xFF;
-    library->SetPageInfo(&setup);
-    folvane::ViewParams view;
-    view.UpdateFlags = folvane::kViewMode | folvane::kViewOrigin | folvane::kViewReplace | folvane::kViewScreenGeometry;
-    view.PixelsPerMmH = view.PixelsPerMm = folvane::kScreenPixelsPerMm;
-    view.Zoom = 1.0;
-    library->SetViewParams(&view);
-    library->UpdateView();
-
     const folvane::RectF paper = library->PaperMm();
     int pw = 0, ph = 0, dw = 0, dh = 0;
     library->GetPageExtent(&pw, &ph);
@@ -125,6 +180,8 @@ int RunTemplate(const QStringList& args) {
     folvane::ReportLibraryApp app;
     app.InitInstance();
     if (!args.isEmpty() && args[0] == "info") return RunInfo(args.mid(1));
+    if (!args.isEmpty() && args[0] == "png") return RunPng(args.mid(1));
+    if (!args.isEmpty() && args[0] == "pdf") return RunPdf(args.mid(1));
     folvane::TemplateDocument doc;
     if (args.size() == 3 && args[0] == "roundtrip") {
         if (!Load(args[1], doc)) return 1;

@@ -42,11 +42,14 @@ int Usage(const char* usage) {
 
 int main(int argc, char** argv) {
     // The gallery draws widgets, which need the widget application; review
-    // html and the report pieces draw text, which needs the GUI one (both offscreen unless a
+    // html, the report pieces and template pages draw text, which needs the GUI one (both offscreen unless a
     // platform is asked for). Every other command runs on the core one.
     const bool widgets = argc > 1 && qstrcmp(argv[1], "gallery") == 0;
     const bool draws = argc > 1 && (qstrcmp(argv[1], "review") == 0 || qstrcmp(argv[1], "html") == 0 ||
-                                     (argc > 2 && qstrcmp(argv[1], "report") == 0 && qstrcmp(argv[2], "pieces") == 0));
+                                     (argc > 2 && qstrcmp(argv[1], "report") == 0 &&
+                                      (qstrcmp(argv[2], "pieces") == 0 || qstrcmp(argv[2], "print") == 0)) ||
+                                     (argc > 2 && qstrcmp(argv[1], "template") == 0 &&
+                                      (qstrcmp(argv[2], "png") == 0 || qstrcmp(argv[2], "pdf") == 0)));
     if ((widgets || draws) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application(widgets ? new QApplication(argc, argv)
                                                   : draws ? new QGuiApplication(argc, argv)

@@ -22,31 +22,48 @@ bool Plausible(double rr) { return rr >= kShortestRR && rr <= kLongestRR; }
 PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
     PulseAnalysis out;
     if (count == 0 || rate <= 0) return out;
+    // The running median over the valid samples, from a ring of the last
+    // window of them, so nothing as long as the night is held.
+    const int half = std::max(1, static_cast<int>(std::lround(2.5 * rate)));
+    const size_t ring = 2 * static_cast<size_t>(half) + 1;
+    std::vector<float> values(ring);
+    std::vector<int64_t> where(ring);
+    std::vector<float> window;
     double sum = 0;
-    int64_t n = 0;
-    std::vector<float> valid;
-    std::vector<int64_t> where;
+    int64_t n = 0;  // valid samples seen
+    bool first = true;
+    float hiValue = 0, loValue = 0;
+    int64_t hiAt = 0, loAt = 0;
+    // The median of valid sample i once the window [i - half, i + half] is
+    // seen (clipped to the samples there are).
+    auto settle = [&](int64_t i) {
+        const int64_t b = std::max<int64_t>(0, i - half), e = std::min<int64_t>(n, i + half + 1);
+        window.clear();
+        for (int64_t j = b; j < e; ++j) window.push_back(values[static_cast<size_t>(j) % ring]);
+        auto mid = window.begin() + static_cast<int64_t>(window.size() / 2);
+        std::nth_element(window.begin(), mid, window.end());
+        const float m = *mid;
+        const int64_t at = where[static_cast<size_t>(i) % ring];
+        if (first || m > hiValue) hiValue = m, hiAt = at;
+        if (first || m < loValue) loValue = m, loAt = at;
+        first = false;
+    };
     for (size_t i = 0; i < count; ++i) {
         if (v[i] < kPulseLow || v[i] > kPulseHigh) continue;
         sum += v[i];
+        values[static_cast<size_t>(n) % ring] = static_cast<float>(v[i]);
+        where[static_cast<size_t>(n) % ring] = static_cast<int64_t>(i);
         ++n;
-        valid.push_back(static_cast<float>(v[i]));
-        where.push_back(static_cast<int64_t>(i));
+        if (n - 1 - half >= 0) settle(n - 1 - half);
     }
     if (n == 0) return out;
+    for (int64_t i = std::max<int64_t>(0, n - half); i < n; ++i) settle(i);
     out.valid = true;
     out.mean = sum / static_cast<double>(n);
-    const int half = std::max(1, static_cast<int>(std::lround(2.5 * rate)));
-    const std::vector<float> med = MedianFilter(valid, half);
-    size_t hi = 0, lo = 0;
-    for (size_t k = 1; k < med.size(); ++k) {
-        if (med[k] > med[hi]) hi = k;
-        if (med[k] < med[lo]) lo = k;
-    }
-    out.maximum = static_cast<int>(std::lround(med[hi]));
-    out.maximumMs = IndexToMs(static_cast<double>(where[hi]), rate);
-    out.minimum = static_cast<int>(std::lround(med[lo]));
-    out.minimumMs = IndexToMs(static_cast<double>(where[lo]), rate);
+    out.maximum = static_cast<int>(std::lround(hiValue));
+    out.maximumMs = IndexToMs(static_cast<double>(hiAt), rate);
+    out.minimum = static_cast<int>(std::lround(loValue));
+    out.minimumMs = IndexToMs(static_cast<double>(loAt), rate);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/signal_heart.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -25,7 +26,8 @@ PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
     // The running median over the valid samples, from a ring of the last
     // window of them, so nothing as long as the night is held.
     const int half = std::max(1, static_cast<int>(std::lround(2.5 * rate)));
-    const size_t ring = 2 * static_cast<size_t>(half) + 1;
+    const size_t ring = std::bit_ceil(2 * static_cast<size_t>(half) + 1);  // masked, not divided
+    const size_t mask = ring - 1;
     std::vector<float> values(ring);
     std::vector<int64_t> where(ring);
     std::vector<float> window;
@@ -39,11 +41,11 @@ PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
     auto settle = [&](int64_t i) {
         const int64_t b = std::max<int64_t>(0, i - half), e = std::min<int64_t>(n, i + half + 1);
         window.clear();
-        for (int64_t j = b; j < e; ++j) window.push_back(values[static_cast<size_t>(j) % ring]);
+        for (int64_t j = b; j < e; ++j) window.push_back(values[static_cast<size_t>(j) & mask]);
         auto mid = window.begin() + static_cast<int64_t>(window.size() / 2);
         std::nth_element(window.begin(), mid, window.end());
         const float m = *mid;
-        const int64_t at = where[static_cast<size_t>(i) % ring];
+        const int64_t at = where[static_cast<size_t>(i) & mask];
         if (first || m > hiValue) hiValue = m, hiAt = at;
         if (first || m < loValue) loValue = m, loAt = at;
         first = false;
@@ -51,8 +53,8 @@ PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
     for (size_t i = 0; i < count; ++i) {
         if (v[i] < kPulseLow || v[i] > kPulseHigh) continue;
         sum += v[i];
-        values[static_cast<size_t>(n) % ring] = static_cast<float>(v[i]);
-        where[static_cast<size_t>(n) % ring] = static_cast<int64_t>(i);
+        values[static_cast<size_t>(n) & mask] = static_cast<float>(v[i]);
+        where[static_cast<size_t>(n) & mask] = static_cast<int64_t>(i);
         ++n;
         if (n - 1 - half >= 0) settle(n - 1 - half);
     }
@@ -89,16 +91,18 @@ std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double
             const float d = x[i + 1] - x[i - 1];
             return d * d;
         };
-        const int64_t ring = 2 * half + 2;
-        std::vector<double> cum(static_cast<size_t>(ring), 0.0);  // cum[k % ring] = sum of energy[0, k)
+        // A power of two at least the window plus one: the index is masked, not divided.
+        const int64_t ring = static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(2 * half + 2)));
+        const int64_t mask = ring - 1;
+        std::vector<double> cum(static_cast<size_t>(ring), 0.0);  // cum[k & mask] = sum of energy[0, k)
         int64_t known = 0;
         auto advance = [&](int64_t upTo) {
-            for (; known < upTo; ++known) cum[(known + 1) % ring] = cum[known % ring] + energy(known);
+            for (; known < upTo; ++known) cum[(known + 1) & mask] = cum[known & mask] + energy(known);
         };
         for (int64_t i = 0; i < m; ++i) {
             const int64_t b = std::max<int64_t>(0, i - half), e = std::min(m, i + half + 1);
             advance(e);
-            w[i] = static_cast<float>((cum[e % ring] - cum[b % ring]) / static_cast<double>(e - b));
+            w[i] = static_cast<float>((cum[e & mask] - cum[b & mask]) / static_cast<double>(e - b));
         }
     }
 

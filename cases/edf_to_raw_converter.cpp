@@ -180,6 +180,9 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
     std::vector<char> block(static_cast<size_t>(perBlock * recordSize));
     std::vector<int64_t> offsets(static_cast<size_t>(ns), 0);  // of each signal inside a record
     for (int s = 1; s < ns; ++s) offsets[s] = offsets[s - 1] + 2 * h.SamplesPerRecord(s - 1);
+    // Bytes of each target's signal in one record, parsed from the header once.
+    std::vector<int64_t> recordBytes;
+    for (const ChannelFileTarget& t : targets) recordBytes.push_back(2 * h.SamplesPerRecord(t.signal));
     if (listener != nullptr) {
         std::vector<QString> paths;
         for (const auto& f : files) paths.push_back(f->fileName());
@@ -204,9 +207,10 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
         int64_t done = 0;
         for (int64_t k = 0; k < count; ++k) {
             const char* record = block.data() + k * recordSize;
-            for (const ChannelFileTarget& t : targets) {
-                const int64_t bytes = 2 * h.SamplesPerRecord(t.signal);
-                std::memcpy(m_buffers[t.signal].get() + k * bytes, record + offsets[t.signal], static_cast<size_t>(bytes));
+            for (size_t i = 0; i < targets.size(); ++i) {
+                const int s = targets[i].signal;
+                const int64_t bytes = recordBytes[i];
+                std::memcpy(m_buffers[s].get() + k * bytes, record + offsets[s], static_cast<size_t>(bytes));
             }
             done = k + 1;
             const int64_t r = first + k;
@@ -218,7 +222,7 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
         }
         for (size_t i = 0; i < targets.size() && !cancelled; ++i) {
             const int s = targets[i].signal;
-            const qint64 bytes = 2 * h.SamplesPerRecord(s) * done;
+            const qint64 bytes = recordBytes[i] * done;
             if (files[i]->write(m_buffers[s].get(), bytes) != bytes) {
                 WriteErrorLog(QStringLiteral("Cannot write the channel file %1: %2")
                                   .arg(files[i]->fileName(), files[i]->errorString()));

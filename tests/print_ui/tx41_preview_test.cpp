@@ -42,11 +42,9 @@ struct Tx41Night {
         ahi = QJsonDocument::fromJson(dump.out.toUtf8()).object()["fields"].toObject()["fAHI"].toDouble();
         opened = session.Open(folder, QStringLiteral("TX41"));
         EXPECT_TRUE(opened) << session.error.toStdString();
-        // The case's number, as the case window has it (the headless opening
-        // leaves it out when the record comes from the case database).
-        CCaseRecord record = g_patientInfo;
-        record.m_nOrderID = QFileInfo(folder).fileName().toInt();
-        SetPatientInfo(record);
+        // The case's number, as the case window has it, also when the record
+        // comes from the case database (the title dialog keeps the header by it).
+        EXPECT_EQ(g_patientInfo.m_nOrderID, QFileInfo(folder).fileName().toInt());
         g_strLanguage = language;
     }
     QString folder;

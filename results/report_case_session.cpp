@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
@@ -67,21 +68,35 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
     CSettingsSet* settings = SetupSettingsSet(config);
     LoadEventMarkCodes();
 
-    // The channels of the recording, in its order, numbered from 1.
+    // The channels of the recording, in its order. A channel the model's list
+    // names keeps the list's ID, the one display styles and event types name
+    // it by (as in the case window); the others are numbered after every
+    // listed ID, so none takes the ID of a listed channel the night lacks.
     std::vector<CaseChannel> channels;
     std::vector<ChannelInfo> infos;
+    std::vector<int> used;
+    int highestListed = 0;
+    for (const ChannelInfo& listed : settings->m_ChannelList.m_vecChannels)
+        highestListed = std::max(highestListed, listed.ID);
     for (int i = 0; i < signalCount; ++i) {
+        ChannelInfo info;
+        info.ID = 0;
+        settings->GetChannelInfoByName(info, head.GetSignalLabel(i).trimmed());
+        if (info.ID > 0 && !ContainsId(used, info.ID)) used.push_back(info.ID);
+        else info.ID = 0;
+        infos.push_back(info);
+    }
+    int next = std::max(highestListed, used.empty() ? 0 : *std::max_element(used.begin(), used.end())) + 1;
+    for (int i = 0; i < signalCount; ++i) {
+        ChannelInfo& info = infos[static_cast<size_t>(i)];
         CaseChannel c;
-        c.ID = i + 1;
+        c.ID = info.ID > 0 ? info.ID : next++;
         c.Name = head.GetSignalLabel(i).trimmed();
         c.Samples = head.GetSamplesPerRecord(i).trimmed().toInt() / duration;
         channels.push_back(c);
-        ChannelInfo info;
-        settings->GetChannelInfoByName(info, c.Name);
         info.ID = c.ID;
         info.Name = c.Name;
         info.Samples = c.Samples;
-        infos.push_back(info);
     }
     settings->m_ChannelList.m_vecChannels = infos;
 

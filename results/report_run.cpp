@@ -70,8 +70,8 @@ QelBreathResult MakeQelBreathResult(const ReportInputs& in, const CReportResultW
     const BreathStatBlock& bs = b.Record().breath;
     const auto& byPos = b.BreathByPosition();
     const EventMarkCodes codes = in.codes ? *in.codes : EventMarkCodes();
-    q.n[1] = br.nBreathRate;
-    q.n[2] = br.nBreathCount;
+    q.n[1] = br.nBreathCount;
+    q.n[2] = br.nBreathRate;
     q.n[3] = in.Count(codes.Snore);
     q.d[4] = w.Record().SpO2.fODI;
     q.n[5] = br.nApneaCount;
@@ -109,7 +109,7 @@ QelBreathResult MakeQelBreathResult(const ReportInputs& in, const CReportResultW
 QelSpO2Result MakeQelSpO2Result(const CReportResultWriter& w, const CReportDataBuilder& b) {
     QelSpO2Result q;
     const SpO2Result& s = w.Record().SpO2;
-    q.n = {s.nMeanSpO2, s.nLowestSpO2, static_cast<int32_t>(std::lround(b.ShareBelow90())), s.nDesatCount};
+    q.n = {static_cast<int32_t>(std::lround(b.ShareBelow90())), s.nLowestSpO2, s.nMeanSpO2, s.nDesatCount};
     q.dODI = s.fODI;
     const auto& bands = b.LowBandMinutes();
     for (size_t band = 0; band < 5; ++band) {

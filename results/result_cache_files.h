@@ -49,7 +49,7 @@ struct QelPatientInfo {
 
 // The breath record, fields 1..53 in file order (the print view numbers
 // them so). Field meanings as this system writes them:
-//   1 breaths per minute, 2 breaths, 3 snores, 4 ODI (events per hour),
+//   1 breaths, 2 breaths per minute, 3 snores, 4 ODI (events per hour),
 //   5 apneas (OSA+CSA+MSA), 6 summed apnea time "hh:mm:ss", 7 apnea time in %
 //   of the analysis time, 8 apnea index, 9 longest apnea "hh:mm:ss", 10 its
 //   begin (time of day), 11 lowest SpO2 during it (255: none),
@@ -73,8 +73,8 @@ struct QelBreathResult {
 
 // Four ints, one double, 35 texts (five SpO2 bands 80-89 .. <50, seven cells
 // each: all, code 1, lateral, code 4, code 3, code 2, others; minutes).
-//   int 1 mean SpO2 %, int 2 lowest SpO2 %, int 3 time below 90 % of the
-//   valid time, int 4 desaturations, double ODI.
+//   int 1 time below 90 % of the valid time, int 2 lowest SpO2 %, int 3 mean
+//   SpO2 %, int 4 desaturations, double ODI.
 struct QelSpO2Result {
     std::array<int32_t, 4> n{};
     double dODI = 0;

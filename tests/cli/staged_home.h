@@ -25,23 +25,29 @@ inline void StageHome(const QString& home) {
     for (const QString& f : QDir(home).entryList(QDir::Files)) QFile(home + "/" + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
-// A QEL320 generator night of the given length and seed, imported into a
-// staged program folder and processed there by the maintainer command; the
-// case folder, or empty (with the failure recorded) when a step failed.
-inline QString ProcessedQel320Case(const vtest::TempDir& dir, const QString& home, double hours, int seed) {
+// A generator night of the model, length and seed, imported into a staged
+// program folder and processed there by the maintainer command; the case
+// folder, or empty (with the failure recorded) when a step failed.
+inline QString ProcessedFixtureCase(const vtest::TempDir& dir, const QString& home, const QString& model, double hours,
+                                    int seed) {
     StageHome(home);
     fixtures::NightPlan plan;
-    plan.model = QStringLiteral("QEL320");
+    plan.model = model;
     plan.hours = hours;
     plan.seed = seed;
     const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file("card"));
     EXPECT_FALSE(card.isEmpty());
     if (card.isEmpty()) return QString();
-    const vtest::CliResult imported = vtest::RunCli({"case", "import", home, card, "--model", "QEL320"});
+    const vtest::CliResult imported = vtest::RunCli({"case", "import", home, card, "--model", model});
     EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
     if (imported.code != 0) return QString();
     const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
-    const vtest::CliResult processed = vtest::RunCli({"process", folder, "--home", home, "--model", "QEL320"});
+    const vtest::CliResult processed = vtest::RunCli({"process", folder, "--home", home, "--model", model});
     EXPECT_EQ(processed.code, 0) << processed.err.toStdString();
     return processed.code == 0 ? folder : QString();
+}
+
+// A QEL320 generator night of the given length and seed, processed as above.
+inline QString ProcessedQel320Case(const vtest::TempDir& dir, const QString& home, double hours, int seed) {
+    return ProcessedFixtureCase(dir, home, QStringLiteral("QEL320"), hours, seed);
 }

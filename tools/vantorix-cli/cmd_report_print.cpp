@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/utilities.h"
 #include "print/print_job.h"
@@ -25,7 +26,7 @@ namespace cli {
 namespace {
 
 constexpr int kPdfDpi = 600;  // a printer's resolution: the report fonts follow it
-constexpr int kPngDpi = 150;
+constexpr int kPngDpi = 300;
 
 // The print job's order (prepare, begin, every page, end) over one image per
 // page; an image is not a paged device, so each page gets its own painter.
@@ -111,6 +112,8 @@ int ReportPrint(const QStringList& args) {
     in.message = [](const QString& text) { Err() << "message: " << text << Qt::endl; };
     const ReportRunResult run = RunReportResults(session.model, in, GetAppDir());
     for (const QString& p : run.failed) Err() << "not written: " << p << Qt::endl;
+    // The event types with their colours and channels, as the case window has them.
+    g_eventStore.SyncTypes();
 
     const QString viewClass = PrintViewClassFor(session.model);
     std::unique_ptr<CPrintView> view = CreatePrintView(viewClass);

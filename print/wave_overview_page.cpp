@@ -1,0 +1,106 @@
+#include "print/wave_overview_page.h"
+
+#include "app/error_log.h"
+#include "app/settings_set.h"
+#include "cases/case_files.h"
+#include "platform/fs/file_mapping.h"
+#include "platform/util/mul_div.h"
+#include "review/draw_ch.h"
+
+using namespace platform;
+
+WaveOverviewLayout LayOutWaveOverview(const CRect& page, int channelCount) {
+    WaveOverviewLayout l;
+    const int w = page.right - page.left, h = page.bottom - page.top;
+    const int m = w / 14;
+    l.plot = CRect(page.left + m, page.top + h / 14, page.right - m, page.bottom - h / 15);
+    l.axis = CRect(page.right - m, l.plot.top, page.right, l.plot.bottom);
+    const int plotWidth = l.plot.right - l.plot.left;
+    for (int i = 0; i < channelCount; ++i) {
+        const int x0 = l.plot.left + MulDiv(plotWidth, i, channelCount);
+        const int x1 = l.plot.left + MulDiv(plotWidth, i + 1, channelCount);
+        l.columns.emplace_back(x0, l.plot.top, x1, l.plot.bottom);
+        l.labels.emplace_back(x0, page.top, x1 - x0, h / 14);
+    }
+    return l;
+}
+
+void DrawRecordingTimeAxis(CDC* dc, CDrawCh& drawer, const CCaseFiles& files, const QRect& strip, const QString& face,
+                           int fontSize) {
+    const int64_t lengthMs = static_cast<int64_t>(files.GetRecordLength()) * 1000;
+    drawer.SetChanInfo(0, QString(), files.GetRecordStartTime(), lengthMs, 0);
+    drawer.SetTimeSpan(0);
+    drawer.SetWindowLength(lengthMs);
+    drawer.SetXScaleParams(0, face, fontSize, 0, 0, 0xFFFFFF, 50);
+    // Vertical, time downward, clock labels turned to read down the strip.
+    drawer.DrawTimeAxis(dc, strip, strip, CDrawCh::kVertical, 0, 1, 10, 1, 0, 1);
+}
+
+void DrawTimeGrid(CDC* dc, CDrawCh& drawer, const CRect& rect) { drawer.DrawGridLines(dc, rect.ToQRect(), 1, 1, 0, 0); }
+
+ColumnResult DrawChannelColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& info, const tCHAN_STYLE* style,
+                               const CCaseFiles& files, const CRect& column, bool styleColours) {
+    const int64_t seconds = files.GetRecordLength();
+    drawer.SetChanInfo(info.ID, info.Name, files.GetRecordStartTime(), seconds * 1000, 0);
+    drawer.SetTimeSpan(0);
+    drawer.SetWindowLength(seconds * 1000);
+    const MappingHandle mapping = files.GetChannelMapping(info.ID);
+    const void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0) : nullptr;
+    if (view == nullptr || style == nullptr) {
+        if (view) UnmapViewOfFile(view);
+        WriteErrorLog(QStringLiteral("printed report: channel %1 (ID %2) left out: %3")
+                          .arg(info.Name)
+                          .arg(info.ID)
+                          .arg(style == nullptr ? QStringLiteral("no display style")
+                                                : QStringLiteral("no channel file to map")));
+        return ColumnResult::Skipped;
+    }
+    drawer.SetSampling(info.DigiMin, info.DigiMax);
+    drawer.SetPhysDigRange(info.PhysiMin, info.PhysiMax);
+    drawer.SetDispRange(style->DispMin, style->DispMax);
+    if (styleColours) drawer.SetColors(style->Color, 0xFFFFFF, 0);
+    const QRect r = column.ToQRect();
+    const int64_t count = static_cast<int64_t>(info.Samples) * seconds;
+    const bool drawn = drawer.PrepareColumns(r, static_cast<const int16_t*>(view), count, CDrawCh::kTimeDown) != 0 &&
+                       drawer.DrawWave(dc, r, CDrawCh::kTimeDown, 0, 1, 0) != 0;
+    UnmapViewOfFile(view);
+    if (!drawn) return ColumnResult::Failed;
+    DrawTimeGrid(dc, drawer, column);
+    dc->MoveTo(column.right, column.top);
+    dc->LineTo(column.right, column.bottom);
+    dc->MoveTo(column.left, column.top);
+    dc->LineTo(column.left, column.bottom);
+    return ColumnResult::Drawn;
+}
+
+int DrawWaveOverviewPage(CDC* dc, CRect page, const CSettingsSet& settings, const CCaseFiles& files,
+                         WaveLabelRule labels, bool styleColours) {
+    if (!dc) return 0;
+    const std::vector<ChannelInfo>& channels = settings.m_ChannelList.m_vecChannels;
+    const WaveOverviewLayout l = LayOutWaveOverview(page, static_cast<int>(channels.size()));
+    CDrawCh drawer;
+    DrawRecordingTimeAxis(dc, drawer, files, l.axis.ToQRect(), QStringLiteral("Arial"), 480);
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const ChannelInfo& info = channels[i];
+        if (DrawChannelColumn(dc, drawer, info, settings.m_ShowChanStyle.Find(info.ID), files, l.columns[i],
+                              styleColours) == ColumnResult::Failed)
+            return 0;
+    }
+    LOGFONT lf;
+    lf.lfFaceName = QStringLiteral("Arial");
+    lf.lfHeight = 100;
+    lf.lfEscapement = lf.lfOrientation = -900;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    StringFormat format;
+    format.alignment = format.lineAlignment = StringFormat::Center;
+    format.flags = StringFormat::DirectionRightToLeft | StringFormat::DirectionVertical;
+    const QFont font = FontFromLogFont(lf);
+    for (size_t i = 0; i < channels.size(); ++i) {
+        QString name = channels[i].Name;
+        if (labels == WaveLabelRule::FirstWithSameId) {
+            if (const ChannelInfo* first = FindChannelInfoById(channels, channels[i].ID)) name = first->Name;
+        }
+        dc->DrawString(name, font, l.labels[i], format, QColor(Qt::black));
+    }
+    return 1;
+}

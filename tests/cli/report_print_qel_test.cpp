@@ -1,0 +1,175 @@
+// vantorix-cli report print on processed QEL320 and QEL310 generator nights:
+// the report's three pages, with the night's own figures on page 1 against
+// the generator's ground truth.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <cmath>
+
+#include "tests/cli/staged_home.h"
+#include "tools/fixtures/fixtures.h"
+#include "tools/fixtures/qel310_writer.h"
+
+namespace {
+
+struct Truth {
+    int apneas = 0;
+    int desaturations = 0;
+    double ahi = 0, odi = 0;
+    int lowest = 100;
+};
+
+// Apneas, and hypopneas that a desaturation follows, per hour; desaturations
+// per hour; the lowest nadir.
+Truth TruthOf(const fixtures::Night& night) {
+    using T = fixtures::EventType;
+    Truth t;
+    std::vector<bool> hasDesat(night.events.size(), false);
+    for (const auto& e : night.events)
+        if (e.type == T::Desaturation && e.ref >= 0) hasDesat[static_cast<size_t>(e.ref)] = true;
+    int respiratory = 0;
+    for (size_t i = 0; i < night.events.size(); ++i) {
+        const auto& e = night.events[i];
+        if (e.type == T::ObstructiveApnea || e.type == T::CentralApnea || e.type == T::MixedApnea) ++t.apneas;
+        if (e.type == T::Hypopnea && hasDesat[i]) ++respiratory;
+        if (e.type == T::Desaturation) {
+            ++t.desaturations;
+            t.lowest = std::min(t.lowest, e.value);
+        }
+    }
+    const double hours = night.seconds / 3600.0;
+    t.ahi = (t.apneas + respiratory) / hours;
+    t.odi = t.desaturations / hours;
+    return t;
+}
+
+QString Tool(const QString& name, const QStringList& args) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(name), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+double Number(const QString& text, const QString& pattern) {
+    const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
+    EXPECT_TRUE(m.hasMatch()) << pattern.toStdString() << "\n" << text.toStdString();
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// Imports and processes the card under the model word; the case folder.
+QString ProcessedCase(const QString& home, const QString& card, const char* model) {
+    const vtest::CliResult imported = vtest::RunCli({"case", "import", home, card, "--model", model});
+    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+    if (imported.code != 0) return QString();
+    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
+    const vtest::CliResult processed = vtest::RunCli({"process", folder, "--home", home, "--model", model});
+    EXPECT_EQ(processed.code, 0) << processed.err.toStdString();
+    return processed.code == 0 ? folder : QString();
+}
+
+// Prints the case and checks what every QEL report shows; page 1's text.
+QString PrintAndReadPageOne(const vtest::TempDir& dir, const QString& home, const QString& folder, const char* model,
+                            const Truth& truth) {
+    const QString pdf = dir.file(QStringLiteral("out/%1.pdf").arg(model));
+    const QString png = dir.file(QStringLiteral("png-%1").arg(model));
+    const vtest::CliResult printed =
+        vtest::RunCli({"report", "print", folder, "--pdf", pdf, "--png", png, "--model", model, "--home", home});
+    EXPECT_EQ(printed.code, 0) << printed.err.toStdString();
+    for (int page = 1; page <= 3; ++page) {
+        const QImage image(QStringLiteral("%1/page-%2.png").arg(png).arg(page));
+        EXPECT_FALSE(image.isNull()) << model << " page " << page;
+        EXPECT_TRUE(printed.out.contains(QStringLiteral("page-%1.png").arg(page))) << printed.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("%1/page-4.png").arg(png)));
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) return QString();
+    EXPECT_TRUE(Tool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\b")));
+    const QString text = Tool("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"});
+    EXPECT_LE(std::fabs(Number(text, "AHI \\(events/h\\): ([0-9.]+)") - truth.ahi), 0.05 * truth.ahi) << model;
+    EXPECT_EQ(Number(text, "Apneas: (\\d+)"), truth.apneas) << model;
+    EXPECT_LE(std::fabs(Number(text, "Desaturations: (\\d+)") - truth.desaturations), 0.05 * truth.desaturations);
+    EXPECT_LE(std::fabs(Number(text, "ODI \\(desaturations/h\\): ([0-9.]+)") - truth.odi), 0.05 * truth.odi);
+    EXPECT_LE(std::fabs(Number(text, "Below 90 %: \\d+%\\s+Lowest SpO2: (\\d+)%") - truth.lowest), 1.0);
+    EXPECT_TRUE(text.contains("Recording length: 8h0m")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Vantorix sleep and respiration report"));
+    EXPECT_TRUE(text.contains(QRegularExpression("-\\s*1\\s*-\\s*$", QRegularExpression::MultilineOption)));
+    // The page-2 and page-3 titles name the recording's channels.
+    const QString waves = Tool("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    EXPECT_TRUE(waves.contains("SpO2")) << waves.toStdString();
+    return text;
+}
+
+}  // namespace
+
+TEST(ReportPrintQel, Qel320NightPrintsItsFiguresAndTheHeartRateLine) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    StageHome(home);
+    fixtures::NightPlan plan;
+    plan.model = QStringLiteral("QEL320");
+    plan.hours = 8.0;
+    plan.seed = 2701;
+    const fixtures::Night night = fixtures::Generate(plan);
+    const QString card = fixtures::WriteCard(night, dir.file("card"));
+    ASSERT_FALSE(card.isEmpty());
+    const QString folder = ProcessedCase(home, card, "QEL320");
+    ASSERT_FALSE(folder.isEmpty());
+
+    const QString text = PrintAndReadPageOne(dir, home, folder, "QEL320", TruthOf(night));
+    EXPECT_TRUE(text.contains("Heart rate (/min)")) << text.toStdString();
+    EXPECT_GT(Number(text, "Highest: (\\d+)"), 30);
+    // Heart-rate times: day of the month, then the clock time.
+    EXPECT_TRUE(text.contains(QRegularExpression("At: \\d\\dd\\d\\d:\\d\\d:\\d\\d"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("BMI:\\d+\\s"))) << text.toStdString();
+}
+
+TEST(ReportPrintQel, Qel310NightPrintsItsFiguresAndThePulseRateLine) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    StageHome(home);
+    fixtures::NightPlan plan;
+    plan.model = QStringLiteral("QEL310");
+    plan.layout = fixtures::Qel310Layout();
+    plan.hours = 8.0;
+    plan.seed = 2702;
+    const fixtures::Night night = fixtures::Generate(plan);
+    QDir().mkpath(dir.file("card"));
+    const QString card = dir.file("card/") + fixtures::BinFileName(night) + ".BIN";
+    ASSERT_TRUE(fixtures::WriteQel310Bin(night, card));
+    const QString folder = ProcessedCase(home, card, "QEL310");
+    ASSERT_FALSE(folder.isEmpty());
+
+    const QString text = PrintAndReadPageOne(dir, home, folder, "QEL310", TruthOf(night));
+    EXPECT_TRUE(text.contains("Pulse rate (/min)")) << text.toStdString();
+    EXPECT_GT(Number(text, "Highest: (\\d+)"), 30);
+    EXPECT_TRUE(text.contains(QRegularExpression("BMI:\\d+\\.\\d\\s"))) << text.toStdString();
+}
+
+TEST(ReportPrintQel, PsgNightPrintsThroughTheQel320View) {
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    StageHome(home);
+    fixtures::NightPlan plan;
+    plan.model = QStringLiteral("PSG");
+    plan.kind = fixtures::SourceKind::Hd;
+    plan.hours = 1.0;
+    plan.seed = 2703;
+    const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file("card"));
+    ASSERT_FALSE(card.isEmpty());
+    const QString folder = ProcessedCase(home, card, "PSG");
+    ASSERT_FALSE(folder.isEmpty());
+    const QString pdf = dir.file("psg.pdf");
+    const vtest::CliResult printed = vtest::RunCli({"report", "print", folder, "--pdf", pdf, "--model", "PSG", "--home", home});
+    EXPECT_EQ(printed.code, 0) << printed.err.toStdString();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_TRUE(Tool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\b")));
+    const QString text = Tool("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"});
+    EXPECT_TRUE(text.contains("Heart rate (/min)")) << text.toStdString();
+    EXPECT_GT(Number(text, "Highest: (\\d+)"), 30);
+}

@@ -1,0 +1,205 @@
+// The TX41 trend page: its columns, the legend grid, the event columns and a
+// channel the case lacks.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "analysis/event_store.h"
+#include "app/app_globals.h"
+#include "app/language_texts.h"
+#include "app/settings_set.h"
+#include "cases/case_files.h"
+#include "print/trend_page.h"
+#include "print/wave_overview_page.h"
+#include "tests/print/tx41_test_page.h"
+#include "tests/support/temp_dir.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSeconds = 600;
+
+bool HasInk(const QImage& image, const CRect& r) {
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+}
+
+CRect Inside(const CRect& r, int by) { return CRect(r.left + by, r.top + by, r.right - by, r.bottom - by); }
+
+class TrendPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldProject = g_strProject;
+        g_strProject = QStringLiteral("TX41");
+        QDir().mkpath(dir.file("config"));
+        QFile::copy(vtest::SourceHome() + "/config/sysconfig.xml", dir.file("config/sysconfig.xml"));
+        QFile(dir.file("config/sysconfig.xml")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        SetupSettingsSet(dir.file("config/sysconfig.xml"));
+        SetLanguageNames(QStringLiteral("English"), QStringLiteral("English"));
+    }
+    void TearDown() override {
+        files.Reset();
+        DeleteSettingsSet();
+        ResetLanguageNames();
+        g_strProject = m_oldProject;
+    }
+
+    // SpO2 (4) and airflow (1) recorded for ten minutes; no pulse file.
+    void WriteCase() {
+        const QString flt = dir.file("flt");
+        QDir().mkpath(flt);
+        auto write = [&](const QString& name, int rate, auto value) {
+            QFile f(flt + "/" + name + ".flt");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            std::vector<int16_t> samples(static_cast<size_t>(rate * kSeconds));
+            for (size_t i = 0; i < samples.size(); ++i) samples[i] = value(static_cast<double>(i) / rate);
+            f.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(samples.size() * 2));
+        };
+        write("SpO2", 4, [](double t) { return static_cast<int16_t>(t > 290 && t < 310 ? 84 : 95); });
+        write("Flow", 100, [](double t) { return static_cast<int16_t>(800 * std::sin(t * 1.6)); });
+        files.SetChannels({{kTrendSpO2Channel, "SpO2", 4}, {kTrendFlowChannel, "Flow", 100}});
+        files.SetFolder(flt);
+        ASSERT_TRUE(files.BuildFilterFileList());
+        ASSERT_EQ(files.OpenMappings(0, 0), 0);
+        files.SetRecordStartTime(QDateTime(QDate(2026, 12, 5), QTime(22, 30)));
+        files.SetRecordLength(kSeconds);
+    }
+
+    // One event of the mark, from begin for the length (ms).
+    void AddEvent(int markId, int beginMs, int lengthMs) {
+        EventTypeRecord t;
+        t.mark = *g_pSettingsSet->m_MarkSettings.Find(markId);
+        t.events.push_back(EventRecord{markId, 1, beginMs, beginMs + lengthMs, 0});
+        types.push_back(t);
+    }
+
+    QImage Draw(int* result) {
+        store.SetTypeRecords(types);
+        QImage image = tx41test::BlankA4Page();
+        QPainter painter(&image);
+        CDC dc(&painter);
+        *result = DrawTrendPage(&dc, CRect(0, 0, 1240, 1754), *g_pSettingsSet, store, files, 25);
+        return image;
+    }
+
+    vtest::TempDir dir;
+    CCaseFiles files;
+    EventStore store;
+    std::vector<EventTypeRecord> types;
+
+private:
+    QString m_oldProject;
+};
+
+}  // namespace
+
+TEST(Tx41TrendLayout, SixColumnsShareTheirEdgesBetweenTheMargins) {
+    const CRect page(0, 0, 1400, 2100);
+    const TrendPageLayout l = LayOutTrendPage(page);
+    EXPECT_EQ(l.plot, CRect(100, 150, 1300, 1950));
+    EXPECT_EQ(l.axis, CRect(1300, 150, 1400, 1950));
+    EXPECT_EQ(l.columns[0].left, 100);
+    EXPECT_EQ(l.columns[5].right, 1300);
+    for (size_t k = 0; k + 1 < l.columns.size(); ++k) EXPECT_EQ(l.columns[k].right, l.columns[k + 1].left) << k;
+    EXPECT_EQ(TrendNameBand(l, l.columns[2]).bottom, TrendScaleBand(l, l.columns[2]).top);
+    EXPECT_EQ(TrendScaleBand(l, l.columns[2]).bottom, l.plot.top);
+}
+
+TEST(Tx41TrendLayout, LegendFillsFourRowsColumnByColumnFromTheRight) {
+    const CRect column(0, 0, 1400, 1500);
+    // Five marks: two columns of four rows.
+    const CRect first = TrendLegendCell(column, 1, 5), second = TrendLegendCell(column, 2, 5);
+    const CRect fourth = TrendLegendCell(column, 4, 5), fifth = TrendLegendCell(column, 5, 5);
+    EXPECT_EQ(first.right, 1300);  // the right margin is a fourteenth of the width
+    EXPECT_EQ(first.top, 107);     // the top one a fourteenth of the height
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_EQ(second.top, first.bottom);
+    EXPECT_EQ(fourth.bottom, 1400);  // the bottom margin a fifteenth
+    EXPECT_EQ(fifth.top, first.top);
+    EXPECT_EQ(fifth.right, first.left);
+    EXPECT_EQ(fifth.left, 100);
+    EXPECT_TRUE(TrendLegendCell(column, 9, 5).IsRectEmpty());  // beyond the two columns
+}
+
+TEST_F(TrendPageTest, LegendListsTheAirflowMarksBeforeTheSpO2Ones) {
+    const std::vector<MarkRecord> marks = TrendLegendMarks(g_pSettingsSet->m_MarkSettings);
+    ASSERT_FALSE(marks.empty());
+    bool spo2Seen = false;
+    for (const MarkRecord& m : marks) {
+        ASSERT_TRUE(m.FirstChannelId() == kTrendFlowChannel || m.FirstChannelId() == kTrendSpO2Channel);
+        if (m.FirstChannelId() == kTrendSpO2Channel) spo2Seen = true;
+        else EXPECT_FALSE(spo2Seen) << m.NameType.toStdString();
+    }
+    EXPECT_TRUE(spo2Seen);
+}
+
+TEST_F(TrendPageTest, AMissingChannelIsLeftOutAndEventBarsFollowTheirDurationScale) {
+    WriteCase();
+    AddEvent(6, 315000, 1200);  // a desaturation on SpO2 of 1.2 s: a scale from 0 to 2
+    AddEvent(4, 140000, 800);   // an apnea on airflow under a second: no scale
+    int result = 0;
+    const QImage page = Draw(&result);
+    EXPECT_EQ(result, 1);
+    const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
+
+    // Pulse (column 1) has no file: nothing in its column or its band.
+    EXPECT_FALSE(HasInk(page, Inside(l.columns[1], 2)));
+    EXPECT_FALSE(HasInk(page, Inside(TrendNameBand(l, l.columns[1]), 2)));
+    // SpO2 and airflow are drawn with their names and scales.
+    for (size_t k : {3u, 5u}) {
+        EXPECT_TRUE(HasInk(page, Inside(l.columns[k], 2))) << k;
+        EXPECT_TRUE(HasInk(page, TrendNameBand(l, l.columns[k]))) << k;
+        EXPECT_TRUE(HasInk(page, TrendScaleBand(l, l.columns[k]))) << k;
+    }
+
+    const CRect spo2Events = l.columns[4], flowEvents = l.columns[2];
+    const int height = spo2Events.Height();
+    const int desatY = spo2Events.top + static_cast<int>(315.6 / kSeconds * height);
+    EXPECT_EQ(QColor(page.pixel(spo2Events.left + 3, desatY)), QColor(0, 112, 192));
+    // 1.2 s of a 2 s scale: the bar ends after half of the column.
+    const int desatEnd = spo2Events.left + static_cast<int>(spo2Events.Width() * 0.6);
+    EXPECT_EQ(QColor(page.pixel(desatEnd - 3, desatY)), QColor(0, 112, 192));
+    EXPECT_EQ(QColor(page.pixel(desatEnd + 3, desatY)), QColor(Qt::white));
+    EXPECT_TRUE(HasInk(page, TrendScaleBand(l, spo2Events)));
+    // The apnea under a second spans the column and gets no scale.
+    const int apneaY = flowEvents.top + static_cast<int>(140.4 / kSeconds * height);
+    EXPECT_EQ(QColor(page.pixel(flowEvents.right - 3, apneaY)), QColor(255, 0, 0));
+    EXPECT_FALSE(HasInk(page, Inside(TrendScaleBand(l, flowEvents), 1)));
+    // Both event columns are headed "Event".
+    EXPECT_TRUE(HasInk(page, TrendNameBand(l, flowEvents)));
+    // The legend has the swatch of the first mark in its right column.
+    const CRect firstCell = TrendLegendCell(l.columns[0], 1, static_cast<int>(TrendLegendMarks(g_pSettingsSet->m_MarkSettings).size()));
+    const MarkRecord firstMark = TrendLegendMarks(g_pSettingsSet->m_MarkSettings).front();
+    EXPECT_EQ(QColor(page.pixel((firstCell.left + firstCell.right) / 2, firstCell.top + 2)),
+              ColorFromRef(firstMark.Color));
+}
+
+TEST_F(TrendPageTest, TheWaveOverviewGivesEveryListedChannelAColumn) {
+    WriteCase();
+    QImage image = tx41test::BlankA4Page();
+    QPainter painter(&image);
+    CDC dc(&painter);
+    const int result = DrawWaveOverviewPage(&dc, CRect(0, 0, 1240, 1754), *g_pSettingsSet, files,
+                                            WaveLabelRule::OwnName, true);
+    EXPECT_EQ(result, 1);
+    const int listed = static_cast<int>(g_pSettingsSet->m_ChannelList.m_vecChannels.size());
+    const WaveOverviewLayout l = LayOutWaveOverview(CRect(0, 0, 1240, 1754), listed);
+    ASSERT_EQ(static_cast<int>(l.columns.size()), listed);
+    EXPECT_EQ(l.columns.front().left, l.plot.left);
+    EXPECT_EQ(l.columns.back().right, l.plot.right);
+    for (int i = 0; i < listed; ++i) {
+        const int id = g_pSettingsSet->m_ChannelList.m_vecChannels[static_cast<size_t>(i)].ID;
+        const bool recorded = id == kTrendSpO2Channel || id == kTrendFlowChannel;
+        EXPECT_EQ(HasInk(image, Inside(l.columns[static_cast<size_t>(i)], 2)), recorded) << id;
+    }
+    // One channel fills the whole plot width.
+    EXPECT_EQ(LayOutWaveOverview(CRect(0, 0, 1400, 1500), 1).columns[0], CRect(100, 107, 1300, 1400));
+}

@@ -24,7 +24,8 @@ void DrawGdiLabels(gdiplus::Graphics* g, const DrawItem& item, const FigureLabel
     const auto font = CreateFont(*labels.Font, item);
     std::unique_ptr<gdiplus::StringFormat> format;
     std::unique_ptr<gdiplus::Matrix> rotation;
-    if (!CreateStringFormat(*labels.Align, &format, &rotation) || !format || !brush) return;
+    // Without a brush, a font or a format there is nothing to write with.
+    if (!CreateStringFormat(*labels.Align, &format, &rotation) || !format || !brush || !font) return;
     for (size_t i = 0; i < n; ++i) {
         const QPointF at = (*labels.Points)[i];
         const QString text = WideText((*labels.Texts)[i]);
@@ -36,7 +37,7 @@ void DrawGdiLabels(gdiplus::Graphics* g, const DrawItem& item, const FigureLabel
                                    emScale * labels.Font->Size * kPointsToPixels, QRectF(0, 0, 0, 0), *format));
             path.Transform(turn);
             g->FillPath(*brush, path);
-        } else if (font) {
+        } else {
             g->DrawString(text, *font, QRectF(at, QSizeF(0, 0)), *format, *brush);
         }
     }

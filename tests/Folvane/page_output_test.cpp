@@ -82,8 +82,9 @@ TEST_F(PageOutputTest, PageImagesShowTheControlsWhereTheTemplatePutsThem) {
                            Probe{600, 900, qRgb(255, 255, 255), "empty paper"}})
         EXPECT_TRUE(Near(image.pixel(p.x, p.y), p.colour))
             << p.what << ": " << std::hex << image.pixel(p.x, p.y);
-    // The left margin line (1 px, on the edge between two pixel columns when smoothed).
-    EXPECT_LT(std::min(qGray(image.pixel(56, 600)), qGray(image.pixel(57, 600))), 0xDD);
+    // The left margin line: one pixel column, where the content rectangle begins.
+    EXPECT_TRUE(Near(image.pixel(57, 600), qRgb(0x99, 0x99, 0x99))) << std::hex << image.pixel(57, 600);
+    EXPECT_EQ(image.pixel(55, 600), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(52, 600), qRgb(255, 255, 255));
     // The hatch chart shows both of its colours.
     int fore = 0, back = 0;

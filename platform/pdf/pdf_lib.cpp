@@ -359,6 +359,28 @@ void PdfLib::ShFill(int shading) {
     m_painter->fillRect(area, QBrush(g));
 }
 
+void PdfLib::Translate(double tx, double ty) {
+    Enter("translate");
+    NeedScope(kPage, "translate");
+    NeedNoPath("translate");
+    m_painter->translate(tx, m_pageTopDown ? ty : -ty);
+}
+
+void PdfLib::Scale(double sx, double sy) {
+    Enter("scale");
+    NeedScope(kPage, "scale");
+    NeedNoPath("scale");
+    if (sx == 0.0 || sy == 0.0) Fail(kErrParameter, QStringLiteral("Scaling factor 0"), "scale");
+    m_painter->scale(sx, sy);
+}
+
+void PdfLib::Rotate(double degrees) {
+    Enter("rotate");
+    NeedScope(kPage, "rotate");
+    NeedNoPath("rotate");
+    m_painter->rotate(m_pageTopDown ? degrees : -degrees);
+}
+
 // Paths.
 
 void PdfLib::MoveTo(double x, double y) {
@@ -540,41 +562,28 @@ QPen PdfLib::StrokePen() const {
 
 QBrush PdfLib::FillBrush() const { return QBrush(WithAlpha(m_state.fill, m_state.opacityFill)); }
 
-void PdfLib::Stroke() {
-    Enter("stroke");
-    NeedScope(kPage, "stroke");
-    m_painter->strokePath(m_path, StrokePen());
+// Paints the current path and ends it; a call without a path is out of scope.
+void PdfLib::PaintPath(const char* api, bool fill, bool stroke, bool clip) {
+    Enter(api);
+    NeedScope(kPage, api);
+    if (!m_inPath) Fail(kErrScope, QStringLiteral("Function must not be called in 'page' scope"), api);
+    if (fill) {
+        m_path.setFillRule(m_state.fillRule);
+        m_painter->fillPath(m_path, FillBrush());
+    }
+    if (stroke) m_painter->strokePath(m_path, StrokePen());
+    if (clip) {
+        m_path.setFillRule(m_state.clipRule);
+        m_painter->setClipPath(m_path, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
     m_path = QPainterPath();
     m_inPath = false;
 }
 
-void PdfLib::Fill() {
-    Enter("fill");
-    NeedScope(kPage, "fill");
-    m_path.setFillRule(m_state.fillRule);
-    m_painter->fillPath(m_path, FillBrush());
-    m_path = QPainterPath();
-    m_inPath = false;
-}
-
-void PdfLib::FillStroke() {
-    Enter("fill_stroke");
-    NeedScope(kPage, "fill_stroke");
-    m_path.setFillRule(m_state.fillRule);
-    m_painter->fillPath(m_path, FillBrush());
-    m_painter->strokePath(m_path, StrokePen());
-    m_path = QPainterPath();
-    m_inPath = false;
-}
-
-void PdfLib::Clip() {
-    Enter("clip");
-    NeedScope(kPage, "clip");
-    m_path.setFillRule(m_state.clipRule);
-    m_painter->setClipPath(m_path, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    m_path = QPainterPath();
-    m_inPath = false;
-}
+void PdfLib::Stroke() { PaintPath("stroke", false, true, false); }
+void PdfLib::Fill() { PaintPath("fill", true, false, false); }
+void PdfLib::FillStroke() { PaintPath("fill_stroke", true, true, false); }
+void PdfLib::Clip() { PaintPath("clip", false, false, true); }
 
 void PdfLib::EndPath() {
     Enter("endpath");
@@ -699,6 +708,16 @@ void PdfLib::DeletePath(int path) {
 
 // Images.
 
+std::vector<double> PdfLib::Position(const OptionList& list, const char* api) {
+    const OptionValue* p = list.Get(QStringLiteral("position"));
+    if (p == nullptr) return {0, 0};
+    std::vector<double> pos = !p->group && p->token == QLatin1String("center") ? std::vector<double>{50, 50}
+                                                                               : list.Numbers(QStringLiteral("position"));
+    if (pos.size() == 1) pos.push_back(pos[0]);
+    if (pos.size() != 2) Fail(kErrOptionValue, QStringLiteral("Option 'position' has a bad value"), api);
+    return pos;
+}
+
 int PdfLib::LoadImage(const QString& type, const QString& path, const QString& options) {
     Enter("load_image", options);
     if (m_scope == kObject) NeedScope(kDocument, "load_image");
@@ -737,15 +756,7 @@ void PdfLib::FitImage(int image, double x, double y, const QString& options) {
     if (!box.empty() && box.size() != 2) Fail(kErrOptionValue, QStringLiteral("Option 'boxsize' needs two numbers"), "fit_image");
     const double bw = box.empty() ? 0.0 : box[0], bh = box.empty() ? 0.0 : box[1];
     const QString method = list.Text(QStringLiteral("fitmethod"), QStringLiteral("nofit"));
-    std::vector<double> pos;
-    if (const OptionValue* p = list.Get(QStringLiteral("position"))) {
-        if (!p->group && p->token == QLatin1String("center")) pos = {50, 50};
-        else pos = list.Numbers(QStringLiteral("position"));
-        if (pos.size() == 1) pos.push_back(pos[0]);
-        if (pos.size() != 2) Fail(kErrOptionValue, QStringLiteral("Option 'position' has a bad value"), "fit_image");
-    } else {
-        pos = {0, 0};
-    }
+    const std::vector<double> pos = Position(list, "fit_image");
     double w = img.width(), h = img.height();
     if (bw > 0 && bh > 0) {
         if (method == QLatin1String("entire")) {
@@ -883,13 +894,7 @@ void PdfLib::FitTextLine(const QString& text, double x, double y, const QString&
     const QFont font = MakeFont(style);
     const QFontMetricsF fm(font);
     const double w = fm.horizontalAdvance(text);
-    std::vector<double> pos = {0, 0};
-    if (const OptionValue* p = list.Get(QStringLiteral("position"))) {
-        if (!p->group && p->token == QLatin1String("center")) pos = {50, 50};
-        else pos = list.Numbers(QStringLiteral("position"));
-        if (pos.size() == 1) pos.push_back(pos[0]);
-        if (pos.size() != 2) Fail(kErrOptionValue, QStringLiteral("Option 'position' has a bad value"), "fit_textline");
-    }
+    const std::vector<double> pos = Position(list, "fit_textline");
     const QPointF ref = Pt(x, y);
     m_painter->save();
     m_painter->translate(ref);

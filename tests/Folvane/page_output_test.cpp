@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "Folvane/src/graphics_draw_context.h"
+#include "Folvane/src/pdf_context.h"
 #include "Folvane/src/report_library.h"
 #include "Folvane/src/report_library_app.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -149,6 +150,52 @@ TEST_F(PageOutputTest, DrawingAPageOnScreenFollowsTheZoomAndTheMode) {
     const QPoint cell = origin + QPoint(115, 40);
     EXPECT_TRUE(Near(image.pixel(cell), qRgb(0xCC, 0xE0, 0xFF))) << std::hex << image.pixel(cell);
     EXPECT_TRUE(Near(image.pixel(origin + QPoint(300, 450)), qRgb(255, 255, 255)));
+}
+
+TEST_F(PageOutputTest, TheEditingViewAddsOutlinesLabelsAndDefaultMarginPens) {
+    Show(0, 1.0);
+    const QString path = dir.file("editing.png");
+    ASSERT_EQ(Save(kImagePng, path), 0);
+    const QImage image(path);
+    if (qEnvironmentVariableIsSet("VANTORIX_KEEP_PNG")) image.save(qEnvironmentVariable("VANTORIX_KEEP_PNG"));
+    // Magenta id labels and grey dashed outlines appear only in this mode.
+    int magenta = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 794; ++x) magenta += Near(image.pixel(x, y), qRgb(255, 0, 255), 60) ? 1 : 0;
+    EXPECT_GT(magenta, 10);
+    ASSERT_EQ(Save(kImagePng, dir.file("preview.png")), 0);  // still mode 0 until shown again
+    Show(1, 1.0);
+    ASSERT_EQ(Save(kImagePng, dir.file("preview.png")), 0);
+    const QImage preview(dir.file("preview.png"));
+    int previewMagenta = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 794; ++x) previewMagenta += Near(preview.pixel(x, y), qRgb(255, 0, 255), 60) ? 1 : 0;
+    EXPECT_EQ(previewMagenta, 0);
+}
+
+// A render list that notes the masks it is drawn with.
+class MaskLog : public PdfRenderList {
+public:
+    explicit MaskLog(std::vector<int>* log) : m_log(log) {}
+    int DrawGroups(PdfContext*, const int* mask) override {
+        m_log->push_back(mask != nullptr ? *mask : -1);
+        return 0;
+    }
+
+private:
+    std::vector<int>* m_log;
+};
+
+TEST_F(PageOutputTest, GridCellsWritePdfInTwoPassesLikeTheScreen) {
+    ReportPage& page = *library->Pages()[0];
+    auto* grid = dynamic_cast<ContainerControl*>(page.Children()[0].get());
+    ASSERT_NE(grid, nullptr);
+    std::vector<int> log;
+    for (const auto& cell : grid->Children()) cell->SetRenderers(nullptr, std::make_unique<MaskLog>(&log));
+    EXPECT_EQ(grid->DrawPdfPartsAll(nullptr), 0);
+    ASSERT_EQ(log.size(), 12u);  // six cells, twice
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(log[i], 0x31 & 0x1F);
+    for (size_t i = 6; i < 12; ++i) EXPECT_EQ(log[i], 0x31 & 0xE0);
 }
 
 TEST_F(PageOutputTest, PdfExportWritesEveryPageOrNothing) {

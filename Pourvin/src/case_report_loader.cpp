@@ -533,10 +533,14 @@ RulerSide MakeSide(double small, double large, double start, double span, int li
 
 }  // namespace
 
-RulerSide CaseReportLoader::TimeSide(const TimeAxis& axis) const {
+RulerSide CaseReportLoader::TimeSide(const TimeAxis& axis, bool belowChart) const {
     const QDateTime begin = RecordingBegin(), end = RecordingEnd();
     const double length = begin.isValid() && end.isValid() && begin < end ? static_cast<double>(begin.secsTo(end)) : 0.0;
-    return MakeSide(0.0, length, axis.firstTick, axis.step, axis.tickCount, axis.labels, 1, 2);
+    // A label lies on the side of its anchor that its vertical alignment
+    // gives: bottom-aligned above a top axis, top-aligned below a bottom one,
+    // so neither covers its ticks or the chart's edge.
+    const int alignV = belowChart ? 0 : 2;
+    return MakeSide(0.0, length, axis.firstTick, axis.step, axis.tickCount, axis.labels, 1, alignV);
 }
 
 int CaseReportLoader::WriteOffsets(int id, const RulerSide& side) {
@@ -575,8 +579,8 @@ int CaseReportLoader::FillData4() {
         for (const char* w : {"Supine", "Prone", "Right", "Left", "Headstand", "Upright"})
             positions << Word(QLatin1String(w), QLatin1String(w));
         first.RulerL = MakeSide(0.0, 7.0, 1.0, 1.0, 6, positions, 2, 1);
-        first.RulerT = TimeSide(axis);
-        second.RulerB = TimeSide(axis);
+        first.RulerT = TimeSide(axis, false);
+        second.RulerB = TimeSide(axis, true);
 
         // The position chart.
         const CtrlRef posRef = ChartRef(2);
@@ -597,7 +601,7 @@ int CaseReportLoader::FillData4() {
             if (id == 4) WriteSegments(4, m_pulse, kTrendStyleId);
             if (marks[id - 3] != nullptr) WriteSegments(id, *marks[id - 3], kMarkStyleId);
         }
-        second.RulerB = TimeSide(axis);
+        second.RulerB = TimeSide(axis, true);
         const CtrlRef hypRef = ChartRef(8);
         m_pLib->SetRuler(&hypRef, &second);
         WriteOffsets(8, second.RulerB);

@@ -90,7 +90,7 @@ private:
     QString Word(const QString& key, const QString& defaultValue) const;
     void Problem(const QString& text);
 
-    folvane::RulerSide TimeSide(const TimeAxis& axis) const;
+    folvane::RulerSide TimeSide(const TimeAxis& axis, bool belowChart) const;
     int WriteOffsets(int id, const folvane::RulerSide& side);
     int WriteSegments(int id, const std::vector<Segment>& segments, int styleId);
 

@@ -136,10 +136,13 @@ GRID_LINE, POSITION_LINE, MARK_STYLE, TREND_STYLE = 1, 2, 3, 4
 
 
 class Chart:
-    def __init__(self, ctrl_id, y, low, high, ticks, position=False, style=TREND_STYLE, colour=BLUE):
+    def __init__(self, ctrl_id, y, low, high, ticks, position=False, style=TREND_STYLE, colour=BLUE, marks=None):
         self.ctrl_id, self.y = ctrl_id, y
         self.low, self.high, self.ticks = low, high, ticks  # value axis: top value, bottom value
         self.position, self.style, self.colour = position, style, colour
+        # Event marks on a scale of their own (top value, bottom value) on the
+        # undrawn right side, so they can sit in a strip above the trend.
+        self.marks = marks
 
     def xml(self, x=45.0, w=150.0, h=30.0):
         # Points are ruler values: x along the time side (top for the position
@@ -162,15 +165,16 @@ class Chart:
             left = side("RulerL", top, bottom, self.ticks[0], step, len(self.ticks), tuple(str(t) for t in self.ticks), (2, 1))
         empty = lambda tag: side(tag, 0.0, 1.0, 0.0, 0.0, 0, draw=0)
         time_side = lambda tag: side(tag, 0.0, 1.0, 0.0, 0.0, 0)
+        right = side("RulerR", self.marks[0], self.marks[1], 0.0, 0.0, 0, draw=0) if self.marks else empty("RulerR")
         ruler = "<Ruler>%s%s%s%s</Ruler>" % (left, time_side("RulerT") if self.position else empty("RulerT"),
-                                             empty("RulerR"), empty("RulerB") if self.position else time_side("RulerB"))
+                                             right, empty("RulerB") if self.position else time_side("RulerB"))
         figures = []
-        def line(fid, points, colour, width, dash=0):
+        def line(fid, points, colour, width, dash=0, points_lt=lt):
             header = attrs(ID=fid, CtrlType=7, ValidMask=-2147483616, GUID=guid("FIG"))
             pts = "".join('<Pt X="%s" Y="%s" />' % (f(px), f(py)) for px, py in points)
             figures.append((header, '<ID%%d><Data><ID %s><CtrlID %s /></ID><PtList Count="%d">%s</PtList>'
                                     '<OffSetList Count="0" /></Data>%s</ID%%d>' % (
-                attrs(FigLevel=0, RulerDependLT=lt, RulerDependOffset=lt, RulerDependSize=lt, ScaleDependLT=1,
+                attrs(FigLevel=0, RulerDependLT=points_lt, RulerDependOffset=lt, RulerDependSize=lt, ScaleDependLT=1,
                       ScaleDependOffset=1, ScaleDependSize=1, GroupFlag=0),
                 header, len(points), pts, pen("Pen", 0, width, colour, dash))))
         line(GRID_LINE, [(0.0, top), (0.0, bottom)], LIGHT, 0.5, 2)
@@ -179,7 +183,8 @@ class Chart:
         else:
             line(self.style, [], self.colour, 1.0)
             if self.ctrl_id == 3:
-                line(MARK_STYLE, [], RED, 1.0)
+                # Ruler dependence 1: x on the bottom side, y on the right side.
+                line(MARK_STYLE, [], RED, 1.0, points_lt=1 if self.marks else lt)
         order = '<FigOrder Count="%d">%s</FigOrder>' % (len(figures), "".join(
             '<ID%d %s />' % (i, hdr) for i, (hdr, _) in enumerate(figures)))
         draw = '<DrawLine Count="%d">%s</DrawLine>' % (len(figures), "".join(
@@ -268,11 +273,14 @@ def page2():
                                                 ("All", "全部")])], size=8, header=True)
     pos_rows = [("Supine", "仰卧位", 0), ("Left", "左侧卧位", 1), ("Prone", "俯卧位", 2), ("Right", "右侧卧位", 3),
                 ("Upright", "直立", 4), ("Other or unknown", "其他或未知", 5)]
-    positions = Grid(4, LEFT, 98.0, [60, 30, 30, 30, 30], 7.0,
+    # The third value of each row (cells 9, 14, ... 44) is filled from a field
+    # the report data writer leaves unused (always 0): it has no cell here.
+    pos_values = (0, 1, 3)
+    positions = Grid(4, LEFT, 98.0, [60, 40, 40, 40], 7.0,
                      [[caption(1, "Body position", "体位"), caption(2, "Minutes", "分钟"), caption(3, "Share", "比例"),
-                       caption(4, "Changes", "变换次数"), caption(5, "Events per hour", "每小时事件")]] +
-                     [[caption(6 + 5 * r, en, zh)] + [value(7 + 5 * r + c) for c in range(4)] for en, zh, r in pos_rows] +
-                     [[caption(41, "All", "全部")] + [value(42 + c) for c in range(4)]], size=8, header=True)
+                       caption(5, "Events per hour", "每小时事件")]] +
+                     [[caption(6 + 5 * r, en, zh)] + [value(7 + 5 * r + c) for c in pos_values] for en, zh, r in pos_rows] +
+                     [[caption(41, "All", "全部")] + [value(42 + c) for c in pos_values]], size=8, header=True)
     spo2 = Grid(6, LEFT, 158.0, [40, 25, 55, 30, 30], 7.0, [
         [caption(1, "Mean SpO2", "平均血氧"), value(2), caption(3, "Time below 90%", "低于90%时间"), value(4), value(5)],
         [caption(6, "Lowest SpO2", "最低血氧"), value(7), caption(8, "Time below 80%", "低于80%时间"), value(9), value(10)],
@@ -316,7 +324,9 @@ def page3():
 def page4():
     charts = [
         Chart(2, 40.0, 0.0, 7.0, [], position=True),
-        Chart(3, 74.0, 165.0, 50.0, [100, 90, 80, 70, 60, 50], colour=BLUE),
+        # SpO2 50-100 fills most of the chart; the desaturation marks (written
+        # at 140-160) sit in the strip above 100 on the right side's scale.
+        Chart(3, 74.0, 112.0, 50.0, [100, 90, 80, 70, 60, 50], colour=BLUE, marks=(162.0, 12.0)),
         Chart(4, 108.0, 200.0, 30.0, [200, 160, 120, 80, 40], colour=GREEN),
         Chart(5, 142.0, 120.0, 0.0, [120, 90, 60, 30, 0], style=MARK_STYLE, colour=RED),
         Chart(6, 176.0, 120.0, 0.0, [120, 90, 60, 30, 0], style=MARK_STYLE, colour=RED),

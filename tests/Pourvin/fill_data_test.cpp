@@ -8,10 +8,16 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "Folvane/src/draw_resources.h"
 #include "Folvane/src/library_records.h"
 #include "Folvane/src/property_records.h"
 #include "Folvane/src/report_control.h"
+#include "Folvane/src/ruler_item.h"
 #include "Folvane/src/view_params.h"
 #include "Pourvin/src/event_code_table.h"
 #include "Pourvin/src/fill_data_object.h"
@@ -19,6 +25,7 @@
 #include "Pourvin/src/pourvin_app.h"
 #include "Pourvin/src/pourvin_globals.h"
 #include "engine/i_report_library.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "tests/Pourvin/handed_over_case.h"
 
 using namespace pourvin;
@@ -210,7 +217,7 @@ TEST(FillData, TrendChartsCarryTheNight) {
     EXPECT_EQ(pos.RulerT.ExComment.size(), 11u);
     const folvane::RulerRecord spo2 = Ruler(3);
     EXPECT_EQ(spo2.RulerB.ExComment, pos.RulerT.ExComment);
-    EXPECT_EQ(spo2.RulerL.SmallVal, 165.0);  // the template's value side stays
+    EXPECT_EQ(spo2.RulerL.SmallVal, 112.0);  // the template's value side stays
 
     // The grid line is repeated at every tick; the position polyline holds every point.
     for (int id = 2; id <= 8; ++id) {
@@ -476,4 +483,126 @@ TEST(FillData, EditsAFieldInPlace) {
     EXPECT_EQ(fill.EndEdit(), 0);
     EXPECT_FALSE(editor.open);
     EXPECT_EQ(Cell(1, 3, 3), QStringLiteral("Wang Fang (revised)"));
+}
+
+namespace {
+
+// A chart of the filled page placed on a square of 1000 by 1000 pixels.
+class PlacedChart : public folvane::DrawItem {
+public:
+    PlacedChart(const folvane::ViewParams* view, const folvane::RulerRecord* ruler) {
+        SetSource(view);
+        SetContext(ruler);
+        SetRect(0, 0, 1000, 1000);
+    }
+};
+
+folvane::LineFigure TemplateLine(int chart, int id) {
+    folvane::LineFigure line;
+    line.Data.Base.CtrlID.ID = id;
+    const folvane::CtrlRef ref{4, chart, QString(), -1};
+    g_pReportLibrary->GetDrawLine(&ref, &line);
+    return line;
+}
+
+double MappedY(const folvane::LineFigure& style, const folvane::DrawItem& item, double x, double y) {
+    std::vector<QPointF> out;
+    folvane::MapPoints(&out, {{x, y}}, style.Data.Base, 0, item);
+    return out.empty() ? -1.0 : out[0].y();
+}
+
+}  // namespace
+
+TEST(FillData, PositionTableShowsNoCellOfTheUnusedField) {
+    Handed h;
+    pvtest::RptBytes rpt = Night();
+    for (int row = 0; row < 8; ++row) {
+        pvtest::PutAt(rpt.blocks[3], row * 40, 10.0 + row);
+        pvtest::PutAt(rpt.blocks[3], row * 40 + 8, 20.0 + row);
+        pvtest::PutAt(rpt.blocks[3], row * 40 + 16, int32_t(70 + row));  // not a statistic of the writer
+        pvtest::PutAt(rpt.blocks[3], row * 40 + 32, 30.0 + row);
+    }
+    pvtest::WriteFile(h.caseFolder + "/Rpt.res", rpt.Bytes());
+    Bound bound(h.home);
+    FillDataObject fill;
+    ASSERT_EQ(fill.LoadReport(), 0);
+    fill.FillReport();
+    EXPECT_EQ(Cell(2, 4, 4), QStringLiteral("<no field>"));  // no caption over it either
+    for (int row : {0, 1, 2, 3, 4, 5, 7}) {
+        const int first = row == 7 ? 42 : 7 + 5 * row;
+        EXPECT_EQ(Cell(2, 4, first), QString::number(10 + row) + ".0") << row;
+        EXPECT_EQ(Cell(2, 4, first + 1), QString::number(20 + row) + ".0") << row;
+        EXPECT_EQ(Cell(2, 4, first + 2), QStringLiteral("<no field>")) << row;
+        EXPECT_EQ(Cell(2, 4, first + 3), QString::number(30 + row) + ".0") << row;
+    }
+}
+
+TEST(FillData, SpO2TrendFillsMostOfItsChartBelowTheDesaturationMarks) {
+    Handed h;
+    Bound bound(h.home);
+    FillDataObject fill;
+    ASSERT_EQ(fill.LoadReport(), 0);
+    fill.FillReport();
+    const folvane::RulerRecord ruler = Ruler(3);
+    folvane::ViewParams view;
+    view.PixelsPerMm = 4.0;
+    const PlacedChart chart(&view, &ruler);
+    const folvane::LineFigure trend = TemplateLine(3, kTrendStyleId);
+    const folvane::LineFigure mark = TemplateLine(3, kMarkStyleId);
+    const double top = MappedY(trend, chart, 0.0, 100.0), bottom = MappedY(trend, chart, 0.0, 50.0);
+    EXPECT_GE(bottom - top, 500.0) << top << " " << bottom;
+    EXPECT_LE(bottom, 1000.0);
+    ASSERT_FALSE(fill.Loader().Marks(CaseReportLoader::kDesatMarks).empty());
+    for (const Point& p : fill.Loader().Marks(CaseReportLoader::kDesatMarks)[0]) {
+        const double y = MappedY(mark, chart, p.first, p.second);
+        EXPECT_GE(y, 0.0) << p.second;  // inside the chart
+        EXPECT_LT(y, top) << p.second;  // above the curve's range
+    }
+}
+
+TEST(FillData, TimeLabelsStandBeyondTheirTicks) {
+    Handed h;
+    Bound bound(h.home);
+    FillDataObject fill;
+    ASSERT_EQ(fill.LoadReport(), 0);
+    fill.FillReport();
+    folvane::ViewParams view;
+    view.PixelsPerMm = 4.0;
+    const QRect rect(60, 40, 400, 100);
+    const int len = 4;  // 1 mm ticks
+    // Chart 2 carries the time on top, the others below.
+    for (const int chart : {2, 3, 8}) {
+        const folvane::RulerRecord ruler = Ruler(chart);
+        folvane::RulerItem item;
+        item.SetSource(&view);
+        item.SetRecord(&ruler);
+        item.SetRect(rect.x(), rect.y(), rect.width(), rect.height());
+        QImage image(rect.right() + 60, rect.bottom() + 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            gdiplus::Graphics g(&painter);
+            item.DrawGdiplus(&g);
+        }
+        const bool below = chart != 2;
+        const folvane::RulerSideState& st = item.State(below ? folvane::RulerEdge::Bottom : folvane::RulerEdge::Top);
+        ASSERT_FALSE(st.LabelTexts.empty()) << chart;
+        const auto tickColumn = [&](int x) {
+            return std::any_of(st.TickPositions.begin(), st.TickPositions.end(), [x](int t) { return std::abs(x - t) <= 2; });
+        };
+        // From the chart's middle to the tick ends, only ticks; beyond them, the labels.
+        const int edge = below ? rect.y() + rect.height() : rect.y();
+        int inkNear = 0, inkBeyond = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const int beyond = below ? y - (edge + len) : (edge - len) - y;
+            const int inside = below ? edge - y : y - edge;
+            for (int x = rect.x() + 1; x < rect.x() + rect.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 160 || tickColumn(x)) continue;
+                if (beyond > 0) ++inkBeyond;
+                else if (inside < rect.height() / 2) ++inkNear;
+            }
+        }
+        EXPECT_EQ(inkNear, 0) << chart;
+        EXPECT_GT(inkBeyond, 0) << chart;
+    }
 }

@@ -178,8 +178,19 @@ struct Biquad {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
+// One second-order section in direct form I (its feedback path is one
+// multiply and one subtract long), on a double or on a pair of them.
+template <class T>
+inline T Section(T v, T b0, T b1, T b2, T a1, T a2, T& x1, T& x2, T& y1, T& y2) {
+    const T y = (b0 * v + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+    x2 = x1;
+    x1 = v;
+    y2 = y1;
+    y1 = y;
+    return y;
+}
+
 // The cascade of N second-order sections over x[from, to) in one direction,
-// in direct form I (its feedback path is one multiply and one subtract long)
 // with the states held in locals so that they stay in registers.
 template <size_t N>
 void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
@@ -190,14 +201,7 @@ void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t st
     }
     for (ptrdiff_t j = from; j != to; j += step) {
         double v = x[j];
-        for (size_t k = 0; k < N; ++k) {
-            const double y = (b0[k] * v + b1[k] * x1[k] + b2[k] * x2[k] - a2[k] * y2[k]) - a1[k] * y1[k];
-            x2[k] = x1[k];
-            x1[k] = v;
-            y2[k] = y1[k];
-            y1[k] = y;
-            v = y;
-        }
+        for (size_t k = 0; k < N; ++k) v = Section(v, b0[k], b1[k], b2[k], a1[k], a2[k], x1[k], x2[k], y1[k], y2[k]);
         x[j] = v;
     }
     for (size_t k = 0; k < N; ++k) q[k].x1 = x1[k], q[k].x2 = x2[k], q[k].y1 = y1[k], q[k].y2 = y2[k];
@@ -270,14 +274,8 @@ void BiquadSpanPair(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0
     }
     for (ptrdiff_t j = 0; j < count; ++j, i0 += step, i1 += step) {
         Pair v = {x0[i0], x1[i1]};
-        for (size_t k = 0; k < N; ++k) {
-            const Pair y = (b0[k] * v + b1[k] * x1s[k] + b2[k] * x2s[k] - a2[k] * y2s[k]) - a1[k] * y1s[k];
-            x2s[k] = x1s[k];
-            x1s[k] = v;
-            y2s[k] = y1s[k];
-            y1s[k] = y;
-            v = y;
-        }
+        for (size_t k = 0; k < N; ++k)
+            v = Section(v, b0[k], b1[k], b2[k], a1[k], a2[k], x1s[k], x2s[k], y1s[k], y2s[k]);
         x0[i0] = v[0];
         x1[i1] = v[1];
     }

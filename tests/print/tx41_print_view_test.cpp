@@ -318,3 +318,45 @@ TEST_F(Tx41ViewTest, ThePhotoOfTheCaseIsDrawnRightOfThePatientTableOnlyWhenThere
     CTx41PrintView view;
     EXPECT_EQ(QColor(DrawPageOne(view).pixel(centre)), QColor(0, 0, 255));
 }
+
+TEST_F(Tx41ViewTest, PieSliceLabelsStayInsideTheBreathPanel) {
+    // All breathing normal puts the long label at the left of the pie and the
+    // longest legend row under it; a large last slice puts a label at the right.
+    const struct {
+        float apnea, hypopnea;
+        const char* language;
+    } cases[] = {
+        {0.0f, 0.0f, "English"}, {6.76f, 4.04f, "English"}, {18.31f, 7.70f, "English"},
+        {45.0f, 30.0f, "English"}, {0.0f, 0.0f, "Chinese"}, {18.31f, 7.70f, "Chinese"},
+    };
+    for (const auto& c : cases) {
+        SetLanguageNames(QLatin1String(c.language), QLatin1String(c.language));
+        BreathResult b;
+        b.fApneaPercent = c.apnea;
+        b.fHypopneaPercent = c.hypopnea;
+        WriteBreath(b);
+        CTx41PrintView view;
+        DrawPageOne(view);  // reads the case
+        const CRect panel = view.m_rectBreathPanel;
+        ASSERT_FALSE(panel.IsRectEmpty());
+        QImage image = tx41test::BlankA4Page();
+        {
+            QPainter painter(&image);
+            CDC dc(&painter);
+            view.DrawBreathPanel(&dc, panel);
+        }
+        int outside = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) {
+                const bool in = x >= panel.left - 2 && x <= panel.right + 2 && y >= panel.top - 2 && y <= panel.bottom + 2;
+                if (!in && image.pixel(x, y) != qRgb(255, 255, 255)) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << c.language << " " << c.apnea << " " << c.hypopnea;
+        // The legend rows end inside their dotted box (right of it is the panel's white).
+        int pastLegend = 0;
+        for (int y = panel.top + panel.Height() * 155 / 205; y < panel.top + panel.Height() * 185 / 205; ++y)
+            for (int x = panel.left + panel.Width() * 152 / 160; x < panel.right - panel.Width() * 4 / 160; ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) ++pastLegend;
+        EXPECT_EQ(pastLegend, 0) << c.language << " " << c.apnea << " " << c.hypopnea;
+    }
+}

@@ -32,6 +32,7 @@
 #include "print/tx41_page_layout.h"
 #include "print/tx41_page_texts.h"
 #include "print/tx41_trace.h"
+#include "print/tx46_print_view.h"  // Tx46FitLines
 #include "print/type_data_table.h"
 #include "print/wave_overview_page.h"
 #include "results/report_header.h"
@@ -211,7 +212,12 @@ int CTx41PrintView::DrawFirstPage(CDC* dc, const CRect& page) {
                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     m_pOldFont = dc->SelectFont(*m_fontArial70);
     CRect diagnosis = l.diagnosis;
-    dc->DrawText(d.strDiagnosis, &diagnosis, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    // Whole lines above the signatures only: a longer text ends with an
+    // ellipsis instead of a line cut through.
+    const int rows = (diagnosis.bottom - diagnosis.top) / std::max(1, dc->GetTextMetrics().tmHeight);
+    const QStringList lines = Tx46FitLines(d.strDiagnosis, FontFromLogFont(dc->GetCurrentFont()),
+                                           dc->Painter() ? dc->Painter()->device() : nullptr, diagnosis.Width(), rows);
+    dc->DrawText(lines.join(QLatin1Char('\n')), &diagnosis, DT_NOPREFIX);
     dc->SelectFont(m_pOldFont);
     return 1;
 }

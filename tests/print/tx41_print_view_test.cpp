@@ -360,3 +360,23 @@ TEST_F(Tx41ViewTest, PieSliceLabelsStayInsideTheBreathPanel) {
         EXPECT_EQ(pastLegend, 0) << c.language << " " << c.apnea << " " << c.hypopnea;
     }
 }
+
+TEST_F(Tx41ViewTest, ALongDiagnosisShowsWholeLinesAboveTheSignatures) {
+    ReportHeader header;
+    // Capitals without descenders: a whole last line leaves the box's bottom rows blank.
+    QString text;
+    for (int i = 0; i < 80; ++i) text += QStringLiteral("SEVERE OBSTRUCTIVE SLEEP APNOEA WITH NOCTURNAL HYPOXAEMIA. ");
+    header.strDiagnose = text;
+    ASSERT_TRUE(SaveReportHeader(ReportHeaderPath(7), header));
+    CTx41PrintView view;
+    const QImage page = DrawPageOne(view);
+    const CRect box = LayOutTx41PageOne(CRect(0, 0, page.width(), page.height())).diagnosis;
+    auto inkInRows = [&](int from, int to) {
+        int ink = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = box.left; x < box.right; ++x) ink += page.pixel(x, y) != qRgb(255, 255, 255);
+        return ink;
+    };
+    EXPECT_GT(inkInRows(box.bottom - box.Height() / 5, box.bottom), 0);  // the text fills the box
+    EXPECT_EQ(inkInRows(box.bottom - 2, box.bottom), 0);                 // no line cut through at its foot
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/analysis_settings.h"
+#include "analysis/case_signals.h"
 #include "cases/process_job.h"
 
 class EventStore;
@@ -28,6 +29,9 @@ struct AnalysisContext {
     ProcessJob* job = nullptr;
     int slot = -1;  // its progress slot in the job; -1: the job's own words
     AnalysisSettings settings;
+    // The recording's signals, read once by the processing; null: each
+    // analysis reads them from the recording.
+    std::shared_ptr<const std::vector<CaseSignal>> recordedSignals;
 
     bool Cancelled() const { return job != nullptr && job->Cancelled(); }
 };

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "analysis/analysis_registry.h"
@@ -13,6 +17,7 @@
 #include "app/app_globals.h"
 #include "app/error_log.h"
 #include "app/settings_set.h"
+#include "app/xml_file.h"
 #include "cases/case_files.h"
 #include "cases/edf_file.h"
 #include "platform/fs/file_search.h"
@@ -20,7 +25,10 @@
 
 void ResetCaseGlobals() { ProcessJob::Default().Reset(); }
 
-bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFilterSettings* out) {
+namespace {
+
+bool ChannelFilterFromSettings(const TiXmlDocument* config, const QString& name, double sampleRate,
+                               ChannelFilterSettings* out) {
     if (g_pSettingsSet == nullptr) return false;
     ChannelInfo info;
     info.Name.clear();
@@ -35,8 +43,9 @@ bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFil
     std::vector<double> num, den;
     int count = 0;
     int designRate = 0;
-    if (g_pSettingsSet->ReadChannelFilter(info.Name, num, den, count, &designRate) && count > 1 &&
-        static_cast<int>(num.size()) >= count && static_cast<int>(den.size()) >= count) {
+    const bool own = config ? g_pSettingsSet->ReadChannelFilter(*config, info.Name, num, den, count, &designRate)
+                            : g_pSettingsSet->ReadChannelFilter(info.Name, num, den, count, &designRate);
+    if (own && count > 1 && static_cast<int>(num.size()) >= count && static_cast<int>(den.size()) >= count) {
         // Coefficients hold for the rate they were made for only. Opening a
         // case sets the channel's Samples to the recording's rate, so the
         // filter's own rate, where it gives one, is the one that counts.
@@ -55,113 +64,209 @@ bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFil
     return true;
 }
 
+}  // namespace
+
+bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFilterSettings* out) {
+    return ChannelFilterFromSettings(nullptr, name, sampleRate, out);
+}
+
+ChannelFilterLookup SettingsSetChannelFilters() {
+    // Loaded on the first channel asked for; a file that cannot be read
+    // leaves every channel to its cut-offs, as a failed read of each would.
+    auto config = std::make_shared<std::optional<XmlFile>>();
+    return [config](const QString& name, double sampleRate, ChannelFilterSettings* out) {
+        if (!config->has_value()) {
+            config->emplace();
+            if (!(*config)->Load(g_strConfigPath)) (*config)->Doc().Clear();
+        }
+        return ChannelFilterFromSettings(&(*config)->Doc(), name, sampleRate, out);
+    };
+}
+
 namespace {
 
 QString StepText(const char* key, const char* fallback) {
     return ProcessLanguageText(QStringLiteral("Confirmation"), QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
-struct ChannelFilterJob {
-    QString name;
-    QString rawPath;
-    QString fltPath;
-    ChannelFilter filter;
-    int result = 0;
-    QString error;
-};
-
-// Filters every raw channel file of the recording into the flt folder,
-// several channels at once. 1 done, 0 failed, -1 cancelled.
-int FilterRawChannels(const QString& recording, const QString& rawFolder, const QString& fltFolder,
-                      const CaseProcessorOptions& options, ProcessJob& job) {
-    CEdfFile edf;
-    if (!edf.Open(recording)) {
-        ShowProcessMessage(QStringLiteral("Read edf head record return false. error code:200010"));
-        return 0;
-    }
-    const EDF_HEAD& h = edf.Header();
+// The filters of the split's channel files, from the configuration, one
+// channel after the other.
+std::vector<ChannelFilter> ChannelFilters(const EDF_HEAD& h, const std::vector<ChannelFileTarget>& targets,
+                                          const CaseProcessorOptions& options) {
     const double duration = static_cast<double>(h.RecordDuration());
-    const std::vector<ChannelFileTarget> raws = CEdfToRawConverter::Targets(edf, rawFolder, "raw");
-    const ChannelFilterLookup lookup = options.filterLookup ? options.filterLookup : SettingsSetChannelFilter;
-
-    // The settings are read here, one channel after the other; only the
-    // filtering itself runs in parallel.
-    std::vector<ChannelFilterJob> channels;
-    for (const ChannelFileTarget& t : raws) {
-        ChannelFilterJob channel;
-        channel.name = h.GetSignalLabel(t.signal).trimmed();
-        channel.rawPath = t.path;
-        channel.fltPath = fltFolder + "/" + ChannelFileBaseName(channel.name) + ".flt";
+    const ChannelFilterLookup lookup = options.filterLookup ? options.filterLookup : SettingsSetChannelFilters();
+    std::vector<ChannelFilter> filters;
+    for (const ChannelFileTarget& t : targets) {
+        const QString name = h.GetSignalLabel(t.signal).trimmed();
         const double rate = duration > 0 ? static_cast<double>(h.SamplesPerRecord(t.signal)) / duration : 0.0;
         ChannelFilterSettings settings;
-        if (IsTrendChannel(channel.name)) {
-            channel.filter = ChannelFilter::PassThrough();
-        } else if (lookup(channel.name, rate, &settings)) {
-            channel.filter = ChannelFilter::Design(settings, rate);
+        if (IsTrendChannel(name)) {
+            filters.push_back(ChannelFilter::PassThrough());
+        } else if (lookup(name, rate, &settings)) {
+            filters.push_back(ChannelFilter::Design(settings, rate));
         } else {
-            WriteErrorLog(QStringLiteral("No channel settings for %1: its samples are copied unfiltered.").arg(channel.name));
-            channel.filter = ChannelFilter::PassThrough();
+            WriteErrorLog(QStringLiteral("No channel settings for %1: its samples are copied unfiltered.").arg(name));
+            filters.push_back(ChannelFilter::PassThrough());
         }
-        channels.push_back(std::move(channel));
     }
-
-    job.SetStep(StepText("IDS_FILTER_DATA", "Filtering channels"));
-    job.SetProgress(0);
-    // Every block of every channel goes to one pool of workers, so a long
-    // fast channel no longer sets the time of the whole stage.
-    std::vector<ChannelFileFilter> files(channels.size());
-    std::vector<std::pair<size_t, size_t>> blocks;  // (channel, block)
-    for (size_t c = 0; c < channels.size(); ++c) {
-        if (!files[c].Open(channels[c].rawPath, channels[c].fltPath, channels[c].filter, &channels[c].error)) {
-            WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(channels[c].name, channels[c].error));
-            return 0;
-        }
-        for (size_t b = 0; b < files[c].BlockCount(); ++b) blocks.emplace_back(c, b);
-    }
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> done{0};
-    std::atomic<bool> stop{false};
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads =
-        std::min<size_t>(std::max<size_t>(1, blocks.size()), options.threads > 0 ? static_cast<size_t>(options.threads) : cores);
-    std::atomic<int>* cancel = job.CancelWord();
-    std::mutex errorMutex;
-    auto worker = [&]() {
-        for (size_t i = next++; i < blocks.size() && !stop; i = next++) {
-            const auto [c, b] = blocks[i];
-            QString error;
-            const int r = files[c].RunBlock(b, cancel, &error);
-            if (r != 1) {
-                stop = true;  // the others need not start
-                if (r == 0) {
-                    std::lock_guard<std::mutex> lock(errorMutex);
-                    if (channels[c].error.isEmpty()) channels[c].error = error;
-                }
-            }
-            const size_t finished = ++done;
-            job.SetProgress(static_cast<int>(static_cast<double>(finished) * 100.0 / static_cast<double>(blocks.size())));
-        }
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
-
-    for (size_t c = 0; c < channels.size(); ++c) {
-        const int r = files[c].Finish(!stop, &channels[c].error);
-        channels[c].result = !stop ? r : (channels[c].error.isEmpty() ? -1 : 0);
-    }
-
-    bool cancelled = false;
-    for (const ChannelFilterJob& channel : channels) {
-        if (channel.result == 0 && !channel.error.isEmpty()) {
-            WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(channel.name, channel.error));
-            return 0;
-        }
-        if (channel.result != 1) cancelled = true;
-    }
-    return cancelled ? -1 : 1;
+    return filters;
 }
+
+// Filters the channels into the flt folder while the split writes them: a
+// block goes to one pool of workers (the blocks of every channel share it)
+// as soon as the raw file holds the samples it reads, so the raw files are
+// read back while still in the cache and no channel is ever held whole.
+class StreamedFilter : public SplitListener {
+public:
+    StreamedFilter(const EDF_HEAD& h, const QString& fltFolder, const CaseProcessorOptions& options, ProcessJob& job)
+        : m_head(h), m_fltFolder(fltFolder), m_options(options), m_job(job) {}
+    ~StreamedFilter() override { Stop(); }
+
+    bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>& files) override {
+        m_filters = ChannelFilters(m_head, targets, m_options);
+        m_files = std::vector<ChannelFileFilter>(targets.size());
+        for (size_t c = 0; c < targets.size(); ++c) {
+            const int s = targets[c].signal;
+            const QString name = m_head.GetSignalLabel(s).trimmed();
+            const QString flt = m_fltFolder + "/" + ChannelFileBaseName(name) + ".flt";
+            QString error;
+            if (!m_files[c].Open(files[c], static_cast<size_t>(targets[c].bytes / 2), flt, m_filters[c], &error)) {
+                Fail(QStringLiteral("Filtering %1 failed: %2").arg(name, error));
+                return false;
+            }
+            m_perRecord.push_back(m_head.SamplesPerRecord(s));
+            m_names.push_back(name);
+            for (size_t b = 0; b < m_files[c].BlockCount(); ++b)
+                m_pending.push_back({c, b, m_files[c].NeededSamples(b)});
+        }
+        // Earliest needed first: blocks become ready in that order.
+        std::stable_sort(m_pending.begin(), m_pending.end(),
+                         [this](const Pending& a, const Pending& b) { return Records(a) < Records(b); });
+        m_total = m_pending.size();
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t threads = std::min<size_t>(std::max<size_t>(1, m_total),
+                                                m_options.threads > 0 ? static_cast<size_t>(m_options.threads) : cores);
+        // The split has a thread of its own; it joins the workers once done.
+        for (size_t t = 1; t < threads; ++t) m_pool.emplace_back([this] { Work(); });
+        return true;
+    }
+
+    bool Written(int64_t records) override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            while (m_next < m_pending.size() && Records(m_pending[m_next]) <= records) m_ready.push_back(m_pending[m_next++]);
+            m_records = records;
+        }
+        m_wake.notify_all();
+        return !m_failed;
+    }
+
+    // After the split: every block left runs, this thread working too.
+    // 1 done, 0 failed, -1 cancelled (nothing written).
+    int Complete(bool splitOk) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_splitDone = true;
+            if (!splitOk || m_next < m_pending.size()) m_stop = true;  // split short: the rest cannot run
+        }
+        m_wake.notify_all();
+        m_job.SetStep(StepText("IDS_FILTER_DATA", "Filtering channels"));
+        m_job.SetProgress(static_cast<int>(static_cast<double>(m_done) * 100.0 / static_cast<double>(std::max<size_t>(1, m_total))));
+        Work();
+        Stop();
+        bool failed = m_failed;
+        for (size_t c = 0; c < m_files.size(); ++c) {
+            QString error;
+            if (m_files[c].Finish(!m_stop, &error) == 0) {
+                if (!failed) WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(m_names[c], error));
+                failed = true;
+            }
+        }
+        if (failed) return 0;
+        return m_stop ? -1 : 1;
+    }
+    bool Failed() const { return m_failed; }
+    // Records the split has written (or found in complete files).
+    int64_t RecordsWritten() const { return m_records; }
+
+private:
+    struct Pending {
+        size_t channel, block, samples;
+    };
+    // Records the split must have written before the block can run.
+    int64_t Records(const Pending& p) const {
+        const int64_t per = std::max<int64_t>(1, m_perRecord[p.channel]);
+        return (static_cast<int64_t>(p.samples) + per - 1) / per;
+    }
+    void Fail(const QString& why) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_error.isEmpty()) {
+            m_error = why;
+            WriteErrorLog(why);
+        }
+        m_failed = true;
+        m_stop = true;
+    }
+    void Work() {
+        std::atomic<int>* cancel = m_job.CancelWord();
+        for (;;) {
+            Pending p;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stop || !m_ready.empty() || (m_splitDone && m_next >= m_pending.size()); });
+                if (m_stop || m_ready.empty()) return;
+                p = m_ready.front();
+                m_ready.pop_front();
+            }
+            QString error;
+            const int r = m_files[p.channel].RunBlock(p.block, cancel, &error);
+            if (r == 0) Fail(QStringLiteral("Filtering %1 failed: %2").arg(m_names[p.channel], error));
+            if (r != 1) {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_stop = true;  // the others need not start
+                }
+                m_wake.notify_all();
+                return;
+            }
+            const size_t finished = ++m_done;
+            if (m_splitDone)
+                m_job.SetProgress(static_cast<int>(static_cast<double>(finished) * 100.0 / static_cast<double>(m_total)));
+        }
+    }
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_splitDone) m_stop = true;
+            m_splitDone = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_pool) t.join();
+        m_pool.clear();
+    }
+
+    const EDF_HEAD& m_head;
+    QString m_fltFolder;
+    const CaseProcessorOptions& m_options;
+    ProcessJob& m_job;
+    std::vector<ChannelFilter> m_filters;
+    std::vector<ChannelFileFilter> m_files;
+    std::vector<int64_t> m_perRecord;
+    std::vector<QString> m_names;
+    std::vector<Pending> m_pending;  // every block, by the records it needs
+    size_t m_next = 0;               // m_pending[0, m_next) went to m_ready
+    size_t m_total = 0;
+    std::deque<Pending> m_ready;
+    std::atomic<size_t> m_done{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_splitDone{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<int64_t> m_records{0};
+    QString m_error;
+    std::vector<std::thread> m_pool;
+};
 
 }  // namespace
 
@@ -232,21 +337,34 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     // Taken before any analysis runs: the analyses never read the live settings.
     const AnalysisSettings settings = options.settings ? *options.settings : CurrentAnalysisSettings();
 
+    // The recording's header is read here once, for the split, the filters
+    // and the analyses' channel list.
+    CEdfFile edf;
+    if (!edf.Open(recording)) {
+        ShowProcessMessage(QStringLiteral("Read edf head record return false. error code:200010"));
+        return Failed(CaseProcessStep::Split, QStringLiteral("The recording %1 could not be split into channel files.").arg(recording));
+    }
     CEdfToRawConverter converter;
     const QString splitFailed = QStringLiteral("The recording %1 could not be split into channel files.").arg(recording);
     if (format == 1) {
         if (!makeFolder(fltFolder)) return cannotMake(fltFolder);
-        if (!converter.Convert(recording, fltFolder, "flt", job)) return Failed(CaseProcessStep::Split, splitFailed);
+        if (!converter.Convert(edf, fltFolder, "flt", job)) return Failed(CaseProcessStep::Split, splitFailed);
         if (job.Cancelled()) return Cancelled(CaseProcessStep::Split);
     } else {
         if (!makeFolder(rawFolder)) return cannotMake(rawFolder);
-        if (!converter.Convert(recording, rawFolder, "raw", job)) return Failed(CaseProcessStep::Split, splitFailed);
-        if (job.Cancelled()) return Cancelled(CaseProcessStep::Split);
         if (!makeFolder(fltFolder)) return cannotMake(fltFolder);
-        const int filtered = FilterRawChannels(recording, rawFolder, fltFolder, options, job);
-        if (filtered < 0 || job.Cancelled()) return Cancelled(CaseProcessStep::Filter);
-        if (filtered == 0)
+        // Split and filter in one pass: the filter works on what the split has
+        // written while the split goes on.
+        StreamedFilter filter(edf.Header(), fltFolder, options, job);
+        const bool split = converter.Convert(edf, rawFolder, "raw", job, &filter) != 0;
+        // Whole: every record is in the raw files, kept or written now.
+        const bool splitWhole = split && filter.RecordsWritten() == edf.Header().RecordCount();
+        const int filtered = filter.Complete(splitWhole);
+        if (filter.Failed() || (splitWhole && filtered == 0))
             return Failed(CaseProcessStep::Filter, QStringLiteral("The channels of %1 could not be filtered.").arg(recording));
+        if (!split) return Failed(CaseProcessStep::Split, splitFailed);
+        if (!splitWhole) return Cancelled(CaseProcessStep::Split);
+        if (filtered < 0 || job.Cancelled()) return Cancelled(CaseProcessStep::Filter);
     }
 
     EventStore& store = options.store ? *options.store : g_eventStore;
@@ -257,6 +375,7 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     context.store = &store;
     context.job = &job;
     context.settings = settings;
+    context.recordedSignals = std::make_shared<const std::vector<CaseSignal>>(CaseSignalsOf(edf.Header(), fltFolder));
     const AnalysisRegistry& registry = options.registry ? *options.registry : CaseAnalysisRegistry();
     std::vector<AnalysisOutcome> analyses;
     const bool analysed = RunCaseAnalysesParallel(registry, context, &analyses);

@@ -61,12 +61,15 @@ using ChannelFilterLookup = std::function<bool(const QString& name, double sampl
 // own coefficients when the configuration gives them for that sample rate,
 // else its cut-offs.
 bool SettingsSetChannelFilter(const QString& name, double sampleRate, ChannelFilterSettings* out);
+// The same for the channels of one processing: the configuration file is
+// read once, on the first channel asked for.
+ChannelFilterLookup SettingsSetChannelFilters();
 
 struct CaseProcessorOptions {
     ChannelFilterLookup filterLookup;      // empty: SettingsSetChannelFilter
     const AnalysisRegistry* registry = nullptr;  // null: CaseAnalysisRegistry()
     EventStore* store = nullptr;           // null: g_eventStore
-    int threads = 0;                       // channels filtered at once; 0: one per core
+    int threads = 0;                       // filter workers; 0: one per core
     // What the analyses read; empty: the settings in force when the
     // processing starts (CurrentAnalysisSettings).
     std::optional<AnalysisSettings> settings;

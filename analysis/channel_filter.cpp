@@ -6,6 +6,7 @@
 #include <liquid/liquid.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -287,12 +288,27 @@ bool ChannelFilter::ApplyToSamples(int16_t* samples, size_t n, const std::atomic
     const auto ext = std::make_unique_for_overwrite<double[]>(n + 2 * pad);
     FillPadded(samples, n, pad, ext.get());
     if (!FilterPadded(ext.get(), n + 2 * pad, cancel)) return false;
-    for (size_t i = 0; i < n; ++i) samples[i] = Saturate(ext[pad + i]);
+    SaturateSpan(ext.get() + pad, n, samples);
     return true;
 }
 
-void ChannelFilter::ToInt16(const std::vector<double>& x, int16_t* out) {
-    for (size_t i = 0; i < x.size(); ++i) out[i] = Saturate(x[i]);
+void ChannelFilter::ToInt16(const std::vector<double>& x, int16_t* out) { SaturateSpan(x.data(), x.size(), out); }
+
+// Selects instead of branches: the compiler may evaluate both sides only
+// when comparisons are known not to trap (no program here reads the flags).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-trapping-math")))
+#endif
+void ChannelFilter::SaturateSpan(const double* in, size_t n, int16_t* out) {
+    for (size_t i = 0; i < n; ++i) {
+        const double x = in[i];
+        double v = x < 32767.0 ? x : 32767.0;
+        v = -32768.0 < v ? v : -32768.0;
+        v = x == x ? v : 0.0;  // NaN
+        // Halves away from zero; the conversion truncates.
+        v += v >= 0 ? 0.5 : -0.5;
+        out[i] = static_cast<int16_t>(static_cast<int32_t>(v));
+    }
 }
 
 void ChannelFilter::MeasureSettle() {
@@ -334,9 +350,9 @@ std::vector<std::pair<size_t, size_t>> ChannelFilter::Blocks(size_t n) const {
     std::vector<std::pair<size_t, size_t>> blocks;
     if (n == 0) return blocks;
     const bool cuttable = IsPassThrough() || m_settle > 0;
-    // Long enough that the overlap costs little, short enough that a very
-    // slow filter does not give every worker a huge buffer.
-    const size_t length = std::max<size_t>(16 * m_settle, size_t{1} << 18);
+    // Long enough that the overlap costs little (at most a sixteenth), short
+    // enough that the buffers of a worker stay a megabyte or two.
+    const size_t length = std::max<size_t>(32 * m_settle, size_t{1} << 16);
     if (!cuttable || n <= length + length / 2) return {{0, n}};
     for (size_t b = 0; b < n; b += length) blocks.emplace_back(b, n - b < length + length / 2 ? n : b + length);
     for (size_t i = 0; i + 1 < blocks.size(); ++i)
@@ -345,25 +361,46 @@ std::vector<std::pair<size_t, size_t>> ChannelFilter::Blocks(size_t n) const {
 }
 
 namespace {
-inline double ToOut(double v, const double*) { return v; }
-inline int16_t ToOut(double v, const int16_t*) { return ChannelFilter::Saturate(v); }
+inline void ToOut(const double* in, size_t n, double* out) { std::copy(in, in + n, out); }
+inline void ToOut(const double* in, size_t n, int16_t* out) { ChannelFilter::SaturateSpan(in, n, out); }
 }  // namespace
 
+ChannelFilter::Reach ChannelFilter::ReachOf(size_t n, size_t begin, size_t end) const {
+    const size_t pad = PadLength(n);
+    const bool whole = m_settle == 0;
+    Reach r;
+    r.from = whole || begin < m_settle ? 0 : begin - m_settle;
+    r.to = whole ? n : std::min(n, end + m_settle);
+    r.left = r.from == 0 ? pad : 0;
+    r.right = r.to == n ? pad : 0;
+    return r;
+}
+
+std::pair<size_t, size_t> ChannelFilter::BlockInput(size_t n, size_t begin, size_t end) const {
+    end = std::min(end, n);
+    if (begin >= end) return {begin, begin};
+    if (IsPassThrough()) return {begin, end};
+    const Reach r = ReachOf(n, begin, end);
+    size_t first = r.from, last = r.to;
+    // The odd reflections read pad samples past either end.
+    if (r.left > 0) last = std::max(last, std::min(n, r.left + 1));
+    if (r.right > 0) first = std::min(first, n - 1 - r.right);
+    return {first, last};
+}
+
 template <class T, class Out>
-bool ChannelFilter::FilterBlockOf(const T* in, size_t n, size_t begin, size_t end, Out* out,
+bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
                                   const std::atomic<int>* cancel) const {
     end = std::min(end, n);
     if (begin >= end) return true;
+    // in[k] is sample first + k.
+    auto at = [in, first](size_t i) { return in[i - first]; };
     if (IsPassThrough()) {
-        for (size_t i = begin; i < end; ++i) out[i - begin] = static_cast<Out>(in[i]);
+        for (size_t i = begin; i < end; ++i) out[i - begin] = static_cast<Out>(at(i));
         return cancel == nullptr || cancel->load() == 0;
     }
     const size_t pad = PadLength(n);
-    const bool whole = m_settle == 0;
-    const size_t from = whole || begin < m_settle ? 0 : begin - m_settle;
-    const size_t to = whole ? n : std::min(n, end + m_settle);
-    const size_t left = from == 0 ? pad : 0;
-    const size_t right = to == n ? pad : 0;
+    const auto [from, to, left, right] = ReachOf(n, begin, end);
     const size_t total = left + (to - from) + right;
     // One buffer per worker thread, kept: a fresh one per block costs its page faults.
     thread_local std::vector<double> buffer;
@@ -371,39 +408,48 @@ bool ChannelFilter::FilterBlockOf(const T* in, size_t n, size_t begin, size_t en
     double* const ext = buffer.data();
     // The channel's odd reflection where the block reaches an end, so the
     // edges come out as in the whole-channel filter.
-    for (size_t i = 0; i < left; ++i) ext[i] = 2.0 * in[0] - in[pad - i];
-    for (size_t i = from; i < to; ++i) ext[left + i - from] = in[i];
-    for (size_t k = 0; k < right; ++k) ext[left + (to - from) + k] = 2.0 * in[n - 1] - in[n - 2 - k];
+    for (size_t i = 0; i < left; ++i) ext[i] = 2.0 * at(0) - at(pad - i);
+    const T* src = in + (from - first);
+    for (size_t i = 0; i < to - from; ++i) ext[left + i] = src[i];
+    for (size_t k = 0; k < right; ++k) ext[left + (to - from) + k] = 2.0 * at(n - 1) - at(n - 2 - k);
     if (!FilterPadded(ext, total, cancel)) return false;
     const double* mid = ext + left + (begin - from);
-    for (size_t i = 0; i < end - begin; ++i) out[i] = ToOut(mid[i], out);
+    ToOut(mid, end - begin, out);
     return true;
 }
 
 bool ChannelFilter::FilterBlock(const int16_t* in, size_t n, size_t begin, size_t end, int16_t* out,
                                 const std::atomic<int>* cancel) const {
-    return FilterBlockOf(in, n, begin, end, out, cancel);
+    return FilterBlockOf(in, 0, n, begin, end, out, cancel);
 }
 
 bool ChannelFilter::FilterBlock(const double* in, size_t n, size_t begin, size_t end, double* out,
                                 const std::atomic<int>* cancel) const {
-    return FilterBlockOf(in, n, begin, end, out, cancel);
+    return FilterBlockOf(in, 0, n, begin, end, out, cancel);
+}
+
+bool ChannelFilter::FilterBlock(const int16_t* in, size_t first, size_t n, size_t begin, size_t end, int16_t* out,
+                                const std::atomic<int>* cancel) const {
+    return FilterBlockOf(in, first, n, begin, end, out, cancel);
 }
 
 ChannelFileFilter::~ChannelFileFilter() { Finish(false, nullptr); }
 
 void ChannelFileFilter::Close() {
-    if (m_in) {
-        if (m_src != nullptr) m_in->unmap(reinterpret_cast<uchar*>(const_cast<int16_t*>(m_src)));
-        m_in->close();
-    }
+    if (m_in) m_in->close();
     if (m_out) m_out->close();
-    m_src = nullptr;
+    m_inFd = -1;
     m_fd = -1;
 }
 
 bool ChannelFileFilter::Open(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter,
                              QString* error) {
+    const qint64 bytes = QFileInfo(rawPath).size();
+    return Open(rawPath, static_cast<size_t>(std::max<qint64>(bytes, 0)) / 2, fltPath, filter, error);
+}
+
+bool ChannelFileFilter::Open(const QString& rawPath, size_t samples, const QString& fltPath,
+                             const ChannelFilter& filter, QString* error) {
     Finish(false, nullptr);
     auto fail = [&](const QString& why) {
         if (error) *error = why;
@@ -413,42 +459,65 @@ bool ChannelFileFilter::Open(const QString& rawPath, const QString& fltPath, con
     m_filter = filter;
     m_fltPath = fltPath;
     m_in = std::make_unique<QFile>(rawPath);
-    if (!m_in->open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open %1: %2").arg(rawPath, m_in->errorString()));
-    m_count = static_cast<size_t>(m_in->size()) / 2;
-    const qint64 bytes = static_cast<qint64>(m_count * 2);
+    if (!m_in->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("cannot open %1: %2").arg(rawPath, m_in->errorString()));
+    m_count = samples;
     m_out = std::make_unique<QFile>(fltPath + platform::UniquePartSuffix());
     if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot create %1: %2").arg(m_out->fileName(), m_out->errorString()));
-    if (m_count > 0) {
-        m_src = reinterpret_cast<const int16_t*>(m_in->map(0, bytes));
-        if (m_src == nullptr) return fail(QStringLiteral("cannot read %1").arg(rawPath));
-    }
+    m_inFd = m_in->handle();
     m_fd = m_out->handle();
     m_blocks = m_filter.Blocks(m_count);
     return true;
 }
 
+size_t ChannelFileFilter::NeededSamples(size_t index) const {
+    if (index >= m_blocks.size()) return 0;
+    return m_filter.BlockInput(m_count, m_blocks[index].first, m_blocks[index].second).second;
+}
+
+namespace {
+
+// pread/pwrite of a whole span, resumed after a short transfer or a signal.
+template <class Io>
+bool WholeSpan(Io io, char* p, size_t left, off_t at) {
+    while (left > 0) {
+        const ssize_t done = io(p, left, at);
+        if (done <= 0) {
+            if (done < 0 && errno == EINTR) continue;
+            return false;
+        }
+        p += done;
+        left -= static_cast<size_t>(done);
+        at += done;
+    }
+    return true;
+}
+
+}  // namespace
+
 int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
     if (index >= m_blocks.size()) return 1;
     const auto [begin, end] = m_blocks[index];
+    const auto [first, last] = m_filter.BlockInput(m_count, begin, end);
+    thread_local std::vector<int16_t> in;
     thread_local std::vector<int16_t> out;
+    in.resize(last - first);
     out.resize(end - begin);
-    if (!m_filter.FilterBlock(m_src, m_count, begin, end, out.data(), cancel)) return -1;
+    const int inFd = m_inFd;
+    if (!WholeSpan([inFd](char* p, size_t n, off_t at) { return ::pread(inFd, p, n, at); },
+                   reinterpret_cast<char*>(in.data()), in.size() * 2, static_cast<off_t>(first * 2))) {
+        if (error) *error = QStringLiteral("cannot read %1").arg(m_in->fileName());
+        return 0;
+    }
+    if (!m_filter.FilterBlock(in.data(), first, m_count, begin, end, out.data(), cancel)) return -1;
     // pwrite: blocks of one file are written from several threads at once,
     // each at its own offset.
-    const char* p = reinterpret_cast<const char*>(out.data());
-    size_t left = out.size() * 2;
-    off_t at = static_cast<off_t>(begin * 2);
-    while (left > 0) {
-        const ssize_t w = ::pwrite(m_fd, p, left, at);
-        if (w <= 0) {
-            if (w < 0 && errno == EINTR) continue;
-            if (error) *error = QStringLiteral("cannot write %1").arg(m_out->fileName());
-            return 0;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-        at += w;
+    const int fd = m_fd;
+    if (!WholeSpan([fd](char* p, size_t n, off_t at) { return ::pwrite(fd, p, n, at); },
+                   reinterpret_cast<char*>(out.data()), out.size() * 2, static_cast<off_t>(begin * 2))) {
+        if (error) *error = QStringLiteral("cannot write %1").arg(m_out->fileName());
+        return 0;
     }
     return 1;
 }

@@ -73,6 +73,10 @@ public:
         return static_cast<int16_t>(v >= 0 ? v + 0.5 : v - 0.5);
     }
 
+    // Saturate of each value, in a form without branches that the compiler
+    // can vectorise.
+    static void SaturateSpan(const double* in, size_t n, int16_t* out);
+
     // Samples after which a wrong starting state no longer shows in one pass
     // (its impulse response has died below 1e-10). 0 when it does not die
     // within an hour of signal: such a filter runs over the whole channel.
@@ -88,6 +92,13 @@ public:
                      const std::atomic<int>* cancel = nullptr) const;
     bool FilterBlock(const double* in, size_t n, size_t begin, size_t end, double* out,
                      const std::atomic<int>* cancel = nullptr) const;
+    // The same where in[k] holds sample first + k of the channel; it must
+    // hold at least the samples BlockInput gives.
+    bool FilterBlock(const int16_t* in, size_t first, size_t n, size_t begin, size_t end, int16_t* out,
+                     const std::atomic<int>* cancel = nullptr) const;
+    // The samples [first, last) of a channel of n samples that filtering the
+    // block [begin, end) reads.
+    std::pair<size_t, size_t> BlockInput(size_t n, size_t begin, size_t end) const;
 
     // The blocks a channel of n samples is cut into (one when the filter
     // cannot be cut or the channel is short).
@@ -95,7 +106,13 @@ public:
 
 private:
     template <class T, class Out>
-    bool FilterBlockOf(const T* in, size_t n, size_t begin, size_t end, Out* out, const std::atomic<int>* cancel) const;
+    bool FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
+                       const std::atomic<int>* cancel) const;
+    // The span a block is filtered over, its end extensions included.
+    struct Reach {
+        size_t from, to, left, right;
+    };
+    Reach ReachOf(size_t n, size_t begin, size_t end) const;
     void MeasureSettle();
     // Samples added at each end: long enough for the slowest corner to settle.
     size_t PadLength(size_t n) const;
@@ -108,10 +125,12 @@ private:
 };
 
 // Filtering of one channel file into another in blocks that may run on
-// several threads at once. The raw file is mapped for reading and each block
-// written to a temporary file as it is done, so neither is held whole; the
-// temporary is renamed only when every block is done, so a mapped old file is
-// never truncated and a failed or cancelled run leaves no filtered file.
+// several threads at once. Each block reads the part of the raw file it needs
+// and is written to a temporary file as it is done, so neither file is held
+// whole; the temporary is renamed only when every block is done, so a mapped
+// old file is never truncated and a failed or cancelled run leaves no
+// filtered file. The raw file may still be growing: a block may run once
+// the raw file holds the samples it needs (NeededSamples).
 class ChannelFileFilter {
 public:
     ChannelFileFilter() = default;
@@ -121,7 +140,12 @@ public:
 
     // False with the reason in *error when a file cannot be opened or made.
     bool Open(const QString& rawPath, const QString& fltPath, const ChannelFilter& filter, QString* error);
+    // The same for a raw file that will hold `samples` samples once written.
+    bool Open(const QString& rawPath, size_t samples, const QString& fltPath, const ChannelFilter& filter,
+              QString* error);
     size_t BlockCount() const { return m_blocks.size(); }
+    // The raw samples [0, NeededSamples(index)) the block reads.
+    size_t NeededSamples(size_t index) const;
     // 1 done, 0 failure (reason in *error), -1 cancelled.
     int RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const;
     // Renames the result into place after all blocks ran (ok), else removes it.
@@ -135,7 +159,7 @@ private:
     QString m_fltPath;
     std::unique_ptr<class QFile> m_in;
     std::unique_ptr<class QFile> m_out;
-    const int16_t* m_src = nullptr;
+    int m_inFd = -1;
     int m_fd = -1;
     size_t m_count = 0;
     std::vector<std::pair<size_t, size_t>> m_blocks;

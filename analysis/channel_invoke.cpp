@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSet>
 
 #include "analysis/event_store.h"
 #include "app/channel_names.h"
@@ -13,25 +12,12 @@
 #include "platform/fs/file_search.h"
 
 std::vector<CaseSignal> CaseSignals(const AnalysisContext& context) {
-    std::vector<CaseSignal> out;
+    if (context.recordedSignals) return *context.recordedSignals;
     const QStringList recordings = platform::FindMatching(context.caseFolder + "/*.dt");
-    if (recordings.isEmpty()) return out;
+    if (recordings.isEmpty()) return {};
     CEdfFile edf;
-    if (!edf.Open(recordings.first())) return out;
-    const EDF_HEAD& h = edf.Header();
-    const double duration = static_cast<double>(h.RecordDuration());
-    QSet<QString> seen;
-    for (int i = 0; i < h.SignalCount(); ++i) {
-        CaseSignal s;
-        s.label = h.GetSignalLabel(i).trimmed();
-        const QString base = ChannelFileBaseName(s.label);
-        if (seen.contains(base.toLower())) continue;
-        seen.insert(base.toLower());
-        s.path = context.fltFolder + "/" + base + ".flt";
-        s.rate = duration > 0 ? static_cast<double>(h.SamplesPerRecord(i)) / duration : 0.0;
-        out.push_back(s);
-    }
-    return out;
+    if (!edf.Open(recordings.first())) return {};
+    return CaseSignalsOf(edf.Header(), context.fltFolder);
 }
 
 bool FindCaseSignal(const AnalysisContext& context, const QStringList& names, CaseSignal* out) {

@@ -22,15 +22,9 @@
 #include "app/analysis_params.h"
 #include "cases/case_files.h"
 
-// One signal of the case recording and its channel file.
-struct CaseSignal {
-    QString label;
-    QString path;       // flt folder + "/" + file name of the label + ".flt"
-    double rate = 0;    // samples per second
-};
-
 // The signals of the recording in the case folder ("*.dt"), in file order; a
 // label that repeats an earlier one is left out, as the split leaves it out.
+// The processing hands them in the context; read from the recording otherwise.
 std::vector<CaseSignal> CaseSignals(const AnalysisContext& context);
 
 // The first signal whose label is one of the names (by the channel-name rule)

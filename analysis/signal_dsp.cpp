@@ -3,6 +3,7 @@
 #include <liquid/liquid.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace vsig {
@@ -129,12 +130,20 @@ std::vector<float> SlidingMin(const std::vector<float>& x, int half) {
 
 std::vector<float> MovingAverage(const std::vector<float>& x, int half) {
     const int64_t n = static_cast<int64_t>(x.size());
-    std::vector<double> cum(n + 1, 0.0);
-    for (int64_t i = 0; i < n; ++i) cum[i + 1] = cum[i] + x[i];
+    if (half < 0) half = 0;
+    // The running sum from the start, kept in a ring of the window's length
+    // instead of a cumulative array as long as the signal: the same sums in
+    // the same order.
+    // A power of two at least the window plus one: the index is masked, not divided.
+    const int64_t ring = static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(2 * half + 2)));
+    const int64_t mask = ring - 1;
+    std::vector<double> cum(static_cast<size_t>(ring), 0.0);  // cum[k & mask] = sum of x[0, k)
+    int64_t known = 0;
     std::vector<float> out(x.size());
     for (int64_t i = 0; i < n; ++i) {
         const int64_t b = std::max<int64_t>(0, i - half), e = std::min(n, i + half + 1);
-        out[i] = static_cast<float>((cum[e] - cum[b]) / static_cast<double>(e - b));
+        for (; known < e; ++known) cum[(known + 1) & mask] = cum[known & mask] + x[known];
+        out[i] = static_cast<float>((cum[e & mask] - cum[b & mask]) / static_cast<double>(e - b));
     }
     return out;
 }

@@ -1,7 +1,10 @@
 #include "analysis/signal_heart.h"
 
 #include <algorithm>
+#include <bit>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace vsig {
 
@@ -20,77 +23,101 @@ bool Plausible(double rr) { return rr >= kShortestRR && rr <= kLongestRR; }
 PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
     PulseAnalysis out;
     if (count == 0 || rate <= 0) return out;
+    // The running median over the valid samples, from a ring of the last
+    // window of them, so nothing as long as the night is held.
+    const int half = std::max(1, static_cast<int>(std::lround(2.5 * rate)));
+    const size_t ring = std::bit_ceil(2 * static_cast<size_t>(half) + 1);  // masked, not divided
+    const size_t mask = ring - 1;
+    std::vector<float> values(ring);
+    std::vector<int64_t> where(ring);
+    std::vector<float> window;
     double sum = 0;
-    int64_t n = 0;
-    std::vector<float> valid;
-    std::vector<int64_t> where;
+    int64_t n = 0;  // valid samples seen
+    bool first = true;
+    float hiValue = 0, loValue = 0;
+    int64_t hiAt = 0, loAt = 0;
+    // The median of valid sample i once the window [i - half, i + half] is
+    // seen (clipped to the samples there are).
+    auto settle = [&](int64_t i) {
+        const int64_t b = std::max<int64_t>(0, i - half), e = std::min<int64_t>(n, i + half + 1);
+        window.clear();
+        for (int64_t j = b; j < e; ++j) window.push_back(values[static_cast<size_t>(j) & mask]);
+        auto mid = window.begin() + static_cast<int64_t>(window.size() / 2);
+        std::nth_element(window.begin(), mid, window.end());
+        const float m = *mid;
+        const int64_t at = where[static_cast<size_t>(i) & mask];
+        if (first || m > hiValue) hiValue = m, hiAt = at;
+        if (first || m < loValue) loValue = m, loAt = at;
+        first = false;
+    };
     for (size_t i = 0; i < count; ++i) {
         if (v[i] < kPulseLow || v[i] > kPulseHigh) continue;
         sum += v[i];
+        values[static_cast<size_t>(n) & mask] = static_cast<float>(v[i]);
+        where[static_cast<size_t>(n) & mask] = static_cast<int64_t>(i);
         ++n;
-        valid.push_back(static_cast<float>(v[i]));
-        where.push_back(static_cast<int64_t>(i));
+        if (n - 1 - half >= 0) settle(n - 1 - half);
     }
     if (n == 0) return out;
+    for (int64_t i = std::max<int64_t>(0, n - half); i < n; ++i) settle(i);
     out.valid = true;
     out.mean = sum / static_cast<double>(n);
-    const int half = std::max(1, static_cast<int>(std::lround(2.5 * rate)));
-    const std::vector<float> med = MedianFilter(valid, half);
-    size_t hi = 0, lo = 0;
-    for (size_t k = 1; k < med.size(); ++k) {
-        if (med[k] > med[hi]) hi = k;
-        if (med[k] < med[lo]) lo = k;
-    }
-    out.maximum = static_cast<int>(std::lround(med[hi]));
-    out.maximumMs = IndexToMs(static_cast<double>(where[hi]), rate);
-    out.minimum = static_cast<int>(std::lround(med[lo]));
-    out.minimumMs = IndexToMs(static_cast<double>(where[lo]), rate);
+    out.maximum = static_cast<int>(std::lround(hiValue));
+    out.maximumMs = IndexToMs(static_cast<double>(hiAt), rate);
+    out.minimum = static_cast<int>(std::lround(loValue));
+    out.minimumMs = IndexToMs(static_cast<double>(loAt), rate);
     return out;
 }
 
-std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, const StopFn& stop) {
-    std::vector<int64_t> peaks;
-    if (count < 3 || rate < 50) return peaks;
-    const int64_t n = static_cast<int64_t>(count);
-    std::vector<float> x = ToFloat(samples, count);
+namespace {
+
+// The R-peak candidates of an ECG of n samples whose indices lie in
+// [from, to), found on the samples [lo, hi) around them: everything the
+// detector looks at is local (the band filter settles within a second, the
+// threshold looks 20 s either way, a search-back spans at most 5 s), so with
+// margins well beyond that the candidates are those of the whole night.
+std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double rate, int64_t lo, int64_t hi,
+                                       int64_t from, int64_t to) {
+    const int64_t m = hi - lo;
+    std::vector<float> x = ToFloat(samples + lo, static_cast<size_t>(m));
     BandPassZeroPhase(x, rate, 5.0, std::min(20.0, 0.4 * rate));
-    if (stop && stop()) return {};
     // Slope energy, integrated over 150 ms: the centred mean of d², from a
-    // running double sum kept in a ring of the window's length (the same sums,
-    // in the same order, as a whole-night cumulative array).
-    std::vector<float> w(count, 0.0f);
+    // running double sum kept in a ring of the window's length.
+    std::vector<float> w(static_cast<size_t>(m), 0.0f);
     {
         const int64_t half = std::max(1, static_cast<int>(std::lround(0.075 * rate)));
-        auto energy = [&](int64_t i) {
-            if (i < 1 || i + 1 >= n) return 0.0f;
+        auto energy = [&](int64_t i) {  // i local
+            if (i + lo < 1 || i + lo + 1 >= n || i < 1 || i + 1 >= m) return 0.0f;
             const float d = x[i + 1] - x[i - 1];
             return d * d;
         };
-        const int64_t ring = 2 * half + 2;
-        std::vector<double> cum(static_cast<size_t>(ring), 0.0);  // cum[k % ring] = sum of energy[0, k)
-        int64_t known = 0;  // cum known up to index known
+        // A power of two at least the window plus one: the index is masked, not divided.
+        const int64_t ring = static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(2 * half + 2)));
+        const int64_t mask = ring - 1;
+        std::vector<double> cum(static_cast<size_t>(ring), 0.0);  // cum[k & mask] = sum of energy[0, k)
+        int64_t known = 0;
         auto advance = [&](int64_t upTo) {
-            for (; known < upTo; ++known) cum[(known + 1) % ring] = cum[known % ring] + energy(known);
+            for (; known < upTo; ++known) cum[(known + 1) & mask] = cum[known & mask] + energy(known);
         };
-        for (int64_t i = 0; i < n; ++i) {
-            const int64_t b = std::max<int64_t>(0, i - half), e = std::min(n, i + half + 1);
+        for (int64_t i = 0; i < m; ++i) {
+            const int64_t b = std::max<int64_t>(0, i - half), e = std::min(m, i + half + 1);
             advance(e);
-            w[i] = static_cast<float>((cum[e % ring] - cum[b % ring]) / static_cast<double>(e - b));
+            w[i] = static_cast<float>((cum[e & mask] - cum[b & mask]) / static_cast<double>(e - b));
         }
     }
-    if (stop && stop()) return {};
 
-    // Threshold per 5-second block: a share of the median block maximum over
-    // half a minute, so amplitude drift and a noisy block do not matter.
+    // Threshold per 5-second block of the night: a share of the median block
+    // maximum over half a minute, so amplitude drift and a noisy block do
+    // not matter. lo lies on a block boundary.
     const int64_t block = static_cast<int64_t>(5 * rate);
-    const int64_t blocks = (n + block - 1) / block;
-    std::vector<float> bmax(blocks, 0.0f);
+    const int64_t blocks = (m + block - 1) / block;
+    std::vector<float> bmax(static_cast<size_t>(blocks), 0.0f);
     for (int64_t b = 0, i = 0; b < blocks; ++b) {
-        float m = 0.0f;
-        for (const int64_t end = std::min(n, i + block); i < end; ++i) m = std::max(m, w[i]);
-        bmax[b] = m;
+        float top = 0.0f;
+        for (const int64_t end = std::min(m, i + block); i < end; ++i) top = std::max(top, w[i]);
+        bmax[b] = top;
     }
-    std::vector<float> thr(blocks);
+    std::vector<float> thr(static_cast<size_t>(blocks));
     std::vector<float> nb;
     for (int64_t b = 0; b < blocks; ++b) {
         nb.assign(bmax.begin() + std::max<int64_t>(0, b - 3), bmax.begin() + std::min(blocks, b + 4));
@@ -99,17 +126,18 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
     }
     const int64_t refractory = static_cast<int64_t>(kShortestRR * rate);
     const int64_t search = std::max<int64_t>(1, static_cast<int64_t>(0.05 * rate));
+    // Indices below are local to the segment.
     auto locate = [&](int64_t c) {
         int64_t best = c;
-        for (int64_t j = std::max<int64_t>(0, c - search); j <= std::min(n - 1, c + search); ++j)
+        for (int64_t j = std::max<int64_t>(0, c - search); j <= std::min(m - 1, c + search); ++j)
             if (std::fabs(x[j]) > std::fabs(x[best])) best = j;
         return best;
     };
     // The threshold of sample i, its block followed as i moves forward.
-    auto pick = [&](int64_t from, int64_t to, float scale, std::vector<int64_t>& outPeaks) {
-        if (from >= to) return;
-        int64_t i = from;
-        int64_t b = from / block, blockEnd = (b + 1) * block;
+    auto pick = [&](int64_t begin, int64_t end, float scale, std::vector<int64_t>& outPeaks) {
+        if (begin >= end) return;
+        int64_t i = begin;
+        int64_t b = begin / block, blockEnd = (b + 1) * block;
         float level = scale * thr[b];
         auto above = [&](int64_t j) {
             if (j >= blockEnd) {
@@ -119,13 +147,13 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
             }
             return w[j] > level;
         };
-        while (i < to) {
+        while (i < end) {
             if (!above(i)) {
                 ++i;
                 continue;
             }
             int64_t best = i;
-            while (i < to && above(i)) {
+            while (i < end && above(i)) {
                 if (w[i] > w[best]) best = i;
                 ++i;
             }
@@ -137,13 +165,15 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
         }
     };
     std::vector<int64_t> coarse;
-    pick(0, n, 1.0f, coarse);
-    if (stop && stop()) return {};
+    pick(0, m, 1.0f, coarse);
     // Search back with half the threshold in gaps much longer than the beats
     // around them.
-    std::vector<int64_t> all;
+    std::vector<int64_t> out;
+    auto keep = [&](int64_t c) {
+        if (c + lo >= from && c + lo < to) out.push_back(locate(c) + lo);
+    };
     for (size_t k = 0; k < coarse.size(); ++k) {
-        all.push_back(coarse[k]);
+        keep(coarse[k]);
         if (k + 1 >= coarse.size() || k < 1) continue;
         const int64_t gap = coarse[k + 1] - coarse[k], prev = coarse[k] - coarse[k - 1];
         if (gap > 1.6 * prev && gap < kLongestRR * 2 * rate) {
@@ -153,15 +183,62 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
                 int64_t best = extra[0];
                 for (int64_t e : extra)
                     if (w[e] > w[best]) best = e;
-                all.push_back(best);
+                keep(best);
             }
         }
     }
-    peaks.reserve(all.size());
-    for (int64_t c : all) {
-        const int64_t p = locate(c);
-        if (peaks.empty() || p > peaks.back()) peaks.push_back(p);
+    return out;
+}
+
+}  // namespace
+
+std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, const StopFn& stop) {
+    return DetectRPeaks(samples, count, rate, 900.0, stop);
+}
+
+std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, double segmentSeconds,
+                                  const StopFn& stop) {
+    std::vector<int64_t> peaks;
+    if (count < 3 || rate < 50) return peaks;
+    const int64_t n = static_cast<int64_t>(count);
+    // Each segment is worked on with 45 s of signal either side, on the
+    // night's 5-second grid, so no temporary is as long as the night.
+    const int64_t block = static_cast<int64_t>(5 * rate);
+    const int64_t margin = 9 * block;
+    const int64_t length = std::max<int64_t>(std::llround(segmentSeconds / 5.0) * block, 2 * margin);
+    struct Segment {
+        int64_t from, to;
+        std::vector<int64_t> peaks;
+    };
+    std::vector<Segment> segments;
+    for (int64_t from = 0; from < n; from += length) segments.push_back({from, std::min(n, from + length), {}});
+    if (segments.size() > 1 && segments.back().to - segments.back().from < margin) {
+        segments[segments.size() - 2].to = n;
+        segments.pop_back();
     }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stopped{false};
+    // Only the calling thread asks the stop test.
+    auto work = [&](bool caller) {
+        for (size_t k = next++; k < segments.size(); k = next++) {
+            if (caller && stop && stop()) stopped = true;
+            if (stopped) return;
+            Segment& seg = segments[k];
+            // Margins on the 5-second grid, so the blocks are those of the night.
+            const int64_t lo = std::max<int64_t>(0, (seg.from - margin) / block * block);
+            const int64_t hi = std::min(n, seg.to + margin);
+            seg.peaks = SegmentCandidates(samples, n, rate, lo, hi, seg.from, seg.to);
+        }
+    };
+    const size_t threads = std::min<size_t>(segments.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work, false);
+    work(true);
+    for (std::thread& t : pool) t.join();
+    if (stopped || (stop && stop())) return {};
+    for (const Segment& seg : segments)
+        for (int64_t p : seg.peaks)
+            if (peaks.empty() || p > peaks.back()) peaks.push_back(p);
     return peaks;
 }
 

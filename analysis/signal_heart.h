@@ -60,7 +60,13 @@ struct HeartAnalysis {
     std::vector<char> ResultFileBytes() const;
 };
 
+// R peaks of an ECG. The night is worked on in segments of a quarter of an
+// hour (with context either side), side by side, so memory does not grow
+// with the night; the peaks are those of the night worked on whole.
 std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, const StopFn& stop = {});
+// The same in segments of about that many seconds.
+std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, double segmentSeconds,
+                                  const StopFn& stop = {});
 
 HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, const HeartSettings& s,
                            const StopFn& stop = {});

@@ -118,8 +118,14 @@ bool CSettingsSet::ReadChannelFilter(const QString& name, std::vector<double>& n
     if (g_strProject.isEmpty()) return false;
     XmlFile file;
     if (!file.Load(g_strConfigPath)) return false;
+    return ReadChannelFilter(file.Doc(), name, numerator, denominator, count, designRate);
+}
+
+bool CSettingsSet::ReadChannelFilter(const TiXmlDocument& config, const QString& name, std::vector<double>& numerator,
+                                     std::vector<double>& denominator, int& count, int* designRate) const {
+    if (g_strProject.isEmpty()) return false;
     const TiXmlElement* table =
-        xml::Child(xml::Child(file.Root(), g_strProject.toUtf8().constData()), "SetChanInfo");
+        xml::Child(xml::Child(config.RootElement(), g_strProject.toUtf8().constData()), "SetChanInfo");
     if (table == nullptr) return false;
     for (const TiXmlElement* e = table->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
         if (!SameChannelName(xml::Text(e, "Name"), name)) continue;

@@ -16,6 +16,8 @@
 #include "app/mark_settings.h"
 #include "app/show_chan_style.h"
 
+class TiXmlDocument;
+
 // The configuration file's place under the program folder.
 extern const QString g_strConfigFile;
 
@@ -54,6 +56,10 @@ public:
     // the coefficients were made for (0 when the element does not say).
     bool ReadChannelFilter(const QString& name, std::vector<double>& numerator, std::vector<double>& denominator,
                            int& count, int* designRate = nullptr) const;
+    // The same from a configuration document already loaded, so that a
+    // processing parses the file once for all its channels.
+    bool ReadChannelFilter(const TiXmlDocument& config, const QString& name, std::vector<double>& numerator,
+                           std::vector<double>& denominator, int& count, int* designRate = nullptr) const;
     // Appends the model's "ConnectMarkID" ids (except -1), then the MarkIDs of
     // the user's own event types (NameType ReadOnly 0), from g_strConfigPath.
     void ReadMarkChannelLinks(const QString& model, std::vector<int>& ids) const;

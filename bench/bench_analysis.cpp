@@ -1,8 +1,9 @@
 // The channel analyses of an 8-hour 7-signal night (airflow 100 Hz, thorax and
 // abdomen 25 Hz, SpO2 4 Hz, pulse and body position 1 Hz, snore 100 Hz), one
 // after the other and side by side, beside the pipeline's split and filtering
-// of the same night. The counter "vs_split_filter" is the analysis time
-// divided by the split+filter time.
+// of the same night; and those of an 8-hour QEL320 night (ECG and snore
+// 200 Hz), the heart rate among them. The counter "vs_split_filter" is the
+// analysis time divided by the split+filter time of its night.
 
 #include <benchmark/benchmark.h>
 
@@ -50,8 +51,9 @@ fixtures::NightPlan SevenSignals() {
 
 bool Filters(const QString& name, double, ChannelFilterSettings* out) {
     const bool snore = name.compare("Snore", Qt::CaseInsensitive) == 0;
-    out->LFCutoff = snore ? 10.0 : 0.1;
-    out->HFCutoff = snore ? 45.0 : 5.0;
+    const bool ecg = name.compare("ECG", Qt::CaseInsensitive) == 0;
+    out->LFCutoff = snore ? 10.0 : ecg ? 0.5 : 0.1;
+    out->HFCutoff = snore ? 45.0 : ecg ? 40.0 : 5.0;
     return true;
 }
 
@@ -68,19 +70,43 @@ int SplitAndFilter(const QString& folder) {
     return CaseProcessor(folder, &cancel, options);
 }
 
-Night& TheNight() {
-    static std::unique_ptr<Night> night;
+fixtures::NightPlan Qel320() {
+    fixtures::NightPlan plan;
+    plan.model = "QEL320";
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = 8.0;
+    plan.seed = 5;
+    plan.noise = true;
+    return plan;
+}
+
+enum Which { kSeven = 0, kQel320 = 1 };
+
+Night& NightOf(int which) {
+    static std::unique_ptr<Night> nights[2];
+    std::unique_ptr<Night>& night = nights[which];
     if (!night) {
         night = std::make_unique<Night>();
         night->folder = night->dir.path();
-        fixtures::WriteDt(fixtures::Generate(SevenSignals()), night->folder + "/GET_WAVE.dt");
+        fixtures::WriteDt(fixtures::Generate(which == kSeven ? SevenSignals() : Qel320()),
+                          night->folder + "/GET_WAVE.dt");
         SplitAndFilter(night->folder);
     }
     return *night;
 }
 
+// The night's split and filter time, measured once when no benchmark did.
+double SplitFilterSeconds(Night& n) {
+    if (n.splitFilterSeconds <= 0) {
+        const auto t0 = std::chrono::steady_clock::now();
+        SplitAndFilter(n.folder);
+        n.splitFilterSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    return n.splitFilterSeconds;
+}
+
 void BM_SplitAndFilter(benchmark::State& state) {
-    Night& n = TheNight();
+    Night& n = NightOf(static_cast<int>(state.range(0)));
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -106,12 +132,8 @@ struct Run {
 
 template <bool Parallel>
 void BM_Analyses(benchmark::State& state) {
-    Night& n = TheNight();
-    if (n.splitFilterSeconds <= 0) {
-        const auto t0 = std::chrono::steady_clock::now();
-        SplitAndFilter(n.folder);
-        n.splitFilterSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
+    Night& n = NightOf(static_cast<int>(state.range(0)));
+    SplitFilterSeconds(n);
     AnalysisRegistry registry;
     RegisterCaseAnalyses(registry);
     double seconds = 0;
@@ -127,9 +149,11 @@ void BM_Analyses(benchmark::State& state) {
 
 // One analysis alone (what it depends on has run before, untimed).
 void BM_OneAnalysis(benchmark::State& state, const char* className) {
-    Night& n = TheNight();
+    Night& n = NightOf(static_cast<int>(state.range(0)));
+    SplitFilterSeconds(n);
     AnalysisRegistry registry;
     RegisterCaseAnalyses(registry);
+    double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Run run(n.folder);
@@ -137,20 +161,27 @@ void BM_OneAnalysis(benchmark::State& state, const char* className) {
         for (const QString& d : registry.Dependencies(className)) registry.Create(d)->Run(context);
         auto analysis = registry.Create(className);
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(analysis->Run(context));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    state.counters["vs_split_filter"] = seconds / static_cast<double>(state.iterations()) / n.splitFilterSeconds;
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_OneAnalysis, SpO2, "SpO2Invoke")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneAnalysis, Effort, "EffortInvoke")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneAnalysis, Flow, "FlowInvoke")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneAnalysis, Pulse, "PulseInvoke")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneAnalysis, Snore, "SnoreInvoke")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitAndFilter)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Analyses, false)->Name("BM_AnalysesOneAfterTheOther")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Analyses, true)->Name("BM_AnalysesSideBySide")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, SpO2, "SpO2Invoke")->Arg(kSeven)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, Effort, "EffortInvoke")->Arg(kSeven)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, Flow, "FlowInvoke")->Arg(kSeven)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, Pulse, "PulseInvoke")->Arg(kSeven)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, Snore, "SnoreInvoke")->Arg(kSeven)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitAndFilter)->Arg(kSeven)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Analyses, false)->Name("BM_AnalysesOneAfterTheOther")->Arg(kSeven)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Analyses, true)->Name("BM_AnalysesSideBySide")->Arg(kSeven)->Unit(benchmark::kMillisecond);
+// The QEL320 night (argument 1): the heart rate from its ECG.
+BENCHMARK(BM_SplitAndFilter)->Arg(kQel320)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneAnalysis, HeartRate, "HrInvoke")->Arg(kQel320)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Analyses, true)->Name("BM_AnalysesSideBySide")->Arg(kQel320)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -108,6 +108,16 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
 int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext,
                                 ProcessJob& job) {
     CEdfFile edf;
+    if (!edf.Open(recordingPath)) {
+        ShowProcessMessage(QStringLiteral("Read edf head record return false. error code:200010"));
+        return 0;
+    }
+    return Convert(edf, targetFolder, ext, job);
+}
+
+int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, const QString& ext, ProcessJob& job,
+                                SplitListener* listener) {
+    const QString recordingPath = edf.GetPath();
     m_pEdf = &edf;
     struct Detach {
         CEdfToRawConverter* c;
@@ -117,10 +127,6 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
         }
     } detach{this};
 
-    if (!edf.Open(recordingPath)) {
-        ShowProcessMessage(QStringLiteral("Read edf head record return false. error code:200010"));
-        return 0;
-    }
     const EDF_HEAD& h = edf.Header();
     const int64_t n = h.RecordCount();
     const int ns = h.SignalCount();
@@ -139,7 +145,12 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
     }
 
     const std::vector<ChannelFileTarget> targets = Targets(edf, targetFolder, ext);
-    if (TargetsComplete(targets)) return 1;
+    if (TargetsComplete(targets)) {
+        if (listener == nullptr) return 1;
+        std::vector<QString> paths;
+        for (const ChannelFileTarget& t : targets) paths.push_back(t.path);
+        return listener->Begin(targets, paths) && listener->Written(n) ? 1 : 0;
+    }
 
     // Each file is written under a temporary name and renamed when whole. The
     // rename also leaves a file that is still mapped by an open case untouched.
@@ -152,7 +163,8 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
     };
     for (const ChannelFileTarget& t : targets) {
         auto f = std::make_unique<QFile>(t.path + platform::UniquePartSuffix());
-        if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Unbuffered: what Written announces is in the file, not in a buffer.
+        if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             WriteErrorLog(QStringLiteral("Cannot create the channel file %1: %2").arg(f->fileName(), f->errorString()));
             discard();
             return 0;
@@ -168,6 +180,17 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
     std::vector<char> block(static_cast<size_t>(perBlock * recordSize));
     std::vector<int64_t> offsets(static_cast<size_t>(ns), 0);  // of each signal inside a record
     for (int s = 1; s < ns; ++s) offsets[s] = offsets[s - 1] + 2 * h.SamplesPerRecord(s - 1);
+    // Bytes of each target's signal in one record, parsed from the header once.
+    std::vector<int64_t> recordBytes;
+    for (const ChannelFileTarget& t : targets) recordBytes.push_back(2 * h.SamplesPerRecord(t.signal));
+    if (listener != nullptr) {
+        std::vector<QString> paths;
+        for (const auto& f : files) paths.push_back(f->fileName());
+        if (!listener->Begin(targets, paths)) {
+            discard();
+            return 0;
+        }
+    }
     job.SetStep(ProcessLanguageText("Confirmation", "IDS_LOAD_DATA", QStringLiteral("Loading data")));
     job.SetProgress(0);
 
@@ -184,9 +207,10 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
         int64_t done = 0;
         for (int64_t k = 0; k < count; ++k) {
             const char* record = block.data() + k * recordSize;
-            for (const ChannelFileTarget& t : targets) {
-                const int64_t bytes = 2 * h.SamplesPerRecord(t.signal);
-                std::memcpy(m_buffers[t.signal].get() + k * bytes, record + offsets[t.signal], static_cast<size_t>(bytes));
+            for (size_t i = 0; i < targets.size(); ++i) {
+                const int s = targets[i].signal;
+                const int64_t bytes = recordBytes[i];
+                std::memcpy(m_buffers[s].get() + k * bytes, record + offsets[s], static_cast<size_t>(bytes));
             }
             done = k + 1;
             const int64_t r = first + k;
@@ -198,13 +222,17 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
         }
         for (size_t i = 0; i < targets.size() && !cancelled; ++i) {
             const int s = targets[i].signal;
-            const qint64 bytes = 2 * h.SamplesPerRecord(s) * done;
+            const qint64 bytes = recordBytes[i] * done;
             if (files[i]->write(m_buffers[s].get(), bytes) != bytes) {
                 WriteErrorLog(QStringLiteral("Cannot write the channel file %1: %2")
                                   .arg(files[i]->fileName(), files[i]->errorString()));
                 discard();
                 return 0;
             }
+        }
+        if (listener != nullptr && !cancelled && !listener->Written(first + done)) {
+            discard();
+            return 0;
         }
     }
     if (cancelled) {

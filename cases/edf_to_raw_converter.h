@@ -43,6 +43,20 @@ struct ChannelFileTarget {
     int64_t bytes;     // expected length
 };
 
+// Told how far a split has written its channel files, so that the next step
+// can read them while the split goes on.
+class SplitListener {
+public:
+    virtual ~SplitListener() = default;
+    // Before the first record, with the files in the order of the targets:
+    // the temporary files being written, or the final ones when complete
+    // files of an earlier run are kept. False stops the split (a failure).
+    virtual bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>& files) = 0;
+    // Every file holds the samples of records [0, records). False stops the
+    // split (a failure).
+    virtual bool Written(int64_t records) = 0;
+};
+
 class CEdfToRawConverter {
 public:
     CEdfToRawConverter() = default;
@@ -57,6 +71,9 @@ public:
     // step, progress and cancel are those of the job (default: the default job).
     int Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext);
     int Convert(const QString& recordingPath, const QString& targetFolder, const QString& ext, ProcessJob& job);
+    // The same for a recording already open, its progress told to the listener.
+    int Convert(CEdfFile& edf, const QString& targetFolder, const QString& ext, ProcessJob& job,
+                SplitListener* listener = nullptr);
 
     // The channel files of the recording's signals in the folder (a signal
     // whose name repeats an earlier one's is left out). Empty when the

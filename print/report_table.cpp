@@ -183,12 +183,28 @@ bool CReportTable::DrawCellText(CDC* dc, int row, int column, QString text, CRec
     LOGFONT pointFont;
     if (!dc || !GetCellRect(&cell, row, column, outer)) return false;
     if (!GetCellFont(&pointFont, row, column, outer, styleMode)) return false;
-    const LOGFONT font = PointFontIndirect(pointFont);
+    LOGFONT font = PointFontIndirect(pointFont);
     cell.InflateRect(-5, -5);
     const unsigned format = CellTextFormat(align);
     // Measured in the font that draws it.
     const LOGFONT old = dc->SelectFont(font);
-    const int textWidth = dc->GetTextExtent(text).width();
+    int textWidth = dc->GetTextExtent(text).width();
+    // A label wider than its cell is drawn smaller rather than cut: down to
+    // 60 % of its size, past that the ellipsis shows that something is left out.
+    const int fullHeight = pointFont.lfHeight;
+    for (int pass = 0; pass < 4 && textWidth > cell.Width() && cell.Width() > 0; ++pass) {
+        const double factor = static_cast<double>(cell.Width()) / textWidth;
+        const int floor = static_cast<int>(fullHeight * 0.6);
+        int height = static_cast<int>(pointFont.lfHeight * std::min(factor, 0.97));
+        if (std::abs(height) < std::abs(floor)) height = floor;
+        if (height == 0 || height == pointFont.lfHeight) break;
+        if (pointFont.lfWidth != 0)
+            pointFont.lfWidth = static_cast<int>(pointFont.lfWidth * static_cast<double>(height) / pointFont.lfHeight);
+        pointFont.lfHeight = height;
+        font = PointFontIndirect(pointFont);
+        dc->SelectFont(font);
+        textWidth = dc->GetTextExtent(text).width();
+    }
     const int centred = cell.left + (cell.Width() / 2 - textWidth / 2);
     const int x = align == 0 ? cell.left : centred;
     const int oldMode = dc->SetBkMode(TRANSPARENT);

@@ -109,6 +109,8 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
         CDbConnection connection;
         if (connection.Open(CaseDatabaseConnectionText(GetAppDir())))
             fromDatabase = CCaseLibrary(connection, GetCaseRoot()).LoadCaseRecord(id, &g_patientInfo) != 0;
+        // The row does not carry its own number: the header and title are kept by it.
+        if (fromDatabase) g_patientInfo.m_nOrderID = id;
     }
     const qint64 seconds = static_cast<qint64>(head.GetRecordCount().trimmed().toLongLong()) * duration;
     if (!fromDatabase) {

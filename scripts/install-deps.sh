@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-wqy-microhei fontconfig qt6-translations-l10n poppler-utils
+  libreoffice-calc-nogui  # test-only: a second reader of the exported workbook
   locales
 )
 

@@ -6,7 +6,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
 build="${VANTORIX_RUN_BUILD:-$here/build/run}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)" --target vantorix report_template
+cmake --build "$build" -j "$(nproc)" --target vantorix vantorix-report report_template
 home="${VANTORIX_HOME:-$here/build/home}"
 mkdir -p "$home"
 # Stage the shipped files without overwriting what a previous run changed.

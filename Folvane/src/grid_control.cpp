@@ -446,7 +446,7 @@ int GridControl::DrawLabel(DrawContext* dc) {
     font.FtName = QStringLiteral("Arial");
     const ViewParams* view = GetView();
     font.Size = view != nullptr && (view->MeasureUnit == 4 || view->MeasureUnit == 5) ? 7.0 * view->PenWidthFactor : 7.0;
-    return dc->DrawLabel(QStringLiteral("Grid:%1").arg(GetId()), GetScreenRect(), font, 0xFFFF00FF);
+    return dc->DrawLabel(QStringLiteral("Grid:%1").arg(GetId()), GetPageRect(), font, 0xFFFF00FF);
 }
 
 int GridControl::WriteElement(TiXmlElement* element) const {

@@ -1,37 +1,42 @@
 #include "Folvane/src/item_factory.h"
 
+#include "Folvane/src/arc_item.h"
+#include "Folvane/src/auto_wave_item.h"
+#include "Folvane/src/bezier_item.h"
+#include "Folvane/src/complex_item.h"
+#include "Folvane/src/curve_items.h"
+#include "Folvane/src/flow_text_item.h"
+#include "Folvane/src/histo_item.h"
+#include "Folvane/src/pie_items.h"
+#include "Folvane/src/poly_items.h"
+#include "Folvane/src/rectangle_item.h"
+#include "Folvane/src/ruler_item.h"
+#include "Folvane/src/union_region_item.h"
+
 namespace folvane {
 
 std::unique_ptr<DrawItem> MakeFigureItem(FigureKind kind, ItemSide side) {
-    (void)side;
-    // One line per kind: MakeTwin<GdiXItem, PdfXItem>(side) once the kind's items exist.
     switch (kind) {
-        case FigureKind::DrawArc: return std::make_unique<FigureItem<ArcFigure>>();
-        case FigureKind::DrawAutoWave: return std::make_unique<FigureItem<AutoWaveFigure>>();
-        case FigureKind::DrawBezier: return std::make_unique<FigureItem<LineFigure>>();
-        case FigureKind::DrawCloseCurve: return std::make_unique<FigureItem<CloseCurveFigure>>();
-        case FigureKind::DrawComplex: return std::make_unique<FigureItem<ComplexFigure>>();
-        case FigureKind::DrawCurve: return std::make_unique<FigureItem<CurveFigure>>();
-        case FigureKind::DrawEllipse: return std::make_unique<FigureItem<RectFigure>>();
-        case FigureKind::DrawFHisto: return std::make_unique<FigureItem<HistoFigure>>();
-        case FigureKind::DrawFPie: return std::make_unique<FigureItem<FPieFigure>>();
-        case FigureKind::DrawLine: return std::make_unique<FigureItem<LineFigure>>();
-        case FigureKind::DrawPie: return std::make_unique<FigureItem<PieFigure>>();
-        case FigureKind::DrawPoly: return std::make_unique<FigureItem<PolyFigure>>();
-        case FigureKind::DrawRectangle: return std::make_unique<FigureItem<RectFigure>>();
-        case FigureKind::DrawUnionComplex: return std::make_unique<FigureItem<UnionComplexFigure>>();
+        case FigureKind::DrawArc: return MakeTwin<GdiArcItem, PdfArcItem>(side);
+        case FigureKind::DrawAutoWave: return MakeTwin<GdiAutoWaveItem, PdfAutoWaveItem>(side);
+        case FigureKind::DrawBezier: return MakeTwin<GdiBezierItem, PdfBezierItem>(side);
+        case FigureKind::DrawCloseCurve: return MakeTwin<GdiCloseCurveItem, PdfCloseCurveItem>(side);
+        case FigureKind::DrawComplex: return MakeTwin<GdiComplexItem, PdfComplexItem>(side);
+        case FigureKind::DrawCurve: return MakeTwin<GdiCurveItem, PdfCurveItem>(side);
+        case FigureKind::DrawEllipse: return MakeTwin<GdiEllipseItem, PdfEllipseItem>(side);
+        case FigureKind::DrawFHisto: return MakeTwin<GdiHistoItem, PdfHistoItem>(side);
+        case FigureKind::DrawFPie: return MakeTwin<GdiLabelledPieItem, PdfLabelledPieItem>(side);
+        case FigureKind::DrawLine: return MakeTwin<GdiPolylineItem, PdfPolylineItem>(side);
+        case FigureKind::DrawPie: return MakeTwin<GdiPieItem, PdfPieItem>(side);
+        case FigureKind::DrawPoly: return MakeTwin<GdiPolygonItem, PdfPolygonItem>(side);
+        case FigureKind::DrawRectangle: return MakeTwin<GdiRectangleItem, PdfRectangleItem>(side);
+        case FigureKind::DrawUnionComplex: return MakeTwin<GdiUnionRegionItem, PdfUnionRegionItem>(side);
     }
     return nullptr;
 }
 
-std::unique_ptr<DrawItem> MakeRulerItem(ItemSide side) {
-    (void)side;
-    return std::make_unique<RecordItem<RulerRecord>>();
-}
+std::unique_ptr<DrawItem> MakeRulerItem(ItemSide side) { return MakeTwin<RulerItem, PdfRulerItem>(side); }
 
-std::unique_ptr<DrawItem> MakeFlowTextItem(ItemSide side) {
-    (void)side;
-    return std::make_unique<FigureItem<FlowStrFigure>>();
-}
+std::unique_ptr<DrawItem> MakeFlowTextItem(ItemSide side) { return MakeTwin<GdiFlowTextItem, PdfFlowTextItem>(side); }
 
 }  // namespace folvane

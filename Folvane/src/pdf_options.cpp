@@ -223,24 +223,19 @@ int TextAnchor(QPointF* out, double anchorX, double anchorY, const TextFormat& a
     return 0;
 }
 
-int SmoothPoints(std::vector<QPointF>* points, bool closed) {
+int SmoothPoints(std::vector<QPointF>* points, bool closed, double step) {
     if (points == nullptr) return 0;
     try {
         agg::vcgen_bspline spline;
+        spline.interpolation_step(step);
         for (size_t i = 0; i < points->size(); ++i)
             spline.add_vertex((*points)[i].x(), (*points)[i].y(), i == 0 ? agg::path_cmd_move_to : agg::path_cmd_line_to);
         if (closed) spline.add_vertex(0.0, 0.0, static_cast<unsigned>(agg::path_cmd_end_poly) | static_cast<unsigned>(agg::path_flags_close));
+        // One pass: the generator does not restart cleanly after a second rewind.
         double x = 0.0, y = 0.0;
-        size_t count = 0;
-        spline.rewind(0);
-        while (!agg::is_stop(spline.vertex(&x, &y))) ++count;
         std::vector<QPointF> out;
-        out.reserve(count);
         spline.rewind(0);
-        for (size_t i = 0; i < count; ++i) {
-            spline.vertex(&x, &y);
-            out.emplace_back(x, y);
-        }
+        while (!agg::is_stop(spline.vertex(&x, &y))) out.emplace_back(x, y);
         spline.remove_all();
         *points = std::move(out);
         return 1;

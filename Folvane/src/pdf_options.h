@@ -63,7 +63,7 @@ int GradientAxis(QPointF* start, QPointF* end, const QRectF& rect, double degree
 int TextAnchor(QPointF* out, double anchorX, double anchorY, const TextFormat& align, double textWidth,
                double textHeight, double margin);
 // The points smoothed by a B-spline; the caller's list is replaced. 1, or 0 on failure.
-int SmoothPoints(std::vector<QPointF>* points, bool closed);
+int SmoothPoints(std::vector<QPointF>* points, bool closed, double step = 0.02);
 // Insets the rectangle by the font size / 9 on the two sides across the text direction.
 int InsetTextRect(QRectF* out, double x, double y, double width, double height, double fontSize, bool vertical);
 

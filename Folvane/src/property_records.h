@@ -11,7 +11,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace platform {
+class FileMapping;
+}
 
 namespace folvane {
 
@@ -272,13 +277,20 @@ struct FlowData {
 };
 
 // Where an auto-wave figure takes its samples: either a pointer and count or a
-// file mapping with a sample range. The figure owns neither; not in templates.
+// file mapping with a sample range. The figure owns neither: the mapping is
+// held weakly, so a figure never keeps a closed night's file mapped, and one
+// whose mapping is gone draws nothing. Not in templates.
 struct WaveSource {
-    const void* Samples = nullptr;
+    const std::int16_t* Samples = nullptr;
     int SampleCount = 0;
-    std::intptr_t MappingHandle = 0;
-    std::int64_t RangeBegin = 0, RangeEnd = 0;
-    bool operator==(const WaveSource&) const = default;
+    std::weak_ptr<platform::FileMapping> Mapping;
+    std::int64_t FirstSample = 0, EndSample = 0;  // 16-bit samples of the mapping
+    double RangeBegin = 0.0, RangeEnd = 0.0;       // ruler values of the time axis (BRange)
+    bool operator==(const WaveSource& o) const {
+        const bool sameMapping = !Mapping.owner_before(o.Mapping) && !o.Mapping.owner_before(Mapping);
+        return Samples == o.Samples && SampleCount == o.SampleCount && sameMapping && FirstSample == o.FirstSample &&
+               EndSample == o.EndSample && RangeBegin == o.RangeBegin && RangeEnd == o.RangeEnd;
+    }
 };
 
 struct WaveData {

@@ -260,7 +260,9 @@ void MergeData(WaveData& dst, const WaveData& src) {
     }
     if (src.Mask & 0x02) {
         dst.BRange = src.BRange;
-        dst.Source.MappingHandle = src.Source.MappingHandle;
+        dst.Source.Mapping = src.Source.Mapping;
+        dst.Source.FirstSample = src.Source.FirstSample;
+        dst.Source.EndSample = src.Source.EndSample;
         dst.Source.RangeBegin = src.Source.RangeBegin;
         dst.Source.RangeEnd = src.Source.RangeEnd;
     }

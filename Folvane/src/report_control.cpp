@@ -126,7 +126,8 @@ int ReportControl::DrawDecorations(DrawContext* dc) {
 
 int ReportControl::DrawOutline(DrawContext* dc) {
     if (dc == nullptr) return kResultMissing;
-    return dc->DrawOutline(m_rcScreen, kOutlineGrey, kOutlineDash);
+    // Page pixels: the page's graphics object is already scaled by the zoom.
+    return dc->DrawOutline(m_rcPage, kOutlineGrey, kOutlineDash);
 }
 
 QString ReportControl::LabelText() const { return QString::number(GetId()); }
@@ -139,7 +140,7 @@ int ReportControl::DrawLabel(DrawContext* dc) {
 int ReportControl::DrawHandles(DrawContext* dc) {
     if (dc == nullptr) return kResultMissing;
     QRect boxes[4];
-    for (int i = 0; i < 4; ++i) boxes[i] = m_handles[i].Screen;
+    for (int i = 0; i < 4; ++i) boxes[i] = m_handles[i].Page;
     return dc->FillBoxes(boxes, 4);
 }
 

@@ -731,7 +731,10 @@ int ReportLibrary::ExportPdf(const QString& path) {
         for (auto& page : m_pages) {
             ++number;
             if (const int r = page->WritePdfPage(&context); r != 0) {
-                m_lastError = QStringLiteral("page %1 could not be written to PDF").arg(number);
+                // The item dropped the error; the PDF object still knows what failed.
+                m_lastError = QStringLiteral("page %1 could not be written to PDF: %2 (%3)")
+                                  .arg(number)
+                                  .arg(lib.GetErrMsg(), lib.GetApiName());
                 return r;
             }
         }

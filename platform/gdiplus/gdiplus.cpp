@@ -554,20 +554,31 @@ std::vector<StringLine> LayoutString(const QString& text, const QFont& font, con
 
 // Graphics.
 
+namespace {
+
+bool Active(QPainter* p) { return p != nullptr && p->isActive(); }
+
+}  // namespace
+
+// Whole coordinates name pixel centres here, as the report engine counts them
+// (a one-pixel line on x = 57 covers pixel column 57); Qt puts pixel centres
+// on halves, so the device side is shifted by half a pixel.
 Graphics::Graphics(QPainter* painter, double dpi) : m_painter(painter), m_dpi(dpi > 0 ? dpi : 96.0) {
-    if (m_painter != nullptr && m_painter->isActive()) m_painter->setRenderHint(QPainter::Antialiasing, false);
+    if (m_painter == nullptr || !m_painter->isActive()) return;
+    m_original = m_painter->worldTransform();
+    m_device = m_original * QTransform::fromTranslate(0.5, 0.5);
+    m_painter->setWorldTransform(m_device);
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+}
+
+Graphics::~Graphics() {
+    if (Active(m_painter)) m_painter->setWorldTransform(m_original);
 }
 
 Status Graphics::Keep(Status status) {
     if (status != Ok) m_last = status;
     return status;
 }
-
-namespace {
-
-bool Active(QPainter* p) { return p != nullptr && p->isActive(); }
-
-}  // namespace
 
 Status Graphics::SetSmoothingMode(int mode) {
     if (mode < SmoothingDefault || mode > SmoothingAntiAlias) return Keep(InvalidParameter);
@@ -594,11 +605,13 @@ Status Graphics::SetPageUnit(int unit) {
 
 Status Graphics::SetTransform(const Matrix& matrix) {
     if (!Active(m_painter)) return Keep(WrongState);
-    m_painter->setWorldTransform(matrix.ToQTransform());
+    m_painter->setWorldTransform(matrix.ToQTransform() * m_device);
     return Ok;
 }
 
-Matrix Graphics::GetTransform() const { return Matrix(Active(m_painter) ? m_painter->worldTransform() : QTransform()); }
+Matrix Graphics::GetTransform() const {
+    return Matrix(Active(m_painter) ? m_painter->worldTransform() * m_device.inverted() : QTransform());
+}
 
 Status Graphics::ResetTransform() { return SetTransform(Matrix()); }
 

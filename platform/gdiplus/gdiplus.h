@@ -254,6 +254,7 @@ class Graphics {
 public:
     // `dpi` is what font units count against (96 for images and the screen).
     explicit Graphics(QPainter* painter, double dpi = 96.0);
+    ~Graphics();  // gives the painter its own transform back
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
 
@@ -316,6 +317,7 @@ private:
 
     QPainter* m_painter;
     double m_dpi;
+    QTransform m_original, m_device;
     Status m_last = Ok;
     int m_smoothing = SmoothingDefault, m_textHint = TextSystemDefault, m_pageUnit = UnitDisplay;
     unsigned m_saves = 0;

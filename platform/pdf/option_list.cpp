@@ -24,6 +24,19 @@ namespace {
     throw PdfError(number, message, QString::fromLatin1(api));
 }
 
+// The index of the brace that closes the group opening at `open`.
+qsizetype GroupEnd(const QString& text, qsizetype open, const char* api) {
+    int depth = 0;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        if (text[i] == '{') ++depth;
+        else if (text[i] == '}' && --depth == 0) return i;
+    }
+    Fail(kErrOptionSyntax, QStringLiteral("Unbalanced braces in option list"), api);
+}
+
+// A brace group from `open` to its closing brace, with its items.
+OptionValue Group(const QString& text, qsizetype open, qsizetype close, const char* api);
+
 // Splits a list body into its items: tokens and brace groups.
 std::vector<OptionValue> SplitItems(const QString& text, const char* api) {
     std::vector<OptionValue> out;
@@ -34,17 +47,9 @@ std::vector<OptionValue> SplitItems(const QString& text, const char* api) {
         if (i >= n) break;
         OptionValue v;
         if (text[i] == '{') {
-            int depth = 0;
-            const qsizetype start = i;
-            for (; i < n; ++i) {
-                if (text[i] == '{') ++depth;
-                else if (text[i] == '}' && --depth == 0) break;
-            }
-            if (depth != 0) Fail(kErrOptionSyntax, QStringLiteral("Unbalanced braces in option list"), api);
-            v.group = true;
-            v.token = text.mid(start + 1, i - start - 1);
-            v.items = SplitItems(v.token, api);
-            ++i;
+            const qsizetype close = GroupEnd(text, i, api);
+            v = Group(text, i, close, api);
+            i = close + 1;
         } else if (text[i] == '}') {
             Fail(kErrOptionSyntax, QStringLiteral("Unbalanced braces in option list"), api);
         } else {
@@ -55,6 +60,14 @@ std::vector<OptionValue> SplitItems(const QString& text, const char* api) {
         out.push_back(std::move(v));
     }
     return out;
+}
+
+OptionValue Group(const QString& text, qsizetype open, qsizetype close, const char* api) {
+    OptionValue v;
+    v.group = true;
+    v.token = text.mid(open + 1, close - open - 1);
+    v.items = SplitItems(v.token, api);
+    return v;
 }
 
 }  // namespace
@@ -77,17 +90,9 @@ OptionList OptionList::Parse(const QString& text, const char* api) {
             if (i >= n || text[i].isSpace())
                 Fail(kErrOptionValue, QStringLiteral("Option '%1' has no value").arg(key), api);
             if (text[i] == '{') {
-                int depth = 0;
-                const qsizetype vs = i;
-                for (; i < n; ++i) {
-                    if (text[i] == '{') ++depth;
-                    else if (text[i] == '}' && --depth == 0) break;
-                }
-                if (depth != 0) Fail(kErrOptionSyntax, QStringLiteral("Unbalanced braces in option list"), api);
-                value.group = true;
-                value.token = text.mid(vs + 1, i - vs - 1);
-                value.items = SplitItems(value.token, api);
-                ++i;
+                const qsizetype close = GroupEnd(text, i, api);
+                value = Group(text, i, close, api);
+                i = close + 1;
             } else {
                 const qsizetype vs = i;
                 while (i < n && !text[i].isSpace()) {

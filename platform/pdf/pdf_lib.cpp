@@ -10,7 +10,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <QTransform>
 
+#include <array>
 #include <cmath>
 
 #include "platform/gdiplus/gdiplus.h"
@@ -40,6 +42,8 @@ struct PdfLib::PathObject {
     struct Point {
         QPointF p;
         QString type;
+        double width = 0.0, height = 0.0;  // rect: its size; ellipse and elliptical: the radii
+        bool clockwise = false, large = false;
     };
     std::vector<Point> points;
 };
@@ -355,6 +359,28 @@ void PdfLib::ShFill(int shading) {
     m_painter->fillRect(area, QBrush(g));
 }
 
+void PdfLib::Translate(double tx, double ty) {
+    Enter("translate");
+    NeedScope(kPage, "translate");
+    NeedNoPath("translate");
+    m_painter->translate(tx, m_pageTopDown ? ty : -ty);
+}
+
+void PdfLib::Scale(double sx, double sy) {
+    Enter("scale");
+    NeedScope(kPage, "scale");
+    NeedNoPath("scale");
+    if (sx == 0.0 || sy == 0.0) Fail(kErrParameter, QStringLiteral("Scaling factor 0"), "scale");
+    m_painter->scale(sx, sy);
+}
+
+void PdfLib::Rotate(double degrees) {
+    Enter("rotate");
+    NeedScope(kPage, "rotate");
+    NeedNoPath("rotate");
+    m_painter->rotate(m_pageTopDown ? degrees : -degrees);
+}
+
 // Paths.
 
 void PdfLib::MoveTo(double x, double y) {
@@ -448,6 +474,48 @@ void PdfLib::ArcN(double x, double y, double r, double alpha, double beta) {
     m_inPath = true;
 }
 
+namespace {
+
+// The cubic segments (control, control, end) of an elliptical arc from p1 to
+// p2 in one coordinate system; `sweepPositive` runs towards growing angles.
+std::vector<std::array<QPointF, 3>> EllipticalArcCubics(QPointF p1, QPointF p2, double rx, double ry, bool sweepPositive,
+                                                        bool large) {
+    const double dx = (p1.x() - p2.x()) / 2.0, dy = (p1.y() - p2.y()) / 2.0;
+    double a = rx, b = ry;
+    const double lambda = (dx * dx) / (a * a) + (dy * dy) / (b * b);
+    if (lambda > 1.0) {
+        a *= std::sqrt(lambda);
+        b *= std::sqrt(lambda);
+    }
+    const double num = a * a * b * b - a * a * dy * dy - b * b * dx * dx;
+    const double den = a * a * dy * dy + b * b * dx * dx;
+    double coef = den > 0 ? std::sqrt(std::max(0.0, num / den)) : 0.0;
+    if (large == sweepPositive) coef = -coef;
+    const double cxp = coef * a * dy / b, cyp = -coef * b * dx / a;
+    const QPointF c((p1.x() + p2.x()) / 2.0 + cxp, (p1.y() + p2.y()) / 2.0 + cyp);
+    const auto angle = [](double ux, double uy) { return std::atan2(uy, ux); };
+    const double t1 = angle((dx - cxp) / a, (dy - cyp) / b);
+    double dt = angle((-dx - cxp) / a, (-dy - cyp) / b) - t1;
+    if (sweepPositive && dt < 0) dt += 2 * M_PI;
+    if (!sweepPositive && dt > 0) dt -= 2 * M_PI;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(dt) / (M_PI / 2))));
+    const double step = dt / steps;
+    std::vector<std::array<QPointF, 3>> out;
+    double t = t1;
+    for (int i = 0; i < steps; ++i) {
+        const double u = t + step, k = 4.0 / 3.0 * std::tan(step / 4.0);
+        const QPointF e0(c.x() + a * std::cos(t), c.y() + b * std::sin(t));
+        const QPointF e1(c.x() + a * std::cos(u), c.y() + b * std::sin(u));
+        const QPointF c1 = e0 + QPointF(-a * std::sin(t), b * std::cos(t)) * k;
+        const QPointF c2 = e1 - QPointF(-a * std::sin(u), b * std::cos(u)) * k;
+        out.push_back({c1, c2, e1});
+        t = u;
+    }
+    return out;
+}
+
+}  // namespace
+
 void PdfLib::EllipticalArc(double x, double y, double rx, double ry, const QString& options) {
     Enter("elliptical_arc", options);
     NeedScope(kPage, "elliptical_arc");
@@ -463,39 +531,10 @@ void PdfLib::EllipticalArc(double x, double y, double rx, double ry, const QStri
     // Endpoint-to-centre conversion in the page's own coordinates (no x rotation).
     const QPointF cur = m_path.currentPosition();
     const QPointF p1 = m_pageTopDown ? cur : QPointF(cur.x(), m_pageHeight - cur.y());
-    const QPointF p2(x, y);
-    const double dx = (p1.x() - p2.x()) / 2.0, dy = (p1.y() - p2.y()) / 2.0;
-    double a = rx, b = ry;
-    const double lambda = (dx * dx) / (a * a) + (dy * dy) / (b * b);
-    if (lambda > 1.0) {
-        a *= std::sqrt(lambda);
-        b *= std::sqrt(lambda);
-    }
     // In the page's own sense, "clockwise" on a top-down page is clockwise on screen.
     const bool sweepPositive = m_pageTopDown ? clockwise : !clockwise;
-    const double num = a * a * b * b - a * a * dy * dy - b * b * dx * dx;
-    const double den = a * a * dy * dy + b * b * dx * dx;
-    double coef = den > 0 ? std::sqrt(std::max(0.0, num / den)) : 0.0;
-    if (large == sweepPositive) coef = -coef;
-    const double cxp = coef * a * dy / b, cyp = -coef * b * dx / a;
-    const QPointF c((p1.x() + p2.x()) / 2.0 + cxp, (p1.y() + p2.y()) / 2.0 + cyp);
-    const auto angle = [](double ux, double uy) { return std::atan2(uy, ux); };
-    const double t1 = angle((dx - cxp) / a, (dy - cyp) / b);
-    double dt = angle((-dx - cxp) / a, (-dy - cyp) / b) - t1;
-    if (sweepPositive && dt < 0) dt += 2 * M_PI;
-    if (!sweepPositive && dt > 0) dt -= 2 * M_PI;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(dt) / (M_PI / 2))));
-    const double step = dt / steps;
-    double t = t1;
-    for (int i = 0; i < steps; ++i) {
-        const double u = t + step, k = 4.0 / 3.0 * std::tan(step / 4.0);
-        const QPointF e0(c.x() + a * std::cos(t), c.y() + b * std::sin(t));
-        const QPointF e1(c.x() + a * std::cos(u), c.y() + b * std::sin(u));
-        const QPointF c1 = e0 + QPointF(-a * std::sin(t), b * std::cos(t)) * k;
-        const QPointF c2 = e1 - QPointF(-a * std::sin(u), b * std::cos(u)) * k;
-        m_path.cubicTo(Pt(c1.x(), c1.y()), Pt(c2.x(), c2.y()), Pt(e1.x(), e1.y()));
-        t = u;
-    }
+    for (const auto& seg : EllipticalArcCubics(p1, QPointF(x, y), rx, ry, sweepPositive, large))
+        m_path.cubicTo(Pt(seg[0].x(), seg[0].y()), Pt(seg[1].x(), seg[1].y()), Pt(seg[2].x(), seg[2].y()));
 }
 
 void PdfLib::ClosePath() {
@@ -523,41 +562,28 @@ QPen PdfLib::StrokePen() const {
 
 QBrush PdfLib::FillBrush() const { return QBrush(WithAlpha(m_state.fill, m_state.opacityFill)); }
 
-void PdfLib::Stroke() {
-    Enter("stroke");
-    NeedScope(kPage, "stroke");
-    m_painter->strokePath(m_path, StrokePen());
+// Paints the current path and ends it; a call without a path is out of scope.
+void PdfLib::PaintPath(const char* api, bool fill, bool stroke, bool clip) {
+    Enter(api);
+    NeedScope(kPage, api);
+    if (!m_inPath) Fail(kErrScope, QStringLiteral("Function must not be called in 'page' scope"), api);
+    if (fill) {
+        m_path.setFillRule(m_state.fillRule);
+        m_painter->fillPath(m_path, FillBrush());
+    }
+    if (stroke) m_painter->strokePath(m_path, StrokePen());
+    if (clip) {
+        m_path.setFillRule(m_state.clipRule);
+        m_painter->setClipPath(m_path, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
     m_path = QPainterPath();
     m_inPath = false;
 }
 
-void PdfLib::Fill() {
-    Enter("fill");
-    NeedScope(kPage, "fill");
-    m_path.setFillRule(m_state.fillRule);
-    m_painter->fillPath(m_path, FillBrush());
-    m_path = QPainterPath();
-    m_inPath = false;
-}
-
-void PdfLib::FillStroke() {
-    Enter("fill_stroke");
-    NeedScope(kPage, "fill_stroke");
-    m_path.setFillRule(m_state.fillRule);
-    m_painter->fillPath(m_path, FillBrush());
-    m_painter->strokePath(m_path, StrokePen());
-    m_path = QPainterPath();
-    m_inPath = false;
-}
-
-void PdfLib::Clip() {
-    Enter("clip");
-    NeedScope(kPage, "clip");
-    m_path.setFillRule(m_state.clipRule);
-    m_painter->setClipPath(m_path, m_painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    m_path = QPainterPath();
-    m_inPath = false;
-}
+void PdfLib::Stroke() { PaintPath("stroke", false, true, false); }
+void PdfLib::Fill() { PaintPath("fill", true, false, false); }
+void PdfLib::FillStroke() { PaintPath("fill_stroke", true, true, false); }
+void PdfLib::Clip() { PaintPath("clip", false, false, true); }
 
 void PdfLib::EndPath() {
     Enter("endpath");
@@ -571,17 +597,34 @@ void PdfLib::EndPath() {
 int PdfLib::AddPathPoint(int path, double x, double y, const QString& type, const QString& options) {
     Enter("add_path_point", options);
     if (m_scope == kObject) NeedScope(kDocument, "add_path_point");
-    OptionList::Parse(options, "add_path_point").CheckKeys({}, "add_path_point");
-    if (type != QLatin1String("move") && type != QLatin1String("line") && type != QLatin1String("control") &&
-        type != QLatin1String("curve"))
-        Fail(kErrParameter, QStringLiteral("Point type '%1' is not known").arg(type), "add_path_point");
+    const OptionList list = OptionList::Parse(options, "add_path_point");
+    PathObject::Point point{QPointF(x, y), type};
+    // A rectangle or an ellipse is its own closed subpath around the point;
+    // an elliptical point ends an arc from the point before it.
+    if (type == QLatin1String("rect")) {
+        list.CheckKeys({"width", "height"}, "add_path_point");
+        point.width = list.Number(QStringLiteral("width"), 0.0);
+        point.height = list.Number(QStringLiteral("height"), 0.0);
+    } else if (type == QLatin1String("ellipse") || type == QLatin1String("elliptical")) {
+        list.CheckKeys({"radius", "clockwise", "largearc"}, "add_path_point");
+        const std::vector<double> r = list.Numbers(QStringLiteral("radius"));
+        if (r.size() == 1) point.width = point.height = r[0];
+        else if (r.size() == 2) point.width = r[0], point.height = r[1];
+        point.clockwise = list.Bool(QStringLiteral("clockwise"), false);
+        point.large = list.Bool(QStringLiteral("largearc"), false);
+    } else {
+        list.CheckKeys({}, "add_path_point");
+        if (type != QLatin1String("move") && type != QLatin1String("line") && type != QLatin1String("control") &&
+            type != QLatin1String("curve"))
+            Fail(kErrParameter, QStringLiteral("Point type '%1' is not known").arg(type), "add_path_point");
+    }
     if (path == -1) {
         path = m_nextPath++;
         m_paths[path] = std::make_unique<PathObject>();
     }
     const auto it = m_paths.find(path);
     if (it == m_paths.end()) Fail(kErrHandle, QStringLiteral("Handle %1 for path is not valid").arg(path), "add_path_point");
-    it->second->points.push_back({QPointF(x, y), type});
+    it->second->points.push_back(point);
     return path;
 }
 
@@ -602,28 +645,44 @@ void PdfLib::DrawPath(int path, double x, double y, const QString& options) {
     if (scale.size() == 1) sx = sy = scale[0];
     else if (scale.size() == 2) sx = scale[0], sy = scale[1];
     else if (!scale.empty()) Fail(kErrOptionValue, QStringLiteral("Option 'scale' needs one or two numbers"), "draw_path");
-    // Points are relative to (x, y) and scaled, then placed like any coordinate.
-    const auto place = [&](QPointF p) { return Pt(x + p.x() * sx, y + p.y() * sy); };
+    // Points are relative to (x, y) and scaled, then placed like any
+    // coordinate. A path object keeps y growing upwards on a top-down page
+    // too, so "scale={1 -1}" draws it the way the page reads.
+    if (m_pageTopDown) sy = -sy;
+    const QTransform place = m_pageTopDown ? QTransform(sx, 0, 0, sy, x, y) : QTransform(sx, 0, 0, -sy, x, m_pageHeight - y);
+    // Elliptical arcs turn in the page's sense, whatever the placing does.
+    const bool mirrored = sx * sy < 0;
     QPainterPath qp;
     const auto& pts = it->second->points;
     std::vector<QPointF> pending;
     for (const auto& pt : pts) {
         if (pt.type == QLatin1String("move")) {
-            qp.moveTo(place(pt.p));
+            qp.moveTo(pt.p);
             pending.clear();
         } else if (pt.type == QLatin1String("control")) {
-            pending.push_back(place(pt.p));
+            pending.push_back(pt.p);
         } else if (pt.type == QLatin1String("curve")) {
-            const QPointF end = place(pt.p);
-            if (pending.size() >= 2) qp.cubicTo(pending[0], pending[1], end);
-            else if (pending.size() == 1) qp.quadTo(pending[0], end);
-            else qp.lineTo(end);
+            if (pending.size() >= 2) qp.cubicTo(pending[0], pending[1], pt.p);
+            else if (pending.size() == 1) qp.quadTo(pending[0], pt.p);
+            else qp.lineTo(pt.p);
+            pending.clear();
+        } else if (pt.type == QLatin1String("rect")) {
+            qp.addRect(QRectF(pt.p.x() - pt.width / 2, pt.p.y() - pt.height / 2, pt.width, pt.height));
+            pending.clear();
+        } else if (pt.type == QLatin1String("ellipse")) {
+            qp.addEllipse(pt.p, pt.width, pt.height);
+            pending.clear();
+        } else if (pt.type == QLatin1String("elliptical") && pt.width > 0 && pt.height > 0 && qp.elementCount() > 0) {
+            const bool positive = (m_pageTopDown ? pt.clockwise : !pt.clockwise) != mirrored;
+            for (const auto& seg : EllipticalArcCubics(qp.currentPosition(), pt.p, pt.width, pt.height, positive, pt.large))
+                qp.cubicTo(seg[0], seg[1], seg[2]);
             pending.clear();
         } else {
-            qp.lineTo(place(pt.p));
+            qp.lineTo(pt.p);
             pending.clear();
         }
     }
+    qp = place.map(qp);
     if (list.Bool(QStringLiteral("close"), false) || list.Bool(QStringLiteral("closepath"), false)) qp.closeSubpath();
     const bool fill = list.Bool(QStringLiteral("fill"), false);
     const bool stroke = list.Bool(QStringLiteral("stroke"), false);
@@ -648,6 +707,16 @@ void PdfLib::DeletePath(int path) {
 }
 
 // Images.
+
+std::vector<double> PdfLib::Position(const OptionList& list, const char* api) {
+    const OptionValue* p = list.Get(QStringLiteral("position"));
+    if (p == nullptr) return {0, 0};
+    std::vector<double> pos = !p->group && p->token == QLatin1String("center") ? std::vector<double>{50, 50}
+                                                                               : list.Numbers(QStringLiteral("position"));
+    if (pos.size() == 1) pos.push_back(pos[0]);
+    if (pos.size() != 2) Fail(kErrOptionValue, QStringLiteral("Option 'position' has a bad value"), api);
+    return pos;
+}
 
 int PdfLib::LoadImage(const QString& type, const QString& path, const QString& options) {
     Enter("load_image", options);
@@ -687,15 +756,7 @@ void PdfLib::FitImage(int image, double x, double y, const QString& options) {
     if (!box.empty() && box.size() != 2) Fail(kErrOptionValue, QStringLiteral("Option 'boxsize' needs two numbers"), "fit_image");
     const double bw = box.empty() ? 0.0 : box[0], bh = box.empty() ? 0.0 : box[1];
     const QString method = list.Text(QStringLiteral("fitmethod"), QStringLiteral("nofit"));
-    std::vector<double> pos;
-    if (const OptionValue* p = list.Get(QStringLiteral("position"))) {
-        if (!p->group && p->token == QLatin1String("center")) pos = {50, 50};
-        else pos = list.Numbers(QStringLiteral("position"));
-        if (pos.size() == 1) pos.push_back(pos[0]);
-        if (pos.size() != 2) Fail(kErrOptionValue, QStringLiteral("Option 'position' has a bad value"), "fit_image");
-    } else {
-        pos = {0, 0};
-    }
+    const std::vector<double> pos = Position(list, "fit_image");
     double w = img.width(), h = img.height();
     if (bw > 0 && bh > 0) {
         if (method == QLatin1String("entire")) {
@@ -833,13 +894,7 @@ void PdfLib::FitTextLine(const QString& text, double x, double y, const QString&
     const QFont font = MakeFont(style);
     const QFontMetricsF fm(font);
     const double w = fm.horizontalAdvance(text);
-    std::vector<double> pos = {0, 0};
-    if (const OptionValue* p = list.Get(QStringLiteral("position"))) {
-        if (!p->group && p->token == QLatin1String("center")) pos = {50, 50};
-        else pos = list.Numbers(QStringLiteral("position"));
-        if (pos.size() == 1) pos.push_back(pos[0]);
-        if (pos.size() != 2) Fail(kErrOptionValue, QStringLiteral("Option 'position' has a bad value"), "fit_textline");
-    }
+    const std::vector<double> pos = Position(list, "fit_textline");
     const QPointF ref = Pt(x, y);
     m_painter->save();
     m_painter->translate(ref);

@@ -71,6 +71,12 @@ public:
     // Paints the shading over the current clipping area.
     void ShFill(int shading);
 
+    // The coordinate system, saved and restored with the graphics state (on
+    // top-down pages angles turn clockwise on the page).
+    void Translate(double tx, double ty);
+    void Scale(double sx, double sy);
+    void Rotate(double degrees);
+
     // Path construction and painting (page scope).
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
@@ -151,6 +157,9 @@ private:
     void ApplyGraphicsOptions(const OptionList& list, State& state, const char* api);
     QPointF Pt(double x, double y) const;
     QPen StrokePen() const;
+    void PaintPath(const char* api, bool fill, bool stroke, bool clip);
+    // "position": percentages of the free space left and below, {0 0} when absent.
+    std::vector<double> Position(const OptionList& list, const char* api);
     QBrush FillBrush() const;
     TextStyle ParseTextStyle(const OptionList& list, const char* api);
     QFont MakeFont(const TextStyle& style) const;

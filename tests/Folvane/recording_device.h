@@ -2,7 +2,8 @@
 
 // A paint device that records what a painter draws on it, in order: fills
 // (with the brush colour), strokes (with the pen colour), text and images,
-// each with its bounding rectangle in device pixels.
+// each with its bounding rectangle in the drawing layer's pixels (whole
+// coordinates at pixel centres: the half pixel it adds for Qt is taken off).
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -29,7 +30,7 @@ public:
     void updateState(const QPaintEngineState& state) override {
         if (state.state() & DirtyPen) m_pen = state.pen();
         if (state.state() & DirtyBrush) m_brush = state.brush();
-        if (state.state() & DirtyTransform) m_transform = state.transform();
+        if (state.state() & DirtyTransform) m_transform = state.transform() * QTransform::fromTranslate(-0.5, -0.5);
     }
     void drawPath(const QPainterPath& path) override {
         const QRectF b = m_transform.map(path).boundingRect();
@@ -68,7 +69,7 @@ public:
 private:
     QPen m_pen;
     QBrush m_brush;
-    QTransform m_transform;
+    QTransform m_transform = QTransform::fromTranslate(-0.5, -0.5);
 };
 
 class RecordingDevice final : public QPaintDevice {

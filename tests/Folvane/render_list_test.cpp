@@ -165,11 +165,14 @@ TEST_F(RenderListTest, PdfPassSavesAndRestoresAroundEveryItemAndStopsAtAnError) 
     calls.clear();
     const int all = 0xFF;
     EXPECT_EQ(list.DrawGroups(&context, &all), 0);
-    // Background, content and border: each inside its own save and restore.
+    // Background, content and border: each inside its own save and restore;
+    // then the ruler, whose four sides save twice each (ticks, then labels).
     std::vector<QString> frames;
     for (const QString& c : calls)
         if (c == "save" || c == "restore") frames.push_back(c);
-    EXPECT_EQ(frames, (std::vector<QString>{"save", "restore", "save", "restore", "save", "restore"}));
+    std::vector<QString> expected;
+    for (int i = 0; i < 3 + 4 * 2; ++i) expected.insert(expected.end(), {"save", "restore"});
+    EXPECT_EQ(frames, expected);
     EXPECT_EQ(lib.SaveDepth(), 0);
     EXPECT_NE(std::find(calls.begin(), calls.end(), QStringLiteral("fit_textflow")), calls.end());
     lib.EndPage(QString());

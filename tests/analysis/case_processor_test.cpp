@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -357,4 +358,90 @@ TEST_F(CaseProcessorTest, OutcomeNamesTheStepItEndedIn) {
     o = CaseProcessor(folder, job, options);
     EXPECT_EQ(o.result, kCaseProcessCancelled);
     EXPECT_EQ(o.step, CaseProcessStep::Filter);
+}
+
+namespace {
+
+// Breathing on a slow drift with noise, driven into both rails for a minute.
+int16_t LongSample(int signal, int64_t record, int index) {
+    if (signal == 2) return static_cast<int16_t>(95 + record % 3);
+    const int rate = signal == 0 ? 50 : 25;
+    const double t = static_cast<double>(record) + static_cast<double>(index) / rate;
+    uint32_t h = static_cast<uint32_t>(record * 977 + index * 131 + signal * 7);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    double v = 6000 + 3000 * std::sin(2 * M_PI * 0.25 * t) + 5000 * std::sin(2 * M_PI * 0.003 * t) +
+               static_cast<double>(h % 801) - 400;
+    if (record >= 5000 && record < 5060) v *= 8;
+    return ChannelFilter::Saturate(v);
+}
+
+bool LongFilters(const QString& name, double, ChannelFilterSettings* out) {
+    if (name == "Flow") *out = ChannelFilterSettings{0.1, 5.0, 0, 50.0, {}, {}};
+    else if (name == "Thorax") *out = ChannelFilterSettings{0.05, 2.0, 1, 10.0, {}, {}};
+    else return false;
+    return true;
+}
+
+std::vector<int16_t> ReadSamples(const QString& path) {
+    const QByteArray bytes = ReadAll(path);
+    std::vector<int16_t> v(static_cast<size_t>(bytes.size()) / 2);
+    std::memcpy(v.data(), bytes.constData(), v.size() * 2);
+    return v;
+}
+
+}  // namespace
+
+// Three hours split and filtered in one pass, the blocks running while the
+// split still writes: the raw files hold the recording, the filtered ones the
+// whole-channel filter of them, whatever the number of workers.
+TEST_F(CaseProcessorTest, SplitAndFilterInOnePassMatchTheWholeChannel) {
+    const int64_t records = 3 * 3600;
+    ASSERT_TRUE(vtest::WriteEdf(folder + "/GET_WAVE.dt", {{"Flow", 50}, {"Thorax", 25}, {"SpO2", 1}}, records,
+                                LongSample, false));
+    options.filterLookup = LongFilters;
+    for (int threads : {1, 3}) {
+        options.threads = threads;
+        for (const char* sub : {"raw", "flt", "res"}) QDir(folder + "/" + sub).removeRecursively();
+        ProcessJob job;
+        const CaseProcessOutcome o = CaseProcessor(folder, job, options);
+        ASSERT_TRUE(o.Done()) << o.reason.toStdString();
+        EXPECT_EQ(job.Progress(), 100);
+        const struct {
+            const char* name;
+            int rate;
+        } channels[] = {{"Flow", 50}, {"Thorax", 25}, {"SpO2", 1}};
+        for (int s = 0; s < 3; ++s) {
+            const QString name = QString::fromLatin1(channels[s].name);
+            const std::vector<int16_t> raw = ReadSamples(folder + "/raw/" + name + ".raw");
+            ASSERT_EQ(raw.size(), static_cast<size_t>(records * channels[s].rate)) << channels[s].name;
+            for (size_t i = 0; i < raw.size(); i += 997)
+                ASSERT_EQ(raw[i], LongSample(s, static_cast<int64_t>(i) / channels[s].rate,
+                                             static_cast<int>(i % channels[s].rate)));
+            std::vector<int16_t> whole = raw;
+            ChannelFilterSettings settings;
+            if (LongFilters(name, channels[s].rate, &settings)) {
+                const ChannelFilter f = ChannelFilter::Design(settings, channels[s].rate);
+                ASSERT_GT(f.Blocks(raw.size()).size(), 3u) << channels[s].name;
+                ASSERT_TRUE(f.ApplyToSamples(whole.data(), whole.size()));
+            }
+            const std::vector<int16_t> flt = ReadSamples(folder + "/flt/" + name + ".flt");
+            ASSERT_EQ(flt.size(), whole.size()) << channels[s].name;
+            for (size_t i = 0; i < flt.size(); ++i)
+                ASSERT_LE(std::abs(flt[i] - whole[i]), 1) << channels[s].name << " sample " << i << ", " << threads;
+        }
+        EXPECT_TRUE(QDir(folder + "/raw").entryList({"*.part*"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(folder + "/flt").entryList({"*.part*"}, QDir::Files).isEmpty());
+    }
+
+    // A filtered file that cannot be put in place fails the filtering, with
+    // no temporary file left behind and no events saved.
+    for (const char* sub : {"raw", "flt", "res"}) QDir(folder + "/" + sub).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder + "/flt/Thorax.flt"));
+    ProcessJob job;
+    const CaseProcessOutcome o = CaseProcessor(folder, job, options);
+    EXPECT_TRUE(o.Failed());
+    EXPECT_EQ(o.step, CaseProcessStep::Filter);
+    EXPECT_TRUE(QDir(folder + "/flt").entryList({"*.part*"}, QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
 }

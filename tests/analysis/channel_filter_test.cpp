@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cmath>
 #include <complex>
+#include <limits>
 
 #include "analysis/case_processor.h"
 #include "analysis/channel_filter.h"
@@ -103,6 +104,15 @@ TEST(ChannelFilter, SaturatesInsteadOfWrapping) {
     std::vector<int16_t> out(x.size());
     ChannelFilter::ToInt16(x, out.data());
     EXPECT_EQ(out, (std::vector<int16_t>{32767, -32768, 32767, -32768, 2, -2, 0}));
+
+    // The span form gives what the sample form gives, at the rails, the ties and beyond.
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> edges = {std::nan(""), inf,      -inf,     32767.0, 32766.5, 32766.49, -32768.0,
+                                       -32767.5,     -32768.6, 0.5,      -0.5,    -0.0,    0.0,      2.5,
+                                       -2.5,         1e300,    -1e300,   7.49999, -7.5000001};
+    std::vector<int16_t> span(edges.size());
+    ChannelFilter::SaturateSpan(edges.data(), edges.size(), span.data());
+    for (size_t i = 0; i < edges.size(); ++i) EXPECT_EQ(span[i], ChannelFilter::Saturate(edges[i])) << edges[i];
 }
 
 TEST(ChannelFilter, TrendChannelsAreRecognised) {
@@ -283,5 +293,33 @@ TEST_F(FilterRateTest, CoefficientsServeOnlyTheRateTheyWereMadeFor) {
     ASSERT_TRUE(SettingsSetChannelFilter(QStringLiteral("Thorax"), 25, &s));
     EXPECT_EQ(s.numerator.size(), 5u);
     ASSERT_TRUE(SettingsSetChannelFilter(QStringLiteral("Abdomen"), 25, &s));
+    EXPECT_EQ(s.numerator.size(), 5u);
+}
+
+// One processing reads the configuration once for all its channels, and
+// finds for each what a lookup of that channel alone finds.
+TEST_F(FilterRateTest, OneReadOfTheConfigurationServesEveryChannel) {
+    g_strProject = QStringLiteral("TX46");
+    SetupSettingsSet(Config());
+    const ChannelFilterLookup once = SettingsSetChannelFilters();
+    struct Row {
+        const char* name;
+        double rate;
+    } rows[] = {{"Flow", 100}, {"Flow", 200}, {"Thorax", 25}, {"Abdomen", 25}, {"Nothing", 100}};
+    for (const Row& r : rows) {
+        ChannelFilterSettings alone, shared;
+        const bool a = SettingsSetChannelFilter(QString::fromLatin1(r.name), r.rate, &alone);
+        EXPECT_EQ(once(QString::fromLatin1(r.name), r.rate, &shared), a) << r.name;
+        if (!a) continue;
+        EXPECT_EQ(shared.numerator, alone.numerator) << r.name << " " << r.rate;
+        EXPECT_EQ(shared.denominator, alone.denominator) << r.name << " " << r.rate;
+        EXPECT_EQ(shared.LFCutoff, alone.LFCutoff) << r.name;
+        EXPECT_EQ(shared.HFCutoff, alone.HFCutoff) << r.name;
+    }
+    // Read once: a change of the file after the first channel is not seen.
+    ChannelFilterSettings s;
+    ASSERT_TRUE(once(QStringLiteral("Thorax"), 25, &s));
+    ASSERT_TRUE(QFile::remove(Config()));
+    ASSERT_TRUE(once(QStringLiteral("Abdomen"), 25, &s));
     EXPECT_EQ(s.numerator.size(), 5u);
 }

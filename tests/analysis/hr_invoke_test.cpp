@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/signal_heart.h"
+#include "tools/fixtures/fixtures.h"
 
 namespace {
 
@@ -110,3 +111,71 @@ TEST(PulseAnalysis, MeanAndExtremesSkipDropouts) {
 }
 
 }  // namespace
+
+// The night is worked on in segments; where they are cut does not show: the
+// peaks are those of the night worked on whole, and they are the true beats.
+TEST(HeartAnalysis, SegmentsGiveThePeaksOfTheWholeNight) {
+    for (bool noise : {false, true}) {
+        fixtures::NightPlan plan;
+        plan.model = QStringLiteral("QEL320");
+        plan.hours = 1.5;
+        plan.seed = 31;
+        plan.noise = noise;
+        const fixtures::Night night = fixtures::Generate(plan);
+        const fixtures::Channel* ecg = night.Find(fixtures::SignalKind::Ecg);
+        ASSERT_NE(ecg, nullptr);
+        const double rate = ecg->plan.rate;
+        const std::vector<int64_t> whole =
+            vsig::DetectRPeaks(ecg->digital.data(), ecg->digital.size(), rate, 2.0 * night.seconds);
+        const double truth = vsig::MeanHeartRate(night.beatsMs, 1000.0);
+        EXPECT_LE(std::fabs(vsig::MeanHeartRate(whole, rate) - truth), 1.0) << noise;
+        EXPECT_LE(std::fabs(static_cast<double>(whole.size()) - static_cast<double>(night.beatsMs.size())),
+                  0.01 * static_cast<double>(night.beatsMs.size()))
+            << noise;
+        for (double seconds : {90.0, 600.0, 900.0, 1234.0}) {
+            EXPECT_EQ(vsig::DetectRPeaks(ecg->digital.data(), ecg->digital.size(), rate, seconds), whole)
+                << seconds << " s segments, noise " << noise;
+        }
+    }
+}
+
+// The running median gives the extremes of the five-second median of the
+// valid samples, whatever the length, the dropouts and where the extremes lie.
+TEST(PulseAnalysis, RunningMedianGivesTheExtremesOfTheWholeMedian) {
+    struct Case {
+        const char* name;
+        size_t count;
+        double rate;
+        int dropoutEvery;  // 0: none
+    } cases[] = {{"shorter than the window", 7, 5, 0},
+                 {"one window", 25, 5, 0},
+                 {"an hour with dropouts", 18000, 5, 7},
+                 {"extremes at both ends", 3000, 1, 0},
+                 {"mostly dropouts", 5000, 5, 2}};
+    for (const Case& c : cases) {
+        std::vector<int16_t> v(c.count);
+        uint32_t z = 7;
+        for (size_t i = 0; i < c.count; ++i) {
+            z = z * 1664525u + 1013904223u;
+            v[i] = static_cast<int16_t>(60 + 0.01 * static_cast<double>(i % 4000) + static_cast<int>(z >> 28));
+            if (c.dropoutEvery && i % c.dropoutEvery == 0) v[i] = static_cast<int16_t>((z >> 8) % 2 ? 0 : 511);
+        }
+        if (c.count == 3000) v.front() = 200, v[1] = 200, v[2] = 200, v.back() = 25, v[c.count - 2] = 25, v[c.count - 3] = 25;
+        std::vector<float> valid;
+        std::vector<int64_t> where;
+        for (size_t i = 0; i < c.count; ++i)
+            if (v[i] >= 20 && v[i] <= 300) valid.push_back(v[i]), where.push_back(static_cast<int64_t>(i));
+        const std::vector<float> med = vsig::MedianFilter(valid, std::max(1, static_cast<int>(std::lround(2.5 * c.rate))));
+        size_t hi = 0, lo = 0;
+        for (size_t k = 1; k < med.size(); ++k) {
+            if (med[k] > med[hi]) hi = k;
+            if (med[k] < med[lo]) lo = k;
+        }
+        const auto r = vsig::AnalysePulse(v.data(), v.size(), c.rate);
+        ASSERT_TRUE(r.valid) << c.name;
+        EXPECT_EQ(r.maximum, std::lround(med[hi])) << c.name;
+        EXPECT_EQ(r.minimum, std::lround(med[lo])) << c.name;
+        EXPECT_EQ(r.maximumMs, vsig::IndexToMs(static_cast<double>(where[hi]), c.rate)) << c.name;
+        EXPECT_EQ(r.minimumMs, vsig::IndexToMs(static_cast<double>(where[lo]), c.rate)) << c.name;
+    }
+}

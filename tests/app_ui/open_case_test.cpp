@@ -122,18 +122,64 @@ TEST(OpenCase, ARecordingNoModelListsIsRefusedWithTheReason) {
     EXPECT_EQ(g_caseFiles.GetFileList().size(), 11u);
 }
 
-TEST(OpenCase, PrintPreviewSaysItIsNotAvailable) {
+TEST(OpenCase, PrintPreviewShowsTheReportWindowInPlaceOfTheMainFrame) {
     shelltest::CaseApp s;
     shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
     ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::SevenLabels()));
     s.OpenCase();
     ASSERT_NE(CaseWindow(s), nullptr);
+    CMainFrame* main = s.app.GetMainFrame();
+    CPrintFrame* report = main->GetPrintFrame();
+    std::vector<QString> made;
+    CPrintFrame::SetViewMaker([&made](const QString& viewClass) {
+        made.push_back(viewClass);
+        return std::make_unique<CPrintView>();
+    });
     s.home.ui.ClearCalls();
-    s.app.GetMainFrame()->OnCommand(ID_PRINT_PREVIEW_CASE);
-    EXPECT_EQ(s.home.ui.MessageTexts(),
-              std::vector<QString>{UiText(QStringLiteral("Message"), QStringLiteral("IDS_NOT_AVAILABLE"))});
-    EXPECT_FALSE(s.app.GetMainFrame()->GetPrintFrame()->isVisible());
+    main->OnCommand(ID_PRINT_PREVIEW_CASE);
+    // A view of the open case's model, made for this report.
+    EXPECT_EQ(made, std::vector<QString>{CPrintFrame::ViewClassFor(g_strProject)});
+    EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_TRUE(report->IsPreviewing());
+    EXPECT_FALSE(main->isVisible());
+    report->close();
+    EXPECT_FALSE(report->isVisible());
+    EXPECT_TRUE(main->isVisible());
     EXPECT_NE(CaseWindow(s), nullptr);
+
+    // A model without a report view: the user is told and the case window stays.
+    CPrintFrame::SetViewMaker([](const QString&) { return std::unique_ptr<CPrintView>(); });
+    main->OnCommand(ID_PRINT_PREVIEW_CASE);
+    EXPECT_EQ(s.home.ui.MessageTexts(),
+              std::vector<QString>{UiText(QStringLiteral("Message"), QStringLiteral("IDS_COMMAND_FAILED"))});
+    EXPECT_FALSE(report->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_NE(CaseWindow(s), nullptr);
+    CPrintFrame::SetViewMaker({});
+}
+
+TEST(OpenCase, Tx41ReportViewOpensItsReportInThePreview) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    ASSERT_TRUE(shelltest::WriteRecording(s.CaseFolder(), shelltest::FourLabels()));
+    s.OpenCase();
+    ASSERT_EQ(g_strProject, QStringLiteral("TX41"));
+    EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+    ASSERT_NE(CaseWindow(s), nullptr);
+    std::vector<QString> made;
+    CPrintFrame::SetViewMaker([&made](const QString& viewClass) {
+        made.push_back(viewClass);
+        return std::make_unique<CPrintView>();
+    });
+    CaseWindow(s)->OnCommand(ID_REPORT_VIEW);
+    CPrintFrame* report = s.app.GetMainFrame()->GetPrintFrame();
+    EXPECT_EQ(made, std::vector<QString>{QStringLiteral("CTx41PrintView")});
+    EXPECT_TRUE(report->IsPreviewing());
+    EXPECT_FALSE(s.app.GetMainFrame()->isVisible());
+    report->close();
+    EXPECT_TRUE(s.app.GetMainFrame()->isVisible());
+    CPrintFrame::SetViewMaker({});
 }
 
 TEST(OpenCase, CancelledProcessingLeavesTheStartScreen) {

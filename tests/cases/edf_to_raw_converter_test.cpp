@@ -190,3 +190,74 @@ TEST(Folders, MakeDirectoryMakesParentsAndReportsExisting) {
     EXPECT_FALSE(FolderExists(dir.file("plain")));
     EXPECT_EQ(MakeDirectory(dir.file("plain/sub")), 0);
 }
+
+namespace {
+
+// Checks, at every call, that the files hold what the split announces.
+class CheckingListener : public SplitListener {
+public:
+    bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>& files) override {
+        m_targets = targets;
+        m_files = files;
+        return true;
+    }
+    bool Written(int64_t records) override {
+        EXPECT_GT(records, m_records);
+        m_records = records;
+        ++m_calls;
+        for (size_t i = 0; i < m_files.size(); ++i) {
+            const QByteArray bytes = ReadAll(m_files[i]);
+            const int per = static_cast<int>(m_targets[i].bytes / 2 / m_total);
+            EXPECT_GE(bytes.size(), 2 * per * records) << m_files[i].toStdString();
+            if (bytes.size() < 2 * per * records) continue;
+            const auto* p = reinterpret_cast<const int16_t*>(bytes.constData());
+            EXPECT_EQ(p[per * records - 1], vtest::DefaultSample(m_targets[i].signal, records - 1, per - 1));
+        }
+        return m_calls != m_failAt;
+    }
+    std::vector<ChannelFileTarget> m_targets;
+    std::vector<QString> m_files;
+    int64_t m_records = 0;
+    int64_t m_total = 1;
+    int m_calls = 0;
+    int m_failAt = -1;
+};
+
+}  // namespace
+
+// A split tells how far it has written, block by block, so the next step can
+// read the files while it goes on; a listener that stops it fails the split.
+TEST_F(ConverterTest, ListenerLearnsHowFarTheFilesAreWritten) {
+    const QString rec = dir.file("GET_WAVE.dt");
+    const int64_t records = 3000;  // about three blocks of a megabyte
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"Flow", 400}, {"SpO2", 100}}, records));
+    CEdfFile edf;
+    ASSERT_TRUE(edf.Open(rec));
+    CheckingListener listener;
+    listener.m_total = records;
+    ProcessJob job;
+    CEdfToRawConverter c;
+    ASSERT_EQ(c.Convert(edf, dir.file("raw"), "raw", job, &listener), 1);
+    EXPECT_GT(listener.m_calls, 1);
+    EXPECT_EQ(listener.m_records, records);
+    ASSERT_EQ(listener.m_files.size(), 2u);
+    EXPECT_TRUE(listener.m_files[0].endsWith(".part"));
+    EXPECT_EQ(QFileInfo(dir.file("raw/Flow.raw")).size(), 2 * 400 * records);
+
+    // Complete files are kept: the listener gets them, all records at once.
+    CheckingListener again;
+    again.m_total = records;
+    ASSERT_EQ(c.Convert(edf, dir.file("raw"), "raw", job, &again), 1);
+    EXPECT_EQ(again.m_calls, 1);
+    EXPECT_EQ(again.m_files[0], dir.file("raw/Flow.raw"));
+
+    // Stopped by the listener after the first block: a failure, nothing left.
+    QDir(dir.file("raw")).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir.file("raw")));
+    CheckingListener failing;
+    failing.m_total = records;
+    failing.m_failAt = 1;
+    EXPECT_EQ(c.Convert(edf, dir.file("raw"), "raw", job, &failing), 0);
+    EXPECT_TRUE(Leftovers().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.file("raw/Flow.raw")));
+}

@@ -76,9 +76,12 @@ TEST_F(PdfLibTest, CallsOutsideTheirScopeFailWithTheCallName) {
     EXPECT_THROW(lib.SetGraphicsOption("linewidth=1 colour=red"), PdfError);
     EXPECT_THROW(lib.SetGraphicsOption("gstate=7"), PdfError);  // no such state
     EXPECT_THROW(lib.FitImage(3, 0, 0, ""), PdfError);
+    EXPECT_THROW(lib.Stroke(), PdfError);  // no path to paint
     lib.MoveTo(1, 1);
     EXPECT_THROW(lib.Save(), PdfError);  // inside a path
+    EXPECT_THROW(lib.Translate(1, 1), PdfError);
     lib.EndPath();
+    EXPECT_THROW(lib.Scale(0, 1), PdfError);
     lib.EndPage("");
     lib.EndDocument("");
     EXPECT_TRUE(QFile::exists(dir.file("a.pdf")));

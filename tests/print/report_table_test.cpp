@@ -187,6 +187,43 @@ TEST(ReportTable, CellTextIsDrawnInItsCellAndLongTextEndsInAnEllipsis) {
     EXPECT_LE(inkRight, 200);
 }
 
+// A label a little wider than its cell is drawn whole in a smaller font:
+// its ink stays in the cell and is shorter than at the full size.
+TEST(ReportTable, SlightlyTooWideTextShrinksToItsCell) {
+    struct Ink {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    };
+    auto draw = [](int cellWidth, Ink* ink) {
+        CReportTable t;
+        t.SetRect(CRect(0, 0, cellWidth, 40));
+        t.AddColumn("", cellWidth, 0, "Arial", 110, 0, 0, 0, 0, 0, 0, PS_SOLID, 1, 0, 0, RGB(255, 255, 255));
+        t.AddRow("", 40, 0, "Arial", 110, 0, 0, 0, 0, 0, 0, PS_SOLID, 1, 0, 0, RGB(255, 255, 255));
+        QImage image(800, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        CDC dc(&p);
+        EXPECT_TRUE(t.DrawCellText(&dc, 0, 0, QStringLiteral("Share of analysis period"), CRect(0, 0, cellWidth, 40), 1, 0, false));
+        p.end();
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ink->left = std::min(ink->left, x);
+                    ink->right = std::max(ink->right, x);
+                    ink->top = std::min(ink->top, y);
+                    ink->bottom = std::max(ink->bottom, y);
+                }
+    };
+    Ink full, narrow;
+    draw(700, &full);
+    const int fullWidth = full.right - full.left + 1;
+    ASSERT_GT(fullWidth, 50);
+    const int cellWidth = fullWidth * 85 / 100 + 10;  // 5 px inset on either side
+    draw(cellWidth, &narrow);
+    EXPECT_LE(narrow.right, cellWidth - 5);
+    EXPECT_LT(narrow.bottom - narrow.top, full.bottom - full.top);
+    EXPECT_GT(narrow.right - narrow.left + 1, fullWidth * 7 / 10);
+}
+
 TEST(ReportTable, CellFormats) {
     EXPECT_EQ(CellTextFormat(0), 0x8904u);
     EXPECT_EQ(CellTextFormat(1), 0x8905u);

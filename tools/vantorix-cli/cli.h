@@ -32,6 +32,9 @@ int ReportPieces(const QStringList& args);
 // "report print CASE_FOLDER --pdf OUT.pdf [--png OUT_FOLDER] [--model M] [--home H]" (cmd_report_print.cpp).
 int ReportPrint(const QStringList& args);
 
+// "report fill PROGRAM_FOLDER --pdf OUT.pdf [--images OUT_FOLDER FORMAT]" (cmd_report_fill.cpp).
+int ReportFill(const QStringList& args);
+
 }  // namespace cli
 
 #define VANTORIX_CLI_COMMAND(ident, name, usage, fn) \

@@ -4,6 +4,7 @@
 // started). vantorix-cli report dump FILE: a result file or Rpt.res as JSON.
 // vantorix-cli report pieces OUT_FOLDER: cmd_report_pieces.cpp.
 // vantorix-cli report print CASE_FOLDER --pdf OUT.pdf: cmd_report_print.cpp.
+// vantorix-cli report fill PROGRAM_FOLDER --pdf OUT.pdf: cmd_report_fill.cpp.
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,8 @@ namespace {
 const char kUsage[] =
     "report results CASE_FOLDER [--home H] [--model M] | report dump FILE | report export CASE_FOLDER OUT.xlsx [--home H]"
     " | report pieces OUT_FOLDER [--home H] [--language L]"
-    " | report print CASE_FOLDER --pdf OUT.pdf [--png OUT_FOLDER] [--model M] [--home H]";
+    " | report print CASE_FOLDER --pdf OUT.pdf [--png OUT_FOLDER] [--model M] [--home H]"
+    " | report fill PROGRAM_FOLDER --pdf OUT.pdf [--images OUT_FOLDER FORMAT]";
 
 int Results(const QStringList& args) {
     QString folder, home, model;
@@ -128,6 +130,7 @@ bool IsPieces(const QStringList& args) { return !args.isEmpty() && args[0] == QL
 int Run(const QStringList& args) {
     if (IsPieces(args)) return cli::ReportPieces(args.mid(1));
     if (!args.isEmpty() && args[0] == QLatin1String("print")) return cli::ReportPrint(args.mid(1));
+    if (!args.isEmpty() && args[0] == QLatin1String("fill")) return cli::ReportFill(args.mid(1));
     if (args.size() == 2 && args[0] == QLatin1String("dump")) return Dump(args[1]);
     if (!args.isEmpty() && args[0] == QLatin1String("results")) return Results(args.mid(1));
     if (!args.isEmpty() && args[0] == QLatin1String("export")) return Export(args.mid(1));

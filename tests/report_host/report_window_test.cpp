@@ -1,0 +1,116 @@
+// The report host's window on a processed generator night: pages, paging and
+// zoom, printing, PDF and image export, and the messages for a missing case.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTest>
+
+#include "platform/ui/scripted_ui.h"
+#include "tests/support/handed_over_night.h"
+#include "tests/support/staged_home.h"
+#include "tools/vantorix-report/report_window.h"
+
+using report_host::ReportWindow;
+
+namespace {
+
+QString HandOverNight(const vtest::StagedHome& home, int seed) {
+    QString why;
+    const QString folder = vtest::HandedOverQel310Night(home.dir.path(), home.dir.file("card"), seed, &why);
+    EXPECT_FALSE(folder.isEmpty()) << why.toStdString();
+    return folder;
+}
+
+}  // namespace
+
+TEST(ReportWindow, WithoutAHandedOverCaseTheUserIsTold) {
+    vtest::StagedHome home;
+    ReportWindow window;
+    EXPECT_FALSE(window.Ready());
+    const auto messages = home.ui.CallsOf(platform::UiCall::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(ReportWindow::Text("IDS_RPTHOST_NO_CASE"))) << messages[0].text.toStdString();
+    EXPECT_FALSE(ReportWindow::Text("IDS_RPTHOST_NO_CASE").isEmpty());
+}
+
+TEST(ReportWindow, ShowsPagesPrintsAndExportsAProcessedNight) {
+    vtest::StagedHome home;
+    ASSERT_FALSE(HandOverNight(home, 3402).isEmpty());
+    ReportWindow window;
+    ASSERT_TRUE(window.Ready());
+    EXPECT_TRUE(home.ui.CallsOf(platform::UiCall::Message).empty());
+    EXPECT_EQ(window.PageCount(), 4);
+    window.resize(1000, 1250);
+    window.show();
+    QApplication::processEvents();
+    window.ShowPage(0);
+    QApplication::processEvents();
+    const QString shot = QStringLiteral(VANTORIX_BINARY_DIR "/report_host_page1.png");
+    ASSERT_TRUE(window.grab().save(shot));
+
+    window.ShowPage(2);
+    EXPECT_EQ(window.CurrentPage(), 2);
+    window.ZoomIn();
+    EXPECT_DOUBLE_EQ(window.Zoom(), 1.25);
+    EXPECT_EQ(window.CurrentPage(), 2);
+    window.ShowPage(9);
+    EXPECT_EQ(window.CurrentPage(), 3);
+    window.SetZoom(0.01);
+    EXPECT_DOUBLE_EQ(window.Zoom(), 0.25);
+    window.SetZoom(1.0);
+
+    // Printing goes through the print dialog; here to a file.
+    const QString printed = home.dir.file("printed.pdf");
+    home.ui.QueueDialog([printed](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(printed);
+        dialog->QDialog::done(QDialog::Accepted);  // as if OK, with the file set above
+    });
+    window.Print();
+    EXPECT_GT(QFileInfo(printed).size(), 1000);
+    home.ui.QueueDialog([](QDialog& d) { d.reject(); });
+    window.Print();
+
+    home.ui.ClearCalls();
+    QDir().mkpath(home.dir.file("out"));
+    EXPECT_TRUE(window.ExportPdf(home.dir.file("out/report.pdf")));
+    EXPECT_TRUE(window.ExportImages(home.dir.file("pages"), 3));
+    EXPECT_TRUE(QFileInfo(home.dir.file("pages/3.png")).isFile());
+    const auto told = home.ui.CallsOf(platform::UiCall::Message);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(told.back().text.startsWith(ReportWindow::Text("IDS_RPTHOST_IMAGES_SAVED")));
+    home.ui.ClearCalls();
+    EXPECT_FALSE(window.ExportPdf(home.dir.file("no/such/folder/report.pdf")));
+    ASSERT_EQ(home.ui.CallsOf(platform::UiCall::Message).size(), 1u);
+    EXPECT_TRUE(home.ui.CallsOf(platform::UiCall::Message)[0].text.startsWith(ReportWindow::Text("IDS_RPTHOST_SAVE_FAILED")));
+}
+
+TEST(ReportWindow, ChineseWindowAndDamagedCase) {
+    vtest::StagedHome home(QStringLiteral("Chinese"));
+    const QString folder = HandOverNight(home, 3403);
+    ASSERT_FALSE(folder.isEmpty());
+    // A cut report data file: the report opens with what was read, and says so.
+    QFile rpt(folder + "/Rpt.res");
+    ASSERT_TRUE(rpt.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(rpt.resize(400));
+    rpt.close();
+    ReportWindow window;
+    EXPECT_TRUE(window.Ready());
+    const auto messages = home.ui.CallsOf(platform::UiCall::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(ReportWindow::Text("IDS_RPTHOST_DAMAGED")));
+    EXPECT_TRUE(messages[0].text.contains("damaged")) << messages[0].text.toStdString();
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(QStringLiteral(VANTORIX_BINARY_DIR "/report_host_chinese.png")));
+}

@@ -224,7 +224,8 @@ int CTx41PrintView::DrawFirstPage(CDC* dc, const CRect& page) {
 
 int CTx41PrintView::DrawReportTitle(CDC* dc, CRect rect) {
     m_pOldFont = dc->SelectFont(*m_fontVerdana90);
-    dc->DrawText(m_record.Diagnosis.strTitle, &rect, DT_CENTER | DT_NOPREFIX);
+    // A line wider than the page ends in an ellipsis rather than losing both ends.
+    dc->DrawText(m_record.Diagnosis.strTitle, &rect, DT_CENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     dc->SelectFont(m_pOldFont);
     return 1;
 }

@@ -380,3 +380,26 @@ TEST_F(Tx41ViewTest, ALongDiagnosisShowsWholeLinesAboveTheSignatures) {
     EXPECT_GT(inkInRows(box.bottom - box.Height() / 5, box.bottom), 0);  // the text fills the box
     EXPECT_EQ(inkInRows(box.bottom - 2, box.bottom), 0);                 // no line cut through at its foot
 }
+
+TEST_F(Tx41ViewTest, ATitleWiderThanThePageKeepsItsStart) {
+    g_pSettingsSet->m_HospitalInfo.Name = QStringLiteral("江滨人民医院");
+    ReportHeader header;
+    header.strTitle = QStringLiteral("Sleep Respiration Monitoring Report of the Department of Respiratory Medicine "
+                                     "and the Sleep Laboratory, Ward 12 North");
+    ASSERT_TRUE(SaveReportHeader(ReportHeaderPath(7), header));
+    CTx41PrintView view;
+    const QImage page = DrawPageOne(view);
+    const Tx41PageOneLayout l = LayOutTx41PageOne(CRect(0, 0, page.width(), page.height()));
+    const CRect title = l.title;
+    // Centred and cut at both ends, a line would touch both sides of its box
+    // (above the first caption bar, which starts inside the title's box).
+    auto inkInColumns = [&](int from, int to) {
+        int ink = 0;
+        for (int y = title.top; y < l.titleBars[0].top; ++y)
+            for (int x = from; x < to; ++x) ink += page.pixel(x, y) != qRgb(255, 255, 255);
+        return ink;
+    };
+    EXPECT_GT(inkInColumns(title.left, title.right), 0);
+    EXPECT_EQ(inkInColumns(title.left, title.left + 2), 0);
+    EXPECT_EQ(inkInColumns(title.right - 2, title.right), 0);
+}

@@ -97,7 +97,8 @@ void DrawTrendEventColumn(CDC* dc, const TrendPageLayout& l, const CRect& column
     DrawTimeGrid(dc, drawer, column);
     drawer.SetYScaleParams(4, 1, 1, 0, QStringLiteral("Times New Roman"), ScaledSize(dc, fontHeight, 0.7), 0, 0,
                            0xFFFFFF, (l.plot.top - l.top) / 15);
-    drawer.LoadEvents(store, 0, lengthMs, nullptr, 1);
+    // The channels an event type belongs to are the mark list's.
+    drawer.LoadEvents(EventTypesWithMarks(store, marks), 0, lengthMs, nullptr, 1);
     const int longest = static_cast<int>(std::ceil(static_cast<double>(drawer.GetMaxEventDuration()) * 0.001));
     drawer.SetDispRange(0, longest);
     if (longest > 1) DrawColumnScale(dc, drawer, l, column);

@@ -182,6 +182,24 @@ TEST_F(TrendPageTest, AMissingChannelIsLeftOutAndEventBarsFollowTheirDurationSca
               ColorFromRef(firstMark.Color));
 }
 
+TEST_F(TrendPageTest, EventsOfTypesReadBackWithoutChannelLinksStillGetTheirBars) {
+    // A store read back from its file holds the types without their channels:
+    // the mark list says where each belongs.
+    WriteCase();
+    AddEvent(6, 315000, 1200);
+    AddEvent(4, 140000, 800);
+    for (EventTypeRecord& t : types) std::fill(std::begin(t.mark.ChanID), std::end(t.mark.ChanID), -1);
+    int result = 0;
+    const QImage page = Draw(&result);
+    EXPECT_EQ(result, 1);
+    const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
+    const CRect spo2Events = l.columns[4], flowEvents = l.columns[2];
+    const int desatY = spo2Events.top + static_cast<int>(315.6 / kSeconds * spo2Events.Height());
+    EXPECT_EQ(QColor(page.pixel(spo2Events.left + 3, desatY)), QColor(0, 112, 192));
+    const int apneaY = flowEvents.top + static_cast<int>(140.4 / kSeconds * flowEvents.Height());
+    EXPECT_EQ(QColor(page.pixel(flowEvents.right - 3, apneaY)), QColor(255, 0, 0));
+}
+
 TEST_F(TrendPageTest, ChannelNamesFollowTheDeviceResolutionLikeTheOtherTexts) {
     // The same pixels at a printer's 600 dpi and at the PNG pages' 300 dpi:
     // the names are half as tall at 300, as the page's other fonts are.

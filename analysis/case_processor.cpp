@@ -125,6 +125,7 @@ public:
     bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>& files) override {
         m_filters = ChannelFilters(m_head, targets, m_options);
         m_files = std::vector<ChannelFileFilter>(targets.size());
+        m_held.assign(targets.size(), kNone);
         for (size_t c = 0; c < targets.size(); ++c) {
             const int s = targets[c].signal;
             const QString name = m_head.GetSignalLabel(s).trimmed();
@@ -154,7 +155,18 @@ public:
     bool Written(int64_t records) override {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            while (m_next < m_pending.size() && Records(m_pending[m_next]) <= records) m_ready.push_back(m_pending[m_next++]);
+            // Blocks of a channel go out two by two, to be filtered side by
+            // side; a single one waits for the next (a megabyte of records).
+            for (; m_next < m_pending.size() && Records(m_pending[m_next]) <= records; ++m_next) {
+                const Pending& p = m_pending[m_next];
+                if (m_held[p.channel] == kNone) {
+                    m_held[p.channel] = p.block;
+                } else {
+                    m_ready.push_back({p.channel, m_held[p.channel], p.block});
+                    m_held[p.channel] = kNone;
+                }
+            }
+            if (m_next == m_pending.size()) ReleaseHeld();
             m_records = records;
         }
         m_wake.notify_all();
@@ -168,6 +180,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_splitDone = true;
             if (!splitOk || m_next < m_pending.size()) m_stop = true;  // split short: the rest cannot run
+            ReleaseHeld();
         }
         m_wake.notify_all();
         m_job.SetStep(StepText("IDS_FILTER_DATA", "Filtering channels"));
@@ -193,6 +206,16 @@ private:
     struct Pending {
         size_t channel, block, samples;
     };
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // One block, or two of a channel (second kNone: one).
+    struct Ready {
+        size_t channel, first, second;
+    };
+    // Under the lock: the blocks waiting for a partner go out alone.
+    void ReleaseHeld() {
+        for (size_t c = 0; c < m_held.size(); ++c)
+            if (m_held[c] != kNone) m_ready.push_back({c, m_held[c], kNone}), m_held[c] = kNone;
+    }
     // Records the split must have written before the block can run.
     int64_t Records(const Pending& p) const {
         const int64_t per = std::max<int64_t>(1, m_perRecord[p.channel]);
@@ -210,7 +233,7 @@ private:
     void Work() {
         std::atomic<int>* cancel = m_job.CancelWord();
         for (;;) {
-            Pending p;
+            Ready p;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_wake.wait(lock, [this] { return m_stop || !m_ready.empty() || (m_splitDone && m_next >= m_pending.size()); });
@@ -219,7 +242,8 @@ private:
                 m_ready.pop_front();
             }
             QString error;
-            const int r = m_files[p.channel].RunBlock(p.block, cancel, &error);
+            const int r = p.second == kNone ? m_files[p.channel].RunBlock(p.first, cancel, &error)
+                                            : m_files[p.channel].RunBlockPair(p.first, p.second, cancel, &error);
             if (r == 0) Fail(QStringLiteral("Filtering %1 failed: %2").arg(m_names[p.channel], error));
             if (r != 1) {
                 {
@@ -229,7 +253,7 @@ private:
                 m_wake.notify_all();
                 return;
             }
-            const size_t finished = ++m_done;
+            const size_t finished = m_done += p.second == kNone ? 1 : 2;
             if (m_splitDone)
                 m_job.SetProgress(static_cast<int>(static_cast<double>(finished) * 100.0 / static_cast<double>(m_total)));
         }
@@ -256,7 +280,8 @@ private:
     std::vector<Pending> m_pending;  // every block, by the records it needs
     size_t m_next = 0;               // m_pending[0, m_next) went to m_ready
     size_t m_total = 0;
-    std::deque<Pending> m_ready;
+    std::deque<Ready> m_ready;
+    std::vector<size_t> m_held;  // per channel: a ready block waiting for a partner
     std::atomic<size_t> m_done{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -178,8 +178,19 @@ struct Biquad {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
+// One second-order section in direct form I (its feedback path is one
+// multiply and one subtract long), on a double or on a pair of them.
+template <class T>
+inline T Section(T v, T b0, T b1, T b2, T a1, T a2, T& x1, T& x2, T& y1, T& y2) {
+    const T y = (b0 * v + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
+    x2 = x1;
+    x1 = v;
+    y2 = y1;
+    y1 = y;
+    return y;
+}
+
 // The cascade of N second-order sections over x[from, to) in one direction,
-// in direct form I (its feedback path is one multiply and one subtract long)
 // with the states held in locals so that they stay in registers.
 template <size_t N>
 void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
@@ -190,14 +201,7 @@ void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t st
     }
     for (ptrdiff_t j = from; j != to; j += step) {
         double v = x[j];
-        for (size_t k = 0; k < N; ++k) {
-            const double y = (b0[k] * v + b1[k] * x1[k] + b2[k] * x2[k] - a2[k] * y2[k]) - a1[k] * y1[k];
-            x2[k] = x1[k];
-            x1[k] = v;
-            y2[k] = y1[k];
-            y1[k] = y;
-            v = y;
-        }
+        for (size_t k = 0; k < N; ++k) v = Section(v, b0[k], b1[k], b2[k], a1[k], a2[k], x1[k], x2[k], y1[k], y2[k]);
         x[j] = v;
     }
     for (size_t k = 0; k < N; ++k) q[k].x1 = x1[k], q[k].x2 = x2[k], q[k].y1 = y1[k], q[k].y2 = y2[k];
@@ -218,12 +222,8 @@ void BiquadSpan(Biquad* q, size_t count, double* x, ptrdiff_t from, ptrdiff_t to
     }
 }
 
-// Every stage a second-order section: the whole cascade runs per sample.
-bool RunBiquads(std::vector<Biquad> q, double* x, size_t n, bool forward, size_t checkEvery,
-                const std::atomic<int>* cancel) {
-    if (n == 0) return true;
-    // Start settled on a constant input equal to the first sample.
-    double u = forward ? x[0] : x[n - 1];
+// Start settled on a constant input u.
+void Prime(std::vector<Biquad>& q, double u) {
     for (Biquad& s : q) {
         const double sumA = 1 + s.a1 + s.a2;
         const double y = std::fabs(sumA) > 1e-12 ? u * (s.b0 + s.b1 + s.b2) / sumA : 0.0;
@@ -231,9 +231,14 @@ bool RunBiquads(std::vector<Biquad> q, double* x, size_t n, bool forward, size_t
         s.y1 = s.y2 = y;
         u = y;
     }
-    const ptrdiff_t total = static_cast<ptrdiff_t>(n);
+}
+
+// Samples [done, total) of one pass over x (forward: from the start,
+// backward: from the end), in chunks between looks at the cancel word.
+bool PassRest(std::vector<Biquad>& q, double* x, ptrdiff_t total, ptrdiff_t done, bool forward, size_t checkEvery,
+              const std::atomic<int>* cancel) {
     const ptrdiff_t chunk = static_cast<ptrdiff_t>(checkEvery);
-    for (ptrdiff_t done = 0; done < total;) {
+    while (done < total) {
         if (cancel != nullptr && cancel->load() != 0) return false;
         const ptrdiff_t end = std::min(total, done + chunk);
         if (forward) BiquadSpan(q.data(), q.size(), x, done, end, 1);
@@ -243,17 +248,112 @@ bool RunBiquads(std::vector<Biquad> q, double* x, size_t n, bool forward, size_t
     return true;
 }
 
+// Every stage a second-order section: the whole cascade runs per sample.
+bool RunBiquads(std::vector<Biquad> q, double* x, size_t n, bool forward, size_t checkEvery,
+                const std::atomic<int>* cancel) {
+    if (n == 0) return true;
+    Prime(q, forward ? x[0] : x[n - 1]);
+    return PassRest(q, x, static_cast<ptrdiff_t>(n), 0, forward, checkEvery, cancel);
+}
+
+typedef double Pair __attribute__((vector_size(16)));
+
+// Two signals through one cascade side by side, one in each half of a
+// vector: the same operations in the same order as BiquadSpan, so each comes
+// out as it would alone, in about the time of one (the feedback, not the
+// arithmetic, sets the pace of one signal).
+template <size_t N>
+void BiquadSpanPair(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1, ptrdiff_t count,
+                    ptrdiff_t step) {
+    Pair b0[N], b1[N], b2[N], a1[N], a2[N], x1s[N], x2s[N], y1s[N], y2s[N];
+    for (size_t k = 0; k < N; ++k) {
+        b0[k] = Pair{q0[k].b0, q0[k].b0}, b1[k] = Pair{q0[k].b1, q0[k].b1}, b2[k] = Pair{q0[k].b2, q0[k].b2};
+        a1[k] = Pair{q0[k].a1, q0[k].a1}, a2[k] = Pair{q0[k].a2, q0[k].a2};
+        x1s[k] = Pair{q0[k].x1, q1[k].x1}, x2s[k] = Pair{q0[k].x2, q1[k].x2};
+        y1s[k] = Pair{q0[k].y1, q1[k].y1}, y2s[k] = Pair{q0[k].y2, q1[k].y2};
+    }
+    for (ptrdiff_t j = 0; j < count; ++j, i0 += step, i1 += step) {
+        Pair v = {x0[i0], x1[i1]};
+        for (size_t k = 0; k < N; ++k)
+            v = Section(v, b0[k], b1[k], b2[k], a1[k], a2[k], x1s[k], x2s[k], y1s[k], y2s[k]);
+        x0[i0] = v[0];
+        x1[i1] = v[1];
+    }
+    for (size_t k = 0; k < N; ++k) {
+        q0[k].x1 = x1s[k][0], q0[k].x2 = x2s[k][0], q0[k].y1 = y1s[k][0], q0[k].y2 = y2s[k][0];
+        q1[k].x1 = x1s[k][1], q1[k].x2 = x2s[k][1], q1[k].y1 = y1s[k][1], q1[k].y2 = y2s[k][1];
+    }
+}
+
+void BiquadSpanPair(Biquad* q0, Biquad* q1, size_t sections, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1,
+                    ptrdiff_t count, ptrdiff_t step) {
+    // In the groups BiquadSpan uses.
+    while (sections > 0) {
+        const size_t now = std::min<size_t>(sections, 4);
+        switch (now) {
+            case 1: BiquadSpanPair<1>(q0, q1, x0, x1, i0, i1, count, step); break;
+            case 2: BiquadSpanPair<2>(q0, q1, x0, x1, i0, i1, count, step); break;
+            case 3: BiquadSpanPair<3>(q0, q1, x0, x1, i0, i1, count, step); break;
+            default: BiquadSpanPair<4>(q0, q1, x0, x1, i0, i1, count, step); break;
+        }
+        q0 += now;
+        q1 += now;
+        sections -= now;
+    }
+}
+
+// One pass over two signals at once: side by side while both have samples,
+// then the longer alone.
+bool RunBiquadsPair(const std::vector<Biquad>& coefficients, double* x0, size_t n0, double* x1, size_t n1,
+                    bool forward, size_t checkEvery, const std::atomic<int>* cancel) {
+    if (n0 == 0 || n1 == 0)
+        return RunBiquads(coefficients, x0, n0, forward, checkEvery, cancel) &&
+               RunBiquads(coefficients, x1, n1, forward, checkEvery, cancel);
+    std::vector<Biquad> q0 = coefficients, q1 = coefficients;
+    Prime(q0, forward ? x0[0] : x0[n0 - 1]);
+    Prime(q1, forward ? x1[0] : x1[n1 - 1]);
+    const ptrdiff_t t0 = static_cast<ptrdiff_t>(n0), t1 = static_cast<ptrdiff_t>(n1);
+    const ptrdiff_t both = std::min(t0, t1);
+    const ptrdiff_t chunk = static_cast<ptrdiff_t>(checkEvery);
+    for (ptrdiff_t done = 0; done < both;) {
+        if (cancel != nullptr && cancel->load() != 0) return false;
+        const ptrdiff_t count = std::min(both - done, chunk);
+        if (forward) BiquadSpanPair(q0.data(), q1.data(), q0.size(), x0, x1, done, done, count, 1);
+        else BiquadSpanPair(q0.data(), q1.data(), q0.size(), x0, x1, t0 - 1 - done, t1 - 1 - done, count, -1);
+        done += count;
+    }
+    return PassRest(q0, x0, t0, both, forward, checkEvery, cancel) &&
+           PassRest(q1, x1, t1, both, forward, checkEvery, cancel);
+}
+
 }  // namespace
+
+namespace {
+// The stages as second-order sections; empty when one is of another order.
+std::vector<Biquad> Sections(const std::vector<ChannelFilter::Stage>& stages) {
+    std::vector<Biquad> q;
+    for (const ChannelFilter::Stage& st : stages) {
+        if (st.a.size() != 3 || st.b.size() != 3) return {};
+        q.push_back({st.b[0], st.b[1], st.b[2], st.a[1], st.a[2]});
+    }
+    return q;
+}
+}  // namespace
+
+bool ChannelFilter::FilterPaddedPair(double* ext0, size_t total0, double* ext1, size_t total1,
+                                     const std::atomic<int>* cancel) const {
+    const std::vector<Biquad> q = Sections(m_stages);
+    if (q.empty()) return FilterPadded(ext0, total0, cancel) && FilterPadded(ext1, total1, cancel);
+    const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
+    return RunBiquadsPair(q, ext0, total0, ext1, total1, true, checkEvery, cancel) &&
+           RunBiquadsPair(q, ext0, total0, ext1, total1, false, checkEvery, cancel);
+}
 
 bool ChannelFilter::FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const {
     const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
-    bool biquads = true;
-    for (const Stage& st : m_stages) biquads = biquads && st.a.size() == 3 && st.b.size() == 3;
-    if (biquads) {
-        std::vector<Biquad> q;
-        for (const Stage& st : m_stages) q.push_back({st.b[0], st.b[1], st.b[2], st.a[1], st.a[2]});
+    const std::vector<Biquad> q = Sections(m_stages);
+    if (!q.empty())
         return RunBiquads(q, ext, total, true, checkEvery, cancel) && RunBiquads(q, ext, total, false, checkEvery, cancel);
-    }
     for (int pass = 0; pass < 2; ++pass) {
         for (const Stage& st : m_stages) {
             if (!RunStage(st, ext, total, checkEvery, cancel)) return false;
@@ -388,23 +488,15 @@ std::pair<size_t, size_t> ChannelFilter::BlockInput(size_t n, size_t begin, size
     return {first, last};
 }
 
-template <class T, class Out>
-bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
-                                  const std::atomic<int>* cancel) const {
-    end = std::min(end, n);
-    if (begin >= end) return true;
+template <class T>
+size_t ChannelFilter::Extend(const T* in, size_t first, size_t n, size_t begin, size_t end,
+                             std::vector<double>& buffer, size_t* total) const {
     // in[k] is sample first + k.
     auto at = [in, first](size_t i) { return in[i - first]; };
-    if (IsPassThrough()) {
-        for (size_t i = begin; i < end; ++i) out[i - begin] = static_cast<Out>(at(i));
-        return cancel == nullptr || cancel->load() == 0;
-    }
     const size_t pad = PadLength(n);
     const auto [from, to, left, right] = ReachOf(n, begin, end);
-    const size_t total = left + (to - from) + right;
-    // One buffer per worker thread, kept: a fresh one per block costs its page faults.
-    thread_local std::vector<double> buffer;
-    if (buffer.size() < total) buffer.resize(total);
+    *total = left + (to - from) + right;
+    if (buffer.size() < *total) buffer.resize(*total);
     double* const ext = buffer.data();
     // The channel's odd reflection where the block reaches an end, so the
     // edges come out as in the whole-channel filter.
@@ -412,9 +504,39 @@ bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t be
     const T* src = in + (from - first);
     for (size_t i = 0; i < to - from; ++i) ext[left + i] = src[i];
     for (size_t k = 0; k < right; ++k) ext[left + (to - from) + k] = 2.0 * at(n - 1) - at(n - 2 - k);
-    if (!FilterPadded(ext, total, cancel)) return false;
-    const double* mid = ext + left + (begin - from);
-    ToOut(mid, end - begin, out);
+    return left + (begin - from);
+}
+
+template <class T, class Out>
+bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
+                                  const std::atomic<int>* cancel) const {
+    end = std::min(end, n);
+    if (begin >= end) return true;
+    if (IsPassThrough()) {
+        for (size_t i = begin; i < end; ++i) out[i - begin] = static_cast<Out>(in[i - first]);
+        return cancel == nullptr || cancel->load() == 0;
+    }
+    // One buffer per worker thread, kept: a fresh one per block costs its page faults.
+    thread_local std::vector<double> buffer;
+    size_t total = 0;
+    const size_t mid = Extend(in, first, n, begin, end, buffer, &total);
+    if (!FilterPadded(buffer.data(), total, cancel)) return false;
+    ToOut(buffer.data() + mid, end - begin, out);
+    return true;
+}
+
+bool ChannelFilter::FilterBlockPair(const Block& a, const Block& b, size_t n, const std::atomic<int>* cancel) const {
+    const size_t endA = std::min(a.end, n), endB = std::min(b.end, n);
+    if (IsPassThrough() || a.begin >= endA || b.begin >= endB)
+        return FilterBlock(a.in, a.first, n, a.begin, a.end, a.out, cancel) &&
+               FilterBlock(b.in, b.first, n, b.begin, b.end, b.out, cancel);
+    thread_local std::vector<double> bufferA, bufferB;
+    size_t totalA = 0, totalB = 0;
+    const size_t midA = Extend(a.in, a.first, n, a.begin, endA, bufferA, &totalA);
+    const size_t midB = Extend(b.in, b.first, n, b.begin, endB, bufferB, &totalB);
+    if (!FilterPaddedPair(bufferA.data(), totalA, bufferB.data(), totalB, cancel)) return false;
+    ToOut(bufferA.data() + midA, endA - a.begin, a.out);
+    ToOut(bufferB.data() + midB, endB - b.begin, b.out);
     return true;
 }
 
@@ -496,30 +618,58 @@ bool WholeSpan(Io io, char* p, size_t left, off_t at) {
 
 }  // namespace
 
-int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
-    if (index >= m_blocks.size()) return 1;
+bool ChannelFileFilter::ReadInput(size_t index, std::vector<int16_t>& in, size_t* first, QString* error) const {
     const auto [begin, end] = m_blocks[index];
-    const auto [first, last] = m_filter.BlockInput(m_count, begin, end);
-    thread_local std::vector<int16_t> in;
-    thread_local std::vector<int16_t> out;
-    in.resize(last - first);
-    out.resize(end - begin);
-    const int inFd = m_inFd;
-    if (!WholeSpan([inFd](char* p, size_t n, off_t at) { return ::pread(inFd, p, n, at); },
-                   reinterpret_cast<char*>(in.data()), in.size() * 2, static_cast<off_t>(first * 2))) {
-        if (error) *error = QStringLiteral("cannot read %1").arg(m_in->fileName());
-        return 0;
-    }
-    if (!m_filter.FilterBlock(in.data(), first, m_count, begin, end, out.data(), cancel)) return -1;
+    const auto [from, to] = m_filter.BlockInput(m_count, begin, end);
+    in.resize(to - from);
+    *first = from;
+    const int fd = m_inFd;
+    if (WholeSpan([fd](char* p, size_t n, off_t at) { return ::pread(fd, p, n, at); },
+                  reinterpret_cast<char*>(in.data()), in.size() * 2, static_cast<off_t>(from * 2)))
+        return true;
+    if (error) *error = QStringLiteral("cannot read %1").arg(m_in->fileName());
+    return false;
+}
+
+bool ChannelFileFilter::WriteOutput(size_t index, const std::vector<int16_t>& out, QString* error) const {
     // pwrite: blocks of one file are written from several threads at once,
     // each at its own offset.
     const int fd = m_fd;
-    if (!WholeSpan([fd](char* p, size_t n, off_t at) { return ::pwrite(fd, p, n, at); },
-                   reinterpret_cast<char*>(out.data()), out.size() * 2, static_cast<off_t>(begin * 2))) {
-        if (error) *error = QStringLiteral("cannot write %1").arg(m_out->fileName());
-        return 0;
+    if (WholeSpan([fd](char* p, size_t n, off_t at) { return ::pwrite(fd, p, n, at); },
+                  const_cast<char*>(reinterpret_cast<const char*>(out.data())), out.size() * 2,
+                  static_cast<off_t>(m_blocks[index].first * 2)))
+        return true;
+    if (error) *error = QStringLiteral("cannot write %1").arg(m_out->fileName());
+    return false;
+}
+
+int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
+    if (index >= m_blocks.size()) return 1;
+    const auto [begin, end] = m_blocks[index];
+    thread_local std::vector<int16_t> in;
+    thread_local std::vector<int16_t> out;
+    size_t first = 0;
+    if (!ReadInput(index, in, &first, error)) return 0;
+    out.resize(end - begin);
+    if (!m_filter.FilterBlock(in.data(), first, m_count, begin, end, out.data(), cancel)) return -1;
+    return WriteOutput(index, out, error) ? 1 : 0;
+}
+
+int ChannelFileFilter::RunBlockPair(size_t a, size_t b, const std::atomic<int>* cancel, QString* error) const {
+    if (a >= m_blocks.size() || b >= m_blocks.size() || a == b) {
+        const int r = RunBlock(a, cancel, error);
+        return r == 1 && a != b ? RunBlock(b, cancel, error) : r;
     }
-    return 1;
+    thread_local std::vector<int16_t> inA, inB, outA, outB;
+    ChannelFilter::Block blockA{nullptr, 0, m_blocks[a].first, m_blocks[a].second, nullptr};
+    ChannelFilter::Block blockB{nullptr, 0, m_blocks[b].first, m_blocks[b].second, nullptr};
+    if (!ReadInput(a, inA, &blockA.first, error) || !ReadInput(b, inB, &blockB.first, error)) return 0;
+    outA.resize(blockA.end - blockA.begin);
+    outB.resize(blockB.end - blockB.begin);
+    blockA.in = inA.data(), blockA.out = outA.data();
+    blockB.in = inB.data(), blockB.out = outB.data();
+    if (!m_filter.FilterBlockPair(blockA, blockB, m_count, cancel)) return -1;
+    return WriteOutput(a, outA, error) && WriteOutput(b, outB, error) ? 1 : 0;
 }
 
 int ChannelFileFilter::Finish(bool ok, QString* error) {

@@ -96,6 +96,17 @@ public:
     // hold at least the samples BlockInput gives.
     bool FilterBlock(const int16_t* in, size_t first, size_t n, size_t begin, size_t end, int16_t* out,
                      const std::atomic<int>* cancel = nullptr) const;
+    // A block to filter: in[k] holds sample first + k (at least the samples
+    // BlockInput gives), the result goes to out[0, end - begin).
+    struct Block {
+        const int16_t* in;
+        size_t first;
+        size_t begin, end;
+        int16_t* out;
+    };
+    // Two blocks of one channel of n samples filtered side by side, in about
+    // the time of one; each comes out as FilterBlock gives it.
+    bool FilterBlockPair(const Block& a, const Block& b, size_t n, const std::atomic<int>* cancel = nullptr) const;
     // The samples [first, last) of a channel of n samples that filtering the
     // block [begin, end) reads.
     std::pair<size_t, size_t> BlockInput(size_t n, size_t begin, size_t end) const;
@@ -105,6 +116,11 @@ public:
     std::vector<std::pair<size_t, size_t>> Blocks(size_t n) const;
 
 private:
+    // Fills the buffer with the block's span and end extensions (their
+    // number in *total); returns where the block starts in it.
+    template <class T>
+    size_t Extend(const T* in, size_t first, size_t n, size_t begin, size_t end, std::vector<double>& buffer,
+                  size_t* total) const;
     template <class T, class Out>
     bool FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
                        const std::atomic<int>* cancel) const;
@@ -117,6 +133,8 @@ private:
     // Samples added at each end: long enough for the slowest corner to settle.
     size_t PadLength(size_t n) const;
     bool FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const;
+    bool FilterPaddedPair(double* ext0, size_t total0, double* ext1, size_t total1,
+                          const std::atomic<int>* cancel) const;
 
     std::vector<Stage> m_stages;
     double m_dSampleRate = 0.0;
@@ -148,12 +166,17 @@ public:
     size_t NeededSamples(size_t index) const;
     // 1 done, 0 failure (reason in *error), -1 cancelled.
     int RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const;
+    // Two blocks side by side (FilterBlockPair); the same results.
+    int RunBlockPair(size_t first, size_t second, const std::atomic<int>* cancel, QString* error) const;
     // Renames the result into place after all blocks ran (ok), else removes it.
     // 1 done, 0 failure (reason in *error), -1 not ok (nothing written).
     int Finish(bool ok, QString* error);
 
 private:
     void Close();
+    // The raw samples the block reads (the first of them in *first).
+    bool ReadInput(size_t index, std::vector<int16_t>& in, size_t* first, QString* error) const;
+    bool WriteOutput(size_t index, const std::vector<int16_t>& out, QString* error) const;
 
     ChannelFilter m_filter;
     QString m_fltPath;

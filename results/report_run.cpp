@@ -169,9 +169,10 @@ bool WriteCnfStart(const QString& path, const ReportInputs& in, const CReportDat
     return ok;
 }
 
-ReportRunResult RunReportResults(const QString& model, const ReportInputs& given, const QString& programFolder) {
-    ReportRunResult result;
-    // Writer and builder read some inputs both: each failure is told once.
+namespace {
+
+// Writer and builder read some inputs both: each failure is told once.
+ReportInputs TellingOnce(const ReportInputs& given) {
     ReportInputs in = given;
     auto told = std::make_shared<QStringList>();
     in.message = [told, tell = given.message](const QString& text) {
@@ -179,6 +180,43 @@ ReportRunResult RunReportResults(const QString& model, const ReportInputs& given
         told->append(text);
         if (tell) tell(text);
     };
+    return in;
+}
+
+// The QEL view files: patient, breath and SpO2 for both QEL views, and the
+// pulse record that only the QEL310 view reads.
+void WriteQelViewFiles(const QString& model, const ReportInputs& in, const CCaseRecord& record,
+                       CReportResultWriter& writer, const CReportDataBuilder& builder, ReportRunResult* result) {
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = ResultFilePath(in.caseFolder, name);
+        Record(result, path, WriteWholeFile(path, bytes));
+    };
+    writer.ComputePatientInfo(record);
+    writer.ComputeDuration();
+    writer.ComputeSpO2();
+    writer.ComputeBreath();
+    writer.ComputePulse();
+    ResultOutStream patient, breath, spo2;
+    StreamOutQelPatientInfo(patient, MakeQelPatientInfo(in, writer));
+    write(QStringLiteral("patientInf.res"), patient.Data());
+    StreamOutQelBreathResult(breath, MakeQelBreathResult(in, writer, builder));
+    write(QStringLiteral("breath.res"), breath.Data());
+    StreamOutQelSpO2Result(spo2, MakeQelSpO2Result(writer, builder));
+    write(QStringLiteral("spo2.res"), spo2.Data());
+    if (model.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0) {
+        ResultOutStream pulse;
+        StreamOutQelPulseResult(pulse, MakeQelPulseResult(writer));
+        write(QStringLiteral("Pulse.res"), pulse.Data());
+    }
+}
+
+bool IsPsg(const QString& model) { return model.compare(QLatin1String("PSG"), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+ReportRunResult RunReportResults(const QString& model, const ReportInputs& given, const QString& programFolder) {
+    ReportRunResult result;
+    const ReportInputs in = TellingOnce(given);
     result.road = ReportRoadOf(model);
     if (result.road == ReportRoad::None) return result;
     QDir().mkpath(in.caseFolder + QStringLiteral("res"));
@@ -231,27 +269,27 @@ ReportRunResult RunReportResults(const QString& model, const ReportInputs& given
         const QString events = in.caseFolder + QStringLiteral("res/all.evt");
         Record(&result, events, in.events && in.events->Save(events) == 1);
     } else {
-        writer.ComputePatientInfo(record);
-        writer.ComputeDuration();
-        writer.ComputeSpO2();
-        writer.ComputeBreath();
-        writer.ComputePulse();
-        ResultOutStream patient, breath, spo2;
-        StreamOutQelPatientInfo(patient, MakeQelPatientInfo(in, writer));
-        write(QStringLiteral("patientInf.res"), patient.Data());
-        StreamOutQelBreathResult(breath, MakeQelBreathResult(in, writer, builder));
-        write(QStringLiteral("breath.res"), breath.Data());
-        StreamOutQelSpO2Result(spo2, MakeQelSpO2Result(writer, builder));
-        write(QStringLiteral("spo2.res"), spo2.Data());
-        if (model.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0) {
-            ResultOutStream pulse;
-            StreamOutQelPulseResult(pulse, MakeQelPulseResult(writer));
-            write(QStringLiteral("Pulse.res"), pulse.Data());
-        }
+        WriteQelViewFiles(model, in, record, writer, builder, &result);
     }
     const QString cnf = programFolder + QStringLiteral("/Cnf.start");
     const bool cnfOk = WriteCnfStart(cnf, in, builder, programFolder);
     Record(&result, cnf, cnfOk);
     if (cnfOk) result.cnfStart = cnf;
+    return result;
+}
+
+ReportRunResult RunPrintResults(const QString& model, const ReportInputs& given, const QString& programFolder) {
+    if (!IsPsg(model)) return RunReportResults(model, given, programFolder);
+    // PSG prints through the QEL320 view, which reads these files, though its
+    // report command writes nothing: neither Rpt.res nor Cnf.start here.
+    ReportRunResult result;
+    const ReportInputs in = TellingOnce(given);
+    QDir().mkpath(in.caseFolder + QStringLiteral("res"));
+    CCaseRecord none;
+    const CCaseRecord& record = in.record ? *in.record : none;
+    CReportResultWriter writer(in);
+    CReportDataBuilder builder(in);
+    builder.Compute(record);
+    WriteQelViewFiles(model, in, record, writer, builder, &result);
     return result;
 }

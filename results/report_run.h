@@ -37,6 +37,11 @@ struct ReportRunResult {
 // Computes and writes the files of the model's road.
 ReportRunResult RunReportResults(const QString& model, const ReportInputs& in, const QString& programFolder);
 
+// The files the model's print view reads, before it prints or previews: the
+// report road's files, and for PSG (no report road of its own, but the
+// QEL320 view) the QEL320 view files only. The road stays ReportRoadOf(model).
+ReportRunResult RunPrintResults(const QString& model, const ReportInputs& in, const QString& programFolder);
+
 // "Cnf.start": sections START, PATINF, CHANINF and AnaSection. false when it
 // could not be written.
 bool WriteCnfStart(const QString& path, const ReportInputs& in, const CReportDataBuilder& builder,

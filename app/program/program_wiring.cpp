@@ -49,7 +49,9 @@ void WireProgram() {
     });
     InstallReportViewCommand();
     SetTx41PreviewHandler(ShowReportPreview);
-    CWaveChildFrame::SetCommandHandler(ID_PRINT_PREVIEW_CASE, [](CWaveChildFrame*) { ShowReportPreview(); });
+    CWaveChildFrame::SetCommandHandler(ID_PRINT_PREVIEW_CASE, [](CWaveChildFrame*) {
+        if (WritePrintPreviewResults()) ShowReportPreview();
+    });
     CWaveChildFrame::SetCommandHandler(ID_PATIENT_INFO, [](CWaveChildFrame* frame) {
         CCaseInfoDlg dlg(frame);
         platform::Ui().ExecDialog(dlg);

@@ -73,6 +73,18 @@ void OnReportView() {
     if (!StartHost(program, r.cnfStart)) Tell(Text("IDS_REPORT_HOST_FAILED") + QStringLiteral("\n") + program, platform::MB_ICONWARNING);
 }
 
+bool WritePrintPreviewResults() {
+    if (g_eventStore.Save() != 1) {
+        Tell(Text("IDS_EVENTS_NOT_SAVED") + QStringLiteral("\n") + g_eventStore.GetFilePath(), platform::MB_ICONWARNING);
+        return false;
+    }
+    ReportInputs in = ReportInputs::FromGlobals();
+    in.message = [](const QString& text) { Tell(text, platform::MB_ICONWARNING); };
+    const ReportRunResult r = RunPrintResults(g_strProject, in, GetAppDir());
+    if (!r.failed.isEmpty()) Tell(Text("IDS_REPORT_NOT_WRITTEN") + QStringLiteral("\n") + r.failed.join('\n'), platform::MB_ICONWARNING);
+    return true;
+}
+
 void InstallReportViewCommand() {
     CWaveChildFrame::SetCommandHandler(ID_REPORT_VIEW, [](CWaveChildFrame*) { OnReportView(); });
 }

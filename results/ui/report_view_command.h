@@ -11,6 +11,12 @@
 
 void OnReportView();
 
+// Before the print preview (32779): saves the events and writes the results
+// the model's print view reads, so the preview shows the latest edits. Fails
+// only when the events cannot be saved (told); files that cannot be written
+// are told and the preview shows what there is.
+bool WritePrintPreviewResults();
+
 // Installs OnReportView as the case frame's handler of the command.
 void InstallReportViewCommand();
 

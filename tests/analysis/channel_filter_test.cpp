@@ -323,3 +323,73 @@ TEST_F(FilterRateTest, OneReadOfTheConfigurationServesEveryChannel) {
     ASSERT_TRUE(once(QStringLiteral("Abdomen"), 25, &s));
     EXPECT_EQ(s.numerator.size(), 5u);
 }
+
+// Two blocks filtered side by side come out exactly as each alone, whatever
+// their lengths and whether they reach an end of the channel; a file's blocks
+// run in pairs give the file the blocks give one by one.
+TEST(ChannelFilter, PairedBlocksGiveWhatEachGivesAlone) {
+    struct Case {
+        const char* name;
+        ChannelFilterSettings settings;
+        double rate;
+    } cases[] = {
+        {"flow", {0.1, 5.0, 0, 50.0, {}, {}}, 100},
+        {"snore with notch", {10.0, 45.0, 1, 50.0, {}, {}}, 200},
+        {"three sections", {0.3, 35.0, 1, 50.0, {}, {}}, 250},
+        {"own coefficients", {0, 0, 0, 50.0, {0.2, 0.2}, {1.0, -0.6}}, 100},
+        {"pass-through", {0, 0, 0, 50.0, {}, {}}, 100},
+    };
+    for (const Case& c : cases) {
+        const ChannelFilter f = ChannelFilter::Design(c.settings, c.rate);
+        const size_t n = static_cast<size_t>(1.2 * 3600 * c.rate) + 777;
+        std::vector<int16_t> raw(n);
+        uint32_t z = 99;
+        for (size_t i = 0; i < n; ++i) {
+            z = z * 1664525u + 1013904223u;
+            const double t = static_cast<double>(i) / c.rate;
+            raw[i] = ChannelFilter::Saturate(4000 + 9000 * std::sin(2 * M_PI * 0.3 * t) + static_cast<int>(z >> 22) - 512.0);
+        }
+        const auto blocks = f.Blocks(n);
+        std::vector<std::vector<int16_t>> alone;
+        for (const auto& [begin, end] : blocks) {
+            alone.emplace_back(end - begin);
+            ASSERT_TRUE(f.FilterBlock(raw.data(), 0, n, begin, end, alone.back().data())) << c.name;
+        }
+        const size_t last = blocks.size() - 1;
+        const std::pair<size_t, size_t> pairs[] = {{0, 1}, {last, 0}, {1, last}, {last / 2, last / 2 + 1}};
+        for (const auto& [i, j] : pairs) {
+            if (i == j || j > last) continue;
+            std::vector<int16_t> a(blocks[i].second - blocks[i].first), b(blocks[j].second - blocks[j].first);
+            const ChannelFilter::Block x{raw.data(), 0, blocks[i].first, blocks[i].second, a.data()};
+            const ChannelFilter::Block y{raw.data(), 0, blocks[j].first, blocks[j].second, b.data()};
+            ASSERT_TRUE(f.FilterBlockPair(x, y, n)) << c.name;
+            EXPECT_EQ(a, alone[i]) << c.name << " block " << i << " beside " << j;
+            EXPECT_EQ(b, alone[j]) << c.name << " block " << j << " beside " << i;
+        }
+    }
+
+    vtest::TempDir dir;
+    const QString raw = dir.file("Flow.raw"), single = dir.file("one.flt"), paired = dir.file("two.flt");
+    const size_t n = 3 * 3600 * 50 + 123;
+    std::vector<int16_t> samples(n);
+    for (size_t i = 0; i < n; ++i) samples[i] = static_cast<int16_t>(3000 * std::sin(0.01 * static_cast<double>(i)) + (i % 89));
+    {
+        QFile f(raw);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(n * 2));
+    }
+    const ChannelFilter f = ChannelFilter::Design({0.1, 5.0, 0, 50.0, {}, {}}, 50);
+    ChannelFileFilter one, two;
+    QString error;
+    ASSERT_TRUE(one.Open(raw, single, f, &error));
+    ASSERT_TRUE(two.Open(raw, paired, f, &error));
+    ASSERT_GT(two.BlockCount(), 2u);
+    for (size_t i = 0; i < one.BlockCount(); ++i) ASSERT_EQ(one.RunBlock(i, nullptr, &error), 1);
+    for (size_t i = 0; i < two.BlockCount(); i += 2)
+        ASSERT_EQ(i + 1 < two.BlockCount() ? two.RunBlockPair(i + 1, i, nullptr, &error) : two.RunBlock(i, nullptr, &error), 1);
+    ASSERT_EQ(one.Finish(true, &error), 1);
+    ASSERT_EQ(two.Finish(true, &error), 1);
+    QFile a(single), b(paired);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}

@@ -139,7 +139,11 @@ TEST(OpenCase, PrintPreviewShowsTheReportWindowInPlaceOfTheMainFrame) {
     main->OnCommand(ID_PRINT_PREVIEW_CASE);
     // A view of the open case's model, made for this report.
     EXPECT_EQ(made, std::vector<QString>{CPrintFrame::ViewClassFor(g_strProject)});
-    EXPECT_TRUE(s.home.ui.MessageTexts().empty());
+    const QString failed = UiText(QStringLiteral("Message"), QStringLiteral("IDS_COMMAND_FAILED"));
+    // The results the view reads are written first (this case has no filtered
+    // channels, so the results' own notices about them may come).
+    EXPECT_TRUE(QFile::exists(s.CaseFolder() + QStringLiteral("res/patientInf.res")));
+    for (const QString& m : s.home.ui.MessageTexts()) EXPECT_NE(m, failed);
     EXPECT_TRUE(report->isVisible());
     EXPECT_TRUE(report->IsPreviewing());
     EXPECT_FALSE(main->isVisible());
@@ -150,9 +154,10 @@ TEST(OpenCase, PrintPreviewShowsTheReportWindowInPlaceOfTheMainFrame) {
 
     // A model without a report view: the user is told and the case window stays.
     CPrintFrame::SetViewMaker([](const QString&) { return std::unique_ptr<CPrintView>(); });
+    s.home.ui.ClearCalls();
     main->OnCommand(ID_PRINT_PREVIEW_CASE);
-    EXPECT_EQ(s.home.ui.MessageTexts(),
-              std::vector<QString>{UiText(QStringLiteral("Message"), QStringLiteral("IDS_COMMAND_FAILED"))});
+    ASSERT_FALSE(s.home.ui.MessageTexts().empty());
+    EXPECT_EQ(s.home.ui.MessageTexts().back(), failed);
     EXPECT_FALSE(report->isVisible());
     EXPECT_TRUE(main->isVisible());
     EXPECT_NE(CaseWindow(s), nullptr);

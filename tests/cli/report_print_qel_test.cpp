@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 
 #include "tests/cli/staged_home.h"
@@ -59,6 +61,40 @@ double Number(const QString& text, const QString& pattern) {
     const QRegularExpressionMatch m = QRegularExpression(pattern).match(text);
     EXPECT_TRUE(m.hasMatch()) << pattern.toStdString() << "\n" << text.toStdString();
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// The Flow style's blue: the wave's own pixels, not the lighter event marks.
+bool FlowBlue(QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; }
+bool Rule(QRgb p) { return qGray(p) < 160 && std::abs(qBlue(p) - qRed(p)) < 40 && std::abs(qBlue(p) - qGreen(p)) < 40; }
+
+// How the blue Flow wave in the area fills the column (or strip) that holds
+// it: its swing as a share of the column, and its centre's distance from the
+// column's centre as a share. The wave swings along x when time runs down.
+struct Swing {
+    double share = 0, offCentre = 1;
+};
+Swing FlowSwing(const QImage& image, const QRect& area, bool swingsAlongX) {
+    auto px = [&](int along, int across) { return swingsAlongX ? image.pixel(across, along) : image.pixel(along, across); };
+    const int aFrom = swingsAlongX ? area.top() : area.left(), aTo = swingsAlongX ? area.bottom() : area.right();
+    const int sFrom = swingsAlongX ? area.left() : area.top(), sTo = swingsAlongX ? area.right() : area.bottom();
+    int lo = sTo + 1, hi = sFrom - 1;
+    for (int a = aFrom; a <= aTo; ++a)
+        for (int s = sFrom; s <= sTo; ++s)
+            if (FlowBlue(px(a, s))) lo = std::min(lo, s), hi = std::max(hi, s);
+    if (hi < lo) return {};
+    // The column's rules run along time: at some place in time no grid line
+    // crosses, so the farthest first rule is the column's edge.
+    int low = lo, high = hi;
+    for (int a = aFrom; a <= aTo; a += 5) {
+        int s = lo - 1;
+        while (s > sFrom && !Rule(px(a, s))) --s;
+        low = std::min(low, s);
+        s = hi + 1;
+        while (s < sTo && !Rule(px(a, s))) ++s;
+        high = std::max(high, s);
+    }
+    const double column = high - low;
+    return {(hi - lo) / column, std::fabs((hi + lo) / 2.0 - (high + low) / 2.0) / column};
 }
 
 // Imports and processes the card under the model word; the case folder.
@@ -151,6 +187,8 @@ TEST(ReportPrintQel, Qel310NightPrintsItsFiguresAndThePulseRateLine) {
     EXPECT_TRUE(text.contains(QRegularExpression("BMI:\\d+\\.\\d\\s"))) << text.toStdString();
 }
 
+// PSG has no report road of its own, but its night prints through the
+// QEL320 view with its own figures on page 1.
 TEST(ReportPrintQel, PsgNightPrintsThroughTheQel320View) {
     vtest::TempDir dir;
     const QString home = dir.file("home");
@@ -158,18 +196,60 @@ TEST(ReportPrintQel, PsgNightPrintsThroughTheQel320View) {
     fixtures::NightPlan plan;
     plan.model = QStringLiteral("PSG");
     plan.kind = fixtures::SourceKind::Hd;
-    plan.hours = 1.0;
+    plan.hours = 8.0;
     plan.seed = 2703;
-    const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file("card"));
+    const fixtures::Night night = fixtures::Generate(plan);
+    const QString card = fixtures::WriteCard(night, dir.file("card"));
     ASSERT_FALSE(card.isEmpty());
     const QString folder = ProcessedCase(home, card, "PSG");
     ASSERT_FALSE(folder.isEmpty());
-    const QString pdf = dir.file("psg.pdf");
-    const vtest::CliResult printed = vtest::RunCli({"report", "print", folder, "--pdf", pdf, "--model", "PSG", "--home", home});
-    EXPECT_EQ(printed.code, 0) << printed.err.toStdString();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
-    EXPECT_TRUE(Tool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\b")));
-    const QString text = Tool("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"});
+    const QString text = PrintAndReadPageOne(dir, home, folder, "PSG", TruthOf(night));
     EXPECT_TRUE(text.contains("Heart rate (/min)")) << text.toStdString();
     EXPECT_GT(Number(text, "Highest: (\\d+)"), 30);
+    // The report command's own files stay the report host's models'.
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Rpt.res"));
+    EXPECT_FALSE(QFileInfo::exists(home + "/Cnf.start"));
+}
+
+// A QEL310 night's effort and flow waves swing over their columns of the
+// printed wave page and their strips of the case window, centred, instead of
+// lying flat on the shared display range.
+TEST(ReportPrintQel, Qel310WavesFillTheirColumnsAndStrips) {
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    StageHome(home);
+    fixtures::NightPlan plan;
+    plan.model = QStringLiteral("QEL310");
+    plan.layout = fixtures::Qel310Layout();
+    plan.hours = 1.0;
+    plan.seed = 2704;
+    const fixtures::Night night = fixtures::Generate(plan);
+    QDir().mkpath(dir.file("card"));
+    const QString card = dir.file("card/") + fixtures::BinFileName(night) + ".BIN";
+    ASSERT_TRUE(fixtures::WriteQel310Bin(night, card));
+    const QString folder = ProcessedCase(home, card, "QEL310");
+    ASSERT_FALSE(folder.isEmpty());
+
+    const QString png = dir.file("png");
+    const vtest::CliResult printed = vtest::RunCli(
+        {"report", "print", folder, "--pdf", dir.file("qel310.pdf"), "--png", png, "--model", "QEL310", "--home", home});
+    ASSERT_EQ(printed.code, 0) << printed.err.toStdString();
+    const QImage page(png + "/page-2.png");
+    ASSERT_FALSE(page.isNull());
+    // The plot, below the titles and above the page's foot.
+    const Swing onPage = FlowSwing(page, QRect(0, page.height() / 8, page.width(), page.height() * 3 / 4), true);
+    EXPECT_GT(onPage.share, 0.25) << "page-2 Flow column";
+    EXPECT_LT(onPage.offCentre, 0.1) << "page-2 Flow column";
+
+    const QString shot = dir.file("review.png");
+    const vtest::CliResult reviewed =
+        vtest::RunCli({"review", "png", folder, shot, "--from", "600", "--span", "60", "--home", home, "--model", "QEL310"});
+    ASSERT_EQ(reviewed.code, 0) << reviewed.err.toStdString();
+    const QImage screen(shot);
+    ASSERT_FALSE(screen.isNull());
+    // Right of the strip titles and value scales.
+    const Swing onScreen = FlowSwing(screen, QRect(screen.width() / 4, 0, screen.width() * 3 / 4 - 1, screen.height()), false);
+    EXPECT_GT(onScreen.share, 0.25) << "case window Flow strip";
+    EXPECT_LT(onScreen.offCentre, 0.1) << "case window Flow strip";
 }

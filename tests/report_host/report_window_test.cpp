@@ -66,6 +66,33 @@ TEST(ReportWindow, ShowsPagesPrintsAndExportsAProcessedNight) {
     EXPECT_DOUBLE_EQ(window.Zoom(), 0.25);
     window.SetZoom(1.0);
 
+    // A double click on a field edits it in place; Escape ends editing and keeps the text.
+    window.ShowPage(0);
+    auto* view = window.findChild<report_host::PageView*>();
+    ASSERT_NE(view, nullptr);
+    pourvin::EditTarget hit;
+    bool found = false;
+    for (int y = 0; y < 500 && !found; y += 4)
+        for (int x = 0; x < 900 && !found; x += 6) {
+            hit.X = x;
+            hit.Y = y;
+            found = window.Fill()->HitTest(&hit) == 0 && hit.Group == 1 && hit.CtrlName.size() > 0 && hit.Child == 35;
+        }
+    ASSERT_TRUE(found);  // the BMI cell of page 1
+    QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(hit.X, hit.Y));
+    auto* editor = window.findChild<report_host::FieldEditor*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->toPlainText(), hit.Text);
+    editor->setPlainText(QStringLiteral("27.0 (checked)"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    pourvin::EditTarget again;
+    again.X = hit.X;
+    again.Y = hit.Y;
+    ASSERT_EQ(window.Fill()->HitTest(&again), 0);
+    EXPECT_EQ(again.Text, QStringLiteral("27.0 (checked)"));
+
     // Printing goes through the print dialog; here to a file.
     const QString printed = home.dir.file("printed.pdf");
     home.ui.QueueDialog([printed](QDialog& d) {

@@ -134,3 +134,44 @@ TEST_F(ReportRunTest, AMissingSpO2FileIsToldOnceAndOtherWordsDoNothing) {
     EXPECT_EQ(ReportRoadOf(QStringLiteral("Qel320")), ReportRoad::ReportHost);
     EXPECT_EQ(ReportRoadOf(QString()), ReportRoad::None);
 }
+
+// PSG prints through the QEL320 view: the print road gives it that view's
+// files, while its report command still writes nothing.
+TEST_F(ReportRunTest, PsgPrintRoadWritesTheQel320ViewFilesOnly) {
+    const ReportRunResult report = RunReportResults(QStringLiteral("PSG"), Inputs(), m_program.path());
+    EXPECT_EQ(report.road, ReportRoad::None);
+    EXPECT_TRUE(report.written.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(m_dir.file("res/breath.res")));
+
+    const ReportRunResult r = RunPrintResults(QStringLiteral("psg"), Inputs(), m_program.path());
+    EXPECT_EQ(r.road, ReportRoad::None);
+    EXPECT_TRUE(r.failed.isEmpty()) << r.failed.join(' ').toStdString();
+    EXPECT_TRUE(r.cnfStart.isEmpty());
+    for (const char* f : {"res/patientInf.res", "res/breath.res", "res/spo2.res"}) {
+        EXPECT_TRUE(QFileInfo::exists(m_dir.file(f))) << f;
+        EXPECT_TRUE(r.written.contains(m_dir.file(f))) << f;
+    }
+    // Neither the report host's files nor the QEL310 pulse record.
+    for (const char* f : {"Rpt.res", "res/Pulse.res"}) EXPECT_FALSE(QFileInfo::exists(m_dir.file(f))) << f;
+    EXPECT_FALSE(QFileInfo::exists(m_program.file("Cnf.start")));
+
+    QelPatientInfo p;
+    ASSERT_TRUE(ReadResultRecord(m_dir.file("res/patientInf.res"), &p, StreamInQelPatientInfo));
+    EXPECT_EQ(p.strName, QStringLiteral("ABC"));
+    QelBreathResult b;
+    ASSERT_TRUE(ReadResultRecord(m_dir.file("res/breath.res"), &b, StreamInQelBreathResult));
+    EXPECT_EQ(b.n[5], 2);
+    EXPECT_EQ(b.n[33], 1);
+    EXPECT_EQ(b.n[46], 3);
+    QelSpO2Result s;
+    ASSERT_TRUE(ReadResultRecord(ResultFilePath(Folder(), "spo2.res"), &s, StreamInQelSpO2Result));
+    EXPECT_EQ(s.n[1], 86);
+    EXPECT_EQ(s.s[0], QStringLiteral("0.3"));
+
+    // Every other word prints from its report road's files.
+    const ReportRunResult qel = RunPrintResults(QStringLiteral("QEL320"), Inputs(), m_program.path());
+    EXPECT_EQ(qel.road, ReportRoad::ReportHost);
+    EXPECT_TRUE(QFileInfo::exists(m_dir.file("Rpt.res")));
+    EXPECT_EQ(qel.cnfStart, m_program.file("Cnf.start"));
+    EXPECT_EQ(RunPrintResults(QStringLiteral("other"), Inputs(), m_program.path()).road, ReportRoad::None);
+}

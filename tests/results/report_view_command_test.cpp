@@ -113,3 +113,23 @@ TEST_F(ReportViewCommandTest, ReportHostModelsWriteRptResAndCnfStartThenStartThe
         EXPECT_TRUE(program.isEmpty());
     }
 }
+
+// The print preview of every model writes the results its view reads first,
+// PSG included (its report command has none), so the preview shows the
+// latest edits; events that cannot be saved stop it.
+TEST_F(ReportViewCommandTest, PrintPreviewWritesTheResultsOfItsViewFirst) {
+    platform::ScriptedUi ui;
+    platform::ScopedUiService scoped(&ui);
+    g_strProject = QStringLiteral("PSG");
+    EXPECT_TRUE(WritePrintPreviewResults());
+    EXPECT_TRUE(QFile::exists(m_case.file("res/patientInf.res")));
+    EXPECT_TRUE(QFile::exists(m_case.file("res/all.evt")));
+    EXPECT_FALSE(QFile::exists(m_case.file("Rpt.res")));
+
+    g_strProject = QStringLiteral("TX41");
+    g_eventStore.SetFilePath(m_case.file("no/such/folder/all.evt"));
+    ui.ClearCalls();
+    EXPECT_FALSE(WritePrintPreviewResults());
+    ASSERT_FALSE(ui.MessageTexts().empty());
+    EXPECT_TRUE(ui.MessageTexts()[0].startsWith(Text("IDS_EVENTS_NOT_SAVED")));
+}

@@ -63,10 +63,11 @@ def field_rc(x, y, w, h, idx=(0, 0, 0, 0)):
 # A caption cell: (id, English, Chinese[, column span]). A value cell: (id, None[, span]).
 # A value cell may carry fixed text: (id, None, span, "text").
 class Grid:
-    def __init__(self, ctrl_id, x, y, widths, row_height, rows, size=8.5, header=False):
+    def __init__(self, ctrl_id, x, y, widths, row_height, rows, size=8.5, header=False, titles=False):
         self.ctrl_id, self.x, self.y = ctrl_id, x, y
         self.widths, self.row_height, self.rows = widths, row_height, rows
         self.size, self.header = size, header
+        self.titles = titles  # every row a centred heading
 
     def xml(self):
         v = [self.x]
@@ -87,7 +88,7 @@ class Grid:
                     text = en
                     caption = True
                 x0, x1 = v[col], v[col + span]
-                head = self.header and r == 0
+                head = (self.header and r == 0) or self.titles
                 content = '<Content><Data %s />%s<TAlign %s /></Content>' % (
                     attrs(DynEdit=0 if caption else 1, Text=text),
                     font("Font", self.size, caption),
@@ -195,13 +196,13 @@ def header_grid(y=27.0):
 
 
 def title_grid(text_en, text_zh):
-    return Grid(1, LEFT, TOP, [WIDTH], 10.0, [[caption(1, text_en, text_zh)]], size=13, header=True)
+    return Grid(1, LEFT, TOP, [WIDTH], 10.0, [[caption(1, text_en, text_zh)]], size=13, titles=True)
 
 
 def page1():
     title = Grid(10, LEFT, TOP, [WIDTH], 8.0, [
         [value(1)],
-        [caption(2, "Sleep Respiration Report", "睡眠呼吸监测报告")]], size=12, header=True)
+        [caption(2, "Sleep Respiration Report", "睡眠呼吸监测报告")]], size=12, titles=True)
     patient = Grid(3, LEFT, 42.0, [35, 55, 35, 55], 7.0, [
         [caption(1, "Patient", "病人信息", 4)],
         [caption(2, "Name", "姓名"), value(3), caption(4, "Birth date", "出生日期"), value(5)],

@@ -1,7 +1,8 @@
 // vantorix-cli report print CASE_FOLDER --pdf OUT.pdf [--png OUT_FOLDER]
 // [--model M] [--home H]: what the case window's report command shows in its
 // preview, without a window. The case's result files are written first, as
-// the report command does; then the model's print view (the class the print
+// the report command does (PSG, which has no report road, gets the files its
+// view reads); then the model's print view (the class the print
 // window would make) draws every page into the PDF and, when asked, into one
 // PNG per page ("page-1.png", ...).
 #include <QDir>
@@ -120,10 +121,10 @@ int ReportPrint(const QStringList& args) {
         Err() << "the case's model word cannot be told from its recording; give it with --model" << Qt::endl;
         return 1;
     }
-    // As the report command: the result files the view reads are written first.
+    // The result files the view reads are written first.
     ReportInputs in = ReportInputs::FromGlobals();
     in.message = [](const QString& text) { Err() << "message: " << text << Qt::endl; };
-    const ReportRunResult run = RunReportResults(session.model, in, GetAppDir());
+    const ReportRunResult run = RunPrintResults(session.model, in, GetAppDir());
     for (const QString& p : run.failed) Err() << "not written: " << p << Qt::endl;
     // The event types with their colours and channels, as the case window has them.
     g_eventStore.SyncTypes();

@@ -126,6 +126,11 @@ int ReportPrint(const QStringList& args) {
     in.message = [](const QString& text) { Err() << "message: " << text << Qt::endl; };
     const ReportRunResult run = RunPrintResults(session.model, in, GetAppDir());
     for (const QString& p : run.failed) Err() << "not written: " << p << Qt::endl;
+    if (!run.failed.isEmpty()) {
+        // The pages would show an older night's figures or none.
+        Err() << "the report's results could not be written; nothing was printed" << Qt::endl;
+        return 1;
+    }
     // The event types with their colours and channels, as the case window has them.
     g_eventStore.SyncTypes();
 

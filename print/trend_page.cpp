@@ -1,6 +1,7 @@
 #include "print/trend_page.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/event_store.h"
@@ -96,7 +97,8 @@ void DrawTrendEventColumn(CDC* dc, const TrendPageLayout& l, const CRect& column
     DrawTimeGrid(dc, drawer, column);
     drawer.SetYScaleParams(4, 1, 1, 0, QStringLiteral("Times New Roman"), ScaledSize(dc, fontHeight, 0.7), 0, 0,
                            0xFFFFFF, (l.plot.top - l.top) / 15);
-    drawer.LoadEvents(store, 0, lengthMs, nullptr, 1);
+    // The channels an event type belongs to are the mark list's.
+    drawer.LoadEvents(EventTypesWithMarks(store, marks), 0, lengthMs, nullptr, 1);
     const int longest = static_cast<int>(std::ceil(static_cast<double>(drawer.GetMaxEventDuration()) * 0.001));
     drawer.SetDispRange(0, longest);
     if (longest > 1) DrawColumnScale(dc, drawer, l, column);
@@ -161,6 +163,9 @@ int DrawTrendPage(CDC* dc, CRect page, const CSettingsSet& settings, const Event
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const unsigned oldAlign = dc->SetTextAlign(TA_BASELINE);
     const int s = ScaledSize(dc, h, 0.7);
+    // The names' height is in pixels of a 600-dpi printer: other devices
+    // (the PNG pages, the preview) scale it as they scale every other font.
+    const int nameHeight = std::max(1, MulDiv(h, dc->GetDeviceCaps(LOGPIXELSY), 600));
     const int64_t lengthMs = static_cast<int64_t>(files.GetRecordLength()) * 1000;
     qCDebug(lcTx41Report, "nMiliSecEnd = %lld", static_cast<long long>(lengthMs));
 
@@ -191,14 +196,14 @@ int DrawTrendPage(CDC* dc, CRect page, const CSettingsSet& settings, const Event
             drawer.SetYScaleParams(style->YScaleSegNum, style->YScaleScaleSpan, style->YShowScaleStartIndex, 0,
                                    QStringLiteral("Times New Roman"), s, 0, 0, 0xFFFFFF, (l.plot.top - l.top) / 15);
             DrawColumnScale(dc, drawer, l, column);
-            DrawBandText(dc, info->Name, TrendNameBand(l, column), h);
+            DrawBandText(dc, info->Name, TrendNameBand(l, column), nameHeight);
         }
         if (t.eventColumn >= 0) {
             const CRect events = l.columns[static_cast<size_t>(t.eventColumn)];
             drawer.SetTimeSpan(0);
             drawer.SetWindowLength(lengthMs);
             DrawTrendEventColumn(dc, l, events, settings.m_MarkSettings, store, drawer, lengthMs, h);
-            DrawBandText(dc, QStringLiteral("Event"), TrendNameBand(l, events), h);
+            DrawBandText(dc, QStringLiteral("Event"), TrendNameBand(l, events), nameHeight);
         }
     }
     if (result == 1) DrawTrendEventLegend(dc, l.columns[0], settings.m_MarkSettings, h);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/event_store.h"
@@ -31,6 +32,7 @@
 #include "print/tx41_page_layout.h"
 #include "print/tx41_page_texts.h"
 #include "print/tx41_trace.h"
+#include "print/tx46_print_view.h"  // Tx46FitLines
 #include "print/type_data_table.h"
 #include "print/wave_overview_page.h"
 #include "results/report_header.h"
@@ -210,14 +212,20 @@ int CTx41PrintView::DrawFirstPage(CDC* dc, const CRect& page) {
                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     m_pOldFont = dc->SelectFont(*m_fontArial70);
     CRect diagnosis = l.diagnosis;
-    dc->DrawText(d.strDiagnosis, &diagnosis, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    // Whole lines above the signatures only: a longer text ends with an
+    // ellipsis instead of a line cut through.
+    const int rows = (diagnosis.bottom - diagnosis.top) / std::max(1, dc->GetTextMetrics().tmHeight);
+    const QStringList lines = Tx46FitLines(d.strDiagnosis, FontFromLogFont(dc->GetCurrentFont()),
+                                           dc->Painter() ? dc->Painter()->device() : nullptr, diagnosis.Width(), rows);
+    dc->DrawText(lines.join(QLatin1Char('\n')), &diagnosis, DT_NOPREFIX);
     dc->SelectFont(m_pOldFont);
     return 1;
 }
 
 int CTx41PrintView::DrawReportTitle(CDC* dc, CRect rect) {
     m_pOldFont = dc->SelectFont(*m_fontVerdana90);
-    dc->DrawText(m_record.Diagnosis.strTitle, &rect, DT_CENTER | DT_NOPREFIX);
+    // A line wider than the page ends in an ellipsis rather than losing both ends.
+    dc->DrawText(m_record.Diagnosis.strTitle, &rect, DT_CENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     dc->SelectFont(m_pOldFont);
     return 1;
 }
@@ -289,13 +297,16 @@ int CTx41PrintView::DrawSpO2Bands(CDC* dc, CRect rect) {
 }
 
 int CTx41PrintView::DrawBreathPanel(CDC* dc, CRect rect) {
+    if (!dc) return 0;
     const float a = m_record.Breath.fApneaPercent, h = m_record.Breath.fHypopneaPercent;
     const BreathPanelShares shares = BreathPanelSharesOf(a, h);
+    const CRect space(0, 0, 160, 205);
+    const CRect legendPanel(10, 155, 150, 200);
 
     CPiePanelChart panel;
     panel.SetStartOffset(0.0);
     panel.SetCorner(30, 30);
-    panel.SetSpace(CRect(0, 0, 160, 205));
+    panel.SetSpace(space);
     panel.SetLineStyle(PS_SOLID);
     panel.SetLineWidth(3);
     panel.SetLineColor(RGB(160, 180, 220));
@@ -313,23 +324,60 @@ int CTx41PrintView::DrawBreathPanel(CDC* dc, CRect rect) {
         {h * 0.01f, RGB(254, 167, 201), "IDS_STRING61721", shares.hypopneaText, CRect(25, 185, 150, 200),
          CRect(10, 188, 20, 198)},
     };
-    for (const auto& s : slices) {
-        const QString name = ReportText(s.key, "Report");
+    const ChartMapping m(space, rect);
+    QStringList texts;
+    for (const auto& s : slices) texts.append(ReportText(s.key, "Report") + s.text);
+    // A legend row too long for its panel (a share of 100.00 %) sets all rows smaller.
+    const ChartTextStyle labelStyle = ArialStyle(90);
+    ChartTextStyle legendStyle = labelStyle;
+    if (m.valid) {
+        const CRect row = m.Map(slices[0].legend);
+        const double f = static_cast<double>(row.Height()) / slices[0].legend.Height();
+        const int room = m.Map(CRect(slices[0].legend.left, 0, legendPanel.right - 2, 0)).Width();
+        const LOGFONT old = dc->SelectFont(PointFontIndirect(ChartFont(legendStyle, f)));
+        int widest = 0;
+        for (const QString& t : texts) widest = std::max(widest, dc->GetTextExtent(t).width());
+        dc->SelectFont(old);
+        if (widest > room && room > 0)
+            legendStyle.FontSize = std::max(1, static_cast<int>(legendStyle.FontSize * static_cast<double>(room) / widest));
+    }
+    for (size_t i = 0; i < std::size(slices); ++i) {
+        const auto& s = slices[i];
         PieSliceDesc d;
         d.Space = CRect(15, 10, 140, 140);
-        // On the slice: what it is and how much of the time it takes.
-        d.Label = name + s.text;
+        // The slice's label (what it is and how much of the time it takes) is drawn below.
         d.Sweep = s.fraction;
         d.LegendSpace = s.legend;
         d.LegendBoxRect = s.box;
-        d.LegendText = name + s.text;
-        d.Style = ArialStyle(90);
+        d.LegendText = texts[static_cast<qsizetype>(i)];
+        d.Style = legendStyle;
         d.LineColor = RGB(189, 189, 189);
         d.FillColor = s.colour;
         panel.AddSlice(d);
     }
-    panel.SetLegendPanel(CRect(10, 155, 150, 200), PS_DOT, 1, RGB(0, 0, 0), RGB(250, 250, 250), 10, 10);
-    panel.Draw(dc, rect.left, rect.top, rect.right, rect.bottom, 0, true, true);
+    panel.SetLegendPanel(legendPanel, PS_DOT, 1, RGB(0, 0, 0), RGB(250, 250, 250), 10, 10);
+    if (!panel.Draw(dc, rect.left, rect.top, rect.right, rect.bottom, 0, true, true)) return 0;
+
+    // A label centred at its slice can reach past the panel (a long name at
+    // the side of the pie): it is moved in, above the legend.
+    const CRect room = m.Map(CRect(space.left + 3, space.top + 3, space.right - 3, legendPanel.top - 2));
+    const int mode = dc->SetBkMode(TRANSPARENT);
+    for (size_t i = 0; i < panel.GetSlices().size(); ++i) {
+        const CPieChart& s = *panel.GetSlices()[i];
+        if (!s.Drawn() || !CPiePanelChart::LabelShown(s.Sweep)) continue;
+        const QString& label = texts[static_cast<qsizetype>(i)];
+        const LOGFONT old = dc->SelectFont(PointFontIndirect(ChartFont(labelStyle, m.sy)));
+        const QSize size = dc->GetTextExtent(label);
+        const QPoint c = s.LabelCentre(m.Map(s.Space));
+        const int w = std::min(size.width(), room.Width()), ht = size.height();
+        const int left = std::clamp(c.x() - w / 2, room.left, std::max(room.left, room.right - w));
+        const int top = std::clamp(c.y() - ht / 2, room.top, std::max(room.top, room.bottom - ht));
+        CRect box(left, top, left + w, top + ht);
+        dc->DrawText(label, &box,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        dc->SelectFont(old);
+    }
+    dc->SetBkMode(mode);
     return 1;
 }
 

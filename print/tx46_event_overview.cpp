@@ -16,6 +16,7 @@
 #include "print/spo2_text.h"
 #include "print/tx46_drawing.h"
 #include "print/tx46_print_view.h"
+#include "print/wave_overview_page.h"
 #include "review/draw_ch.h"
 
 using namespace platform;
@@ -167,12 +168,8 @@ int CTX46PrintView::DrawEventColumn(CDC* dc, int L, int T, int R, int B, const M
     drawer.DrawGridLines(dc, RectFromEdges(L, T + H / 14, R, B), PS_DASH, 1, 0, 0);
     drawer.SetYScaleParams(4, 1, 1, 0, QStringLiteral("Arial"), static_cast<int>(480 * k), 0, 0, kWhite,
                            (H / 14) / 15);
-    // The channels an event type belongs to are the mark list's: a store read
-    // back from a file may carry types without their links.
-    std::vector<EventTypeRecord> types = store.GetTypeRecords();
-    for (EventTypeRecord& t : types)
-        if (const MarkRecord* mark = marks.Find(t.TypeID())) t.mark = *mark;
-    drawer.LoadEvents(types, beginMs, endMs, nullptr, 1);
+    // The channels an event type belongs to are the mark list's.
+    drawer.LoadEvents(EventTypesWithMarks(store, marks), beginMs, endMs, nullptr, 1);
     const double maxSec = std::ceil(static_cast<double>(drawer.GetMaxEventDuration()) * 0.001);
     drawer.SetDispRange(0.0, maxSec);
     if (axis && maxSec > 1) {

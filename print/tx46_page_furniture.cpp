@@ -81,10 +81,14 @@ void CTX46PrintView::DrawPageHeader(CDC* dc, int L, int T, int R, int B) {
         CRect r(L, T, R, B);
         dc->DrawText(g_ReportHeader.strTitle, &r, flags);
     } else {
-        CRect top(L, T, R, T + h / 2);
-        dc->DrawText(name, &top, flags);
-        CRect bottom(L, T + h / 2 - h / 10, R, B);
-        dc->DrawText(g_ReportHeader.strTitle, &bottom, flags);
+        // The first block starts at the middle of the header: the title ends
+        // just above it and the name sits on the line above the title.
+        const int lineHeight = dc->GetTextMetrics().tmHeight;
+        const int bottom = T + h / 2 - h / 20;
+        CRect title(L, bottom - lineHeight, R, bottom);
+        CRect top(L, bottom - 2 * lineHeight, R, bottom - lineHeight);
+        dc->DrawText(name, &top, flags | DT_SINGLELINE | DT_BOTTOM);
+        dc->DrawText(g_ReportHeader.strTitle, &title, flags | DT_SINGLELINE | DT_BOTTOM);
     }
     dc->SelectFont(old);
 

@@ -1,6 +1,8 @@
 #include "print/wave_overview_page.h"
 
+#include "analysis/event_store.h"
 #include "app/error_log.h"
+#include "app/mark_settings.h"
 #include "app/settings_set.h"
 #include "cases/case_files.h"
 #include "platform/fs/file_mapping.h"
@@ -103,4 +105,11 @@ int DrawWaveOverviewPage(CDC* dc, CRect page, const CSettingsSet& settings, cons
         dc->DrawString(name, font, l.labels[i], format, QColor(Qt::black));
     }
     return 1;
+}
+
+std::vector<EventTypeRecord> EventTypesWithMarks(const EventStore& store, const MarkSettings& marks) {
+    std::vector<EventTypeRecord> types = store.GetTypeRecords();
+    for (EventTypeRecord& t : types)
+        if (const MarkRecord* mark = marks.Find(t.TypeID())) t.mark = *mark;
+    return types;
 }

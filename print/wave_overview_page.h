@@ -14,7 +14,10 @@
 class CCaseFiles;
 class CDrawCh;
 class CSettingsSet;
+class EventStore;
+class MarkSettings;
 struct ChannelInfo;
+struct EventTypeRecord;
 struct tCHAN_STYLE;
 
 struct WaveOverviewLayout {
@@ -54,3 +57,7 @@ ColumnResult DrawChannelColumn(platform::CDC* dc, CDrawCh& drawer, const Channel
 
 // The dashed horizontal time grid across a rectangle at the shared positions.
 void DrawTimeGrid(platform::CDC* dc, CDrawCh& drawer, const platform::CRect& rect);
+
+// The store's event types, each with its mark from the mark list (channel
+// links, colour): a store read back from a file may hold types without them.
+std::vector<EventTypeRecord> EventTypesWithMarks(const EventStore& store, const MarkSettings& marks);

@@ -68,7 +68,7 @@ int CReportResultWriter::SampleAt(const Channel& c, int64_t index) const {
 
 void CReportResultWriter::Write(const QString& name, const QByteArray& bytes) {
     const QString path = ResultFilePath(m_in.caseFolder, name);
-    if (WriteWholeFile(path, bytes)) m_written << path;
+    (WriteWholeFile(path, bytes) ? m_written : m_failed) << path;
 }
 
 // ---- patient ----

@@ -39,8 +39,9 @@ public:
     void ComputeExtra();
 
     const tPRINT_REPORT_INFO_TX41& Record() const { return m_record; }
-    // Paths of the files written so far.
+    // Paths of the files written so far, and of those that could not be.
     const QStringList& Written() const { return m_written; }
+    const QStringList& Failed() const { return m_failed; }
 
 private:
     struct Channel {
@@ -58,6 +59,7 @@ private:
     int m_spo2State = 0;  // 0 not read yet, 1 read, -1 unreadable
     tPRINT_REPORT_INFO_TX41 m_record;
     QStringList m_written;
+    QStringList m_failed;
 };
 
 // The severity classes: AHI above a threshold (strict), lowest SpO2 below one (strict).

@@ -224,9 +224,13 @@ ReportRunResult RunReportResults(const QString& model, const ReportInputs& given
     const CCaseRecord& record = in.record ? *in.record : none;
 
     CReportResultWriter writer(in);
+    // A result file that cannot be written would leave the report showing an
+    // older night's figures or none: it is named among the failures.
     auto track = [&](const QStringList& before) {
         for (const QString& p : writer.Written())
             if (!before.contains(p)) result.written << p;
+        for (const QString& p : writer.Failed())
+            if (!result.failed.contains(p)) result.failed << p;
     };
     if (result.road == ReportRoad::Tx41) {
         writer.WritePatientInfo(record);

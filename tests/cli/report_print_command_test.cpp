@@ -31,3 +31,30 @@ TEST(ReportPrintCli, RefusesAMissingCaseOrArgumentsWithAReasonAndWritesNothing) 
         EXPECT_TRUE(r.err.contains("report print CASE_FOLDER --pdf OUT.pdf")) << r.err.toStdString();
     }
 }
+
+TEST(ReportPrintCli, RefusesAProgramFolderThatWouldLeaveThePagesWithoutCaptions) {
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    // A night too short for any event: quick to import and process.
+    const QString folder = ProcessedFixtureCase(dir, home, QStringLiteral("TX41"), 0.03, 4101);
+    ASSERT_FALSE(folder.isEmpty());
+    const QString pdf = dir.file("out/report.pdf");
+    const vtest::CliResult printed = vtest::RunCli({"report", "print", folder, "--pdf", pdf, "--home", home});
+    ASSERT_EQ(printed.code, 0) << printed.err.toStdString();
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    ASSERT_TRUE(QFile::remove(home + "/language/English.lng"));
+    const struct {
+        QString home;
+        const char* reason;
+    } cases[] = {
+        {dir.file("no-such-home"), "no such program folder"},
+        {home, "language file is missing"},
+    };
+    for (const auto& c : cases) {
+        const vtest::CliResult r = vtest::RunCli({"report", "print", folder, "--pdf", pdf, "--home", c.home});
+        EXPECT_EQ(r.code, 1) << c.reason;
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.reason))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << c.reason;
+    }
+}

@@ -318,3 +318,88 @@ TEST_F(Tx41ViewTest, ThePhotoOfTheCaseIsDrawnRightOfThePatientTableOnlyWhenThere
     CTx41PrintView view;
     EXPECT_EQ(QColor(DrawPageOne(view).pixel(centre)), QColor(0, 0, 255));
 }
+
+TEST_F(Tx41ViewTest, PieSliceLabelsStayInsideTheBreathPanel) {
+    // All breathing normal puts the long label at the left of the pie and the
+    // longest legend row under it; a large last slice puts a label at the right.
+    const struct {
+        float apnea, hypopnea;
+        const char* language;
+    } cases[] = {
+        {0.0f, 0.0f, "English"}, {6.76f, 4.04f, "English"}, {18.31f, 7.70f, "English"},
+        {45.0f, 30.0f, "English"}, {0.0f, 0.0f, "Chinese"}, {18.31f, 7.70f, "Chinese"},
+    };
+    for (const auto& c : cases) {
+        SetLanguageNames(QLatin1String(c.language), QLatin1String(c.language));
+        BreathResult b;
+        b.fApneaPercent = c.apnea;
+        b.fHypopneaPercent = c.hypopnea;
+        WriteBreath(b);
+        CTx41PrintView view;
+        DrawPageOne(view);  // reads the case
+        const CRect panel = view.m_rectBreathPanel;
+        ASSERT_FALSE(panel.IsRectEmpty());
+        QImage image = tx41test::BlankA4Page();
+        {
+            QPainter painter(&image);
+            CDC dc(&painter);
+            view.DrawBreathPanel(&dc, panel);
+        }
+        int outside = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) {
+                const bool in = x >= panel.left - 2 && x <= panel.right + 2 && y >= panel.top - 2 && y <= panel.bottom + 2;
+                if (!in && image.pixel(x, y) != qRgb(255, 255, 255)) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << c.language << " " << c.apnea << " " << c.hypopnea;
+        // The legend rows end inside their dotted box (right of it is the panel's white).
+        int pastLegend = 0;
+        for (int y = panel.top + panel.Height() * 155 / 205; y < panel.top + panel.Height() * 185 / 205; ++y)
+            for (int x = panel.left + panel.Width() * 152 / 160; x < panel.right - panel.Width() * 4 / 160; ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) ++pastLegend;
+        EXPECT_EQ(pastLegend, 0) << c.language << " " << c.apnea << " " << c.hypopnea;
+    }
+}
+
+TEST_F(Tx41ViewTest, ALongDiagnosisShowsWholeLinesAboveTheSignatures) {
+    ReportHeader header;
+    // Capitals without descenders: a whole last line leaves the box's bottom rows blank.
+    QString text;
+    for (int i = 0; i < 80; ++i) text += QStringLiteral("SEVERE OBSTRUCTIVE SLEEP APNOEA WITH NOCTURNAL HYPOXAEMIA. ");
+    header.strDiagnose = text;
+    ASSERT_TRUE(SaveReportHeader(ReportHeaderPath(7), header));
+    CTx41PrintView view;
+    const QImage page = DrawPageOne(view);
+    const CRect box = LayOutTx41PageOne(CRect(0, 0, page.width(), page.height())).diagnosis;
+    auto inkInRows = [&](int from, int to) {
+        int ink = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = box.left; x < box.right; ++x) ink += page.pixel(x, y) != qRgb(255, 255, 255);
+        return ink;
+    };
+    EXPECT_GT(inkInRows(box.bottom - box.Height() / 5, box.bottom), 0);  // the text fills the box
+    EXPECT_EQ(inkInRows(box.bottom - 2, box.bottom), 0);                 // no line cut through at its foot
+}
+
+TEST_F(Tx41ViewTest, ATitleWiderThanThePageKeepsItsStart) {
+    g_pSettingsSet->m_HospitalInfo.Name = QStringLiteral("江滨人民医院");
+    ReportHeader header;
+    header.strTitle = QStringLiteral("Sleep Respiration Monitoring Report of the Department of Respiratory Medicine "
+                                     "and the Sleep Laboratory, Ward 12 North");
+    ASSERT_TRUE(SaveReportHeader(ReportHeaderPath(7), header));
+    CTx41PrintView view;
+    const QImage page = DrawPageOne(view);
+    const Tx41PageOneLayout l = LayOutTx41PageOne(CRect(0, 0, page.width(), page.height()));
+    const CRect title = l.title;
+    // Centred and cut at both ends, a line would touch both sides of its box
+    // (above the first caption bar, which starts inside the title's box).
+    auto inkInColumns = [&](int from, int to) {
+        int ink = 0;
+        for (int y = title.top; y < l.titleBars[0].top; ++y)
+            for (int x = from; x < to; ++x) ink += page.pixel(x, y) != qRgb(255, 255, 255);
+        return ink;
+    };
+    EXPECT_GT(inkInColumns(title.left, title.right), 0);
+    EXPECT_EQ(inkInColumns(title.left, title.left + 2), 0);
+    EXPECT_EQ(inkInColumns(title.right - 2, title.right), 0);
+}

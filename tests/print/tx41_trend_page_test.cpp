@@ -182,6 +182,58 @@ TEST_F(TrendPageTest, AMissingChannelIsLeftOutAndEventBarsFollowTheirDurationSca
               ColorFromRef(firstMark.Color));
 }
 
+TEST_F(TrendPageTest, EventsOfTypesReadBackWithoutChannelLinksStillGetTheirBars) {
+    // A store read back from its file holds the types without their channels:
+    // the mark list says where each belongs.
+    WriteCase();
+    AddEvent(6, 315000, 1200);
+    AddEvent(4, 140000, 800);
+    for (EventTypeRecord& t : types) std::fill(std::begin(t.mark.ChanID), std::end(t.mark.ChanID), -1);
+    int result = 0;
+    const QImage page = Draw(&result);
+    EXPECT_EQ(result, 1);
+    const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
+    const CRect spo2Events = l.columns[4], flowEvents = l.columns[2];
+    const int desatY = spo2Events.top + static_cast<int>(315.6 / kSeconds * spo2Events.Height());
+    EXPECT_EQ(QColor(page.pixel(spo2Events.left + 3, desatY)), QColor(0, 112, 192));
+    const int apneaY = flowEvents.top + static_cast<int>(140.4 / kSeconds * flowEvents.Height());
+    EXPECT_EQ(QColor(page.pixel(flowEvents.right - 3, apneaY)), QColor(255, 0, 0));
+}
+
+TEST_F(TrendPageTest, ChannelNamesFollowTheDeviceResolutionLikeTheOtherTexts) {
+    // The same pixels at a printer's 600 dpi and at the PNG pages' 300 dpi:
+    // the names are half as tall at 300, as the page's other fonts are.
+    WriteCase();
+    store.SetTypeRecords(types);
+    const CRect page(0, 0, 1240, 1754);
+    const TrendPageLayout l = LayOutTrendPage(page);
+    const CRect band = TrendNameBand(l, l.columns[5]);
+    const int textHeight = band.Height() / 2;  // below the band's own limit at 600 dpi
+    auto nameInkRows = [&](int dpi) {
+        QImage image(page.right, page.bottom, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            CDC dc(&painter);
+            EXPECT_EQ(DrawTrendPage(&dc, page, *g_pSettingsSet, store, files, textHeight), 1);
+        }
+        int first = -1, last = -1;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left; x < band.right; ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int atPrinter = nameInkRows(600), atPng = nameInkRows(300);
+    ASSERT_GT(atPng, 0);
+    EXPECT_NEAR(static_cast<double>(atPrinter) / atPng, 2.0, 0.3) << atPrinter << " " << atPng;
+}
+
 TEST_F(TrendPageTest, TheWaveOverviewGivesEveryListedChannelAColumn) {
     WriteCase();
     QImage image = tx41test::BlankA4Page();

@@ -198,6 +198,49 @@ TEST_F(Tx46CaseTest, HeaderWithoutHospitalNameDrawsTheTitleAlone) {
     EXPECT_EQ(inkRows(true), 2);
 }
 
+TEST_F(Tx46CaseTest, HeaderWithAHospitalNameEndsAboveTheFirstBlock) {
+    // The header's lower half is the first block's caption row.
+    const CRect page(0, 0, 1240, 1754);
+    const Tx46PageLayout l = Tx46Layout(page);
+    const struct {
+        const char* name;
+        const char* title;
+    } cases[] = {
+        {"Riverside Sleep Centre", "Sleep Respiration Monitoring Report"},
+        {"江滨人民医院睡眠医学中心", "睡眠呼吸监测报告"},
+        {"Riverside Sleep Centre",
+         "Sleep Respiration Monitoring Report of the Department of Respiratory and Sleep Medicine, Ward 12"},
+    };
+    for (const auto& c : cases) {
+        CTX46PrintView view;
+        view.CreateReportFonts(150, 150, 16, 7);
+        g_pSettingsSet->m_HospitalInfo.Name = QString::fromUtf8(c.name);
+        g_ReportHeader.strTitle = QString::fromUtf8(c.title);
+        QImage image = WhitePage(page.right, page.bottom);
+        {
+            QPainter painter(&image);
+            CDC dc(&painter);
+            view.DrawPageHeader(&dc, l.header.left, l.header.top, l.header.right, l.header.bottom);
+        }
+        int lines = 0, below = 0, outside = 0;
+        bool previous = false;
+        for (int y = 0; y < l.header.bottom + 20; ++y) {
+            bool ink = false;
+            for (int x = 0; x < page.right; ++x) {
+                if (image.pixel(x, y) == qRgb(255, 255, 255)) continue;
+                ink = true;
+                if (y >= l.first[0].top) ++below;
+                if (x < l.header.left || x >= l.header.right) ++outside;
+            }
+            lines += ink && !previous;
+            previous = ink;
+        }
+        EXPECT_EQ(lines, 2) << c.title;
+        EXPECT_EQ(below, 0) << c.title;
+        EXPECT_EQ(outside, 0) << c.title;
+    }
+}
+
 TEST(Tx46FitLinesTest, LongDiagnosisEndsAtAWholeWordWithAnEllipsis) {
     QImage image = WhitePage(10, 10);
     QFont font(QStringLiteral("Times New Roman"));

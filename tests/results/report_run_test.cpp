@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "results/report_data_record.h"
@@ -174,4 +175,20 @@ TEST_F(ReportRunTest, PsgPrintRoadWritesTheQel320ViewFilesOnly) {
     EXPECT_TRUE(QFileInfo::exists(m_dir.file("Rpt.res")));
     EXPECT_EQ(qel.cnfStart, m_program.file("Cnf.start"));
     EXPECT_EQ(RunPrintResults(QStringLiteral("other"), Inputs(), m_program.path()).road, ReportRoad::None);
+}
+
+// A result file that cannot be written is named among the failures on every
+// road that writes it (the report would otherwise show older figures).
+TEST_F(ReportRunTest, AResultFileThatCannotBeWrittenIsNamed) {
+    for (const char* model : {"TX41", "TX46"}) {
+        const QString blocked = m_dir.file("res/Spo2.res");
+        QFile::remove(blocked);
+        ASSERT_TRUE(QDir().mkpath(blocked));  // a folder where the file goes
+        const ReportRunResult r = RunReportResults(QLatin1String(model), Inputs(), m_program.path());
+        EXPECT_EQ(r.failed.size(), 1) << model << ' ' << r.failed.join(' ').toStdString();
+        EXPECT_TRUE(!r.failed.isEmpty() && QFileInfo(r.failed.front()).fileName().compare(QStringLiteral("Spo2.res"), Qt::CaseInsensitive) == 0)
+            << model;
+        EXPECT_FALSE(r.written.contains(r.failed.value(0))) << model;
+        QDir(blocked).removeRecursively();
+    }
 }

@@ -14,6 +14,7 @@
 
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
+#include "app/language_texts.h"
 #include "app/utilities.h"
 #include "print/print_job.h"
 #include "print/print_view_factory.h"
@@ -97,11 +98,23 @@ int ReportPrint(const QStringList& args) {
         else return Usage(kUsage);
     }
     if (folder.isEmpty() || pdfPath.isEmpty()) return Usage(kUsage);
-    if (!home.isEmpty()) qputenv("VANTORIX_HOME", QDir(home).absolutePath().toUtf8());
+    if (!home.isEmpty()) {
+        // Without its program folder the report would print with no captions.
+        if (!QFileInfo(home).isDir()) {
+            Err() << "no such program folder: " << home << Qt::endl;
+            return 1;
+        }
+        qputenv("VANTORIX_HOME", QDir(home).absolutePath().toUtf8());
+    }
 
     ReportCaseSession session;
     if (!session.Open(folder, model)) {
         Err() << session.error << Qt::endl;
+        return 1;
+    }
+    const QString languageFile = lang::LanguageFilePath(g_strLanguage);
+    if (!QFileInfo(languageFile).isFile()) {
+        Err() << "the language file is missing, the report would have no captions: " << languageFile << Qt::endl;
         return 1;
     }
     if (session.model.isEmpty()) {
@@ -113,6 +126,11 @@ int ReportPrint(const QStringList& args) {
     in.message = [](const QString& text) { Err() << "message: " << text << Qt::endl; };
     const ReportRunResult run = RunPrintResults(session.model, in, GetAppDir());
     for (const QString& p : run.failed) Err() << "not written: " << p << Qt::endl;
+    if (!run.failed.isEmpty()) {
+        // The pages would show an older night's figures or none.
+        Err() << "the report's results could not be written; nothing was printed" << Qt::endl;
+        return 1;
+    }
     // The event types with their colours and channels, as the case window has them.
     g_eventStore.SyncTypes();
 

@@ -57,12 +57,13 @@ constexpr settings::Field<HrParams> kHrFields[] = {
 };
 
 template <class P>
-int LoadFields(P& p, const QString& path, const char* page) {
+int LoadFields(P& p, const QString& path, const TiXmlDocument* config, const char* page) {
     p.Path = path;
     settings::ClearFields(P::Fields(), p);
     XmlFile file;
-    if (!file.Load(path)) return 0;
-    const TiXmlElement* e = xml::Child(xml::Child(file.Root(), "Param"), page);
+    config = xml::LoadedOr(config, file, path);
+    if (config == nullptr) return 0;
+    const TiXmlElement* e = xml::Child(xml::Child(config->RootElement(), "Param"), page);
     const QString where = QStringLiteral("%1: Param/%2").arg(path, QString::fromLatin1(page));
     settings::LogLacking(where, settings::ReadFields(e, P::Fields(), p), QStringLiteral("0 used"));
     const QStringList odd = settings::OutOfRange(p, P::Fields());
@@ -89,19 +90,31 @@ settings::FieldTable<FlowParams> FlowParams::Fields() { return kFlowFields; }
 settings::FieldTable<SnoreParams> SnoreParams::Fields() { return kSnoreFields; }
 settings::FieldTable<HrParams> HrParams::Fields() { return kHrFields; }
 
-int SpO2Params::LoadParams(const QString& path) { return LoadFields(*this, path, "CSpO2PropertyPage"); }
+int SpO2Params::LoadParams(const QString& path) { return LoadParams(path, nullptr); }
+int SpO2Params::LoadParams(const QString& path, const TiXmlDocument* config) {
+    return LoadFields(*this, path, config, "CSpO2PropertyPage");
+}
 int SpO2Params::SaveParams(const QString& path) { return SaveFields(*this, path, "CSpO2PropertyPage"); }
 bool SpO2Params::SameValues(const SpO2Params& o) const { return settings::SameFields(*this, o, Fields()); }
 
-int FlowParams::LoadParams(const QString& path) { return LoadFields(*this, path, "CFlowPropertyPage"); }
+int FlowParams::LoadParams(const QString& path) { return LoadParams(path, nullptr); }
+int FlowParams::LoadParams(const QString& path, const TiXmlDocument* config) {
+    return LoadFields(*this, path, config, "CFlowPropertyPage");
+}
 int FlowParams::SaveParams(const QString& path) { return SaveFields(*this, path, "CFlowPropertyPage"); }
 bool FlowParams::SameValues(const FlowParams& o) const { return settings::SameFields(*this, o, Fields()); }
 
-int SnoreParams::LoadParams(const QString& path) { return LoadFields(*this, path, "CSnorePropertyPage"); }
+int SnoreParams::LoadParams(const QString& path) { return LoadParams(path, nullptr); }
+int SnoreParams::LoadParams(const QString& path, const TiXmlDocument* config) {
+    return LoadFields(*this, path, config, "CSnorePropertyPage");
+}
 int SnoreParams::SaveParams(const QString& path) { return SaveFields(*this, path, "CSnorePropertyPage"); }
 bool SnoreParams::SameValues(const SnoreParams& o) const { return settings::SameFields(*this, o, Fields()); }
 
-int HrParams::LoadParams(const QString& path) { return LoadFields(*this, path, "CHRPropertyPage"); }
+int HrParams::LoadParams(const QString& path) { return LoadParams(path, nullptr); }
+int HrParams::LoadParams(const QString& path, const TiXmlDocument* config) {
+    return LoadFields(*this, path, config, "CHRPropertyPage");
+}
 int HrParams::SaveParams(const QString& path) { return SaveFields(*this, path, "CHRPropertyPage"); }
 bool HrParams::SameValues(const HrParams& o) const { return settings::SameFields(*this, o, Fields()); }
 

@@ -12,6 +12,7 @@
 // SaveParams: sets the attributes, creating "Param" and the page element when
 // missing; the rest of the file stays as it was. Both keep the path. They
 // return 1 on success, 0 when the file could not be read or written.
+// LoadParams(path, config) reads the file already parsed (null: parse it here).
 
 #include <QString>
 #include <cstdint>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "app/settings_field.h"
+
+class TiXmlDocument;
 
 // SpO2 desaturation analysis ("CSpO2PropertyPage").
 struct SpO2Params {
@@ -35,6 +38,7 @@ struct SpO2Params {
     QString Path;
 
     int LoadParams(const QString& path);
+    int LoadParams(const QString& path, const TiXmlDocument* config);
     int SaveParams(const QString& path);
     bool SameValues(const SpO2Params& other) const;
     // (attribute name, value) in file order.
@@ -60,6 +64,7 @@ struct FlowParams {
     QString Path;
 
     int LoadParams(const QString& path);
+    int LoadParams(const QString& path, const TiXmlDocument* config);
     int SaveParams(const QString& path);
     bool SameValues(const FlowParams& other) const;
     // (attribute name, value) in file order.
@@ -77,6 +82,7 @@ struct SnoreParams {
     QString Path;
 
     int LoadParams(const QString& path);
+    int LoadParams(const QString& path, const TiXmlDocument* config);
     int SaveParams(const QString& path);
     bool SameValues(const SnoreParams& other) const;
     // (attribute name, value) in file order.
@@ -95,6 +101,7 @@ struct HrParams {
     QString Path;
 
     int LoadParams(const QString& path);
+    int LoadParams(const QString& path, const TiXmlDocument* config);
     int SaveParams(const QString& path);
     bool SameValues(const HrParams& other) const;
     // (attribute name, value) in file order.

@@ -32,8 +32,9 @@ constexpr settings::Field<ChannelInfo> kFields[] = {
 };
 
 // The model's "SetChanInfo" and its channel count; null when absent.
-TiXmlElement* ChannelTable(XmlFile& file, int* count) {
-    TiXmlElement* table = xml::Child(xml::Child(file.Root(), g_strProject.toUtf8().constData()), "SetChanInfo");
+template <class Element>
+Element* ChannelTable(Element* root, int* count) {
+    Element* table = xml::Child(xml::Child(root, g_strProject.toUtf8().constData()), "SetChanInfo");
     *count = 0;
     if (table != nullptr && !xml::GetFirstAttributeInt(table, count)) *count = 0;
     *count = xml::BoundedCount(*count, xml::HighestNumberedChild(table, "Chan"));
@@ -44,14 +45,17 @@ TiXmlElement* ChannelTable(XmlFile& file, int* count) {
 
 settings::FieldTable<ChannelInfo> ChannelInfo::Fields() { return kFields; }
 
-int ChannelList::ReadChannelSettings(const QString& path) {
+int ChannelList::ReadChannelSettings(const QString& path) { return ReadChannelSettings(path, nullptr); }
+
+int ChannelList::ReadChannelSettings(const QString& path, const TiXmlDocument* config) {
     m_strPath = path;
     m_vecChannels.clear();
     if (g_strProject.isEmpty()) return 0;
     XmlFile file;
-    if (!file.Load(path)) return 0;
+    config = xml::LoadedOr(config, file, path);
+    if (config == nullptr) return 0;
     int count = 0;
-    const TiXmlElement* table = ChannelTable(file, &count);
+    const TiXmlElement* table = ChannelTable(config->RootElement(), &count);
     if (table == nullptr) {
         WriteErrorLog(QStringLiteral("%1: no channel list for model %2").arg(path, g_strProject));
         return 0;
@@ -80,7 +84,7 @@ int ChannelList::UpdateChannelSettings(const std::vector<ChannelInfo>& records, 
     XmlFile file;
     if (!file.Load(m_strPath)) return 0;
     int count = 0;
-    TiXmlElement* table = ChannelTable(file, &count);
+    TiXmlElement* table = ChannelTable(file.Root(), &count);
     if (table == nullptr) return 0;
     for (const ChannelInfo& r : records) {
         for (int i = 1; i <= count; ++i) {

@@ -10,6 +10,8 @@
 
 #include "app/settings_field.h"
 
+class TiXmlDocument;
+
 struct ChannelInfo {
     int ID = 0;
     QString Name;
@@ -37,6 +39,8 @@ public:
     // (N = its first attribute); a missing attribute reads 0 or empty, a missing
     // channel element is skipped. Returns 0.
     int ReadChannelSettings(const QString& path);
+    // The same from the file already parsed (null: parse it here).
+    int ReadChannelSettings(const QString& path, const TiXmlDocument* config);
     // The list is not written back (the channel page edits display styles
     // only); an empty path keeps the stored one. Returns 0.
     int SaveChannelSettings(const QString& path = QString());

@@ -4,6 +4,8 @@
 #include "app/utilities.h"
 #include "app/xml_file.h"
 
+#include <utility>
+
 namespace {
 
 using settings::TextField;
@@ -27,11 +29,14 @@ QString HospitalInfo::DecodeValue(const char* hex) {
     return NarrowToWide(HexTextToBytes(hex));
 }
 
-int HospitalInfo::ReadHospitalInfo(QString path) {
+int HospitalInfo::ReadHospitalInfo(QString path) { return ReadHospitalInfo(std::move(path), nullptr); }
+
+int HospitalInfo::ReadHospitalInfo(QString path, const TiXmlDocument* config) {
     ConfigPath = path;
     XmlFile file;
-    if (!file.Load(path)) return 0;
-    const TiXmlElement* e = xml::Child(file.Root(), "HospitalInf");
+    config = xml::LoadedOr(config, file, path);
+    if (config == nullptr) return 0;
+    const TiXmlElement* e = xml::Child(config->RootElement(), "HospitalInf");
     if (e == nullptr) WriteErrorLog(path + QStringLiteral(": no HospitalInf element; hospital values empty"));
     settings::ClearFields(Fields(), *this);
     settings::ReadFields(e, Fields(), *this);

@@ -9,12 +9,16 @@
 
 #include "app/settings_field.h"
 
+class TiXmlDocument;
+
 class HospitalInfo {
 public:
     // Stores the path, then reads the seven values; a missing attribute reads
     // empty. When the file cannot be loaded the values keep what they held.
     // Returns 0.
     int ReadHospitalInfo(QString path);
+    // The same from the file already parsed (null: parse it here).
+    int ReadHospitalInfo(QString path, const TiXmlDocument* config);
     // Sets the seven attributes (creating "HospitalInf" when missing) and saves
     // the file; empty path: the stored one. The rest of the file is kept; a file
     // that cannot be loaded is left alone. Returns 0.

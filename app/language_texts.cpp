@@ -65,34 +65,38 @@ void WithSection(const QString& path, const QString& section, F&& use) {
     }
 }
 
+QString TextOf(const Section& s, const QString& key) {
+    if (key.isEmpty()) return {};
+    for (const auto& [k, v] : s.entries)
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return v.left(kTextChars);
+    return {};
+}
+
+QStringList KeysOf(const Section& s) {
+    QStringList keys;
+    int used = 1;  // the list's final terminator
+    for (const auto& entry : s.entries) {
+        const QString& k = entry.first;
+        if (keys.contains(k, Qt::CaseInsensitive)) continue;  // a repeated key names the first one
+        if (used + k.size() + 1 > kKeyListChars) break;
+        used += static_cast<int>(k.size()) + 1;
+        keys << k;
+    }
+    return keys;
+}
+
 }  // namespace
 
 QString ReadText(const QString& file, const QString& section, const QString& key) {
     QString text;
     if (key.isEmpty()) return text;
-    WithSection(file, section, [&](const Section& s) {
-        for (const auto& [k, v] : s.entries) {
-            if (k.compare(key, Qt::CaseInsensitive) == 0) {
-                text = v;
-                return;
-            }
-        }
-    });
-    return text.left(kTextChars);
+    WithSection(file, section, [&](const Section& s) { text = TextOf(s, key); });
+    return text;
 }
 
 QStringList ReadKeys(const QString& file, const QString& section) {
     QStringList keys;
-    WithSection(file, section, [&](const Section& s) {
-        int used = 1;  // the list's final terminator
-        for (const auto& entry : s.entries) {
-            const QString& k = entry.first;
-            if (keys.contains(k, Qt::CaseInsensitive)) continue;  // a repeated key names the first one
-            if (used + k.size() + 1 > kKeyListChars) break;
-            used += static_cast<int>(k.size()) + 1;
-            keys << k;
-        }
-    });
+    WithSection(file, section, [&](const Section& s) { keys = KeysOf(s); });
     return keys;
 }
 
@@ -120,10 +124,9 @@ QString LoadLangString(const QString& key, const QString& section) {
 
 int LanguageTexts::Load() {
     m_vecTexts.clear();
-    const QString path = lang::LanguageFilePath(m_strLanguage);
-    const QString section = QStringLiteral("Mark Manage");
-    for (const QString& key : lang::ReadKeys(path, section))
-        m_vecTexts.emplace_back(key, lang::ReadText(path, section, key).left(lang::kMarkTextChars));
+    lang::WithSection(lang::LanguageFilePath(m_strLanguage), QStringLiteral("Mark Manage"), [&](const lang::Section& s) {
+        for (const QString& key : lang::KeysOf(s)) m_vecTexts.emplace_back(key, lang::TextOf(s, key).left(lang::kMarkTextChars));
+    });
     return 1;
 }
 
@@ -139,11 +142,14 @@ QString LanguageTexts::FindKey(const QString& text) const {
     return text;
 }
 
-int LanguageTexts::ReadLanguageSetting(const QString& path) {
+int LanguageTexts::ReadLanguageSetting(const QString& path) { return ReadLanguageSetting(path, nullptr); }
+
+int LanguageTexts::ReadLanguageSetting(const QString& path, const TiXmlDocument* config) {
     m_strConfigPath = path;
     XmlFile file;
-    if (!file.Load(path)) return 0;
-    const TiXmlElement* e = xml::Child(file.Root(), "Language");
+    config = xml::LoadedOr(config, file, path);
+    if (config == nullptr) return 0;
+    const TiXmlElement* e = xml::Child(config->RootElement(), "Language");
     if (e == nullptr) {
         WriteErrorLog(path + QStringLiteral(": no Language element; language name kept"));
         return 0;

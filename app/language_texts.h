@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class TiXmlDocument;
+
 // The current language name (the .lng file name without extension).
 extern QString g_strLanguage;
 // The language the open windows show; follows g_strLanguage when they are refreshed.
@@ -40,7 +42,7 @@ QString LanguageFilePath(const QString& language);
 class LanguageTexts {
 public:
     // Reads every key of section "Mark Manage" of this object's language file
-    // with its text. Returns 1.
+    // with its text, the file read once. Returns 1.
     int Load();
     // The text of the first key that matches without regard to case; the key
     // itself when none does.
@@ -51,6 +53,8 @@ public:
     // Stores the path; when the file parses and has "Language", the name
     // becomes its "ID" (empty when the attribute is missing). Returns 0.
     int ReadLanguageSetting(const QString& path);
+    // The same from the file already parsed (null: parse it here).
+    int ReadLanguageSetting(const QString& path, const TiXmlDocument* config);
     // Writes the name into "Language"/"ID" (empty path: the stored one); a file
     // without "Language" is left alone. Returns 0.
     int SaveLanguageSetting(const QString& path = QString());

@@ -106,12 +106,15 @@ void MarkSettings::WriteRecord(TiXmlElement* e, const MarkRecord& m) {
     WriteIdList(xml::EnsureChild(e, "ConflictID"), "CID", m.ConflictID);
 }
 
-int MarkSettings::Load(const QString& path) {
+int MarkSettings::Load(const QString& path) { return Load(path, nullptr); }
+
+int MarkSettings::Load(const QString& path, const TiXmlDocument* config) {
     m_vecMarks.clear();
     m_strPath = path;
     XmlFile file;
-    if (!file.Load(path)) return 0;
-    const TiXmlElement* mark = xml::Child(file.Root(), "Mark");
+    config = xml::LoadedOr(config, file, path);
+    if (config == nullptr) return 0;
+    const TiXmlElement* mark = xml::Child(config->RootElement(), "Mark");
     if (mark == nullptr) {
         WriteErrorLog(path + QStringLiteral(": no Mark element; no event types"));
         return 0;

@@ -9,6 +9,8 @@
 
 #include "app/settings_field.h"
 
+class TiXmlDocument;
+
 // One event type. The numeric fields come first, in the order the case's
 // res/all.evt stores them (colour, ten channel ids, MarkID, the three read-only
 // flags, ten conflicting MarkIDs), then NameType and MarkName.
@@ -51,6 +53,8 @@ public:
     // Clears the list and reads element "Mark" under the root of the file; keeps
     // the path. A file that is missing or does not parse leaves the list empty.
     int Load(const QString& path);
+    // The same from the file already parsed (null: parse it here).
+    int Load(const QString& path, const TiXmlDocument* config);
     // Writes the list into element "Mark" of the file (empty path: the stored one)
     // and saves it; the rest of the file stays as it was. 1 on success, 0 when the
     // file could not be read or written.

@@ -60,16 +60,40 @@ CSettingsSet::CSettingsSet() {
     m_strCaseRoot = GetCaseRoot();
 }
 
+namespace {
+
+// The configuration parsed once for all the readers of a load. A file that
+// cannot be read gives null: each reader then tries the path itself and reports
+// what it always reported.
+const TiXmlDocument* ParseOnce(XmlFile& file, const QString& path) {
+    return file.Load(path, /*quiet=*/true) ? &file.Doc() : nullptr;
+}
+
+}  // namespace
+
+int CSettingsSet::load(const QString& path) {
+    XmlFile file;
+    const TiXmlDocument* config = ParseOnce(file, path);
+    LoadCommon(path, config);
+    LoadOwn(path, config);
+    return 1;
+}
+
 int CSettingsSet::LoadCommon(const QString& path) {
+    XmlFile file;
+    return LoadCommon(path, ParseOnce(file, path));
+}
+
+int CSettingsSet::LoadCommon(const QString& path, const TiXmlDocument* config) {
     g_strConfigPath = path;
-    m_LanguageTexts.ReadLanguageSetting(path);
-    m_HospitalInfo.ReadHospitalInfo(path);
-    m_ChannelList.ReadChannelSettings(path);
-    m_MarkSettings.Load(path);
-    m_ShowChanStyle.Load(path);
+    m_LanguageTexts.ReadLanguageSetting(path, config);
+    m_HospitalInfo.ReadHospitalInfo(path, config);
+    m_ChannelList.ReadChannelSettings(path, config);
+    m_MarkSettings.Load(path, config);
+    m_ShowChanStyle.Load(path, config);
     m_ShowChanStyle.DefaultColor();
-    m_SpO2Params.LoadParams(path);
-    m_FlowParams.LoadParams(path);
+    m_SpO2Params.LoadParams(path, config);
+    m_FlowParams.LoadParams(path, config);
     IniProfileFile::CreateIfMissing(SysSettingPath());
     IniProfileFile ini(SysSettingPath());
     for (const auto& f : IniSwitches())
@@ -183,24 +207,17 @@ void CSettingsSet::ReadMarkChannelLinks(const QString& model, std::vector<int>& 
     }
 }
 
-int CGlobalTX41Set::load(const QString& path) { return LoadCommon(path); }
 int CGlobalTX41Set::save(const QString& path) { return SaveCommon(path); }
 
-int CGlobalPSGSet::load(const QString& path) {
-    LoadCommon(path);
-    m_SnoreParams.LoadParams(path);
-    return 1;
-}
+void CGlobalPSGSet::LoadOwn(const QString& path, const TiXmlDocument* config) { m_SnoreParams.LoadParams(path, config); }
 int CGlobalPSGSet::save(const QString& path) {
     SaveCommon(path);
     m_SnoreParams.SaveParams(path.isEmpty() ? g_strConfigPath : path);
     return 1;
 }
 
-int CGlobalQEL310Set::load(const QString& path) {
-    LoadCommon(path);
-    m_SnoreParams.LoadParams(path);
-    return 1;
+void CGlobalQEL310Set::LoadOwn(const QString& path, const TiXmlDocument* config) {
+    m_SnoreParams.LoadParams(path, config);
 }
 int CGlobalQEL310Set::save(const QString& path) {
     SaveCommon(path);
@@ -208,11 +225,9 @@ int CGlobalQEL310Set::save(const QString& path) {
     return 1;
 }
 
-int CGlobalQEL320Set::load(const QString& path) {
-    LoadCommon(path);
-    m_SnoreParams.LoadParams(path);
-    m_HrParams.LoadParams(path);
-    return 1;
+void CGlobalQEL320Set::LoadOwn(const QString& path, const TiXmlDocument* config) {
+    m_SnoreParams.LoadParams(path, config);
+    m_HrParams.LoadParams(path, config);
 }
 int CGlobalQEL320Set::save(const QString& path) {
     SaveCommon(path);

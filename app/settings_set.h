@@ -28,8 +28,8 @@ public:
     CSettingsSet(const CSettingsSet&) = delete;
     CSettingsSet& operator=(const CSettingsSet&) = delete;
 
-    // LoadCommon, then the model's own readers. Returns 1.
-    virtual int load(const QString& path) { return LoadCommon(path); }
+    // LoadCommon, then the model's own readers, the file parsed once for all. Returns 1.
+    virtual int load(const QString& path);
     // SaveCommon, then the model's own writers. Returns 1.
     virtual int save(const QString& path) { return SaveCommon(path); }
 
@@ -38,6 +38,8 @@ public:
     // the default backgrounds), SpO2 and airflow parameters, and the switches
     // of SysSetting.ini. A missing or broken file leaves those members empty.
     int LoadCommon(const QString& path);
+    // The same from the file already parsed (null: each part reads the path).
+    int LoadCommon(const QString& path, const TiXmlDocument* config);
     // Writes every part back (empty path: g_strConfigPath). Returns 1.
     int SaveCommon(const QString& path);
 
@@ -85,40 +87,49 @@ public:
     FlowParams m_FlowParams;
     int m_nTestMode = 0;
     int m_nShowRR = 0;
+
+protected:
+    // The model's own records, read after the common ones from the same document.
+    virtual void LoadOwn(const QString& path, const TiXmlDocument* config) {
+        (void)path;
+        (void)config;
+    }
 };
 
 using SettingsSet = CSettingsSet;
 
 class CGlobalTX41Set : public CSettingsSet {
 public:
-    int load(const QString& path) override;
     int save(const QString& path) override;
     QString ModelName() const override { return QStringLiteral("TX41"); }
 };
 
 class CGlobalPSGSet : public CSettingsSet {
 public:
-    int load(const QString& path) override;
     int save(const QString& path) override;
     SnoreParams* GetSnoreParams() override { return &m_SnoreParams; }
     QString ModelName() const override { return QStringLiteral("PSG"); }
 
     SnoreParams m_SnoreParams;
+
+protected:
+    void LoadOwn(const QString& path, const TiXmlDocument* config) override;
 };
 
 class CGlobalQEL310Set : public CSettingsSet {
 public:
-    int load(const QString& path) override;
     int save(const QString& path) override;
     SnoreParams* GetSnoreParams() override { return &m_SnoreParams; }
     QString ModelName() const override { return QStringLiteral("QEL310"); }
 
     SnoreParams m_SnoreParams;
+
+protected:
+    void LoadOwn(const QString& path, const TiXmlDocument* config) override;
 };
 
 class CGlobalQEL320Set : public CSettingsSet {
 public:
-    int load(const QString& path) override;
     int save(const QString& path) override;
     SnoreParams* GetSnoreParams() override { return &m_SnoreParams; }
     HrParams* GetHrParams() override { return &m_HrParams; }
@@ -126,6 +137,9 @@ public:
 
     SnoreParams m_SnoreParams;
     HrParams m_HrParams;
+
+protected:
+    void LoadOwn(const QString& path, const TiXmlDocument* config) override;
 };
 
 // The set of the model word ("TX41", "PSG", "QEL310", "QEL320" without regard

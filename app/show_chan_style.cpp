@@ -25,8 +25,8 @@ constexpr settings::Field<tCHAN_STYLE> kFields[] = {
     ReadOnly(IntField("YShowScaleStartIndex", &tCHAN_STYLE::YShowScaleStartIndex, 0, 0, 1000)),
 };
 
-TiXmlElement* StyleElement(XmlFile& file) {
-    TiXmlElement* root = file.Root();
+template <class Element>
+Element* StyleElement(Element* root) {
     if (root == nullptr) return nullptr;
     if (root->ValueStr() == "ShowChanStyle") return root;
     return xml::Child(root, "ShowChanStyle");
@@ -36,12 +36,15 @@ TiXmlElement* StyleElement(XmlFile& file) {
 
 settings::FieldTable<tCHAN_STYLE> tCHAN_STYLE::Fields() { return kFields; }
 
-int CShowChanStyle::Load(const QString& path) {
+int CShowChanStyle::Load(const QString& path) { return Load(path, nullptr); }
+
+int CShowChanStyle::Load(const QString& path, const TiXmlDocument* config) {
     m_vecStyles.clear();
     m_strPath = path;
     XmlFile file;
-    if (!file.Load(path)) return 0;
-    const TiXmlElement* styles = StyleElement(file);
+    config = xml::LoadedOr(config, file, path);
+    if (config == nullptr) return 0;
+    const TiXmlElement* styles = StyleElement(config->RootElement());
     int count = 0;
     if (styles == nullptr || !xml::GetFirstAttributeInt(styles, &count)) {
         WriteErrorLog(path + QStringLiteral(": no ShowChanStyle count; no channel styles"));
@@ -64,7 +67,7 @@ int CShowChanStyle::Save(const QString& path) {
     const QString target = path.isEmpty() ? m_strPath : path;
     XmlFile file;
     if (!file.Load(target)) return 0;
-    TiXmlElement* styles = StyleElement(file);
+    TiXmlElement* styles = StyleElement(file.Root());
     if (styles == nullptr) return 0;
     int count = 0;
     xml::GetFirstAttributeInt(styles, &count);

@@ -9,6 +9,8 @@
 
 #include "app/settings_field.h"
 
+class TiXmlDocument;
+
 struct tCHAN_STYLE {
     int ID = 0;
     QString Name;
@@ -42,6 +44,8 @@ public:
     // root) of the file: its first attribute is the count, elements "Chan%d"
     // from 1. Keeps the path. 1 when read, 0 when the file is missing or unparsable.
     int Load(const QString& path);
+    // The same from the file already parsed (null: parse it here).
+    int Load(const QString& path, const TiXmlDocument* config);
     // Writes "Color" and "IsVisible" of every record into its "Chan%d" element of
     // the file (empty path: the loaded one) and saves it. 1 on success.
     int Save(const QString& path = QString());

@@ -110,6 +110,11 @@ bool XmlFile::Save(const QString& path) {
 
 namespace xml {
 
+const TiXmlDocument* LoadedOr(const TiXmlDocument* loaded, XmlFile& file, const QString& path) {
+    if (loaded != nullptr) return loaded;
+    return file.Load(path) ? &file.Doc() : nullptr;
+}
+
 TiXmlElement* Child(TiXmlElement* parent, const char* name) {
     if (parent == nullptr || name == nullptr || *name == '\0') return nullptr;
     return parent->FirstChildElement(name);

@@ -56,6 +56,10 @@ private:
 
 namespace xml {
 
+// The document a reader works on: the one its caller already parsed, else the
+// file read into `file` (null when that fails, reported as Load reports it).
+const TiXmlDocument* LoadedOr(const TiXmlDocument* loaded, XmlFile& file, const QString& path);
+
 // First child element of that name, or null (parent may be null).
 TiXmlElement* Child(TiXmlElement* parent, const char* name);
 const TiXmlElement* Child(const TiXmlElement* parent, const char* name);

@@ -1,7 +1,9 @@
 #include "tests/app/settings_set_fixture.h"
 
+#include "app/error_log.h"
 #include "app/xml_file.h"
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <memory>
@@ -237,4 +239,157 @@ TEST_F(SettingsSetTest, HugeMarkLinkCountStopsAtTheLastLink) {
     std::vector<int> links;
     g_pSettingsSet->ReadMarkChannelLinks(QStringLiteral("M"), links);
     EXPECT_EQ(links, (std::vector<int>{3, 0, 8}));
+}
+
+namespace {
+
+// Counts the opens of one file from outside (inotify), so the test holds
+// whatever the code does inside. Opens and closes alternate in the queue, so
+// no open is folded into the one before it.
+class FileOpens {
+public:
+    explicit FileOpens(const QString& path) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
+    }
+    ~FileOpens() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+
+    // Opens since the last call.
+    int Take() {
+        int opens = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0) return opens;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((e->mask & IN_OPEN) != 0) ++opens;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+// What the error log receives while the call runs.
+template <class F>
+QStringList LoggedBy(F&& call) {
+    QStringList lines;
+    const auto old = SetErrorLogEcho([&lines](const QString& text) { lines << text; });
+    call();
+    SetErrorLogEcho(old);
+    return lines;
+}
+
+}  // namespace
+
+// Start-up, the reload and the case opening read the configuration and the
+// language file once each, for every model's set; the texts follow the language.
+TEST_F(SettingsSetTest, ALoadReadsTheConfigurationAndTheLanguageFileOnce) {
+    const QString english = Home() + QStringLiteral("/language/English.lng");
+    const QString chinese = Home() + QStringLiteral("/language/Chinese.lng");
+    for (const char* model : {"TX41", "PSG", "QEL310", "QEL320"}) {
+        SCOPED_TRACE(model);
+        SetProjectWord(QString::fromLatin1(model));
+        FileOpens config(Config()), englishOpens(english), chineseOpens(chinese);
+        CSettingsSet* set = SetupSettingsSet(Config());
+        EXPECT_EQ(config.Take(), 1);
+        EXPECT_EQ(englishOpens.Take(), 1);
+        EXPECT_FALSE(set->m_ChannelList.m_vecChannels.empty());
+        EXPECT_EQ(set->m_LanguageTexts.FindText(QStringLiteral("IDS_MARK_APNEA")), QStringLiteral("Apnea"));
+
+        set->m_LanguageTexts.m_strLanguage = QStringLiteral("Chinese");
+        set->m_LanguageTexts.Load();
+        EXPECT_EQ(chineseOpens.Take(), 1);
+        EXPECT_EQ(englishOpens.Take(), 0);
+        EXPECT_EQ(set->m_LanguageTexts.FindText(QStringLiteral("IDS_MARK_APNEA")), QString::fromUtf8("呼吸暂停"));
+
+        // A changed file shows on the next load, not before.
+        const QByteArray shipped = ReadAll(chinese);
+        QByteArray changed = shipped;
+        changed.replace(QByteArray("呼吸暂停"), QByteArray("APNEA-CHANGED"));
+        WriteAll(chinese, changed);
+        chineseOpens.Take();
+        EXPECT_EQ(set->m_LanguageTexts.FindText(QStringLiteral("IDS_MARK_APNEA")), QString::fromUtf8("呼吸暂停"));
+        set->m_LanguageTexts.Load();
+        EXPECT_EQ(set->m_LanguageTexts.FindText(QStringLiteral("IDS_MARK_APNEA")), QStringLiteral("APNEA-CHANGED"));
+        WriteAll(chinese, shipped);
+
+        ReloadSettingsSet(Config());
+        EXPECT_EQ(config.Take(), 1);
+        EXPECT_EQ(englishOpens.Take(), 1);  // the configuration names English again
+        DeleteSettingsSet();
+    }
+}
+
+// The set read from one parse holds what each record reads from the file by
+// itself, and the error log gets the same lines, whatever the file's state.
+TEST_F(SettingsSetTest, OneParseGivesWhatEachReaderGivesAlone) {
+    SetProjectWord(QStringLiteral("QEL320"));
+    const QByteArray shipped = ReadAll(Config());
+    QByteArray sparse = shipped;
+    sparse.replace(QByteArray("<HospitalInf"), QByteArray("<HospitalGone"));
+    sparse.replace(QByteArray("CHRPropertyPage"), QByteArray("CHRGone"));
+    sparse.replace(QByteArray("ShowChanStyle"), QByteArray("ShowGone"));
+    struct Case {
+        const char* what;
+        QByteArray content;  // empty: no file
+    } cases[] = {{"shipped", shipped},
+                 {"parts missing", sparse},
+                 {"does not parse", "<SysConfig><Language ID=\"Chinese\""},
+                 {"no file", QByteArray()}};
+    CSettingsSet* set = SetupSettingsSet(Config());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Config());
+        if (!c.content.isEmpty()) WriteAll(Config(), c.content);
+        // Reading any member leaves the others as they were: start each from a fresh record.
+        CGlobalQEL320Set whole;
+        const QStringList logged = LoggedBy([&] { whole.load(Config()); });
+
+        LanguageTexts language;
+        HospitalInfo hospital;
+        ChannelList channels;
+        MarkSettings marks;
+        CShowChanStyle styles;
+        SpO2Params spo2;
+        FlowParams flow;
+        SnoreParams snore;
+        HrParams hr;
+        const QStringList alone = LoggedBy([&] {
+            language.ReadLanguageSetting(Config());
+            hospital.ReadHospitalInfo(Config());
+            channels.ReadChannelSettings(Config());
+            marks.Load(Config());
+            styles.Load(Config());
+            spo2.LoadParams(Config());
+            flow.LoadParams(Config());
+            snore.LoadParams(Config());
+            hr.LoadParams(Config());
+        });
+        EXPECT_EQ(logged, alone);
+        EXPECT_EQ(whole.m_LanguageTexts.m_strLanguage, language.m_strLanguage);
+        EXPECT_EQ(whole.m_HospitalInfo.Name, hospital.Name);
+        EXPECT_EQ(whole.m_HospitalInfo.ConfigPath, hospital.ConfigPath);
+        ASSERT_EQ(whole.m_ChannelList.m_vecChannels.size(), channels.m_vecChannels.size());
+        for (size_t i = 0; i < channels.m_vecChannels.size(); ++i)
+            EXPECT_EQ(whole.m_ChannelList.m_vecChannels[i].Name, channels.m_vecChannels[i].Name);
+        EXPECT_EQ(whole.m_MarkSettings.GetMarks(), marks.GetMarks());
+        EXPECT_EQ(whole.m_MarkSettings.m_strPath, marks.m_strPath);
+        ASSERT_EQ(whole.m_ShowChanStyle.GetStyles().size(), styles.GetStyles().size());
+        for (size_t i = 0; i < styles.GetStyles().size(); ++i)
+            EXPECT_EQ(whole.m_ShowChanStyle.GetStyles()[i].Color, styles.GetStyles()[i].Color);
+        EXPECT_TRUE(whole.m_SpO2Params.SameValues(spo2));
+        EXPECT_TRUE(whole.m_FlowParams.SameValues(flow));
+        EXPECT_TRUE(whole.m_SnoreParams.SameValues(snore));
+        EXPECT_TRUE(whole.m_HrParams.SameValues(hr));
+        EXPECT_EQ(whole.m_HrParams.Path, hr.Path);
+    }
+    (void)set;
 }

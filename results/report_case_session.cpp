@@ -29,10 +29,39 @@ QDateTime EdfStart(const EDF_HEAD& edf) {
     return QDateTime(date, time);
 }
 
+// Maps the channels whose files can be mapped; the others are dropped from
+// the case files, so they read as unmapped, and their files are listed in
+// *missing. The mapping walk stops at its first failure, so a file that
+// exists yet cannot be mapped is dropped and the walk made again.
+bool MapPresentChannels(std::vector<CaseChannel> channels, QStringList* missing) {
+    missing->clear();
+    for (;;) {
+        std::vector<CaseChannel> present;
+        for (size_t i = 0; i < channels.size(); ++i) {
+            const QString& path = g_caseFiles.GetFileList()[i].strPath;
+            if (QFileInfo(path).isFile()) present.push_back(channels[i]);
+            else missing->append(path);
+        }
+        channels = present;
+        g_caseFiles.SetChannels(channels);
+        if (channels.empty() || g_caseFiles.BuildFilterFileList() == 0) return false;
+        if (g_caseFiles.OpenMappings(0, 0) != 0) return false;
+        const std::vector<CaseChannelFile>& files = g_caseFiles.GetFileList();
+        const auto unmapped = std::find_if(files.begin(), files.end(), [](const CaseChannelFile& f) { return !f.hMapping; });
+        if (unmapped == files.end()) return true;
+        missing->append(unmapped->strPath);
+        channels.erase(channels.begin() + (unmapped - files.begin()));
+        g_caseFiles.CloseMappings();
+        g_caseFiles.SetChannels(channels);
+        if (channels.empty() || g_caseFiles.BuildFilterFileList() == 0) return false;
+    }
+}
+
 }  // namespace
 
-bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord) {
+bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord, bool allowMissingChannels) {
     Close();
+    missingChannelFiles.clear();
     const QString folder = QDir(caseFolder).absolutePath();
     if (!QDir(folder).exists()) {
         error = QStringLiteral("no such folder: %1").arg(caseFolder);
@@ -124,7 +153,13 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
     g_caseFiles.SetChannels(channels);
     g_caseFiles.SetFolder(folder + QStringLiteral("/flt"));
     g_caseFiles.BuildFilterFileList();
-    if (!g_caseFiles.AllFilesExist() || g_caseFiles.OpenMappings(0, 0) != 0) {
+    if (allowMissingChannels) {
+        if (!MapPresentChannels(channels, &missingChannelFiles)) {
+            error = QStringLiteral("none of the case's channel files can be mapped (process the case first): %1/flt")
+                        .arg(folder);
+            return false;
+        }
+    } else if (!g_caseFiles.AllFilesExist() || g_caseFiles.OpenMappings(0, 0) != 0) {
         error = QStringLiteral("the case's channel files are missing or cannot be mapped (process the case first): %1/flt")
                     .arg(folder);
         return false;

@@ -107,11 +107,15 @@ int ReportPrint(const QStringList& args) {
         qputenv("VANTORIX_HOME", QDir(home).absolutePath().toUtf8());
     }
 
+    // A missing channel leaves its part of the pages blank rather than
+    // refusing the whole report.
     ReportCaseSession session;
-    if (!session.Open(folder, model)) {
+    if (!session.Open(folder, model, /*allowMissingChannels*/ true)) {
         Err() << session.error << Qt::endl;
         return 1;
     }
+    for (const QString& missing : session.missingChannelFiles)
+        Err() << "channel file missing or unreadable, its part of the report is left blank: " << missing << Qt::endl;
     const QString languageFile = lang::LanguageFilePath(g_strLanguage);
     if (!QFileInfo(languageFile).isFile()) {
         Err() << "the language file is missing, the report would have no captions: " << languageFile << Qt::endl;

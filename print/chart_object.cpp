@@ -60,6 +60,6 @@ int CChartObject::Draw(CDC* dc, int left, int top, int right, int bottom, bool b
         dc->SelectBrush(oldBrush);
     }
     DrawXAxis(dc, XAxis, m.Map(XAxis.Space));
-    DrawYAxis(dc, YAxis, m.Map(YAxis.Space));
+    DrawYAxis(dc, YAxis, m.Map(YAxis.Space), out);
     return 1;
 }

@@ -63,7 +63,7 @@ int CReportChart::Draw(CDC* dc, int left, int top, int right, int bottom, bool s
     else DrawChartFrame(dc, m_PlotFrame, plot);
     for (const auto& e : Elements) e->Paint(dc, plot, showCaptions, vertical);
     DrawXAxis(dc, XAxis, xSpace);
-    DrawYAxis(dc, YAxis, ySpace);
+    DrawYAxis(dc, YAxis, ySpace, out);
     if (showLegend) {
         DrawChartFrame(dc, m_LegendFrame, legend);
         for (const auto& e : Elements) e->PaintLegend(dc, legend);

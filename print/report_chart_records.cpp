@@ -146,6 +146,26 @@ void AxisTitle(CDC* dc, const ChartAxis& axis, const LOGFONT& font, QPoint at) {
 
 }  // namespace
 
+void FitTurnedTitle(CDC* dc, LOGFONT* pointFont, QString* title, int span) {
+    if (!dc || !pointFont || !title || title->isEmpty()) return;
+    // A small margin keeps the text clear of the frame line and its rounded corners.
+    const int room = span - std::max(2, span / 20);
+    if (room <= 0) return;
+    int length = Measure(dc, *pointFont, *title).width();
+    if (length <= room) return;
+    // Smaller first, down to two thirds of the set size; then the words are cut.
+    const int floor = std::max(1, pointFont->lfHeight * 2 / 3);
+    LOGFONT f = *pointFont;
+    f.lfHeight = std::max(floor, static_cast<int>(static_cast<long long>(f.lfHeight) * room / length));
+    while ((length = Measure(dc, f, *title).width()) > room && f.lfHeight > floor) --f.lfHeight;
+    *pointFont = f;
+    if (length <= room) return;
+    const QString ellipsis = QStringLiteral("\u2026");
+    QString cut = *title;
+    while (!cut.isEmpty() && Measure(dc, f, cut + ellipsis).width() > room) cut.chop(1);
+    *title = cut.isEmpty() ? QString() : cut + ellipsis;
+}
+
 int DrawXAxis(CDC* dc, const ChartAxis& axis, const CRect& out) {
     const ChartMapping m(axis.Space, out);
     if (!m.valid || axis.Space.IsRectEmpty()) return 0;
@@ -177,7 +197,7 @@ int DrawXAxis(CDC* dc, const ChartAxis& axis, const CRect& out) {
     return 1;
 }
 
-int DrawYAxis(CDC* dc, const ChartAxis& axis, const CRect& out) {
+int DrawYAxis(CDC* dc, const ChartAxis& axis, const CRect& out, const CRect& within) {
     const ChartMapping m(axis.Space, out);
     if (!m.valid || axis.Space.IsRectEmpty()) return 0;
     const int x1 = m.X(axis.x1), y1 = m.Y(axis.y1), x2 = m.X(axis.x2), y2 = m.Y(axis.y2);
@@ -208,8 +228,14 @@ int DrawYAxis(CDC* dc, const ChartAxis& axis, const CRect& out) {
     const int bottom = axis.TitleUnused > axis.TitleTop ? axis.TitleUnused : axis.TitleTop;
     const int x = (m.X(axis.TitleLeft) + m.X(axis.TitleRight)) / 2;
     if (axis.TitleStyle.Rotation == 1) {
-        const QSize s = Measure(dc, titleFont, axis.Title);
-        AxisTitle(dc, axis, titleFont, QPoint(x - s.height() / 2, (m.Y(axis.TitleTop) + m.Y(bottom)) / 2));
+        const int centre = (m.Y(axis.TitleTop) + m.Y(bottom)) / 2;
+        LOGFONT font = titleFont;
+        QString title = axis.Title;
+        if (!within.IsRectEmpty()) FitTurnedTitle(dc, &font, &title, 2 * std::min(centre - within.top, within.bottom - centre));
+        const QSize s = Measure(dc, font, title);
+        ChartAxis shown = axis;
+        shown.Title = title;
+        AxisTitle(dc, shown, font, QPoint(x - s.height() / 2, centre));
     } else {
         AxisTitle(dc, axis, titleFont, QPoint(x, m.Y(axis.TitleTop)));
     }

@@ -96,4 +96,11 @@ void DrawChartBand(platform::CDC* dc, const ChartBand& band, int total, const pl
                    bool horizontal);
 // An axis into its mapped rectangle; 0 when its space is empty.
 int DrawXAxis(platform::CDC* dc, const ChartAxis& axis, const platform::CRect& out);
-int DrawYAxis(platform::CDC* dc, const ChartAxis& axis, const platform::CRect& out);
+// A turned title is kept within the vertical span of `within` (the whole
+// chart) when that is not empty.
+int DrawYAxis(platform::CDC* dc, const ChartAxis& axis, const platform::CRect& out,
+              const platform::CRect& within = platform::CRect());
+// Shrinks the point font of a turned title (to two thirds of its size at most)
+// and then cuts the title with an ellipsis until it is no longer than `span`
+// less a small margin.
+void FitTurnedTitle(platform::CDC* dc, platform::LOGFONT* pointFont, QString* title, int span);

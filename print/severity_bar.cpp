@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/util/mul_div.h"
+
 using namespace platform;
 
 const std::array<COLORREF, 4> kSeverityColours = {RGB(0, 200, 0), RGB(200, 200, 0), RGB(250, 128, 10),
@@ -93,8 +95,24 @@ void DrawSeverityBar(CDC* dc, SeverityScale scale, const SeverityBarGeometry& g,
     const auto xs = SeverityThresholdLabelX(scale, g, widths);
     for (size_t i = 0; i < 3; ++i)
         if (xs[i]) dc->TextOut(*xs[i], g.y1, texts[i]);
-    const int b = g.y1 - g.y0;
+    const SeverityMarkerPlace at = SeverityMarkerLayout(g, dc->GetTextMetrics().tmHeight, dc->GetDeviceCaps(LOGPIXELSY));
+    const unsigned oldAlign = dc->SetTextAlign(TA_LEFT | TA_TOP);
     dc->MoveTo(g.marker, g.y1);
-    dc->LineTo(g.marker, g.y0 - 20);
-    dc->TextOut(g.marker - b, g.y0 - b - 35, SeverityValueText(scale, value));
+    dc->LineTo(g.marker, at.lineTop);
+    dc->TextOut(g.marker - (g.y1 - g.y0), at.labelTop, SeverityValueText(scale, value));
+    dc->SetTextAlign(oldAlign);
+}
+
+SeverityMarkerPlace SeverityMarkerLayout(const SeverityBarGeometry& g, int labelHeight, int dpi) {
+    const int b = g.y1 - g.y0;
+    SeverityMarkerPlace at{g.y0 - 20, g.y0 - b - 35};
+    // About a third of a millimetre between the line's end and the label.
+    const int gap = std::max(1, MulDiv(8, dpi, 600));
+    const int labelBottom = at.labelTop + std::max(0, labelHeight);
+    if (labelBottom + gap <= at.lineTop) return at;
+    // The line ends short of the label, but still stands above the bar; the
+    // label moves up only when the bar leaves the line no room.
+    at.lineTop = std::min(labelBottom + gap, g.y0 - gap);
+    at.labelTop = std::min(at.labelTop, at.lineTop - gap - std::max(0, labelHeight));
+    return at;
 }

@@ -44,3 +44,12 @@ extern const std::array<platform::COLORREF, 4> kSeverityColours;
 // is selected (the label line is the caller's).
 void DrawSeverityBar(platform::CDC* dc, SeverityScale scale, const SeverityBarGeometry& g, double value,
                      const std::array<int, 3>& thresholds);
+
+// Where the marker line ends (its top) and the value label's top go, from the
+// label's height in its font and the device's dots per inch: the line ends a
+// little below the label rather than running into it.
+struct SeverityMarkerPlace {
+    int lineTop = 0;
+    int labelTop = 0;
+};
+SeverityMarkerPlace SeverityMarkerLayout(const SeverityBarGeometry& g, int labelHeight, int dpi);

@@ -302,3 +302,80 @@ TEST(PrintItemBox, MappingDoublesWithTheTarget) {
     EXPECT_EQ(zero.Paint(&c.dc, CRect(0, 0, 100, 20), false), 0);
     EXPECT_TRUE(c.Blank());
 }
+
+namespace {
+
+// Rows of dark ink in the columns left of the y axis (where the turned title
+// stands), as the first and last such row; {-1, -1} when there is none.
+std::pair<int, int> TitleInkRows(const QImage& image, int fromX, int toX) {
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+}  // namespace
+
+TEST(ReportChart, TurnedAxisTitleStaysWithinTheChartHeight) {
+    printtest::LanguageHome home;
+    // A wide, low chart (as beside the SpO2 table of the seven-signal report)
+    // and one of the chart's own shape; the title is drawn 60 units below the
+    // top of the picture so that one running over shows as ink outside.
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{1600, 280}, Case{1200, 480}, Case{400, 160}}) {
+        QImage image(c.width, c.height + 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const CRect chart(0, 60, c.width, 60 + c.height);
+        {
+            QPainter painter(&image);
+            CDC dc(&painter);
+            const double values[3] = {100, 50, 10};
+            SpO2CumulativeChartSection().Draw(&dc, chart, values, 3);
+        }
+        // The title band is 10..30 of the chart's 400 units of width; the frame
+        // line at the left edge is pale and not counted.
+        const auto [first, last] = TitleInkRows(image, c.width * 5 / 400, c.width * 35 / 400);
+        ASSERT_GE(first, 0) << c.width << "x" << c.height;
+        EXPECT_GT(first, chart.top) << c.width << "x" << c.height;
+        EXPECT_LT(last, chart.bottom) << c.width << "x" << c.height;
+    }
+}
+
+TEST(ReportChart, TurnedTitleIsMadeSmallerThenCut) {
+    QImage image(800, 800, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CDC dc(&painter);
+    const QString title = QStringLiteral("%Analysis period");
+    LOGFONT font = ChartFont(ArialStyle(120, 0, 1), 4.0, 900);
+    auto length = [&](const LOGFONT& f, const QString& t) {
+        const LOGFONT old = dc.SelectFont(PointFontIndirect(f));
+        const int w = dc.GetTextExtent(t).width();
+        dc.SelectFont(old);
+        return w;
+    };
+    const int natural = length(font, title);
+    struct Case {
+        int span;
+        bool smaller, cut;
+    };
+    for (const Case c : {Case{natural * 2, false, false}, Case{natural * 9 / 10, true, false},
+                         Case{natural / 3, true, true}}) {
+        LOGFONT f = font;
+        QString t = title;
+        FitTurnedTitle(&dc, &f, &t, c.span);
+        EXPECT_EQ(f.lfHeight < font.lfHeight, c.smaller) << c.span;
+        EXPECT_EQ(t != title, c.cut) << c.span;
+        if (c.cut) {
+            EXPECT_TRUE(t.endsWith(QChar(0x2026))) << t.toStdString();
+        }
+        EXPECT_LT(length(f, t), c.span) << c.span;
+        EXPECT_EQ(f.lfEscapement, 900);
+    }
+}

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdlib>
 
 #include "print/severity_bar.h"
 
@@ -105,4 +106,59 @@ TEST(Tx41SeverityBar, DrawsTheFourColoursAndTheMarkerLine) {
     // The marker rises from the bar's bottom to 20 units above its top.
     EXPECT_EQ(QColor(image.pixel(1685, 2190)), QColor(Qt::black));
     EXPECT_EQ(QColor(image.pixel(1685, 2170)), QColor(Qt::white));
+}
+
+TEST(Tx41SeverityBar, MarkerLineEndsBelowItsValueLabel) {
+    // kRect's bar: top 2200, b = 50, so the label's top is set at 2115.
+    const SeverityBarGeometry g = SeverityBarLayout(SeverityScale::Ahi, kRect, 16.25, 5, 15, 30);
+    struct Case {
+        int labelHeight, dpi;
+        SeverityMarkerPlace at;
+    };
+    const Case cases[] = {
+        {40, 600, {2180, 2115}},   // room to spare: where the layout sets them
+        {60, 600, {2183, 2115}},   // a taller label: the line ends 8 units below it
+        {50, 600, {2180, 2115}},   // just fits with the gap
+        {50, 1200, {2181, 2115}},  // twice the dots, twice the gap
+        {90, 600, {2192, 2094}},   // no room above the bar: the label moves up instead
+    };
+    for (const Case& c : cases) {
+        const SeverityMarkerPlace at = SeverityMarkerLayout(g, c.labelHeight, c.dpi);
+        EXPECT_EQ(at.lineTop, c.at.lineTop) << c.labelHeight << " @" << c.dpi;
+        EXPECT_EQ(at.labelTop, c.at.labelTop) << c.labelHeight << " @" << c.dpi;
+    }
+}
+
+TEST(Tx41SeverityBar, GapBetweenMarkerAndLabelOnASixHundredDotPage) {
+    QImage image(3100, 2400, QImage::Format_RGB32);
+    const int dotsPerMetre = static_cast<int>(600 / 0.0254 + 0.5);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    const SeverityBarGeometry g = SeverityBarLayout(SeverityScale::Ahi, kRect, 16.25, 5, 15, 30);
+    {
+        QPainter painter(&image);
+        CDC dc(&painter);
+        LOGFONT font;
+        font.lfHeight = 80;  // the label's foot reaches the line's fixed top
+        font.lfFaceName = QStringLiteral("Arial");
+        dc.SelectFont(font);
+        dc.SetBkMode(TRANSPARENT);  // as on the report page
+        DrawSeverityBar(&dc, SeverityScale::Ahi, g, 16.25, {5, 15, 30});
+    }
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    // The label's lowest ink, away from the marker's own column.
+    int labelBottom = -1;
+    for (int y = g.y0 - 1; y > g.y0 - 200 && labelBottom < 0; --y)
+        for (int x = g.marker - 60; x < g.marker + 300; ++x)
+            if (std::abs(x - g.marker) > 3 && dark(x, y)) {
+                labelBottom = y;
+                break;
+            }
+    ASSERT_GT(labelBottom, 0);
+    // The line still stands above the bar, and ends short of the label.
+    EXPECT_TRUE(dark(g.marker, g.y0 - 2));
+    int lineTop = g.y0 - 2;
+    while (lineTop > 0 && dark(g.marker, lineTop - 1)) --lineTop;
+    EXPECT_GE(lineTop - labelBottom, 4) << "line top " << lineTop << ", label bottom " << labelBottom;
 }

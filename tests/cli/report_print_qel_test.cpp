@@ -97,17 +97,6 @@ Swing FlowSwing(const QImage& image, const QRect& area, bool swingsAlongX) {
     return {(hi - lo) / column, std::fabs((hi + lo) / 2.0 - (high + low) / 2.0) / column};
 }
 
-// Imports and processes the card under the model word; the case folder.
-QString ProcessedCase(const QString& home, const QString& card, const char* model) {
-    const vtest::CliResult imported = vtest::RunCli({"case", "import", home, card, "--model", model});
-    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
-    if (imported.code != 0) return QString();
-    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
-    const vtest::CliResult processed = vtest::RunCli({"process", folder, "--home", home, "--model", model});
-    EXPECT_EQ(processed.code, 0) << processed.err.toStdString();
-    return processed.code == 0 ? folder : QString();
-}
-
 // Prints the case and checks what every QEL report shows; page 1's text.
 QString PrintAndReadPageOne(const vtest::TempDir& dir, const QString& home, const QString& folder, const char* model,
                             const Truth& truth) {
@@ -153,7 +142,7 @@ TEST(ReportPrintQel, Qel320NightPrintsItsFiguresAndTheHeartRateLine) {
     const fixtures::Night night = fixtures::Generate(plan);
     const QString card = fixtures::WriteCard(night, dir.file("card"));
     ASSERT_FALSE(card.isEmpty());
-    const QString folder = ProcessedCase(home, card, "QEL320");
+    const QString folder = ProcessedCardCase(home, card, "QEL320");
     ASSERT_FALSE(folder.isEmpty());
 
     const QString text = PrintAndReadPageOne(dir, home, folder, "QEL320", TruthOf(night));
@@ -175,10 +164,9 @@ TEST(ReportPrintQel, Qel310NightPrintsItsFiguresAndThePulseRateLine) {
     plan.hours = 8.0;
     plan.seed = 2702;
     const fixtures::Night night = fixtures::Generate(plan);
-    QDir().mkpath(dir.file("card"));
-    const QString card = dir.file("card/") + fixtures::BinFileName(night) + ".BIN";
-    ASSERT_TRUE(fixtures::WriteQel310Bin(night, card));
-    const QString folder = ProcessedCase(home, card, "QEL310");
+    const QString card = WriteQel310Card(night, dir);
+    ASSERT_FALSE(card.isEmpty());
+    const QString folder = ProcessedCardCase(home, card, "QEL310");
     ASSERT_FALSE(folder.isEmpty());
 
     const QString text = PrintAndReadPageOne(dir, home, folder, "QEL310", TruthOf(night));
@@ -201,7 +189,7 @@ TEST(ReportPrintQel, PsgNightPrintsThroughTheQel320View) {
     const fixtures::Night night = fixtures::Generate(plan);
     const QString card = fixtures::WriteCard(night, dir.file("card"));
     ASSERT_FALSE(card.isEmpty());
-    const QString folder = ProcessedCase(home, card, "PSG");
+    const QString folder = ProcessedCardCase(home, card, "PSG");
     ASSERT_FALSE(folder.isEmpty());
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
     const QString text = PrintAndReadPageOne(dir, home, folder, "PSG", TruthOf(night));
@@ -225,10 +213,9 @@ TEST(ReportPrintQel, Qel310WavesFillTheirColumnsAndStrips) {
     plan.hours = 1.0;
     plan.seed = 2704;
     const fixtures::Night night = fixtures::Generate(plan);
-    QDir().mkpath(dir.file("card"));
-    const QString card = dir.file("card/") + fixtures::BinFileName(night) + ".BIN";
-    ASSERT_TRUE(fixtures::WriteQel310Bin(night, card));
-    const QString folder = ProcessedCase(home, card, "QEL310");
+    const QString card = WriteQel310Card(night, dir);
+    ASSERT_FALSE(card.isEmpty());
+    const QString folder = ProcessedCardCase(home, card, "QEL310");
     ASSERT_FALSE(folder.isEmpty());
 
     const QString png = dir.file("png");

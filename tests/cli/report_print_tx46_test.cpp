@@ -62,9 +62,8 @@ TEST(ReportPrintTx46Cli, EightHourNightPrintsThreePagesWithItsFigures) {
     plan.seed = 2811;
     plan.patient.name = QStringLiteral("HUANG WEI");
     const fixtures::Night night = fixtures::Generate(plan);
-    QDir().mkpath(dir.file("card"));
-    const QString card = dir.file("card/") + fixtures::BinFileName(night) + QStringLiteral(".BIN");
-    ASSERT_TRUE(fixtures::WriteQel310Bin(night, card));
+    const QString card = WriteQel310Card(night, dir);
+    ASSERT_FALSE(card.isEmpty());
     const vtest::CliResult imported = vtest::RunCli({"case", "import", home, card, "--model", "QEL310"});
     ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
     const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);

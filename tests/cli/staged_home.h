@@ -13,6 +13,7 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fixtures/fixtures.h"
+#include "tools/fixtures/qel310_writer.h"
 
 inline void StageHome(const QString& home) {
     for (const char* sub : {"/config", "/language", "/Case"}) QDir().mkpath(home + QLatin1String(sub));
@@ -23,6 +24,27 @@ inline void StageHome(const QString& home) {
     QFile::copy(src + "/PSG.db", home + "/PSG.db");
     for (const char* lng : {"English.lng", "Chinese.lng"}) QFile::copy(src + "/language/" + lng, home + "/language/" + lng);
     for (const QString& f : QDir(home).entryList(QDir::Files)) QFile(home + "/" + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A recorder card imported into a staged program folder under the model word
+// and processed there by the maintainer command; the case folder, or empty
+// (with the failure recorded) when a step failed.
+inline QString ProcessedCardCase(const QString& home, const QString& card, const QString& model) {
+    const vtest::CliResult imported = vtest::RunCli({"case", "import", home, card, "--model", model});
+    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+    if (imported.code != 0) return QString();
+    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
+    const vtest::CliResult processed = vtest::RunCli({"process", folder, "--home", home, "--model", model});
+    EXPECT_EQ(processed.code, 0) << processed.err.toStdString();
+    return processed.code == 0 ? folder : QString();
+}
+
+// The night as a QEL310 card in the folder's "card" subfolder; its path, or
+// empty when it could not be written.
+inline QString WriteQel310Card(const fixtures::Night& night, const vtest::TempDir& dir) {
+    QDir().mkpath(dir.file("card"));
+    const QString card = dir.file("card/") + fixtures::BinFileName(night) + QStringLiteral(".BIN");
+    return fixtures::WriteQel310Bin(night, card) ? card : QString();
 }
 
 // A generator night of the model, length and seed, imported into a staged
@@ -38,13 +60,7 @@ inline QString ProcessedFixtureCase(const vtest::TempDir& dir, const QString& ho
     const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file("card"));
     EXPECT_FALSE(card.isEmpty());
     if (card.isEmpty()) return QString();
-    const vtest::CliResult imported = vtest::RunCli({"case", "import", home, card, "--model", model});
-    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
-    if (imported.code != 0) return QString();
-    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
-    const vtest::CliResult processed = vtest::RunCli({"process", folder, "--home", home, "--model", model});
-    EXPECT_EQ(processed.code, 0) << processed.err.toStdString();
-    return processed.code == 0 ? folder : QString();
+    return ProcessedCardCase(home, card, model);
 }
 
 // A QEL320 generator night of the given length and seed, processed as above.

@@ -27,11 +27,8 @@ int GdiArcItem::DrawGdiplus(gdiplus::Graphics* g) {
     if (f == nullptr || g == nullptr || m_rect.isEmpty()) return 0;
     const auto pen = CreatePen(f->Pen, *this);
     if (!pen) return 0;
-    if (m_offsets.empty()) {
-        g->DrawArc(*pen, m_rect, f->Data.StartAngle, f->Data.SweepAngle);
-    } else {
-        for (const QPointF& o : m_offsets) g->DrawArc(*pen, m_rect.translated(o), f->Data.StartAngle, f->Data.SweepAngle);
-    }
+    for (const QPointF& o : OnceOrPerOffset(m_offsets))
+        g->DrawArc(*pen, m_rect.translated(o), f->Data.StartAngle, f->Data.SweepAngle);
     return 0;
 }
 

@@ -44,6 +44,10 @@ public:
     // slot of the context's job as it goes. 1 done, 0 failed (its reason in
     // the error log). A cancelled analysis returns 0 too.
     virtual int Run(const AnalysisContext& context) = 0;
+    // The part of the work that needs no other analysis's results: run beside
+    // the analyses this one depends on, before Run (which does it itself when
+    // it was not run). It must not touch the context's store.
+    virtual void Prepare(const AnalysisContext& context) { (void)context; }
 };
 
 using AnalysisFactory = std::function<std::unique_ptr<CaseAnalysis>()>;

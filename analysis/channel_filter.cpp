@@ -15,6 +15,9 @@
 #include <unistd.h>
 #include <limits>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/channel_names.h"
 #include "platform/fs/folder_lock.h"
@@ -394,21 +397,31 @@ bool ChannelFilter::ApplyToSamples(int16_t* samples, size_t n, const std::atomic
 
 void ChannelFilter::ToInt16(const std::vector<double>& x, int16_t* out) { SaturateSpan(x.data(), x.size(), out); }
 
-// Selects instead of branches: the compiler may evaluate both sides only
-// when comparisons are known not to trap (no program here reads the flags).
-#if defined(__GNUC__) && !defined(__clang__)
-__attribute__((optimize("no-trapping-math")))
-#endif
 void ChannelFilter::SaturateSpan(const double* in, size_t n, int16_t* out) {
-    for (size_t i = 0; i < n; ++i) {
-        const double x = in[i];
-        double v = x < 32767.0 ? x : 32767.0;
-        v = -32768.0 < v ? v : -32768.0;
-        v = x == x ? v : 0.0;  // NaN
-        // Halves away from zero; the conversion truncates.
-        v += v >= 0 ? 0.5 : -0.5;
-        out[i] = static_cast<int16_t>(static_cast<int32_t>(v));
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four at a time, with the results of Saturate: the compiler's own
+    // vector form spills most of its registers.
+    const __m128d hi = _mm_set1_pd(32767.0), lo = _mm_set1_pd(-32768.0);
+    const __m128d half = _mm_set1_pd(0.5), sign = _mm_set1_pd(-0.0);
+    auto two = [&](const double* p) {
+        const __m128d x = _mm_loadu_pd(p);
+        // minpd/maxpd give their second operand when the first is NaN; the
+        // mask then makes it 0.
+        __m128d v = _mm_max_pd(_mm_min_pd(x, hi), lo);
+        v = _mm_and_pd(v, _mm_cmpeq_pd(x, x));
+        // -0.0 counts as not negative, as in Saturate.
+        const __m128d negative = _mm_and_pd(_mm_cmplt_pd(v, _mm_setzero_pd()), sign);
+        v = _mm_add_pd(v, _mm_or_pd(half, negative));
+        return _mm_cvttpd_epi32(v);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = two(in + i), b = two(in + i + 2);
+        const __m128i four = _mm_unpacklo_epi64(a, b);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packs_epi32(four, four));
     }
+#endif
+    for (; i < n; ++i) out[i] = Saturate(in[i]);
 }
 
 void ChannelFilter::MeasureSettle() {

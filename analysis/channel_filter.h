@@ -73,8 +73,7 @@ public:
         return static_cast<int16_t>(v >= 0 ? v + 0.5 : v - 0.5);
     }
 
-    // Saturate of each value, in a form without branches that the compiler
-    // can vectorise.
+    // Saturate of each value, several at a time.
     static void SaturateSpan(const double* in, size_t n, int16_t* out);
 
     // Samples after which a wrong starting state no longer shows in one pass

@@ -55,15 +55,23 @@ int TypeCode(const EventMarkCodes& codes, vsig::ApneaType t) {
 
 }  // namespace
 
+void FlowInvoke::Prepare(const AnalysisContext& context) {
+    m_prepared = true;
+    m_present = FindCaseSignal(context, {QStringLiteral("Flow")}, &m_flow);
+    if (!m_present) return;
+    SetAnalysisStep(context, "IDS_ANALYSE_FLOW", "Analysing airflow");
+    m_opened = m_samples.Open(m_flow.path);
+    if (!m_opened) return;
+    m_trace = vsig::TraceBreathing(m_samples.data(), m_samples.size(), m_flow.rate, StopOf(context));
+}
+
 int FlowInvoke::Run(const AnalysisContext& context) {
     const EventMarkCodes& codes = context.settings.codes;
-    CaseSignal flow;
-    if (!FindCaseSignal(context, {QStringLiteral("Flow")}, &flow)) return 1;
+    if (!m_prepared) Prepare(context);
+    if (!m_present) return 1;
     SetAnalysisStep(context, "IDS_ANALYSE_FLOW", "Analysing airflow");
-    ChannelSamples samples;
-    if (!samples.Open(flow.path)) return 0;
-    const vsig::BreathingTrace trace = vsig::TraceBreathing(samples.data(), samples.size(), flow.rate, StopOf(context));
-    if (context.Cancelled()) return 0;
+    if (!m_opened || !m_trace || context.Cancelled()) return 0;
+    const vsig::BreathingTrace& trace = *m_trace;
     SetAnalysisProgress(context, 60);
 
     // Absent effort where every recorded belt shows it, from the effort analysis.

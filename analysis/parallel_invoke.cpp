@@ -21,6 +21,33 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
         waves = std::max(waves, w + 1);
     }
     AnalysisSlots progress(context.job, static_cast<int>(order.size()));
+    // The analyses that wait for others start on their own part at once.
+    struct Prepared {
+        std::unique_ptr<CaseAnalysis> analysis;
+        std::thread thread;
+    };
+    QHash<QString, std::shared_ptr<Prepared>> prepared;
+    if (!context.Cancelled()) {
+        for (int index = 0; index < order.size(); ++index) {
+            if (wave.value(order[index]) == 0) continue;
+            auto p = std::make_shared<Prepared>();
+            p->analysis = registry.Create(order[index]);
+            if (!p->analysis) continue;
+            AnalysisContext own = context;
+            own.store = nullptr;
+            own.slot = index;
+            p->thread = std::thread([analysis = p->analysis.get(), own] { analysis->Prepare(own); });
+            prepared.insert(order[index], p);
+        }
+    }
+    // Every preparation ends before the analyses are left, also on the way out.
+    struct JoinAll {
+        QHash<QString, std::shared_ptr<Prepared>>& all;
+        ~JoinAll() {
+            for (auto& p : all)
+                if (p->thread.joinable()) p->thread.join();
+        }
+    } joinAll{prepared};
     QSet<QString> failed;
     std::vector<AnalysisOutcome> all;
     for (int w = 0; w < waves; ++w) {
@@ -48,7 +75,12 @@ bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisCon
                 job.outcome.skipped = true;
                 failed.insert(name);
             } else {
-                job.analysis = registry.Create(name);
+                if (const auto p = prepared.value(name)) {
+                    if (p->thread.joinable()) p->thread.join();
+                    job.analysis = std::move(p->analysis);
+                } else {
+                    job.analysis = registry.Create(name);
+                }
                 job.store = std::make_unique<EventStore>();
                 // Earlier waves' events are visible to the dependants.
                 if (context.store) job.store->SetTypeRecords(context.store->GetTypeRecords());

@@ -117,9 +117,14 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     t.rate = rate / factor;
 
     const size_t m = (count + factor - 1) / factor;
+    // A trace sample is clipped when one of its source samples is near a rail.
     std::vector<uint8_t> clipped(m, 0);
-    for (size_t i = 0; i < count; ++i)
-        if (samples[i] >= 32000 || samples[i] <= -32000) clipped[i / factor] = 1;
+    for (size_t o = 0, i = 0; o < m; ++o) {
+        bool near = false;
+        for (const size_t e = std::min(count, i + static_cast<size_t>(factor)); i < e; ++i)
+            near |= samples[i] >= 32000 || samples[i] <= -32000;
+        clipped[o] = near;
+    }
     t.x = DecimateMean(samples, count, factor);
     BreathingBand(t.x, t.rate, 0.05, 2.0);
     if (stop && stop()) return {};

@@ -106,7 +106,7 @@ void Clear(const QString& folder) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString cli = QCoreApplication::applicationDirPath() + "/../tools/vantorix-cli/vantorix-cli";
+    QString cli = QCoreApplication::applicationDirPath() + "/../bin/vantorix-cli";
     int rounds = 5;
     std::vector<double> hours = {8, 24};
     const QStringList args = app.arguments();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,62 @@ static_assert(std::endian::native == std::endian::little, "channel files hold li
 namespace {
 std::mutex g_handlerMutex;
 ProcessMessageHandler g_messageHandler;
+
+// Runs task(0) ... task(count - 1) on a few threads. Start hands them out;
+// Wait returns once all have run, with the first failure ("" when none).
+class ParallelTasks {
+public:
+    using Task = std::function<QString(size_t)>;
+    explicit ParallelTasks(size_t threads) {
+        for (size_t t = 0; t < threads; ++t) m_threads.emplace_back([this] { Run(); });
+    }
+    ~ParallelTasks() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+    void Start(size_t count, Task task) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_task = std::move(task);
+            m_count = count;
+            m_next = 0;
+            m_left = count;
+        }
+        m_wake.notify_all();
+    }
+    QString Wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_left == 0; });
+        return m_error;
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_quit || m_next < m_count; });
+            if (m_next >= m_count) return;  // quit with nothing left
+            const size_t i = m_next++;
+            lock.unlock();
+            const QString error = m_task(i);
+            lock.lock();
+            if (!error.isEmpty() && m_error.isEmpty()) m_error = error;
+            if (--m_left == 0) m_done.notify_all();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    Task m_task;
+    size_t m_count = 0, m_next = 0, m_left = 0;
+    bool m_quit = false;
+    QString m_error;
+};
 }  // namespace
 
 bool IsProcessCancelled() { return ProcessJob::Default().Cancelled(); }
@@ -58,20 +117,7 @@ bool FolderExists(const QString& path) {
 
 // ---------------------------------------------------------------------------
 
-CEdfToRawConverter::~CEdfToRawConverter() { FreeRecordBuffers(); }
-
-void CEdfToRawConverter::AllocRecordBuffers(int64_t recordsPerBlock) {
-    FreeRecordBuffers();
-    if (m_pEdf == nullptr) return;
-    const EDF_HEAD& h = m_pEdf->Header();
-    const int ns = std::min(h.SignalCount(), h.AllocatedSignals());
-    for (int s = 0; s < ns; ++s) {
-        const int64_t bytes = 2 * h.SamplesPerRecord(s) * recordsPerBlock;
-        m_buffers.push_back(std::make_unique<char[]>(static_cast<size_t>(std::max<int64_t>(bytes, 1))));
-    }
-}
-
-void CEdfToRawConverter::FreeRecordBuffers() { m_buffers.clear(); }
+CEdfToRawConverter::~CEdfToRawConverter() = default;
 
 std::vector<ChannelFileTarget> CEdfToRawConverter::Targets(const CEdfFile& edf, const QString& folder,
                                                           const QString& ext) {
@@ -121,10 +167,7 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
     m_pEdf = &edf;
     struct Detach {
         CEdfToRawConverter* c;
-        ~Detach() {
-            c->FreeRecordBuffers();
-            c->m_pEdf = nullptr;
-        }
+        ~Detach() { c->m_pEdf = nullptr; }
     } detach{this};
 
     const EDF_HEAD& h = edf.Header();
@@ -172,17 +215,27 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
         files.push_back(std::move(f));
     }
 
-    // Records are read a block at a time (about a megabyte) and each signal's
-    // part of the block is appended to its file with one write.
+    // Records are read a block at a time (about a megabyte); each signal's
+    // part of the block is gathered and appended to its file with one write.
+    // The signals are gathered and written side by side while the next block
+    // is read: the kernel's copy into new pages of the files takes longer
+    // than the reading.
     const int64_t recordSize = edf.GetRecordSize();
     const int64_t perBlock = std::clamp<int64_t>((int64_t(1) << 20) / recordSize, 1, n);
-    AllocRecordBuffers(perBlock);
-    std::vector<char> block(static_cast<size_t>(perBlock * recordSize));
     std::vector<int64_t> offsets(static_cast<size_t>(ns), 0);  // of each signal inside a record
     for (int s = 1; s < ns; ++s) offsets[s] = offsets[s - 1] + 2 * h.SamplesPerRecord(s - 1);
     // Bytes of each target's signal in one record, parsed from the header once.
     std::vector<int64_t> recordBytes;
     for (const ChannelFileTarget& t : targets) recordBytes.push_back(2 * h.SamplesPerRecord(t.signal));
+    // Two of everything: one block is read while the other is written.
+    std::vector<std::unique_ptr<char[]>> gathered[2];
+    std::unique_ptr<char[]> blocks[2];
+    for (int set = 0; set < 2; ++set) {
+        blocks[set] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(perBlock * recordSize));
+        for (const int64_t bytes : recordBytes)
+            gathered[set].push_back(
+                std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max<int64_t>(bytes * perBlock, 1))));
+    }
     if (listener != nullptr) {
         std::vector<QString> paths;
         for (const auto& f : files) paths.push_back(f->fileName());
@@ -194,49 +247,61 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
     job.SetStep(ProcessLanguageText("Confirmation", "IDS_LOAD_DATA", QStringLiteral("Loading data")));
     job.SetProgress(0);
 
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    ParallelTasks writers(std::min<size_t>({targets.size(), 4, cores}));
+    // The block handed to the writers last ends at this record (-1: none).
+    int64_t pendingEnd = -1;
+    // Waits for the writes in flight and tells the listener what is now in the files.
+    auto settle = [&]() -> bool {
+        if (pendingEnd < 0) return true;
+        const QString error = writers.Wait();
+        if (!error.isEmpty()) {
+            WriteErrorLog(error);
+            return false;
+        }
+        const int64_t end = pendingEnd;
+        pendingEnd = -1;
+        return listener == nullptr || listener->Written(end);
+    };
+    auto fail = [&]() {
+        writers.Wait();
+        discard();
+        return 0;
+    };
     bool cancelled = false;
-    for (int64_t first = 0; first < n && !cancelled; first += perBlock) {
+    int set = 0;
+    for (int64_t first = 0; first < n; first += perBlock, set ^= 1) {
+        if (job.Cancelled()) {
+            cancelled = true;
+            break;
+        }
         const int64_t count = std::min(perBlock, n - first);
-        if (edf.ReadRecords(first, count, block.data()) != 0) {
+        if (edf.ReadRecords(first, count, blocks[set].get()) != 0) {
             ShowProcessMessage(QStringLiteral("Edf file is damaged: records from %1 cannot be read (%2). error code:200010")
                                    .arg(first)
                                    .arg(recordingPath));
-            discard();
-            return 0;
+            return fail();
         }
-        int64_t done = 0;
-        for (int64_t k = 0; k < count; ++k) {
-            const char* record = block.data() + k * recordSize;
-            for (size_t i = 0; i < targets.size(); ++i) {
-                const int s = targets[i].signal;
-                const int64_t bytes = recordBytes[i];
-                std::memcpy(m_buffers[s].get() + k * bytes, record + offsets[s], static_cast<size_t>(bytes));
-            }
-            done = k + 1;
-            const int64_t r = first + k;
-            job.SetProgress(static_cast<int>(static_cast<double>(r) * 100.0 / static_cast<double>(n) + 0.5));
-            if (job.Cancelled()) {
-                cancelled = true;
-                break;
-            }
-        }
-        for (size_t i = 0; i < targets.size() && !cancelled; ++i) {
-            const int s = targets[i].signal;
-            const qint64 bytes = recordBytes[i] * done;
-            if (files[i]->write(m_buffers[s].get(), bytes) != bytes) {
-                WriteErrorLog(QStringLiteral("Cannot write the channel file %1: %2")
-                                  .arg(files[i]->fileName(), files[i]->errorString()));
-                discard();
-                return 0;
-            }
-        }
-        if (listener != nullptr && !cancelled && !listener->Written(first + done)) {
-            discard();
-            return 0;
-        }
+        // The other block's writes end before this one's begin, so each file
+        // gets its blocks in order.
+        if (!settle()) return fail();
+        const char* block = blocks[set].get();
+        const std::vector<std::unique_ptr<char[]>>& out = gathered[set];
+        writers.Start(targets.size(), [&, block, count](size_t i) -> QString {
+            const int64_t bytes = recordBytes[i];
+            const char* from = block + offsets[targets[i].signal];
+            char* to = out[i].get();
+            for (int64_t k = 0; k < count; ++k, from += recordSize, to += bytes)
+                std::memcpy(to, from, static_cast<size_t>(bytes));
+            if (files[i]->write(out[i].get(), bytes * count) == bytes * count) return QString();
+            return QStringLiteral("Cannot write the channel file %1: %2").arg(files[i]->fileName(), files[i]->errorString());
+        });
+        pendingEnd = first + count;
+        job.SetProgress(static_cast<int>(static_cast<double>(first + count) * 100.0 / static_cast<double>(n) + 0.5));
     }
+    if (!cancelled && !settle()) return fail();
     if (cancelled) {
-        discard();
+        fail();
         return 1;
     }
     job.SetProgress(100);

@@ -83,10 +83,5 @@ public:
     static bool TargetsComplete(const std::vector<ChannelFileTarget>& targets);
 
 private:
-    // One buffer per signal, for the signal's samples of one block of records.
-    void AllocRecordBuffers(int64_t recordsPerBlock);
-    void FreeRecordBuffers();
-
-    std::vector<std::unique_ptr<char[]>> m_buffers;
     CEdfFile* m_pEdf = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -200,6 +201,66 @@ TEST_F(CaseProcessorTest, AnalysesRunInDependencyOrderAndTheirEventsAreSaved) {
     EXPECT_EQ(back.GetEventCount(4), 1);
     EXPECT_EQ(back.GetEventCount(6), 1);
     EXPECT_EQ(back.GetEventCount(9), 1);
+}
+
+namespace {
+
+// Waits (a while at most) for its dependant's preparation, which must
+// therefore run beside it; the dependant's Run sees what it prepared.
+class WaitsForPreparation : public CaseAnalysis {
+public:
+    explicit WaitsForPreparation(std::atomic<int>* prepared) : m_prepared(prepared) {}
+    int Run(const AnalysisContext&) override {
+        for (int i = 0; i < 500 && m_prepared->load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return m_prepared->load() != 0 ? 1 : 0;
+    }
+
+private:
+    std::atomic<int>* m_prepared;
+};
+
+class Prepares : public CaseAnalysis {
+public:
+    Prepares(std::atomic<int>* prepared, int* runsWithPrepared) : m_prepared(prepared), m_runs(runsWithPrepared) {}
+    void Prepare(const AnalysisContext& context) override {
+        EXPECT_EQ(context.store, nullptr);
+        m_mine = true;
+        *m_prepared = 1;
+    }
+    int Run(const AnalysisContext& context) override {
+        if (!m_mine) Prepare(context);
+        ++*m_runs;
+        return 1;
+    }
+
+private:
+    std::atomic<int>* m_prepared;
+    int* m_runs;
+    bool m_mine = false;
+};
+
+}  // namespace
+
+TEST_F(CaseProcessorTest, DependantsPrepareBesideWhatTheyDependOn) {
+    ASSERT_TRUE(WriteRecording(true));
+    std::atomic<int> prepared{0};
+    int runs = 0;
+    ASSERT_TRUE(registry.Register("SpO2Invoke", {}, [&] { return std::make_unique<WaitsForPreparation>(&prepared); }));
+    ASSERT_TRUE(registry.Register("FlowInvoke", {"SpO2Invoke"}, [&] { return std::make_unique<Prepares>(&prepared, &runs); }));
+    std::atomic<int> cancel{0};
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    EXPECT_EQ(runs, 1);
+
+    // A dependant whose dependency failed is skipped; its preparation still ends.
+    prepared = 0;
+    runs = 0;
+    AnalysisRegistry failing;
+    ASSERT_TRUE(failing.Register("SpO2Invoke", {}, [&] { return std::make_unique<FakeAnalysis>(&messages, "SpO2", 0, 6); }));
+    ASSERT_TRUE(failing.Register("FlowInvoke", {"SpO2Invoke"}, [&] { return std::make_unique<Prepares>(&prepared, &runs); }));
+    options.registry = &failing;
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(prepared.load(), 1);
 }
 
 TEST(AnalysisRegistryOrder, RefusesMissingDependenciesAndCycles) {

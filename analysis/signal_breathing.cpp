@@ -117,13 +117,21 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     t.rate = rate / factor;
 
     const size_t m = (count + factor - 1) / factor;
-    // A trace sample is clipped when one of its source samples is near a rail.
+    // A trace sample is clipped when one of its source samples is near a
+    // rail. Most stretches have none: their range is checked first, which
+    // the compiler can do many samples at a time.
     std::vector<uint8_t> clipped(m, 0);
-    for (size_t o = 0, i = 0; o < m; ++o) {
-        bool near = false;
-        for (const size_t e = std::min(count, i + static_cast<size_t>(factor)); i < e; ++i)
-            near |= samples[i] >= 32000 || samples[i] <= -32000;
-        clipped[o] = near;
+    constexpr size_t kStretch = 512;
+    for (size_t b = 0; b < count; b += kStretch) {
+        const size_t e = std::min(count, b + kStretch);
+        int16_t lo = samples[b], hi = samples[b];
+        for (size_t i = b; i < e; ++i) {
+            lo = std::min(lo, samples[i]);
+            hi = std::max(hi, samples[i]);
+        }
+        if (hi < 32000 && lo > -32000) continue;
+        for (size_t i = b; i < e; ++i)
+            if (samples[i] >= 32000 || samples[i] <= -32000) clipped[i / factor] = 1;
     }
     t.x = DecimateMean(samples, count, factor);
     BreathingBand(t.x, t.rate, 0.05, 2.0);

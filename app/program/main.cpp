@@ -3,8 +3,10 @@
 #include "app/program/program_wiring.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qel_psg_app.h"
+#include "platform/util/malloc_arenas.h"
 
 int main(int argc, char** argv) {
+    platform::LimitMallocArenas();
     QApplication qt(argc, argv);
     WireProgram();
     CQelPsgApp app;

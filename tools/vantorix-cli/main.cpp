@@ -8,6 +8,7 @@
 
 #include "cases/case_record.h"
 #include "tools/vantorix-cli/cli.h"
+#include "platform/util/malloc_arenas.h"
 
 namespace cli {
 
@@ -41,6 +42,7 @@ int Usage(const char* usage) {
 }  // namespace cli
 
 int main(int argc, char** argv) {
+    platform::LimitMallocArenas();
     // The gallery draws widgets, which need the widget application; review
     // html, the report pieces and template pages draw text, which needs the GUI one (both offscreen unless a
     // platform is asked for). Every other command runs on the core one.

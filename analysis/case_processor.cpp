@@ -125,7 +125,7 @@ public:
     bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>& files) override {
         m_filters = ChannelFilters(m_head, targets, m_options);
         m_files = std::vector<ChannelFileFilter>(targets.size());
-        m_held.assign(targets.size(), kNone);
+        m_held.assign(targets.size(), Ready{});
         for (size_t c = 0; c < targets.size(); ++c) {
             const int s = targets[c].signal;
             const QString name = m_head.GetSignalLabel(s).trimmed();
@@ -136,6 +136,9 @@ public:
                 return false;
             }
             m_perRecord.push_back(m_head.SamplesPerRecord(s));
+            // A group waits for its last block: four at a time only where a
+            // channel has so many blocks that the wait is a small share.
+            m_group.push_back(m_files[c].BlockCount() >= 8 * ChannelFilter::kSideBySide ? ChannelFilter::kSideBySide : 2);
             m_names.push_back(name);
             for (size_t b = 0; b < m_files[c].BlockCount(); ++b)
                 m_pending.push_back({c, b, m_files[c].NeededSamples(b)});
@@ -148,6 +151,7 @@ public:
         const size_t threads = std::min<size_t>(std::max<size_t>(1, m_total),
                                                 m_options.threads > 0 ? static_cast<size_t>(m_options.threads) : cores);
         // The split has a thread of its own; it joins the workers once done.
+        m_threads = threads;
         for (size_t t = 1; t < threads; ++t) m_pool.emplace_back([this] { Work(); });
         return true;
     }
@@ -155,15 +159,16 @@ public:
     bool Written(int64_t records) override {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            // Blocks of a channel go out two by two, to be filtered side by
-            // side; a single one waits for the next (a megabyte of records).
+            // Blocks of a channel go out a few at a time, to be filtered side
+            // by side; the first ones wait for the rest of their group.
             for (; m_next < m_pending.size() && Records(m_pending[m_next]) <= records; ++m_next) {
                 const Pending& p = m_pending[m_next];
-                if (m_held[p.channel] == kNone) {
-                    m_held[p.channel] = p.block;
-                } else {
-                    m_ready.push_back({p.channel, m_held[p.channel], p.block});
-                    m_held[p.channel] = kNone;
+                Ready& held = m_held[p.channel];
+                held.channel = p.channel;
+                held.blocks[held.count++] = p.block;
+                if (held.count == m_group[p.channel]) {
+                    m_ready.push_back(held);
+                    held.count = 0;
                 }
             }
             if (m_next == m_pending.size()) ReleaseHeld();
@@ -206,15 +211,30 @@ private:
     struct Pending {
         size_t channel, block, samples;
     };
-    static constexpr size_t kNone = static_cast<size_t>(-1);
-    // One block, or two of a channel (second kNone: one).
+    // Up to kSideBySide blocks of one channel.
     struct Ready {
-        size_t channel, first, second;
+        size_t channel = 0;
+        size_t blocks[ChannelFilter::kSideBySide] = {};
+        size_t count = 0;
     };
-    // Under the lock: the blocks waiting for a partner go out alone.
+    // Under the lock, once every block can run: the blocks waiting for the
+    // rest of their group go out as they are. Groups not yet taken are cut
+    // smaller where that gives every worker a share of the last blocks.
     void ReleaseHeld() {
-        for (size_t c = 0; c < m_held.size(); ++c)
-            if (m_held[c] != kNone) m_ready.push_back({c, m_held[c], kNone}), m_held[c] = kNone;
+        for (Ready& held : m_held)
+            if (held.count > 0) m_ready.push_back(held), held.count = 0;
+        size_t left = 0;
+        for (const Ready& r : m_ready) left += r.count;
+        const size_t per = left <= m_threads ? 1 : left <= 2 * m_threads ? 2 : ChannelFilter::kSideBySide;
+        std::deque<Ready> cut;
+        for (const Ready& r : m_ready)
+            for (size_t i = 0; i < r.count; i += per) {
+                Ready part;
+                part.channel = r.channel;
+                for (size_t k = i; k < std::min(r.count, i + per); ++k) part.blocks[part.count++] = r.blocks[k];
+                cut.push_back(part);
+            }
+        m_ready.swap(cut);
     }
     // Records the split must have written before the block can run.
     int64_t Records(const Pending& p) const {
@@ -242,8 +262,7 @@ private:
                 m_ready.pop_front();
             }
             QString error;
-            const int r = p.second == kNone ? m_files[p.channel].RunBlock(p.first, cancel, &error)
-                                            : m_files[p.channel].RunBlockPair(p.first, p.second, cancel, &error);
+            const int r = m_files[p.channel].RunBlocks(p.blocks, p.count, cancel, &error);
             if (r == 0) Fail(QStringLiteral("Filtering %1 failed: %2").arg(m_names[p.channel], error));
             if (r != 1) {
                 {
@@ -253,7 +272,7 @@ private:
                 m_wake.notify_all();
                 return;
             }
-            const size_t finished = m_done += p.second == kNone ? 1 : 2;
+            const size_t finished = m_done += p.count;
             if (m_splitDone)
                 m_job.SetProgress(static_cast<int>(static_cast<double>(finished) * 100.0 / static_cast<double>(m_total)));
         }
@@ -276,12 +295,14 @@ private:
     std::vector<ChannelFilter> m_filters;
     std::vector<ChannelFileFilter> m_files;
     std::vector<int64_t> m_perRecord;
+    std::vector<size_t> m_group;  // per channel: blocks filtered side by side
     std::vector<QString> m_names;
     std::vector<Pending> m_pending;  // every block, by the records it needs
     size_t m_next = 0;               // m_pending[0, m_next) went to m_ready
     size_t m_total = 0;
+    size_t m_threads = 1;
     std::deque<Ready> m_ready;
-    std::vector<size_t> m_held;  // per channel: a ready block waiting for a partner
+    std::vector<Ready> m_held;  // per channel: ready blocks waiting for the rest of their group
     std::atomic<size_t> m_done{0};
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -106,6 +106,10 @@ public:
     // Two blocks of one channel of n samples filtered side by side, in about
     // the time of one; each comes out as FilterBlock gives it.
     bool FilterBlockPair(const Block& a, const Block& b, size_t n, const std::atomic<int>* cancel = nullptr) const;
+    // Up to kSideBySide blocks at once (four where the processor has 256-bit
+    // vectors, else two by two); each comes out as FilterBlock gives it.
+    static constexpr size_t kSideBySide = 4;
+    bool FilterBlocks(const Block* blocks, size_t count, size_t n, const std::atomic<int>* cancel = nullptr) const;
     // The samples [first, last) of a channel of n samples that filtering the
     // block [begin, end) reads.
     std::pair<size_t, size_t> BlockInput(size_t n, size_t begin, size_t end) const;
@@ -132,6 +136,10 @@ private:
     // Samples added at each end: long enough for the slowest corner to settle.
     size_t PadLength(size_t n) const;
     bool FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const;
+    // Four padded blocks side by side; false when this processor or filter
+    // cannot (nothing done then) or when cancelled.
+    bool FilterPaddedQuad(double* const* ext, const size_t* total, const std::atomic<int>* cancel,
+                          bool* done) const;
     bool FilterPaddedPair(double* ext0, size_t total0, double* ext1, size_t total1,
                           const std::atomic<int>* cancel) const;
 
@@ -167,6 +175,8 @@ public:
     int RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const;
     // Two blocks side by side (FilterBlockPair); the same results.
     int RunBlockPair(size_t first, size_t second, const std::atomic<int>* cancel, QString* error) const;
+    // Up to ChannelFilter::kSideBySide blocks side by side (FilterBlocks).
+    int RunBlocks(const size_t* indices, size_t count, const std::atomic<int>* cancel, QString* error) const;
     // Renames the result into place after all blocks ran (ok), else removes it.
     // 1 done, 0 failure (reason in *error), -1 not ok (nothing written).
     int Finish(bool ok, QString* error);

@@ -324,10 +324,10 @@ TEST_F(FilterRateTest, OneReadOfTheConfigurationServesEveryChannel) {
     EXPECT_EQ(s.numerator.size(), 5u);
 }
 
-// Two blocks filtered side by side come out exactly as each alone, whatever
-// their lengths and whether they reach an end of the channel; a file's blocks
-// run in pairs give the file the blocks give one by one.
-TEST(ChannelFilter, PairedBlocksGiveWhatEachGivesAlone) {
+// Blocks filtered side by side (two, three or four) come out exactly as each
+// alone, whatever their lengths and whether they reach an end of the channel;
+// a file's blocks run in pairs or fours give the file the blocks give one by one.
+TEST(ChannelFilter, BlocksSideBySideGiveWhatEachGivesAlone) {
     struct Case {
         const char* name;
         ChannelFilterSettings settings;
@@ -366,10 +366,26 @@ TEST(ChannelFilter, PairedBlocksGiveWhatEachGivesAlone) {
             EXPECT_EQ(a, alone[i]) << c.name << " block " << i << " beside " << j;
             EXPECT_EQ(b, alone[j]) << c.name << " block " << j << " beside " << i;
         }
+        // Groups with both ends of the channel, with interior blocks only, and an odd one.
+        const std::vector<std::vector<size_t>> groups = {
+            {0, 1, 2, last}, {1, 2, 3, 4}, {last, last / 2, 0, 1}, {2, 0, last}};
+        for (const std::vector<size_t>& g : groups) {
+            bool fits = true;
+            for (size_t i : g) fits = fits && i <= last;
+            if (!fits || blocks.size() < 5) continue;
+            std::vector<std::vector<int16_t>> out;
+            std::vector<ChannelFilter::Block> side;
+            for (size_t i : g) out.emplace_back(blocks[i].second - blocks[i].first);
+            for (size_t k = 0; k < g.size(); ++k)
+                side.push_back({raw.data(), 0, blocks[g[k]].first, blocks[g[k]].second, out[k].data()});
+            ASSERT_TRUE(f.FilterBlocks(side.data(), side.size(), n)) << c.name;
+            for (size_t k = 0; k < g.size(); ++k) EXPECT_EQ(out[k], alone[g[k]]) << c.name << " block " << g[k] << " in a group";
+        }
     }
 
     vtest::TempDir dir;
-    const QString raw = dir.file("Flow.raw"), single = dir.file("one.flt"), paired = dir.file("two.flt");
+    const QString raw = dir.file("Flow.raw"), single = dir.file("one.flt"), paired = dir.file("two.flt"),
+                  fours = dir.file("four.flt");
     const size_t n = 3 * 3600 * 50 + 123;
     std::vector<int16_t> samples(n);
     for (size_t i = 0; i < n; ++i) samples[i] = static_cast<int16_t>(3000 * std::sin(0.01 * static_cast<double>(i)) + (i % 89));
@@ -379,17 +395,25 @@ TEST(ChannelFilter, PairedBlocksGiveWhatEachGivesAlone) {
         f.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(n * 2));
     }
     const ChannelFilter f = ChannelFilter::Design({0.1, 5.0, 0, 50.0, {}, {}}, 50);
-    ChannelFileFilter one, two;
+    ChannelFileFilter one, two, four;
     QString error;
     ASSERT_TRUE(one.Open(raw, single, f, &error));
     ASSERT_TRUE(two.Open(raw, paired, f, &error));
-    ASSERT_GT(two.BlockCount(), 2u);
+    ASSERT_TRUE(four.Open(raw, fours, f, &error));
+    ASSERT_GT(two.BlockCount(), 5u);
+    for (size_t i = 0; i < four.BlockCount(); i += 4) {
+        const size_t group[4] = {i + 3, i, i + 2, i + 1};
+        ASSERT_EQ(four.RunBlocks(group, std::min<size_t>(4, four.BlockCount() - i), nullptr, &error), 1);
+    }
+    ASSERT_EQ(four.Finish(true, &error), 1);
     for (size_t i = 0; i < one.BlockCount(); ++i) ASSERT_EQ(one.RunBlock(i, nullptr, &error), 1);
     for (size_t i = 0; i < two.BlockCount(); i += 2)
         ASSERT_EQ(i + 1 < two.BlockCount() ? two.RunBlockPair(i + 1, i, nullptr, &error) : two.RunBlock(i, nullptr, &error), 1);
     ASSERT_EQ(one.Finish(true, &error), 1);
     ASSERT_EQ(two.Finish(true, &error), 1);
-    QFile a(single), b(paired);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), b.readAll());
+    QFile a(single), b(paired), d(fours);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && d.open(QIODevice::ReadOnly));
+    const QByteArray alone = a.readAll();
+    EXPECT_EQ(b.readAll(), alone);
+    EXPECT_EQ(d.readAll(), alone);
 }

@@ -152,7 +152,12 @@ public:
                                                 m_options.threads > 0 ? static_cast<size_t>(m_options.threads) : cores);
         // The split has a thread of its own; it joins the workers once done.
         m_threads = threads;
-        for (size_t t = 1; t < threads; ++t) m_pool.emplace_back([this] { Work(); });
+        // While the split runs, half of the workers filter: the split's
+        // reader and writers need cores as well (on logical cores that share
+        // a physical one, more filtering only slowed the split), and half keep
+        // up with it. The others join once it is done.
+        const size_t during = std::max<size_t>(1, threads / 2);
+        for (size_t t = 1; t < threads; ++t) m_pool.emplace_back([this, late = t >= during] { Work(late); });
         return true;
     }
 
@@ -250,13 +255,17 @@ private:
         m_failed = true;
         m_stop = true;
     }
-    void Work() {
+    // late: takes blocks only once the split is done.
+    void Work(bool late = false) {
         std::atomic<int>* cancel = m_job.CancelWord();
         for (;;) {
             Ready p;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stop || !m_ready.empty() || (m_splitDone && m_next >= m_pending.size()); });
+                m_wake.wait(lock, [this, late] {
+                    return m_stop || (!m_ready.empty() && (!late || m_splitDone)) ||
+                           (m_splitDone && m_next >= m_pending.size());
+                });
                 if (m_stop || m_ready.empty()) return;
                 p = m_ready.front();
                 m_ready.pop_front();

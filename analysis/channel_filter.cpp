@@ -614,7 +614,7 @@ std::pair<size_t, size_t> ChannelFilter::BlockInput(size_t n, size_t begin, size
 
 template <class T>
 size_t ChannelFilter::Extend(const T* in, size_t first, size_t n, size_t begin, size_t end,
-                             std::vector<double>& buffer, size_t* total) const {
+                             ScratchVector<double>& buffer, size_t* total) const {
     // in[k] is sample first + k.
     auto at = [in, first](size_t i) { return in[i - first]; };
     const size_t pad = PadLength(n);
@@ -641,7 +641,7 @@ bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t be
         return cancel == nullptr || cancel->load() == 0;
     }
     // One buffer per worker thread, kept: a fresh one per block costs its page faults.
-    thread_local std::vector<double> buffer;
+    thread_local ScratchVector<double> buffer;
     size_t total = 0;
     const size_t mid = Extend(in, first, n, begin, end, buffer, &total);
     if (!FilterPadded(buffer.data(), total, cancel)) return false;
@@ -654,7 +654,7 @@ bool ChannelFilter::FilterBlockPair(const Block& a, const Block& b, size_t n, co
     if (IsPassThrough() || a.begin >= endA || b.begin >= endB)
         return FilterBlock(a.in, a.first, n, a.begin, a.end, a.out, cancel) &&
                FilterBlock(b.in, b.first, n, b.begin, b.end, b.out, cancel);
-    thread_local std::vector<double> bufferA, bufferB;
+    thread_local ScratchVector<double> bufferA, bufferB;
     size_t totalA = 0, totalB = 0;
     const size_t midA = Extend(a.in, a.first, n, a.begin, endA, bufferA, &totalA);
     const size_t midB = Extend(b.in, b.first, n, b.begin, endB, bufferB, &totalB);
@@ -668,7 +668,7 @@ bool ChannelFilter::FilterBlocks(const Block* blocks, size_t count, size_t n, co
     bool quad = count == 4 && !IsPassThrough();
     for (size_t i = 0; i < count && quad; ++i) quad = blocks[i].begin < std::min(blocks[i].end, n);
     if (quad) {
-        thread_local std::vector<double> buffers[4];
+        thread_local ScratchVector<double> buffers[4];
         double* ext[4];
         size_t total[4], mid[4];
         for (int l = 0; l < 4; ++l) {
@@ -769,7 +769,7 @@ bool WholeSpan(Io io, char* p, size_t left, off_t at) {
 
 }  // namespace
 
-bool ChannelFileFilter::ReadInput(size_t index, std::vector<int16_t>& in, size_t* first, QString* error) const {
+bool ChannelFileFilter::ReadInput(size_t index, ScratchVector<int16_t>& in, size_t* first, QString* error) const {
     const auto [begin, end] = m_blocks[index];
     const auto [from, to] = m_filter.BlockInput(m_count, begin, end);
     in.resize(to - from);
@@ -782,7 +782,7 @@ bool ChannelFileFilter::ReadInput(size_t index, std::vector<int16_t>& in, size_t
     return false;
 }
 
-bool ChannelFileFilter::WriteOutput(size_t index, const std::vector<int16_t>& out, QString* error) const {
+bool ChannelFileFilter::WriteOutput(size_t index, const ScratchVector<int16_t>& out, QString* error) const {
     // pwrite: blocks of one file are written from several threads at once,
     // each at its own offset.
     const int fd = m_fd;
@@ -797,8 +797,8 @@ bool ChannelFileFilter::WriteOutput(size_t index, const std::vector<int16_t>& ou
 int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
     if (index >= m_blocks.size()) return 1;
     const auto [begin, end] = m_blocks[index];
-    thread_local std::vector<int16_t> in;
-    thread_local std::vector<int16_t> out;
+    thread_local ScratchVector<int16_t> in;
+    thread_local ScratchVector<int16_t> out;
     size_t first = 0;
     if (!ReadInput(index, in, &first, error)) return 0;
     out.resize(end - begin);
@@ -829,7 +829,7 @@ int ChannelFileFilter::RunBlocks(const size_t* indices, size_t count, const std:
         }
         return 1;
     }
-    thread_local std::vector<int16_t> in[ChannelFilter::kSideBySide], out[ChannelFilter::kSideBySide];
+    thread_local ScratchVector<int16_t> in[ChannelFilter::kSideBySide], out[ChannelFilter::kSideBySide];
     ChannelFilter::Block blocks[ChannelFilter::kSideBySide];
     for (size_t i = 0; i < count; ++i) {
         const auto [begin, end] = m_blocks[indices[i]];

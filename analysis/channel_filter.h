@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,30 @@ struct ChannelFilterSettings {
 // Channels that carry codes or trend values (SpO2, pulse rate, body position)
 // and are never filtered.
 bool IsTrendChannel(const QString& name);
+
+// A vector whose growth leaves the new elements unset, for scratch buffers
+// that are written whole before they are read: zeroing them on each worker's
+// first blocks took a good share of the filter's time.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+};
+template <class T>
+using ScratchVector = std::vector<T, UninitializedAllocator<T>>;
 
 class ChannelFilter {
 public:
@@ -122,7 +147,7 @@ private:
     // Fills the buffer with the block's span and end extensions (their
     // number in *total); returns where the block starts in it.
     template <class T>
-    size_t Extend(const T* in, size_t first, size_t n, size_t begin, size_t end, std::vector<double>& buffer,
+    size_t Extend(const T* in, size_t first, size_t n, size_t begin, size_t end, ScratchVector<double>& buffer,
                   size_t* total) const;
     template <class T, class Out>
     bool FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
@@ -184,8 +209,8 @@ public:
 private:
     void Close();
     // The raw samples the block reads (the first of them in *first).
-    bool ReadInput(size_t index, std::vector<int16_t>& in, size_t* first, QString* error) const;
-    bool WriteOutput(size_t index, const std::vector<int16_t>& out, QString* error) const;
+    bool ReadInput(size_t index, ScratchVector<int16_t>& in, size_t* first, QString* error) const;
+    bool WriteOutput(size_t index, const ScratchVector<int16_t>& out, QString* error) const;
 
     ChannelFilter m_filter;
     QString m_fltPath;

@@ -17,6 +17,8 @@ struct Belt {
     CaseSignal signal;
     ChannelSamples samples;
     vsig::BreathingTrace trace;
+    std::vector<EventRecord> events;  // absent effort
+    std::vector<char> wave;           // breathing rate per second
 };
 
 }  // namespace
@@ -34,26 +36,27 @@ int EffortInvoke::Run(const AnalysisContext& context) {
     if (!any) return 1;
     SetAnalysisStep(context, "IDS_ANALYSE_EFFORT", "Analysing breathing effort");
     const vsig::StopFn stop = StopOf(context);
-    // The two belts are independent: trace them side by side.
-    auto trace = [&](Belt& b) {
-        if (b.present) b.trace = vsig::TraceBreathing(b.samples.data(), b.samples.size(), b.signal.rate, stop);
+    const vsig::FlowSettings settings = GuardedSettings(context.settings.flow);
+    // The two belts are independent: trace and score them side by side.
+    auto analyse = [&](Belt& b) {
+        if (!b.present) return;
+        b.trace = vsig::TraceBreathing(b.samples.data(), b.samples.size(), b.signal.rate, stop);
+        if (context.Cancelled()) return;
+        for (const vsig::Span& s : vsig::AbsentEffortSpans(b.trace, settings))
+            b.events.push_back(AnalysisEvent(b.code, s.begin, s.end, 0));
+        b.wave = vsig::WaveFileBytes(vsig::RateOf(b.trace));
     };
-    std::thread second(trace, std::ref(belts[1]));
-    trace(belts[0]);
+    std::thread second(analyse, std::ref(belts[1]));
+    analyse(belts[0]);
     second.join();
     if (context.Cancelled()) return 0;
     SetAnalysisProgress(context, 70);
 
-    const vsig::FlowSettings settings = GuardedSettings(context.settings.flow);
     for (Belt& b : belts) {
         if (!b.present) continue;
-        std::vector<EventRecord> events;
-        for (const vsig::Span& s : vsig::AbsentEffortSpans(b.trace, settings))
-            events.push_back(AnalysisEvent(b.code, s.begin, s.end, 0));
-        const std::vector<char> wave = vsig::WaveFileBytes(vsig::RateOf(b.trace));
-        if (!StoreEvents(context, QString::fromLatin1(b.name) + ".evt", events)) return 0;
+        if (!StoreEvents(context, QString::fromLatin1(b.name) + ".evt", b.events)) return 0;
         if (!WriteResultFile(context, QString::fromLatin1(b.name) + ".wave",
-                             QByteArray(wave.data(), static_cast<qsizetype>(wave.size()))))
+                             QByteArray(b.wave.data(), static_cast<qsizetype>(b.wave.size()))))
             return 0;
     }
     SetAnalysisProgress(context, 100);

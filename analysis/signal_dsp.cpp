@@ -49,64 +49,6 @@ void Pass(std::vector<float>& x, liquid_iirdes_bandtype band, unsigned order, fl
         for (float& v : x) v += offset;
 }
 
-typedef double Lanes __attribute__((vector_size(16)));
-
-// Pass over two signals at once, one in each half of a vector: per lane the
-// operations of Pass in its order, so each comes out as Pass gives it, in
-// about the time of one (the feedback, not the arithmetic, sets the pace).
-void PassPair(std::vector<float>& x, std::vector<float>& y, liquid_iirdes_bandtype band, unsigned order, float fc,
-              bool backward, bool keepOffset) {
-    if (x.empty() || y.empty()) {
-        Pass(x, band, order, fc, backward, keepOffset);
-        Pass(y, band, order, fc, backward, keepOffset);
-        return;
-    }
-    const unsigned sections = (order + 1) / 2;
-    std::vector<float> b(3 * sections), a(3 * sections);
-    if (liquid_iirdes(LIQUID_IIRDES_BUTTER, band, LIQUID_IIRDES_SOS, order, fc, 0.0f, 1.0f, 60.0f, b.data(),
-                      a.data()) != 0)
-        return;
-    const size_t nx = x.size(), ny = y.size(), both = std::min(nx, ny);
-    const float ox = backward ? x[nx - 1] : x[0];
-    const float oy = backward ? y[ny - 1] : y[0];
-    auto at = [backward](size_t j, size_t n) { return backward ? n - 1 - j : j; };
-    for (unsigned k = 0; k < sections; ++k) {
-        const double b0 = b[3 * k], b1 = b[3 * k + 1], b2 = b[3 * k + 2];
-        const double a1 = a[3 * k + 1], a2 = a[3 * k + 2];
-        const Lanes B0 = {b0, b0}, B1 = {b1, b1}, B2 = {b2, b2}, A1 = {a1, a1}, A2 = {a2, a2};
-        const Lanes offset = {static_cast<double>(ox), static_cast<double>(oy)};
-        Lanes z1 = {0, 0}, z2 = {0, 0};
-        for (size_t j = 0; j < both; ++j) {
-            float& vx = x[at(j, nx)];
-            float& vy = y[at(j, ny)];
-            Lanes in = {static_cast<double>(vx), static_cast<double>(vy)};
-            if (k == 0) in = in - offset;
-            const Lanes out = B0 * in + z1;
-            z1 = B1 * in - A1 * out + z2;
-            z2 = B2 * in - A2 * out;
-            vx = static_cast<float>(out[0]);
-            vy = static_cast<float>(out[1]);
-        }
-        // The longer one goes on alone from where its lane stopped.
-        auto rest = [&](std::vector<float>& v, size_t n, float off, double s1, double s2) {
-            for (size_t j = both; j < n; ++j) {
-                float& e = v[at(j, n)];
-                const double in = k == 0 ? static_cast<double>(e) - off : static_cast<double>(e);
-                const double out = b0 * in + s1;
-                s1 = b1 * in - a1 * out + s2;
-                s2 = b2 * in - a2 * out;
-                e = static_cast<float>(out);
-            }
-        };
-        rest(x, nx, ox, z1[0], z2[0]);
-        rest(y, ny, oy, z1[1], z2[1]);
-    }
-    if (keepOffset) {
-        for (float& v : x) v += ox;
-        for (float& v : y) v += oy;
-    }
-}
-
 bool Usable(double rate, double cutoffHz) { return rate > 0 && cutoffHz > 0 && cutoffHz < rate / 2; }
 
 }  // namespace
@@ -128,25 +70,6 @@ void LowPassZeroPhase(std::vector<float>& x, double rate, double cutoffHz, unsig
 void BandPassZeroPhase(std::vector<float>& x, double rate, double lowHz, double highHz, unsigned order) {
     HighPassZeroPhase(x, rate, lowHz, order);
     LowPassZeroPhase(x, rate, highHz, order);
-}
-
-void BandPassZeroPhasePair(std::vector<float>& x, std::vector<float>& y, double rate, double lowHz, double highHz,
-                           unsigned order) {
-    if (x.size() < 2 || y.size() < 2) {
-        BandPassZeroPhase(x, rate, lowHz, highHz, order);
-        BandPassZeroPhase(y, rate, lowHz, highHz, order);
-        return;
-    }
-    if (Usable(rate, lowHz)) {
-        const float fc = static_cast<float>(lowHz / rate);
-        PassPair(x, y, LIQUID_IIRDES_HIGHPASS, order, fc, false, false);
-        PassPair(x, y, LIQUID_IIRDES_HIGHPASS, order, fc, true, false);
-    }
-    if (Usable(rate, highHz)) {
-        const float fc = static_cast<float>(highHz / rate);
-        PassPair(x, y, LIQUID_IIRDES_LOWPASS, order, fc, false, true);
-        PassPair(x, y, LIQUID_IIRDES_LOWPASS, order, fc, true, true);
-    }
 }
 
 std::vector<float> DecimateMean(const int16_t* x, size_t n, int factor) {

@@ -27,9 +27,6 @@ std::vector<float> ToFloat(const int16_t* samples, size_t count);
 void HighPassZeroPhase(std::vector<float>& x, double rate, double cutoffHz, unsigned order = 2);
 void LowPassZeroPhase(std::vector<float>& x, double rate, double cutoffHz, unsigned order = 2);
 void BandPassZeroPhase(std::vector<float>& x, double rate, double lowHz, double highHz, unsigned order = 2);
-// Two signals band-passed side by side; each comes out as BandPassZeroPhase gives it.
-void BandPassZeroPhasePair(std::vector<float>& x, std::vector<float>& y, double rate, double lowHz, double highHz,
-                           unsigned order = 2);
 
 // Mean of each block of `factor` samples (the last partial block included).
 std::vector<float> DecimateMean(const float* x, size_t n, int factor);

@@ -71,19 +71,16 @@ PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
 
 namespace {
 
-// The detector's band: 5 Hz to 20 Hz (or 0.4 of the rate).
-constexpr double kBandLowHz = 5.0;
-double BandHighHz(double rate) { return std::min(20.0, 0.4 * rate); }
-
 // The R-peak candidates of an ECG of n samples whose indices lie in
 // [from, to), found on the samples [lo, hi) around them: everything the
 // detector looks at is local (the band filter settles within a second, the
 // threshold looks 20 s either way, a search-back spans at most 5 s), so with
 // margins well beyond that the candidates are those of the whole night.
-// x: the samples [lo, hi) through the detector's band (SegmentBand).
-std::vector<int64_t> SegmentCandidates(const std::vector<float>& x, int64_t n, double rate, int64_t lo, int64_t hi,
+std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double rate, int64_t lo, int64_t hi,
                                        int64_t from, int64_t to) {
     const int64_t m = hi - lo;
+    std::vector<float> x = ToFloat(samples + lo, static_cast<size_t>(m));
+    BandPassZeroPhase(x, rate, 5.0, std::min(20.0, 0.4 * rate));
     // Slope energy, integrated over 150 ms: the centred mean of d², from a
     // running double sum kept in a ring of the window's length.
     std::vector<float> w(static_cast<size_t>(m), 0.0f);
@@ -221,34 +218,19 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
     }
     std::atomic<size_t> next{0};
     std::atomic<bool> stopped{false};
-    // Margins on the 5-second grid, so the blocks are those of the night.
-    auto reach = [&](const Segment& seg) {
-        return std::pair<int64_t, int64_t>(std::max<int64_t>(0, (seg.from - margin) / block * block),
-                                           std::min(n, seg.to + margin));
-    };
-    // Segments are taken two at a time and band-passed side by side. Only
-    // the calling thread asks the stop test.
+    // Only the calling thread asks the stop test.
     auto work = [&](bool caller) {
-        for (size_t k = next += 2; k - 2 < segments.size(); k = next += 2) {
+        for (size_t k = next++; k < segments.size(); k = next++) {
             if (caller && stop && stop()) stopped = true;
             if (stopped) return;
-            const size_t first = k - 2, count = std::min<size_t>(2, segments.size() - first);
-            std::vector<float> x[2];
-            std::pair<int64_t, int64_t> span[2];
-            for (size_t i = 0; i < count; ++i) {
-                span[i] = reach(segments[first + i]);
-                x[i] = ToFloat(samples + span[i].first, static_cast<size_t>(span[i].second - span[i].first));
-            }
-            if (count == 2) BandPassZeroPhasePair(x[0], x[1], rate, kBandLowHz, BandHighHz(rate));
-            else BandPassZeroPhase(x[0], rate, kBandLowHz, BandHighHz(rate));
-            for (size_t i = 0; i < count; ++i) {
-                Segment& seg = segments[first + i];
-                seg.peaks = SegmentCandidates(x[i], n, rate, span[i].first, span[i].second, seg.from, seg.to);
-            }
+            Segment& seg = segments[k];
+            // Margins on the 5-second grid, so the blocks are those of the night.
+            const int64_t lo = std::max<int64_t>(0, (seg.from - margin) / block * block);
+            const int64_t hi = std::min(n, seg.to + margin);
+            seg.peaks = SegmentCandidates(samples, n, rate, lo, hi, seg.from, seg.to);
         }
     };
-    const size_t threads =
-        std::min<size_t>((segments.size() + 1) / 2, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t threads = std::min<size_t>(segments.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work, false);
     work(true);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "analysis/signal_dsp.h"
 #include "analysis/signal_heart.h"
 #include "tools/fixtures/fixtures.h"
 
@@ -112,32 +111,6 @@ TEST(PulseAnalysis, MeanAndExtremesSkipDropouts) {
 }
 
 }  // namespace
-
-// Two signals band-passed side by side come out bit for bit as each alone,
-// whatever their lengths (equal, either longer, too short to filter) and cut-offs.
-TEST(HeartAnalysis, PairedBandPassGivesWhatEachGivesAlone) {
-    auto wave = [](size_t n, double phase) {
-        std::vector<float> v(n);
-        for (size_t i = 0; i < n; ++i)
-            v[i] = static_cast<float>(900 * std::sin(0.21 * static_cast<double>(i) + phase) + 40 * std::sin(0.003 * static_cast<double>(i)) + 300);
-        return v;
-    };
-    struct Case {
-        size_t nx, ny;
-        double rate, low, high;
-    } cases[] = {{5000, 5000, 200, 5, 20}, {7001, 4999, 200, 5, 20}, {3000, 9000, 250, 5, 20},
-                 {1, 800, 200, 5, 20},     {800, 0, 200, 5, 20},     {2000, 1500, 200, 0, 20},
-                 {2000, 1500, 30, 5, 20}};
-    for (const Case& c : cases) {
-        std::vector<float> x = wave(c.nx, 0.3), y = wave(c.ny, 1.7);
-        std::vector<float> ax = x, ay = y;
-        vsig::BandPassZeroPhase(ax, c.rate, c.low, c.high);
-        vsig::BandPassZeroPhase(ay, c.rate, c.low, c.high);
-        vsig::BandPassZeroPhasePair(x, y, c.rate, c.low, c.high);
-        EXPECT_EQ(x, ax) << c.nx << " beside " << c.ny << " at " << c.rate;
-        EXPECT_EQ(y, ay) << c.ny << " beside " << c.nx << " at " << c.rate;
-    }
-}
 
 // The night is worked on in segments; where they are cut does not show: the
 // peaks are those of the night worked on whole, and they are the true beats.

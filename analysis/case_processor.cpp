@@ -136,9 +136,6 @@ public:
                 return false;
             }
             m_perRecord.push_back(m_head.SamplesPerRecord(s));
-            // A group waits for its last block: four at a time only where a
-            // channel has so many blocks that the wait is a small share.
-            m_group.push_back(m_files[c].BlockCount() >= 8 * ChannelFilter::kSideBySide ? ChannelFilter::kSideBySide : 2);
             m_names.push_back(name);
             for (size_t b = 0; b < m_files[c].BlockCount(); ++b)
                 m_pending.push_back({c, b, m_files[c].NeededSamples(b)});
@@ -164,14 +161,14 @@ public:
     bool Written(int64_t records) override {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            // Blocks of a channel go out a few at a time, to be filtered side
-            // by side; the first ones wait for the rest of their group.
+            // Blocks of a channel go out two by two, to be filtered side by
+            // side; a single one waits for the next.
             for (; m_next < m_pending.size() && Records(m_pending[m_next]) <= records; ++m_next) {
                 const Pending& p = m_pending[m_next];
                 Ready& held = m_held[p.channel];
                 held.channel = p.channel;
                 held.blocks[held.count++] = p.block;
-                if (held.count == m_group[p.channel]) {
+                if (held.count == ChannelFilter::kSideBySide) {
                     m_ready.push_back(held);
                     held.count = 0;
                 }
@@ -216,7 +213,7 @@ private:
     struct Pending {
         size_t channel, block, samples;
     };
-    // Up to kSideBySide blocks of one channel.
+    // One block, or kSideBySide of one channel.
     struct Ready {
         size_t channel = 0;
         size_t blocks[ChannelFilter::kSideBySide] = {};
@@ -230,7 +227,7 @@ private:
             if (held.count > 0) m_ready.push_back(held), held.count = 0;
         size_t left = 0;
         for (const Ready& r : m_ready) left += r.count;
-        const size_t per = left <= m_threads ? 1 : left <= 2 * m_threads ? 2 : ChannelFilter::kSideBySide;
+        const size_t per = left <= m_threads ? 1 : ChannelFilter::kSideBySide;
         std::deque<Ready> cut;
         for (const Ready& r : m_ready)
             for (size_t i = 0; i < r.count; i += per) {
@@ -304,7 +301,6 @@ private:
     std::vector<ChannelFilter> m_filters;
     std::vector<ChannelFileFilter> m_files;
     std::vector<int64_t> m_perRecord;
-    std::vector<size_t> m_group;  // per channel: blocks filtered side by side
     std::vector<QString> m_names;
     std::vector<Pending> m_pending;  // every block, by the records it needs
     size_t m_next = 0;               // m_pending[0, m_next) went to m_ready

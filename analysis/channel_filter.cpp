@@ -18,9 +18,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 #include "app/channel_names.h"
 #include "platform/fs/folder_lock.h"
@@ -332,97 +329,6 @@ bool RunBiquadsPair(const std::vector<Biquad>& coefficients, double* x0, size_t 
            PassRest(q1, x1, t1, both, forward, checkEvery, cancel);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define VANTORIX_QUAD_BIQUADS 1
-
-// Four signals through one cascade side by side in 256-bit vectors: the same
-// operations in the same order as Section, without fused multiply-adds, so
-// each comes out as it would alone.
-template <size_t N>
-__attribute__((target("avx"))) void BiquadSpanQuad(Biquad* const* q, double* const* x, const ptrdiff_t* start,
-                                                   ptrdiff_t count, ptrdiff_t step) {
-    __m256d b0[N], b1[N], b2[N], a1[N], a2[N], x1s[N], x2s[N], y1s[N], y2s[N];
-    for (size_t k = 0; k < N; ++k) {
-        b0[k] = _mm256_set1_pd(q[0][k].b0), b1[k] = _mm256_set1_pd(q[0][k].b1), b2[k] = _mm256_set1_pd(q[0][k].b2);
-        a1[k] = _mm256_set1_pd(q[0][k].a1), a2[k] = _mm256_set1_pd(q[0][k].a2);
-        x1s[k] = _mm256_set_pd(q[3][k].x1, q[2][k].x1, q[1][k].x1, q[0][k].x1);
-        x2s[k] = _mm256_set_pd(q[3][k].x2, q[2][k].x2, q[1][k].x2, q[0][k].x2);
-        y1s[k] = _mm256_set_pd(q[3][k].y1, q[2][k].y1, q[1][k].y1, q[0][k].y1);
-        y2s[k] = _mm256_set_pd(q[3][k].y2, q[2][k].y2, q[1][k].y2, q[0][k].y2);
-    }
-    double* const p0 = x[0] + start[0];
-    double* const p1 = x[1] + start[1];
-    double* const p2 = x[2] + start[2];
-    double* const p3 = x[3] + start[3];
-    alignas(32) double lanes[4];
-    for (ptrdiff_t j = 0, i = 0; j < count; ++j, i += step) {
-        __m256d v = _mm256_set_pd(p3[i], p2[i], p1[i], p0[i]);
-        for (size_t k = 0; k < N; ++k) {
-            // (b0 v + b1 x1 + b2 x2 - a2 y2) - a1 y1, as in Section.
-            __m256d t = _mm256_add_pd(_mm256_mul_pd(b0[k], v), _mm256_mul_pd(b1[k], x1s[k]));
-            t = _mm256_add_pd(t, _mm256_mul_pd(b2[k], x2s[k]));
-            t = _mm256_sub_pd(t, _mm256_mul_pd(a2[k], y2s[k]));
-            const __m256d y = _mm256_sub_pd(t, _mm256_mul_pd(a1[k], y1s[k]));
-            x2s[k] = x1s[k];
-            x1s[k] = v;
-            y2s[k] = y1s[k];
-            y1s[k] = y;
-            v = y;
-        }
-        _mm256_store_pd(lanes, v);
-        p0[i] = lanes[0], p1[i] = lanes[1], p2[i] = lanes[2], p3[i] = lanes[3];
-    }
-    for (size_t k = 0; k < N; ++k) {
-        alignas(32) double s[4][4];
-        _mm256_store_pd(s[0], x1s[k]), _mm256_store_pd(s[1], x2s[k]);
-        _mm256_store_pd(s[2], y1s[k]), _mm256_store_pd(s[3], y2s[k]);
-        for (int l = 0; l < 4; ++l) q[l][k].x1 = s[0][l], q[l][k].x2 = s[1][l], q[l][k].y1 = s[2][l], q[l][k].y2 = s[3][l];
-    }
-}
-
-bool HasQuadVectors() {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
-
-// One pass over four signals at once while all have samples, then each alone.
-bool RunBiquadsQuad(const std::vector<Biquad>& coefficients, double* const* x, const size_t* n, bool forward,
-                    size_t checkEvery, const std::atomic<int>* cancel) {
-    std::vector<Biquad> q[4] = {coefficients, coefficients, coefficients, coefficients};
-    ptrdiff_t t[4];
-    ptrdiff_t both = static_cast<ptrdiff_t>(n[0]);
-    for (int l = 0; l < 4; ++l) {
-        t[l] = static_cast<ptrdiff_t>(n[l]);
-        both = std::min(both, t[l]);
-        Prime(q[l], forward ? x[l][0] : x[l][n[l] - 1]);
-    }
-    const ptrdiff_t chunk = static_cast<ptrdiff_t>(checkEvery);
-    for (ptrdiff_t done = 0; done < both;) {
-        if (cancel != nullptr && cancel->load() != 0) return false;
-        const ptrdiff_t count = std::min(both - done, chunk);
-        ptrdiff_t start[4];
-        for (int l = 0; l < 4; ++l) start[l] = forward ? done : t[l] - 1 - done;
-        // In the groups BiquadSpan uses.
-        Biquad* at[4] = {q[0].data(), q[1].data(), q[2].data(), q[3].data()};
-        for (size_t left = coefficients.size(); left > 0;) {
-            const size_t now = std::min<size_t>(left, 4);
-            switch (now) {
-                case 1: BiquadSpanQuad<1>(at, x, start, count, forward ? 1 : -1); break;
-                case 2: BiquadSpanQuad<2>(at, x, start, count, forward ? 1 : -1); break;
-                case 3: BiquadSpanQuad<3>(at, x, start, count, forward ? 1 : -1); break;
-                default: BiquadSpanQuad<4>(at, x, start, count, forward ? 1 : -1); break;
-            }
-            for (Biquad*& p : at) p += now;
-            left -= now;
-        }
-        done += count;
-    }
-    for (int l = 0; l < 4; ++l)
-        if (!PassRest(q[l], x[l], t[l], both, forward, checkEvery, cancel)) return false;
-    return true;
-}
-#endif
-
 }  // namespace
 
 namespace {
@@ -444,23 +350,6 @@ bool ChannelFilter::FilterPaddedPair(double* ext0, size_t total0, double* ext1, 
     const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
     return RunBiquadsPair(q, ext0, total0, ext1, total1, true, checkEvery, cancel) &&
            RunBiquadsPair(q, ext0, total0, ext1, total1, false, checkEvery, cancel);
-}
-
-bool ChannelFilter::FilterPaddedQuad(double* const* ext, const size_t* total, const std::atomic<int>* cancel,
-                                     bool* done) const {
-    *done = false;
-#if defined(VANTORIX_QUAD_BIQUADS)
-    const std::vector<Biquad> q = Sections(m_stages);
-    if (q.empty() || !HasQuadVectors()) return false;
-    for (int l = 0; l < 4; ++l)
-        if (total[l] == 0) return false;
-    *done = true;
-    const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
-    return RunBiquadsQuad(q, ext, total, true, checkEvery, cancel) && RunBiquadsQuad(q, ext, total, false, checkEvery, cancel);
-#else
-    (void)ext, (void)total, (void)cancel;
-    return false;
-#endif
 }
 
 bool ChannelFilter::FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const {
@@ -631,6 +520,20 @@ size_t ChannelFilter::Extend(const T* in, size_t first, size_t n, size_t begin, 
     return left + (begin - from);
 }
 
+namespace {
+// A worker's padded blocks and samples: one set per thread, shared by the
+// single and paired filtering, kept so that later blocks do not fault in
+// fresh pages.
+ScratchVector<double>& PaddedSlot(size_t k) {
+    thread_local ScratchVector<double> padded[ChannelFilter::kSideBySide];
+    return padded[k];
+}
+ScratchVector<int16_t>& SampleSlot(size_t k, bool input) {
+    thread_local ScratchVector<int16_t> in[ChannelFilter::kSideBySide], out[ChannelFilter::kSideBySide];
+    return input ? in[k] : out[k];
+}
+}  // namespace
+
 template <class T, class Out>
 bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
                                   const std::atomic<int>* cancel) const {
@@ -640,8 +543,7 @@ bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t be
         for (size_t i = begin; i < end; ++i) out[i - begin] = static_cast<Out>(in[i - first]);
         return cancel == nullptr || cancel->load() == 0;
     }
-    // One buffer per worker thread, kept: a fresh one per block costs its page faults.
-    thread_local ScratchVector<double> buffer;
+    ScratchVector<double>& buffer = PaddedSlot(0);
     size_t total = 0;
     const size_t mid = Extend(in, first, n, begin, end, buffer, &total);
     if (!FilterPadded(buffer.data(), total, cancel)) return false;
@@ -654,7 +556,8 @@ bool ChannelFilter::FilterBlockPair(const Block& a, const Block& b, size_t n, co
     if (IsPassThrough() || a.begin >= endA || b.begin >= endB)
         return FilterBlock(a.in, a.first, n, a.begin, a.end, a.out, cancel) &&
                FilterBlock(b.in, b.first, n, b.begin, b.end, b.out, cancel);
-    thread_local ScratchVector<double> bufferA, bufferB;
+    ScratchVector<double>& bufferA = PaddedSlot(0);
+    ScratchVector<double>& bufferB = PaddedSlot(1);
     size_t totalA = 0, totalB = 0;
     const size_t midA = Extend(a.in, a.first, n, a.begin, endA, bufferA, &totalA);
     const size_t midB = Extend(b.in, b.first, n, b.begin, endB, bufferB, &totalB);
@@ -665,25 +568,6 @@ bool ChannelFilter::FilterBlockPair(const Block& a, const Block& b, size_t n, co
 }
 
 bool ChannelFilter::FilterBlocks(const Block* blocks, size_t count, size_t n, const std::atomic<int>* cancel) const {
-    bool quad = count == 4 && !IsPassThrough();
-    for (size_t i = 0; i < count && quad; ++i) quad = blocks[i].begin < std::min(blocks[i].end, n);
-    if (quad) {
-        thread_local ScratchVector<double> buffers[4];
-        double* ext[4];
-        size_t total[4], mid[4];
-        for (int l = 0; l < 4; ++l) {
-            mid[l] = Extend(blocks[l].in, blocks[l].first, n, blocks[l].begin, std::min(blocks[l].end, n), buffers[l],
-                            &total[l]);
-            ext[l] = buffers[l].data();
-        }
-        bool done = false;
-        const bool ok = FilterPaddedQuad(ext, total, cancel, &done);
-        if (done) {
-            if (!ok) return false;
-            for (int l = 0; l < 4; ++l) ToOut(ext[l] + mid[l], std::min(blocks[l].end, n) - blocks[l].begin, blocks[l].out);
-            return true;
-        }
-    }
     size_t i = 0;
     for (; i + 1 < count; i += 2)
         if (!FilterBlockPair(blocks[i], blocks[i + 1], n, cancel)) return false;
@@ -797,8 +681,8 @@ bool ChannelFileFilter::WriteOutput(size_t index, const ScratchVector<int16_t>& 
 int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
     if (index >= m_blocks.size()) return 1;
     const auto [begin, end] = m_blocks[index];
-    thread_local ScratchVector<int16_t> in;
-    thread_local ScratchVector<int16_t> out;
+    ScratchVector<int16_t>& in = SampleSlot(0, true);
+    ScratchVector<int16_t>& out = SampleSlot(0, false);
     size_t first = 0;
     if (!ReadInput(index, in, &first, error)) return 0;
     out.resize(end - begin);
@@ -829,19 +713,20 @@ int ChannelFileFilter::RunBlocks(const size_t* indices, size_t count, const std:
         }
         return 1;
     }
-    thread_local ScratchVector<int16_t> in[ChannelFilter::kSideBySide], out[ChannelFilter::kSideBySide];
     ChannelFilter::Block blocks[ChannelFilter::kSideBySide];
     for (size_t i = 0; i < count; ++i) {
         const auto [begin, end] = m_blocks[indices[i]];
+        ScratchVector<int16_t>& in = SampleSlot(i, true);
+        ScratchVector<int16_t>& out = SampleSlot(i, false);
         blocks[i] = {nullptr, 0, begin, end, nullptr};
-        if (!ReadInput(indices[i], in[i], &blocks[i].first, error)) return 0;
-        out[i].resize(end - begin);
-        blocks[i].in = in[i].data();
-        blocks[i].out = out[i].data();
+        if (!ReadInput(indices[i], in, &blocks[i].first, error)) return 0;
+        out.resize(end - begin);
+        blocks[i].in = in.data();
+        blocks[i].out = out.data();
     }
     if (!m_filter.FilterBlocks(blocks, count, m_count, cancel)) return -1;
     for (size_t i = 0; i < count; ++i)
-        if (!WriteOutput(indices[i], out[i], error)) return 0;
+        if (!WriteOutput(indices[i], SampleSlot(i, false), error)) return 0;
     return 1;
 }
 

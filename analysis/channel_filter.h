@@ -131,9 +131,9 @@ public:
     // Two blocks of one channel of n samples filtered side by side, in about
     // the time of one; each comes out as FilterBlock gives it.
     bool FilterBlockPair(const Block& a, const Block& b, size_t n, const std::atomic<int>* cancel = nullptr) const;
-    // Up to kSideBySide blocks at once (four where the processor has 256-bit
-    // vectors, else two by two); each comes out as FilterBlock gives it.
-    static constexpr size_t kSideBySide = 4;
+    // Blocks of one channel two by two (FilterBlockPair), the last one alone
+    // when their count is odd; each comes out as FilterBlock gives it.
+    static constexpr size_t kSideBySide = 2;
     bool FilterBlocks(const Block* blocks, size_t count, size_t n, const std::atomic<int>* cancel = nullptr) const;
     // The samples [first, last) of a channel of n samples that filtering the
     // block [begin, end) reads.
@@ -161,10 +161,6 @@ private:
     // Samples added at each end: long enough for the slowest corner to settle.
     size_t PadLength(size_t n) const;
     bool FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const;
-    // Four padded blocks side by side; false when this processor or filter
-    // cannot (nothing done then) or when cancelled.
-    bool FilterPaddedQuad(double* const* ext, const size_t* total, const std::atomic<int>* cancel,
-                          bool* done) const;
     bool FilterPaddedPair(double* ext0, size_t total0, double* ext1, size_t total1,
                           const std::atomic<int>* cancel) const;
 

@@ -567,14 +567,6 @@ bool ChannelFilter::FilterBlockPair(const Block& a, const Block& b, size_t n, co
     return true;
 }
 
-bool ChannelFilter::FilterBlocks(const Block* blocks, size_t count, size_t n, const std::atomic<int>* cancel) const {
-    size_t i = 0;
-    for (; i + 1 < count; i += 2)
-        if (!FilterBlockPair(blocks[i], blocks[i + 1], n, cancel)) return false;
-    if (i < count) return FilterBlock(blocks[i].in, blocks[i].first, n, blocks[i].begin, blocks[i].end, blocks[i].out, cancel);
-    return true;
-}
-
 bool ChannelFilter::FilterBlock(const int16_t* in, size_t n, size_t begin, size_t end, int16_t* out,
                                 const std::atomic<int>* cancel) const {
     return FilterBlockOf(in, 0, n, begin, end, out, cancel);
@@ -691,43 +683,33 @@ int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QS
 }
 
 int ChannelFileFilter::RunBlockPair(size_t a, size_t b, const std::atomic<int>* cancel, QString* error) const {
-    const size_t indices[2] = {a, b};
-    return RunBlocks(indices, 2, cancel, error);
+    if (a >= m_blocks.size() || b >= m_blocks.size() || a == b) {
+        const int r = RunBlock(a, cancel, error);
+        return r == 1 && a != b ? RunBlock(b, cancel, error) : r;
+    }
+    ScratchVector<int16_t>& inA = SampleSlot(0, true);
+    ScratchVector<int16_t>& inB = SampleSlot(1, true);
+    ScratchVector<int16_t>& outA = SampleSlot(0, false);
+    ScratchVector<int16_t>& outB = SampleSlot(1, false);
+    ChannelFilter::Block blockA{nullptr, 0, m_blocks[a].first, m_blocks[a].second, nullptr};
+    ChannelFilter::Block blockB{nullptr, 0, m_blocks[b].first, m_blocks[b].second, nullptr};
+    if (!ReadInput(a, inA, &blockA.first, error) || !ReadInput(b, inB, &blockB.first, error)) return 0;
+    outA.resize(blockA.end - blockA.begin);
+    outB.resize(blockB.end - blockB.begin);
+    blockA.in = inA.data(), blockA.out = outA.data();
+    blockB.in = inB.data(), blockB.out = outB.data();
+    if (!m_filter.FilterBlockPair(blockA, blockB, m_count, cancel)) return -1;
+    return WriteOutput(a, outA, error) && WriteOutput(b, outB, error) ? 1 : 0;
 }
 
 int ChannelFileFilter::RunBlocks(const size_t* indices, size_t count, const std::atomic<int>* cancel,
                                  QString* error) const {
-    if (count == 0) return 1;
-    bool distinct = count <= ChannelFilter::kSideBySide;
-    for (size_t i = 0; i < count && distinct; ++i) {
-        distinct = indices[i] < m_blocks.size();
-        for (size_t j = 0; j < i && distinct; ++j) distinct = indices[i] != indices[j];
+    size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        const int r = RunBlockPair(indices[i], indices[i + 1], cancel, error);
+        if (r != 1) return r;
     }
-    if (!distinct || count == 1) {
-        for (size_t i = 0; i < count; ++i) {
-            bool repeat = false;
-            for (size_t j = 0; j < i; ++j) repeat = repeat || indices[j] == indices[i];
-            if (repeat) continue;
-            const int r = RunBlock(indices[i], cancel, error);
-            if (r != 1) return r;
-        }
-        return 1;
-    }
-    ChannelFilter::Block blocks[ChannelFilter::kSideBySide];
-    for (size_t i = 0; i < count; ++i) {
-        const auto [begin, end] = m_blocks[indices[i]];
-        ScratchVector<int16_t>& in = SampleSlot(i, true);
-        ScratchVector<int16_t>& out = SampleSlot(i, false);
-        blocks[i] = {nullptr, 0, begin, end, nullptr};
-        if (!ReadInput(indices[i], in, &blocks[i].first, error)) return 0;
-        out.resize(end - begin);
-        blocks[i].in = in.data();
-        blocks[i].out = out.data();
-    }
-    if (!m_filter.FilterBlocks(blocks, count, m_count, cancel)) return -1;
-    for (size_t i = 0; i < count; ++i)
-        if (!WriteOutput(indices[i], SampleSlot(i, false), error)) return 0;
-    return 1;
+    return i < count ? RunBlock(indices[i], cancel, error) : 1;
 }
 
 int ChannelFileFilter::Finish(bool ok, QString* error) {

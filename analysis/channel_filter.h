@@ -131,10 +131,8 @@ public:
     // Two blocks of one channel of n samples filtered side by side, in about
     // the time of one; each comes out as FilterBlock gives it.
     bool FilterBlockPair(const Block& a, const Block& b, size_t n, const std::atomic<int>* cancel = nullptr) const;
-    // Blocks of one channel two by two (FilterBlockPair), the last one alone
-    // when their count is odd; each comes out as FilterBlock gives it.
+    // Blocks a worker filters at once (FilterBlockPair).
     static constexpr size_t kSideBySide = 2;
-    bool FilterBlocks(const Block* blocks, size_t count, size_t n, const std::atomic<int>* cancel = nullptr) const;
     // The samples [first, last) of a channel of n samples that filtering the
     // block [begin, end) reads.
     std::pair<size_t, size_t> BlockInput(size_t n, size_t begin, size_t end) const;
@@ -196,7 +194,8 @@ public:
     int RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const;
     // Two blocks side by side (FilterBlockPair); the same results.
     int RunBlockPair(size_t first, size_t second, const std::atomic<int>* cancel, QString* error) const;
-    // Up to ChannelFilter::kSideBySide blocks side by side (FilterBlocks).
+    // The blocks two by two (RunBlockPair), the last one alone when their
+    // count is odd.
     int RunBlocks(const size_t* indices, size_t count, const std::atomic<int>* cancel, QString* error) const;
     // Renames the result into place after all blocks ran (ok), else removes it.
     // 1 done, 0 failure (reason in *error), -1 not ok (nothing written).

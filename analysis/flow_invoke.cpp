@@ -60,8 +60,7 @@ void FlowInvoke::Prepare(const AnalysisContext& context) {
     m_present = FindCaseSignal(context, {QStringLiteral("Flow")}, &m_flow);
     if (!m_present) return;
     SetAnalysisStep(context, "IDS_ANALYSE_FLOW", "Analysing airflow");
-    m_opened = m_samples.Open(m_flow.path);
-    if (!m_opened) return;
+    if (!m_samples.Open(m_flow.path)) return;
     m_trace = vsig::TraceBreathing(m_samples.data(), m_samples.size(), m_flow.rate, StopOf(context));
 }
 
@@ -70,7 +69,8 @@ int FlowInvoke::Run(const AnalysisContext& context) {
     if (!m_prepared) Prepare(context);
     if (!m_present) return 1;
     SetAnalysisStep(context, "IDS_ANALYSE_FLOW", "Analysing airflow");
-    if (!m_opened || !m_trace || context.Cancelled()) return 0;
+    // No trace: the channel file could not be read.
+    if (!m_trace || context.Cancelled()) return 0;
     const vsig::BreathingTrace& trace = *m_trace;
     SetAnalysisProgress(context, 60);
 

@@ -17,8 +17,7 @@ public:
 private:
     bool m_prepared = false;
     bool m_present = false;  // the case has an airflow channel
-    bool m_opened = false;
     CaseSignal m_flow;
     ChannelSamples m_samples;
-    std::optional<vsig::BreathingTrace> m_trace;
+    std::optional<vsig::BreathingTrace> m_trace;  // none when the channel file cannot be read
 };

@@ -164,11 +164,6 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
 int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, const QString& ext, ProcessJob& job,
                                 SplitListener* listener) {
     const QString recordingPath = edf.GetPath();
-    m_pEdf = &edf;
-    struct Detach {
-        CEdfToRawConverter* c;
-        ~Detach() { c->m_pEdf = nullptr; }
-    } detach{this};
 
     const EDF_HEAD& h = edf.Header();
     const int64_t n = h.RecordCount();

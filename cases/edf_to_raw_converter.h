@@ -81,7 +81,4 @@ public:
     static std::vector<ChannelFileTarget> Targets(const CEdfFile& edf, const QString& folder, const QString& ext);
     // True when every target exists with its full length.
     static bool TargetsComplete(const std::vector<ChannelFileTarget>& targets);
-
-private:
-    CEdfFile* m_pEdf = nullptr;
 };

@@ -324,9 +324,10 @@ TEST_F(FilterRateTest, OneReadOfTheConfigurationServesEveryChannel) {
     EXPECT_EQ(s.numerator.size(), 5u);
 }
 
-// Blocks filtered side by side (two, three or four) come out exactly as each
-// alone, whatever their lengths and whether they reach an end of the channel;
-// a file's blocks run in pairs or fours give the file the blocks give one by one.
+// Two blocks filtered side by side come out exactly as each alone, whatever
+// their lengths and whether they reach an end of the channel; a file's blocks
+// run in pairs, or four at a time in any order, give the file the blocks give
+// one by one.
 TEST(ChannelFilter, BlocksSideBySideGiveWhatEachGivesAlone) {
     struct Case {
         const char* name;
@@ -365,21 +366,6 @@ TEST(ChannelFilter, BlocksSideBySideGiveWhatEachGivesAlone) {
             ASSERT_TRUE(f.FilterBlockPair(x, y, n)) << c.name;
             EXPECT_EQ(a, alone[i]) << c.name << " block " << i << " beside " << j;
             EXPECT_EQ(b, alone[j]) << c.name << " block " << j << " beside " << i;
-        }
-        // Groups with both ends of the channel, with interior blocks only, and an odd one.
-        const std::vector<std::vector<size_t>> groups = {
-            {0, 1, 2, last}, {1, 2, 3, 4}, {last, last / 2, 0, 1}, {2, 0, last}};
-        for (const std::vector<size_t>& g : groups) {
-            bool fits = true;
-            for (size_t i : g) fits = fits && i <= last;
-            if (!fits || blocks.size() < 5) continue;
-            std::vector<std::vector<int16_t>> out;
-            std::vector<ChannelFilter::Block> side;
-            for (size_t i : g) out.emplace_back(blocks[i].second - blocks[i].first);
-            for (size_t k = 0; k < g.size(); ++k)
-                side.push_back({raw.data(), 0, blocks[g[k]].first, blocks[g[k]].second, out[k].data()});
-            ASSERT_TRUE(f.FilterBlocks(side.data(), side.size(), n)) << c.name;
-            for (size_t k = 0; k < g.size(); ++k) EXPECT_EQ(out[k], alone[g[k]]) << c.name << " block " << g[k] << " in a group";
         }
     }
 

@@ -15,24 +15,9 @@
 #include "tests/results/report_cli.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/handed_over_night.h"
+#include "tests/support/pdf_tools.h"
 
 namespace {
-
-// The text of a PDF file, page by page, by the poppler tools.
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000)) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(60000);
-    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 QString F1(double v) {
     char b[64];
@@ -58,13 +43,13 @@ TEST(ReportFill, Qel310NightReportCarriesTheFiguresOfItsReportData) {
     Result r = Cli({"report", "fill", home, "--pdf", pdf, "--images", dir.file("pages"), "png"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(pdf)) << r.out.toStdString();
-    EXPECT_EQ(PdfPages(pdf), 4);
+    EXPECT_EQ(vtest::PdfPages(pdf), 4);
     for (int i = 0; i < 4; ++i) {
         const QImage page(dir.file("pages/%1.png").arg(i));
         EXPECT_EQ(page.size(), QSize(794, 1123)) << i;
     }
 
-    const QString text = PdfText(pdf);
+    const QString text = vtest::PdfText(pdf);
     const QString ahi = F1(figures["AHI"].toDouble()) + " Times/h";
     const QString odi = F1(figures["ODI"].toDouble()) + " Times/h";
     const QString lowest = F1(figures["lowestSpO2"].toDouble()) + "%";
@@ -84,7 +69,7 @@ TEST(ReportFill, Qel310NightReportCarriesTheFiguresOfItsReportData) {
     cnf.close();
     r = Cli({"report", "fill", home, "--pdf", dir.file("out/zh.pdf")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QString zh = PdfText(dir.file("out/zh.pdf"));
+    const QString zh = vtest::PdfText(dir.file("out/zh.pdf"));
     EXPECT_TRUE(zh.contains(QStringLiteral("睡眠呼吸监测报告"))) << zh.left(2000).toStdString();
     EXPECT_TRUE(zh.contains(F1(figures["AHI"].toDouble()) + QStringLiteral(" 次/小时")));
 }

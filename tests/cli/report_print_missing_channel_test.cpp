@@ -15,24 +15,9 @@
 #include <vector>
 
 #include "tests/cli/staged_home.h"
+#include "tests/support/pdf_tools.h"
 
 namespace {
-
-QString Tool(const QString& name, const QStringList& args) {
-    const QString exe = QStandardPaths::findExecutable(name);
-    if (exe.isEmpty()) return QString();
-    QProcess p;
-    p.start(exe, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString WithoutSpaces(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
-
-int PdfPages(const QString& pdf) {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Tool("pdfinfo", {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // Dark pixels down each pixel column of the page's body (between its titles
 // and its footer): on the wave page, time runs down and each channel is a column.
@@ -70,7 +55,7 @@ TEST(ReportPrintMissingChannel, Tx41NightWithoutPulsePrintsItsTwoPagesAndNoChann
             EXPECT_FALSE(r.err.contains("/" + present)) << present.toStdString();
         }
     }
-    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_EQ(vtest::PdfPages(pdf), 2);
     for (int page = 1; page <= 2; ++page) EXPECT_FALSE(QImage(pngs + QStringLiteral("/page-%1.png").arg(page)).isNull());
 
     // Page 1 carries the figures of the result files written for this print.
@@ -78,10 +63,10 @@ TEST(ReportPrintMissingChannel, Tx41NightWithoutPulsePrintsItsTwoPagesAndNoChann
     ASSERT_EQ(dump.code, 0) << dump.err.toStdString();
     const double ahi = QJsonDocument::fromJson(dump.out.toUtf8()).object()["fields"].toObject()["fAHI"].toDouble();
     EXPECT_GT(ahi, 0.0);
-    const QString page1 = WithoutSpaces(Tool("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"}));
+    const QString page1 = vtest::WithoutSpaces(vtest::PdfText(pdf, 1));
     EXPECT_TRUE(page1.contains(QString::asprintf("AHI(events/h):%.2f", ahi))) << page1.toStdString();
     // The trend page keeps the channels it has.
-    const QString page2 = WithoutSpaces(Tool("pdftotext", {"-layout", "-f", "2", "-l", "2", pdf, "-"}));
+    const QString page2 = vtest::WithoutSpaces(vtest::PdfText(pdf, 2));
     EXPECT_TRUE(page2.contains("Flow")) << page2.toStdString();
 
     // No channel file at all: nothing to print from.
@@ -118,7 +103,7 @@ TEST(ReportPrintMissingChannel, Qel320NightWithoutFlowPrintsItsPagesWithTheFlowW
     ASSERT_EQ(r.code, 0);
     EXPECT_TRUE(r.err.contains(QRegularExpression(QStringLiteral("missing.*/flt/Flow\\.flt")))) << r.err.toStdString();
     const QString pdf = dir.file("noflow.pdf");
-    EXPECT_EQ(PdfPages(pdf), 3);
+    EXPECT_EQ(vtest::PdfPages(pdf), 3);
     for (int page = 1; page <= 3; ++page) EXPECT_FALSE(QImage(dir.file(QStringLiteral("noflow/page-%1.png").arg(page))).isNull());
 
     const QImage before(dir.file("whole/page-2.png")), after(dir.file("noflow/page-2.png"));
@@ -139,6 +124,6 @@ TEST(ReportPrintMissingChannel, Qel320NightWithoutFlowPrintsItsPagesWithTheFlowW
     EXPECT_LT(last - first, before.width() / 9);  // one channel's column, not more
 
     // The figures come from the events, which are all there.
-    const QString page1 = Tool("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
+    const QString page1 = vtest::PdfText(pdf, 1);
     EXPECT_TRUE(page1.contains(QRegularExpression(QStringLiteral("AHI \\(events/h\\): [0-9.]+")))) << page1.toStdString();
 }

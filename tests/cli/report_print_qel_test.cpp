@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "tests/cli/staged_home.h"
+#include "tests/support/pdf_tools.h"
 #include "tools/fixtures/fixtures.h"
 #include "tools/fixtures/qel310_writer.h"
 
@@ -48,13 +49,6 @@ Truth TruthOf(const fixtures::Night& night) {
     t.ahi = (t.apneas + respiratory) / hours;
     t.odi = t.desaturations / hours;
     return t;
-}
-
-QString Tool(const QString& name, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(name), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 double Number(const QString& text, const QString& pattern) {
@@ -112,8 +106,8 @@ QString PrintAndReadPageOne(const vtest::TempDir& dir, const QString& home, cons
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("%1/page-4.png").arg(png)));
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) return QString();
-    EXPECT_TRUE(Tool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\b")));
-    const QString text = Tool("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"});
+    EXPECT_TRUE(vtest::PopplerOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\b")));
+    const QString text = vtest::PdfText(pdf, 1);
     EXPECT_LE(std::fabs(Number(text, "AHI \\(events/h\\): ([0-9.]+)") - truth.ahi), 0.05 * truth.ahi) << model;
     EXPECT_EQ(Number(text, "Apneas: (\\d+)"), truth.apneas) << model;
     EXPECT_LE(std::fabs(Number(text, "Desaturations: (\\d+)") - truth.desaturations), 0.05 * truth.desaturations);
@@ -123,7 +117,7 @@ QString PrintAndReadPageOne(const vtest::TempDir& dir, const QString& home, cons
     EXPECT_TRUE(text.contains("Vantorix sleep and respiration report"));
     EXPECT_TRUE(text.contains(QRegularExpression("-\\s*1\\s*-\\s*$", QRegularExpression::MultilineOption)));
     // The page-2 and page-3 titles name the recording's channels.
-    const QString waves = Tool("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    const QString waves = vtest::PopplerOutput("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
     EXPECT_TRUE(waves.contains("SpO2")) << waves.toStdString();
     return text;
 }

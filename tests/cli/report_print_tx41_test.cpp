@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "tests/cli/staged_home.h"
+#include "tests/support/pdf_tools.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ QJsonObject DumpFields(const QString& file) {
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     return QJsonDocument::fromJson(r.out.toUtf8()).object()["fields"].toObject();
 }
-
-// What a poppler tool prints; empty when it is not installed or fails.
-QString Poppler(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString WithoutSpaces(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); }
 
 bool HasInk(const QImage& image) {
     for (int y = 0; y < image.height(); y += 7)
@@ -77,12 +68,12 @@ TEST(ReportPrintTx41Cli, TwoPagesWhoseAhiOdiAndLowestSpO2AreTheResultFiles) {
     ASSERT_GT(flow["fAHI"].toDouble(), 0.0);
     ASSERT_GT(spo2["nLowestSpO2"].toInt(), 0);
 
-    const QString info = Poppler(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = vtest::PopplerOutput(QStringLiteral("pdfinfo"), {pdf});
     if (info.isEmpty()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("A4"))) << info.toStdString();
 
-    const QString page1 = WithoutSpaces(Poppler(QStringLiteral("pdftotext"), {"-layout", "-f", "1", "-l", "1", pdf, "-"}));
+    const QString page1 = vtest::WithoutSpaces(vtest::PdfText(pdf, 1));
     const QString ahi = QString::asprintf("AHI(events/h):%.2f", flow["fAHI"].toDouble());
     const QString odi = QString::asprintf("ODI(desaturations/h)%.2f", spo2["fODI"].toDouble());
     const QString lowest = QStringLiteral("LowestSpO2:%1").arg(spo2["nLowestSpO2"].toInt());
@@ -91,7 +82,7 @@ TEST(ReportPrintTx41Cli, TwoPagesWhoseAhiOdiAndLowestSpO2AreTheResultFiles) {
     EXPECT_TRUE(page1.contains(QString::asprintf("%.2f", flow["fAHI"].toDouble())));
     EXPECT_TRUE(page1.contains(QStringLiteral("%1%").arg(spo2["nLowestSpO2"].toInt())));
     EXPECT_TRUE(page1.contains(QStringLiteral("-1-")));
-    const QString page2 = WithoutSpaces(Poppler(QStringLiteral("pdftotext"), {"-layout", "-f", "2", "-l", "2", pdf, "-"}));
+    const QString page2 = vtest::WithoutSpaces(vtest::PdfText(pdf, 2));
     for (const char* word : {"Event", "Flow", "Pulse", "-2-"}) EXPECT_TRUE(page2.contains(QLatin1String(word))) << word;
 
     for (int page = 1; page <= 2; ++page) {

@@ -11,25 +11,10 @@
 #include <cmath>
 
 #include "tests/cli/staged_home.h"
+#include "tests/support/pdf_tools.h"
 #include "tools/fixtures/qel310_writer.h"
 
 namespace {
-
-QString PdfText(const QString& pdf, int page) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int PdfPages(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(60000);
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // AHI under the shipped rule (a hypopnea counts with the desaturation that
 // follows it) and the lowest desaturation nadir.
@@ -78,7 +63,7 @@ TEST(ReportPrintTx46Cli, EightHourNightPrintsThreePagesWithItsFigures) {
     const vtest::CliResult printed =
         vtest::RunCli({"report", "print", folder, "--pdf", pdf, "--png", png, "--model", "TX46", "--home", home});
     ASSERT_EQ(printed.code, 0) << printed.err.toStdString();
-    EXPECT_EQ(PdfPages(pdf), 3);
+    EXPECT_EQ(vtest::PdfPages(pdf), 3);
     for (int page = 1; page <= 3; ++page) {
         const QImage image(png + QStringLiteral("/page-%1.png").arg(page));
         EXPECT_FALSE(image.isNull()) << page;
@@ -87,7 +72,7 @@ TEST(ReportPrintTx46Cli, EightHourNightPrintsThreePagesWithItsFigures) {
     double ahi = 0;
     int lowest = 0;
     Truth(night, &ahi, &lowest);
-    const QString first = PdfText(pdf, 1);
+    const QString first = vtest::PdfText(pdf, 1);
     const QRegularExpressionMatch shownAhi = QRegularExpression(QStringLiteral("AHI[^:\\n]*:\\s*([0-9.]+)")).match(first);
     ASSERT_TRUE(shownAhi.hasMatch()) << first.toStdString();
     EXPECT_NEAR(shownAhi.captured(1).toDouble(), ahi, 0.05 * ahi) << first.toStdString();
@@ -97,10 +82,10 @@ TEST(ReportPrintTx46Cli, EightHourNightPrintsThreePagesWithItsFigures) {
     EXPECT_TRUE(first.contains(QStringLiteral("HUANG WEI")));
     EXPECT_TRUE(first.contains(QStringLiteral("16-30 Sec")));
     EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("-\\s*1\\s*-"))));
-    const QString second = PdfText(pdf, 2);
+    const QString second = vtest::PdfText(pdf, 2);
     EXPECT_TRUE(second.contains(QStringLiteral("Position changes"))) << second.toStdString();
     EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("-\\s*2\\s*-"))));
-    const QString third = PdfText(pdf, 3);
+    const QString third = vtest::PdfText(pdf, 3);
     for (const char* word : {"Flow", "Snore", "Event", "Hypopnea"}) EXPECT_TRUE(third.contains(QLatin1String(word))) << word;
     EXPECT_TRUE(third.contains(QRegularExpression(QStringLiteral("-\\s*3\\s*-"))));
 }

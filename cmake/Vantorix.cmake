@@ -5,7 +5,7 @@
 # vantorix_<folder>_ui. Sources are globbed so a new file needs no CMake edit.
 #
 # The libraries form one chain (platform <- app <- cases <- analysis <- review
-# <- results <- print), each *_ui above its headless sibling, the shell (app_ui)
+# <- results <- print), each *_ui above its headless sibling, the shell (shell/)
 # on top. Every target names what it links; nothing links "everything", so a
 # dependency that runs the wrong way fails to link instead of passing unseen.
 
@@ -77,4 +77,42 @@ function(vantorix_shared_library name)
     target_link_libraries(${name} PRIVATE ${A_LINKS})
   endif()
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+endfunction()
+
+# vantorix_write_link_table(<file>): one line per target of the tree,
+# "target|folder|linked,targets", for the layering check's link rules.
+function(vantorix_write_link_table file)
+  set(rows "")
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs d)
+    get_property(subs DIRECTORY ${d} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subs})
+    get_property(targets DIRECTORY ${d} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(type ${t} TYPE)
+      if(type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(src ${t} SOURCE_DIR)
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+      set(links "")
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(l ${t} LINK_LIBRARIES)
+        if(l)
+          list(APPEND links ${l})
+        endif()
+      endif()
+      get_target_property(il ${t} INTERFACE_LINK_LIBRARIES)
+      if(il)
+        list(APPEND links ${il})
+      endif()
+      list(FILTER links EXCLUDE REGEX "[$<>]")
+      list(REMOVE_DUPLICATES links)
+      list(JOIN links "," joined)
+      list(APPEND rows "${t}|${rel}|${joined}")
+    endforeach()
+  endwhile()
+  list(JOIN rows "\n" text)
+  file(WRITE ${file} "${text}\n")
 endfunction()

@@ -1,23 +1,32 @@
-# Fails when a library includes a header of a library above it.
+# Fails when a library or a folder uses one above it.
 #
-#   cmake -DROOT=<source tree> -P check_layering.cmake
+#   cmake -DROOT=<source tree> [-DLINKS=<link table>] -P check_layering.cmake
 #
-# The headless chain: platform <- app <- cases <- analysis <- review <- results
-# <- print. controls sits on the core services; each <folder>/ui library sits
-# above its headless sibling and may use the windows of the folders below it,
-# controls/ui and platform/ui; app/ui (the shell) and app/program are on top.
-# The shared libraries use the platform layer, the globals-free readers and
-# one another's interface headers only. Tools, tests and benchmarks are not
-# libraries and are not checked.
+# The folders form one chain, each using only those below it:
+#   platform <- app <- controls <- cases <- analysis <- review <- results <- print <- shell
+# Inside it, the headless libraries keep their own chain (platform <- app <-
+# cases <- analysis <- review <- results <- print, controls on the core
+# services), each <folder>/ui library sits above its headless sibling and may
+# use the windows of the folders below it, controls/ui and platform/ui; the
+# shell and its program wiring (shell/program) are on top. The shared
+# libraries and engine/ stand beside the chain: they use the platform layer,
+# the globals-free readers and one another's interface headers only. Tools,
+# tests and benchmarks are not libraries and are not checked.
+#
+# Includes are read from the sources. LINKS names the table the configure step
+# writes (target, folder, the targets it links); with it, links are held to
+# the same rules as includes.
 
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
-  message(FATAL_ERROR "usage: cmake -DROOT=<source tree> -P check_layering.cmake")
+  message(FATAL_ERROR "usage: cmake -DROOT=<source tree> [-DLINKS=<link table>] -P check_layering.cmake")
 endif()
 
+set(folders platform app controls cases analysis review results print shell)
 set(chain platform app cases analysis review results print)
 set(shared_libs Mutrel Parlow Folvane Pourvin Marbish Glimbert Sheltra)
+set(beside engine ${shared_libs})
 # Headers of globals-free readers the shared libraries may use.
 # The TX41 report record is a plain data layout shared with the spreadsheet library.
 set(shared_readers app/ini_profile_file.h results/report_info_tx41.h)
@@ -37,11 +46,15 @@ function(_unit path out)
     else()
       set(u platform)
     endif()
+  elseif(top STREQUAL "shell")
+    if(rest MATCHES "^program/")
+      set(u program)
+    elseif(NOT rest MATCHES "/")
+      set(u shell)
+    endif()
   elseif(top IN_LIST chain OR top STREQUAL "controls")
     if(rest MATCHES "^ui/")
       set(u ${top}_ui)
-    elseif(top STREQUAL "app" AND rest MATCHES "^program/")
-      set(u program)
     elseif(NOT rest MATCHES "/")
       set(u ${top})
     endif()
@@ -51,7 +64,7 @@ function(_unit path out)
   set(${out} "${u}" PARENT_SCOPE)
 endfunction()
 
-# The libraries a library may include from, besides its own headers.
+# The libraries a library may use, besides itself.
 set(allowed_platform "")
 set(allowed_controls platform app)
 set(allowed_platform_ui platform)
@@ -64,14 +77,13 @@ foreach(f ${chain})
     set(allowed_${f}_ui ${below} ${f} ${below_ui} platform_ui controls controls_ui)
   endif()
   list(APPEND below ${f})
-  # The shell (app/ui) is on top, not below the other windows.
   if(NOT f STREQUAL "platform" AND NOT f STREQUAL "app")
     list(APPEND below_ui ${f}_ui)
   endif()
 endforeach()
 set(everything ${chain} controls platform_ui controls_ui ${below_ui} ${shared_libs})
-set(allowed_app_ui ${everything})
-set(allowed_program ${everything} app_ui)
+set(allowed_shell ${everything})
+set(allowed_program ${everything} shell)
 foreach(s ${shared_libs})
   set(allowed_${s} platform ${shared_libs})
 endforeach()
@@ -81,41 +93,128 @@ foreach(f results results_ui print print_ui)
   list(APPEND allowed_${f} Sheltra)
 endforeach()
 
+# The library a target is (vantorix_<library>, or a shared library's name).
+function(_target_unit t out)
+  set(u "")
+  if(t STREQUAL "vantorix_ini")
+    set(u app)
+  elseif(t IN_LIST shared_libs)
+    set(u ${t})
+  elseif(t MATCHES "^vantorix_(.+)$")
+    set(n "${CMAKE_MATCH_1}")
+    if(DEFINED allowed_${n} OR n IN_LIST shared_libs)
+      set(u ${n})
+    endif()
+  endif()
+  set(${out} "${u}" PARENT_SCOPE)
+endfunction()
+
+# The position of a top folder in the chain (-1: beside it or outside).
+function(_rank top out)
+  list(FIND folders "${top}" i)
+  set(${out} ${i} PARENT_SCOPE)
+endfunction()
+
+# Appends to faults when <from> (file or target in folder <from_top>, library
+# <from_unit>) may not use <what> (in folder <to_top>, library <to_unit>).
+function(_judge from from_top from_unit what to_top to_unit verb)
+  set(bad "")
+  _rank("${from_top}" fr)
+  _rank("${to_top}" tr)
+  if(fr GREATER -1 AND NOT to_top STREQUAL from_top)
+    if(tr GREATER fr)
+      set(bad "folder ${from_top} ${verb} folder ${to_top} above it")
+    elseif(tr EQUAL -1 AND NOT to_top IN_LIST beside)
+      set(bad "folder ${from_top} ${verb} ${to_top}, which is no library")
+    endif()
+  endif()
+  if(bad STREQUAL "" AND NOT from_unit STREQUAL "" AND NOT to_unit STREQUAL ""
+     AND NOT to_unit STREQUAL from_unit AND NOT to_unit IN_LIST allowed_${from_unit})
+    set(bad "${from_unit} ${verb} ${to_unit}")
+  endif()
+  if(NOT bad STREQUAL "")
+    list(APPEND faults "${from} (${from_unit}) ${verb} ${what} (${to_unit}): ${bad}")
+    set(faults "${faults}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 set(files "")
-foreach(top ${chain} controls ${shared_libs})
+foreach(top ${folders} controls ${shared_libs})
   file(GLOB_RECURSE f RELATIVE ${ROOT} ${ROOT}/${top}/*.h ${ROOT}/${top}/*.cpp ${ROOT}/${top}/*.c)
   list(APPEND files ${f})
 endforeach()
+list(REMOVE_DUPLICATES files)
 set(faults "")
 foreach(f ${files})
   _unit("${f}" from)
-  if(from STREQUAL "")
-    continue()
-  endif()
+  string(REGEX REPLACE "/.*" "" from_top "${f}")
   file(STRINGS ${ROOT}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${lines})
     if(NOT line MATCHES "\"([^\"]+)\"")
       continue()
     endif()
     set(inc "${CMAKE_MATCH_1}")
-    if(NOT EXISTS ${ROOT}/${inc})
-      continue()
-    endif()
-    _unit("${inc}" to)
-    if(to STREQUAL "" OR to STREQUAL from OR to IN_LIST allowed_${from})
+    if(NOT EXISTS ${ROOT}/${inc} OR NOT inc MATCHES "/")
       continue()
     endif()
     if(from IN_LIST shared_libs AND inc IN_LIST shared_readers)
       continue()
     endif()
-    list(APPEND faults "${f} (${from}) includes ${inc} (${to})")
+    _unit("${inc}" to)
+    string(REGEX REPLACE "/.*" "" to_top "${inc}")
+    _judge("${f}" "${from_top}" "${from}" "${inc}" "${to_top}" "${to}" includes)
   endforeach()
 endforeach()
+list(LENGTH files nfiles)
+
+# Links: "target|folder|linked target,linked target,..." per line, our targets only.
+set(ntargets 0)
+if(LINKS)
+  if(NOT EXISTS ${LINKS})
+    message(FATAL_ERROR "the link table ${LINKS} is missing")
+  endif()
+  file(STRINGS ${LINKS} rows)
+  foreach(row ${rows})
+    string(REPLACE "|" ";" r "${row}")
+    list(GET r 0 t)
+    list(GET r 1 dir)
+    # Targets of the top folder wrap third-party packages.
+    if(NOT dir STREQUAL "")
+      set(folder_of_${t} "${dir}")
+    endif()
+  endforeach()
+  foreach(row ${rows})
+    string(REPLACE "|" ";" r "${row}")
+    list(LENGTH r n)
+    list(GET r 0 t)
+    list(GET r 1 dir)
+    math(EXPR ntargets "${ntargets} + 1")
+    string(REGEX REPLACE "/.*" "" from_top "${dir}")
+    _target_unit(${t} from)
+    if(n LESS 3 OR dir STREQUAL "")
+      continue()
+    endif()
+    list(GET r 2 deps)
+    string(REPLACE "," ";" deps "${deps}")
+    foreach(d ${deps})
+      if(NOT DEFINED folder_of_${d})
+        continue()
+      endif()
+      set(ddir "${folder_of_${d}}")
+      string(REGEX REPLACE "/.*" "" to_top "${ddir}")
+      _target_unit(${d} to)
+      # The globals-free INI reader, as its header above.
+      if(from IN_LIST shared_libs AND d STREQUAL "vantorix_ini")
+        continue()
+      endif()
+      _judge("${t}" "${from_top}" "${from}" "${d}" "${to_top}" "${to}" links)
+    endforeach()
+  endforeach()
+endif()
 
 if(faults)
   list(LENGTH faults n)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "${n} include(s) reach a library above the includer:\n  ${text}")
+  message(FATAL_ERROR "${n} use(s) reach above the user:\n  ${text}")
 endif()
-list(LENGTH files n)
-message(STATUS "layering: ${n} files, every include points down the chain")
+message(STATUS "layering: ${nfiles} files and ${ntargets} targets, every include and link points down the chain")

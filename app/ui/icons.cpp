@@ -1,9 +1,0 @@
-#include "app/ui/icons.h"
-
-#include <QFile>
-
-QIcon LoadAppIcon(int id) {
-    const QString path = QStringLiteral(":/icons/%1.svg").arg(id);
-    if (!QFile::exists(path)) return QIcon();
-    return QIcon(path);
-}

@@ -43,11 +43,14 @@ void DrawBandText(CDC* dc, const QString& text, const CRect& band, int fontHeigh
 
 // A value scale over the column's width, its labels kept a little inside the
 // column so that neighbouring scales do not run into each other.
-void DrawColumnScale(CDC* dc, CDrawCh& drawer, const TrendPageLayout& l, const CRect& column) {
+// waveArea: the labels span the width a trend column's values run in; else
+// (an event column's durations) the band less a twentieth at each side.
+void DrawColumnScale(CDC* dc, CDrawCh& drawer, const TrendPageLayout& l, const CRect& column, bool waveArea) {
     const CRect span = TrendScaleBand(l, column);
     const int gap = (span.right - span.left) / 20;
-    const CRect labels(span.left + gap, span.top, span.right - gap, span.bottom);
-    drawer.DrawValueAxis(dc, labels.ToQRect(), span.ToQRect(), 0, 1, 1, 0);
+    const QRect labels = waveArea ? PrintedWaveArea(span.ToQRect())
+                                  : CRect(span.left + gap, span.top, span.right - gap, span.bottom).ToQRect();
+    drawer.DrawValueAxis(dc, labels, span.ToQRect(), 0, 1, 1, 0);
 }
 
 }  // namespace
@@ -101,7 +104,7 @@ void DrawTrendEventColumn(CDC* dc, const TrendPageLayout& l, const CRect& column
     drawer.LoadEvents(EventTypesWithMarks(store, marks), 0, lengthMs, nullptr, 1);
     const int longest = static_cast<int>(std::ceil(static_cast<double>(drawer.GetMaxEventDuration()) * 0.001));
     drawer.SetDispRange(0, longest);
-    if (longest > 1) DrawColumnScale(dc, drawer, l, column);
+    if (longest > 1) DrawColumnScale(dc, drawer, l, column, false);
     // Each bar spans the event's time and, across the column, its duration
     // on the scale above (the whole width when there is no scale).
     const int width = column.right - column.left, height = column.bottom - column.top;
@@ -195,7 +198,7 @@ int DrawTrendPage(CDC* dc, CRect page, const CSettingsSet& settings, const Event
         if (drawn == ColumnResult::Drawn) {
             drawer.SetYScaleParams(style->YScaleSegNum, style->YScaleScaleSpan, style->YShowScaleStartIndex, 0,
                                    QStringLiteral("Times New Roman"), s, 0, 0, 0xFFFFFF, (l.plot.top - l.top) / 15);
-            DrawColumnScale(dc, drawer, l, column);
+            DrawColumnScale(dc, drawer, l, column, true);
             DrawBandText(dc, info->Name, TrendNameBand(l, column), nameHeight);
         }
         if (t.eventColumn >= 0) {

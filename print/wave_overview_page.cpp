@@ -38,6 +38,11 @@ void DrawRecordingTimeAxis(CDC* dc, CDrawCh& drawer, const CCaseFiles& files, co
     drawer.DrawTimeAxis(dc, strip, strip, CDrawCh::kVertical, 0, 1, 10, 1, 0, 1);
 }
 
+QRect PrintedWaveArea(const QRect& column) {
+    const int inset = column.width() / 10;
+    return column.adjusted(inset, 0, -inset, 0);
+}
+
 void DrawTimeGrid(CDC* dc, CDrawCh& drawer, const CRect& rect) { drawer.DrawGridLines(dc, rect.ToQRect(), 1, 1, 0, 0); }
 
 ColumnResult DrawChannelColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& info, const tCHAN_STYLE* style,
@@ -61,7 +66,7 @@ ColumnResult DrawChannelColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& info
     drawer.SetPhysDigRange(info.PhysiMin, info.PhysiMax);
     drawer.SetDispRange(style->DispMin, style->DispMax);
     if (styleColours) drawer.SetColors(style->Color, 0xFFFFFF, 0);
-    const QRect r = column.ToQRect();
+    const QRect r = PrintedWaveArea(column.ToQRect());
     const int64_t count = static_cast<int64_t>(info.Samples) * seconds;
     const bool drawn = drawer.PrepareColumns(r, static_cast<const int16_t*>(view), count, CDrawCh::kTimeDown) != 0 &&
                        drawer.DrawWave(dc, r, CDrawCh::kTimeDown, 0, 1, 0) != 0;

@@ -55,6 +55,12 @@ enum class ColumnResult { Drawn, Skipped, Failed };
 ColumnResult DrawChannelColumn(platform::CDC* dc, CDrawCh& drawer, const ChannelInfo& info, const tCHAN_STYLE* style,
                                const CCaseFiles& files, const platform::CRect& column, bool styleColours);
 
+// Where a printed column's values run: the column less a tenth of its width
+// at each side, so a trace at the top of its range (SpO2 on a normal night)
+// runs inside the column rather than on its edge line. The value scale above
+// a column spans the same width.
+QRect PrintedWaveArea(const QRect& column);
+
 // The dashed horizontal time grid across a rectangle at the shared positions.
 void DrawTimeGrid(platform::CDC* dc, CDrawCh& drawer, const platform::CRect& rect);
 

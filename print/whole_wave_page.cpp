@@ -5,6 +5,7 @@
 #include "cases/case_files.h"
 #include "platform/fs/file_mapping.h"
 #include "print/qel_page_items.h"
+#include "print/wave_overview_page.h"
 #include "review/draw_ch.h"
 
 using namespace platform;
@@ -88,13 +89,14 @@ int DrawWholeWavePage(CDC* dc, const CRect& page, const EventStore&, const CSett
             // The count the channel's rate gives, never more than the file holds.
             const int64_t count = std::min<int64_t>(static_cast<int64_t>(info.Samples) * files.GetRecordLength(),
                                                     view.Count());
-            bool drawn = drawer.PrepareColumns(column, view.Samples(), count, CDrawCh::kTimeDown) != 0;
+            const QRect area = PrintedWaveArea(column);
+            bool drawn = drawer.PrepareColumns(area, view.Samples(), count, CDrawCh::kTimeDown) != 0;
             if (drawn) {
                 // Values beyond the shown range stay in their own column.
                 QPainter* painter = dc->Painter();
                 painter->save();
                 painter->setClipRect(column, Qt::IntersectClip);
-                drawn = drawer.DrawWave(dc, column, CDrawCh::kTimeDown, 0, 1, 0) != 0;
+                drawn = drawer.DrawWave(dc, area, CDrawCh::kTimeDown, 0, 1, 0) != 0;
                 painter->restore();
             }
             if (!drawn) {

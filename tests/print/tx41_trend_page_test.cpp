@@ -255,3 +255,24 @@ TEST_F(TrendPageTest, TheWaveOverviewGivesEveryListedChannelAColumn) {
     // One channel fills the whole plot width.
     EXPECT_EQ(LayOutWaveOverview(CRect(0, 0, 1400, 1500), 1).columns[0], CRect(100, 107, 1300, 1400));
 }
+
+// A normal night's SpO2 (95 % on a 50-100 % scale) runs inside its column,
+// clear of the edge line, where its scale puts 95 %.
+TEST_F(TrendPageTest, TheSpO2TraceRunsInsideItsColumnWhereItsScaleSays) {
+    WriteCase();
+    int result = 0;
+    const QImage page = Draw(&result);
+    ASSERT_EQ(result, 1);
+    const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
+    const CRect column = l.columns[5];
+    const QRect area = PrintedWaveArea(column.ToQRect());
+    auto isRed = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; };
+    const int y = column.top + column.Height() * 15 / 100;  // 90 s in (off the minute grid), at 95 %
+    int rightmost = -1;
+    for (int x = column.left; x < column.right; ++x)
+        if (isRed(page.pixel(x, y))) rightmost = x;
+    ASSERT_GE(rightmost, 0);
+    const int expected = area.left() + static_cast<int>(area.width() * 0.9);
+    EXPECT_NEAR(rightmost, expected, 2);
+    EXPECT_LE(rightmost, column.right - column.Width() / 10);
+}

@@ -351,9 +351,13 @@ long long CMainFrame::OnOpenCaseInWave(long long mode) {
                                      UiText(kMessage, QStringLiteral("IDS_MESSAGE4")));
         if (answer == platform::IDCANCEL) return 0;
         if (answer == platform::IDYES) ClearEvents(3);
-        if (answer == platform::IDNO) ClearEvents(1);
+        if (answer == platform::IDNO) {
+            ReanalyseKeepingOwnEvents();
+            return 0;
+        }
     } else if (mode == 2) {
-        ClearEvents(1);
+        ReanalyseKeepingOwnEvents();
+        return 0;
     }
     RunProgressDialog();
     RefreshWavePanes();
@@ -366,8 +370,18 @@ void CMainFrame::OnReanalyse() {
                                  UiText(kMessage, QStringLiteral("IDS_MESSAGE4")));
     if (answer != platform::IDYES && answer != platform::IDNO) return;
     ClearUndoHistory();
-    ClearEvents(answer == platform::IDYES ? 3 : 1);
+    if (answer == platform::IDNO) return ReanalyseKeepingOwnEvents();
+    ClearEvents(3);
     RunProgressDialog();
+    RefreshWavePanes();
+}
+
+// The user's own events stay, and so do the user's deletions of analysis
+// events: the new pass does not bring back what the user took away.
+void CMainFrame::ReanalyseKeepingOwnEvents() {
+    const std::vector<EventRecord> deleted = DeletedAnalysisEvents(g_strCaseFolder + QStringLiteral("res"));
+    ClearEvents(1);
+    if (RunProgressDialog()) DropDeletedAnalysisEvents(deleted);
     RefreshWavePanes();
 }
 

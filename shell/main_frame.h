@@ -76,6 +76,7 @@ protected:
 private:
     // The progress dialog over the open case; false when it was cancelled.
     bool RunProgressDialog();
+    void ReanalyseKeepingOwnEvents();
     // The same, with the processing's kCaseProcess* result (cancelled when the
     // dialog was cancelled).
     int ProcessOpenCase();

@@ -1,6 +1,7 @@
 #include "review/ui/event_list_form.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QThread>
@@ -24,6 +25,25 @@ QString Text(const char* key) { return UiText(kSection, QLatin1String(key)); }
 
 QString DurationText(int32_t ms) { return QString::number(ms / 1000.0, 'f', 1) + QStringLiteral(" s"); }
 
+// The list's Delete key asks for the event to go; the list itself edits nothing.
+class EventTable : public QTableWidget {
+public:
+    EventTable(int rows, int columns, QWidget* parent) : QTableWidget(rows, columns, parent) {}
+    std::function<void(int row)> onDelete;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Delete && onDelete && currentRow() >= 0) {
+            onDelete(currentRow());
+            e->accept();
+            return;
+        }
+        QTableWidget::keyPressEvent(e);
+    }
+};
+
+constexpr int kTypeRole = Qt::UserRole;
+
 }  // namespace
 
 CEventListForm::CEventListForm() {
@@ -37,7 +57,11 @@ CEventListForm::CEventListForm() {
     m_tree->header()->setStretchLastSection(false);
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    m_events = new QTableWidget(0, 5, split);
+    auto* table = new EventTable(0, 5, split);
+    m_events = table;
+    table->onDelete = [this](int row) {
+        if (row < static_cast<int>(m_rows.size()) && onDeleteRequested) onDeleteRequested(m_rows[static_cast<size_t>(row)].event);
+    };
     platform::setControlId(m_events, IDC_EVENTS);
     m_events->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_events->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -48,7 +72,14 @@ CEventListForm::CEventListForm() {
     layout->addWidget(split);
     QObject::connect(m_events, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
         if (m_bFilling || row < 0 || row >= static_cast<int>(m_rows.size())) return;
-        if (onEventChosen) onEventChosen(m_rows[static_cast<size_t>(row)].event);
+        m_current = m_rows[static_cast<size_t>(row)].event;
+        m_bHasCurrent = true;
+        if (onEventChosen) onEventChosen(m_current);
+    });
+    // The type table narrows the list to a type and goes to its first event.
+    QObject::connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+        if (m_bFilling || item == nullptr) return;
+        ChooseType(item->data(0, kTypeRole).toInt());
     });
     // Edits made on this thread show at once; the processing worker's
     // additions wait for the refresh after it.
@@ -66,6 +97,7 @@ bool CEventListForm::ApplyLanguageTexts() {
     m_events->setHorizontalHeaderLabels({Text("IDS_EVENT_TYPE"), Text("IDS_EVENT_BEGIN"), Text("IDS_EVENT_DURATION"),
                                          Text("IDS_EVENT_PARAM"), Text("IDS_EVENT_SOURCE")});
     m_tree->setHeaderLabels({Text("IDS_EVENT_TYPE"), Text("IDS_EVENT_COUNT")});
+    m_tree->setToolTip(Text("IDS_EVENT_TYPE_TIP"));
     Refresh();
     return true;
 }
@@ -87,7 +119,7 @@ void CEventListForm::Refresh() {
         std::vector<TypeCount> counts;
         for (size_t i = 0; i < types.size(); ++i) {
             const QString name = names[i].isEmpty() ? types[i].mark.NameType : names[i];
-            counts.push_back({name, static_cast<int>(types[i].events.size())});
+            counts.push_back({name, static_cast<int>(types[i].events.size()), types[i].TypeID()});
             for (const EventRecord& e : types[i].events) {
                 rows.push_back({e, name, CDrawCh::ClockText(start, e.Begin, true), DurationText(e.End - e.Begin),
                                 QString::number(e.Param), e.Flag != 0 ? analysis : user});
@@ -106,18 +138,86 @@ void CEventListForm::Refresh() {
 void CEventListForm::Show(int generation, std::vector<Row> rows, std::vector<TypeCount> counts) {
     if (generation != m_nAsked) return;  // a newer copy is on its way
     m_bFilling = true;
-    m_rows = std::move(rows);
+    m_allRows = std::move(rows);
+    int total = 0;
+    for (const TypeCount& t : counts) total += t.count;
+    m_tree->clear();
+    auto* all = new QTreeWidgetItem(m_tree, {Text("IDS_EVENT_ALL"), QString::number(total)});
+    all->setData(0, kTypeRole, -1);
+    all->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    bool filterKnown = m_nTypeFilter == -1;
+    QTreeWidgetItem* chosen = all;
+    for (const TypeCount& t : counts) {
+        auto* item = new QTreeWidgetItem(m_tree, {t.type, QString::number(t.count)});
+        item->setData(0, kTypeRole, t.typeId);
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        if (t.typeId == m_nTypeFilter) {
+            filterKnown = true;
+            chosen = item;
+        }
+    }
+    if (!filterKnown) m_nTypeFilter = -1;
+    m_tree->setCurrentItem(chosen);
+    ShowRows();
+    m_nShown = generation;
+    m_bFilling = false;
+}
+
+void CEventListForm::ShowRows() {
+    const bool filling = m_bFilling;
+    m_bFilling = true;
+    m_rows.clear();
+    for (const Row& r : m_allRows)
+        if (m_nTypeFilter == -1 || r.event.TypeID == m_nTypeFilter) m_rows.push_back(r);
     m_events->setRowCount(static_cast<int>(m_rows.size()));
+    int current = -1;
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
         const Row& r = m_rows[static_cast<size_t>(i)];
         const QString cells[] = {r.type, r.begin, r.duration, r.param, r.source};
         for (int c = 0; c < 5; ++c) m_events->setItem(i, c, new QTableWidgetItem(cells[c]));
+        if (m_bHasCurrent && r.event == m_current) current = i;
     }
-    m_tree->clear();
-    for (const TypeCount& t : counts) {
-        auto* item = new QTreeWidgetItem(m_tree, {t.type, QString::number(t.count)});
-        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    // The highlight stays on the event it was on; an event that is gone
+    // leaves no row highlighted rather than another event.
+    if (current >= 0) {
+        m_events->setCurrentCell(current, 0);
+        m_events->scrollToItem(m_events->item(current, 0));
+    } else {
+        m_events->setCurrentCell(-1, -1);
+        m_events->clearSelection();
     }
-    m_nShown = generation;
-    m_bFilling = false;
+    m_bFilling = filling;
+}
+
+void CEventListForm::ChooseType(int typeId) {
+    m_nTypeFilter = typeId;
+    ShowRows();
+    if (typeId == -1 || m_rows.empty()) return;
+    // Straight to the type's first event.
+    m_current = m_rows.front().event;
+    m_bHasCurrent = true;
+    const bool filling = m_bFilling;
+    m_bFilling = true;
+    m_events->setCurrentCell(0, 0);
+    m_events->scrollToTop();
+    m_bFilling = filling;
+    if (onEventChosen) onEventChosen(m_current);
+}
+
+void CEventListForm::SetCurrentEvent(const EventRecord& e) {
+    m_current = e;
+    m_bHasCurrent = true;
+    const bool filling = m_bFilling;
+    m_bFilling = true;
+    int row = -1;
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+        if (m_rows[static_cast<size_t>(i)].event == e) row = i;
+    if (row >= 0) {
+        m_events->setCurrentCell(row, 0);
+        m_events->scrollToItem(m_events->item(row, 0));
+    } else {
+        m_events->setCurrentCell(-1, -1);
+        m_events->clearSelection();
+    }
+    m_bFilling = filling;
 }

@@ -27,6 +27,7 @@ public:
     struct TypeCount {
         QString type;
         int count = 0;
+        int typeId = 0;
     };
 
     CEventListForm();
@@ -36,18 +37,34 @@ public:
     void Refresh();
     // Whether the rows of the last Refresh are shown (for those that wait on it).
     bool Filled() const { return m_nShown == m_nAsked; }
+    // The rows the list shows (those of the chosen type, or all).
     const std::vector<Row>& Rows() const { return m_rows; }
     QTableWidget* List() const { return m_events; }
     QTreeWidget* Tree() const { return m_tree; }
-    // Called when the user picks an event in the list.
+    // The type the list is narrowed to by the type table; -1: every type.
+    int TypeFilter() const { return m_nTypeFilter; }
+    // Marks the event as the list's current one (the case window selected
+    // it); the list follows it through its refreshes. Nobody is told.
+    void SetCurrentEvent(const EventRecord& e);
+    // Called when the user picks an event in the list, or a type in the type
+    // table (its first event).
     std::function<void(const EventRecord&)> onEventChosen;
+    // Called when the user presses Delete on an event of the list.
+    std::function<void(const EventRecord&)> onDeleteRequested;
 
 private:
     void Show(int generation, std::vector<Row> rows, std::vector<TypeCount> counts);
+    // Fills the table with the rows of the chosen type and marks the current event.
+    void ShowRows();
+    void ChooseType(int typeId);
 
     QTableWidget* m_events;
     QTreeWidget* m_tree;
+    std::vector<Row> m_allRows;
     std::vector<Row> m_rows;
+    int m_nTypeFilter = -1;
+    bool m_bHasCurrent = false;
+    EventRecord m_current;
     std::thread m_worker;
     int m_nAsked = 0;
     int m_nShown = 0;

@@ -1,5 +1,7 @@
 #include "review/ui/wave_parent_form.h"
 
+#include <QToolTip>
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -116,6 +118,15 @@ CWaveParentForm::CWaveParentForm() {
 
     m_wave->onWindowChanged = [this]() { SyncScrollBar(); };
     m_eventList->onEventChosen = [this](const EventRecord& e) { m_wave->ShowEvent(e); };
+    // Delete in the list removes the event as Delete on the strips does.
+    m_eventList->onDeleteRequested = [this](const EventRecord& e) {
+        m_wave->SelectEvent(e);
+        m_wave->DeleteSelection();
+    };
+    // The list's highlight follows the strips' selection, edits included.
+    m_wave->onSelectionChanged = [this]() {
+        if (!m_wave->Selection().empty()) m_eventList->SetCurrentEvent(m_wave->Selection().front());
+    };
     m_wave->onCurrentChanged = [this](int strip) {
         m_bSyncing = true;
         m_channels->clearSelection();
@@ -182,11 +193,22 @@ QWidget* CWaveParentForm::BuildSidePanel() {
     v->addLayout(amplitude);
     QObject::connect(back, &CGuiToolButton::clicked, this, [this]() { m_wave->Page(-1); });
     QObject::connect(forward, &CGuiToolButton::clicked, this, [this]() { m_wave->Page(1); });
-    QObject::connect(zoomIn, &CGuiToolButton::clicked, this, [this]() { m_wave->ZoomCurrent(true); });
-    QObject::connect(zoomOut, &CGuiToolButton::clicked, this, [this]() { m_wave->ZoomCurrent(false); });
-    QObject::connect(up, &CGuiToolButton::clicked, this, [this]() { m_wave->ShiftCurrent(1); });
-    QObject::connect(down, &CGuiToolButton::clicked, this, [this]() { m_wave->ShiftCurrent(-1); });
-    QObject::connect(reset, &CGuiToolButton::clicked, this, [this]() { m_wave->ResetCurrent(); });
+    // The amplitude buttons act on the chosen channel; without one they say
+    // how to choose it instead of doing nothing.
+    auto onChannel = [this](CGuiToolButton* b, std::function<void()> act) {
+        QObject::connect(b, &CGuiToolButton::clicked, this, [this, b, act]() {
+            if (m_wave->CurrentStrip() < 0) {
+                QToolTip::showText(b->mapToGlobal(QPoint(0, b->height())), Tip("IDS_CHOOSE_CHANNEL_FIRST"), b);
+                return;
+            }
+            act();
+        });
+    };
+    onChannel(zoomIn, [this]() { m_wave->ZoomCurrent(true); });
+    onChannel(zoomOut, [this]() { m_wave->ZoomCurrent(false); });
+    onChannel(up, [this]() { m_wave->ShiftCurrent(1); });
+    onChannel(down, [this]() { m_wave->ShiftCurrent(-1); });
+    onChannel(reset, [this]() { m_wave->ResetCurrent(); });
 
     m_channels = MakeTable(panel, IDC_CHANNELS);
     m_channels->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <algorithm>
 #include <QAbstractButton>
 #include <cstdio>
 #include <thread>
@@ -639,10 +641,108 @@ TEST_F(CaseWindowTest, PickingAnEventInTheListShowsIt) {
     EXPECT_GT(view->Begin() + view->Length(), target.Begin);
     ASSERT_EQ(view->Selection().size(), 1u);
     EXPECT_EQ(view->Selection()[0], target);
-    // The tree counts every type's events.
+    // The tree counts every type's events, under "All events" first.
     int counted = 0;
-    for (int i = 0; i < list->Tree()->topLevelItemCount(); ++i) counted += list->Tree()->topLevelItem(i)->text(1).toInt();
+    for (int i = 1; i < list->Tree()->topLevelItemCount(); ++i) counted += list->Tree()->topLevelItem(i)->text(1).toInt();
     EXPECT_EQ(counted, static_cast<int>(list->Rows().size()));
+    EXPECT_EQ(list->Tree()->topLevelItem(0)->text(1).toInt(), counted);
+}
+
+// The type table narrows the list to a type and goes to its first event;
+// "All events" lists them all again.
+TEST_F(CaseWindowTest, TheTypeTableFiltersTheListAndJumps) {
+    ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+    CWaveView* view = View();
+    view->SetBegin(0);
+    frame->OnCommand(ID_EVENTLIST_VIEW);
+    CEventListForm* list = frame->Form()->EventList();
+    QTRY_VERIFY(list->Filled());
+    const size_t all = list->Rows().size();
+    QTreeWidget* tree = list->Tree();
+    ASSERT_EQ(tree->topLevelItem(0)->text(0), UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_EVENT_ALL")));
+    // The type whose first event lies furthest into the night.
+    QTreeWidgetItem* chosen = nullptr;
+    int firstBegin = -1;
+    for (int i = 1; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        if (item->text(1).toInt() == 0) continue;
+        const int type = item->data(0, Qt::UserRole).toInt();
+        for (const CEventListForm::Row& r : list->Rows())
+            if (r.event.TypeID == type) {
+                if (r.event.Begin > firstBegin) firstBegin = r.event.Begin, chosen = item;
+                break;
+            }
+    }
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_GT(firstBegin, view->Length());
+    const int type = chosen->data(0, Qt::UserRole).toInt();
+    const QRect at = tree->visualItemRect(chosen);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at.center());
+    EXPECT_EQ(list->TypeFilter(), type);
+    ASSERT_EQ(static_cast<int>(list->Rows().size()), chosen->text(1).toInt());
+    for (const CEventListForm::Row& r : list->Rows()) EXPECT_EQ(r.event.TypeID, type);
+    EXPECT_EQ(list->List()->rowCount(), chosen->text(1).toInt());
+    EXPECT_EQ(list->List()->currentRow(), 0);
+    ASSERT_EQ(view->Selection().size(), 1u);
+    EXPECT_EQ(view->Selection()[0], list->Rows().front().event);
+    EXPECT_LE(view->Begin(), firstBegin);
+    EXPECT_GT(view->Begin() + view->Length(), firstBegin);
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(tree->topLevelItem(0)).center());
+    EXPECT_EQ(list->TypeFilter(), -1);
+    EXPECT_EQ(list->Rows().size(), all);
+}
+
+// Delete in the event list removes the event as one undo step; the list's
+// highlight stays on its event through the edits, and goes when it goes.
+TEST_F(CaseWindowTest, DeleteInTheListAndTheHighlightFollowsItsEvent) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    frame->OnCommand(ID_EVENTLIST_VIEW);
+    CEventListForm* list = frame->Form()->EventList();
+    QTRY_VERIFY(list->Filled());
+    ASSERT_GT(list->Rows().size(), 10u);
+    const size_t before = list->Rows().size();
+    // The tenth event is picked; an earlier one is deleted from the strips.
+    list->List()->setFocus();
+    list->List()->setCurrentCell(9, 0);
+    const EventRecord picked = list->Rows()[9].event;
+    const EventRecord earlier = list->Rows()[2].event;
+    const int steps = g_openCaseContext.History().GetUndoCount();
+    View()->SelectEvent(earlier);
+    View()->DeleteSelection();
+    EXPECT_EQ(g_openCaseContext.History().GetUndoCount(), steps + 1);
+    View()->SelectEvent(picked);
+    QTRY_VERIFY(list->Filled() && list->Rows().size() == before - 1);
+    ASSERT_GE(list->List()->currentRow(), 0);
+    EXPECT_EQ(list->Rows()[static_cast<size_t>(list->List()->currentRow())].event, picked);
+
+    // Delete on the list's row.
+    QTest::keyClick(list->List(), Qt::Key_Delete);
+    const EventTypeRecord* t = g_eventStore.FindType(picked.TypeID);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(std::count(t->events.begin(), t->events.end(), picked), 0);
+    EXPECT_EQ(g_openCaseContext.History().GetUndoCount(), steps + 2);
+    QTRY_VERIFY(list->Filled() && list->Rows().size() == before - 2);
+    // No row is highlighted in its place.
+    EXPECT_EQ(list->List()->currentRow(), -1);
+    frame->OnCommand(ID_UNDO);
+    EXPECT_EQ(std::count(t->events.begin(), t->events.end(), picked), 1);
+}
+
+// The amplitude buttons without a chosen channel say how to choose one.
+TEST_F(CaseWindowTest, AmplitudeButtonsWithoutAChannelSayWhatToDo) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    CWaveView* view = View();
+    view->SetCurrentStrip(-1);
+    ASSERT_LT(view->CurrentStrip(), 0);
+    double dmin = 0, dmax = 0;
+    g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, dmax, 1);
+    QTest::mouseClick(control<QAbstractButton>(frame.get(), CWaveParentForm::IDC_ZOOM_IN), Qt::LeftButton);
+    EXPECT_EQ(QToolTip::text(), UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_CHOOSE_CHANNEL_FIRST")));
+    double after = 0;
+    g_pSettingsSet->m_ShowChanStyle.GetDispRange(dmin, after, 1);
+    EXPECT_DOUBLE_EQ(after, dmax);
+    QToolTip::hideText();
 }
 
 // Closing with unsaved edits asks: cancel keeps the case open, yes writes

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -50,6 +51,12 @@ CGlobalSetDlg::CGlobalSetDlg(const QString& configPath, QWidget* parent)
     body->addWidget(m_tree, 0);
     body->addWidget(m_frame, 1);
     outer->addLayout(body, 1);
+    // What a change reaches: cases imported from now on, the open case; the
+    // cases already in the library keep the copy they were imported with.
+    m_reach = new QLabel(this);
+    platform::setControlId(m_reach, IDC_REACH);
+    m_reach->setWordWrap(true);
+    outer->addWidget(m_reach);
     auto* buttons = new QHBoxLayout;
     m_ok = new QPushButton(this);
     m_cancel = new QPushButton(this);
@@ -87,6 +94,10 @@ std::vector<CSettingsPage*> CGlobalSetDlg::PagesInSaveOrder() const {
 void CGlobalSetDlg::SetButtonTexts() {
     m_ok->setText(UiText(QStringLiteral("Mark Edit"), QStringLiteral("1")));
     m_cancel->setText(UiText(QStringLiteral("Mark Edit"), QStringLiteral("IDS_IDCANCEL")));
+    CQelPsgApp* app = AfxGetApp();
+    CMainFrame* main = app ? app->GetMainFrame() : nullptr;
+    const bool caseOpen = main && dynamic_cast<CWaveChildFrame*>(main->GetActiveFrame());
+    m_reach->setText(UiText(kGlobal, caseOpen ? QStringLiteral("IDS_REACH_THIS_CASE") : QStringLiteral("IDS_REACH_NEW_CASES")));
 }
 
 void CGlobalSetDlg::showEvent(QShowEvent* event) {

@@ -19,6 +19,7 @@ class CMarkSetDlg;
 class CSettingsPage;
 class CSpO2PropertyPage;
 class QFrame;
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -26,7 +27,7 @@ class SystemOptionsPage;
 
 class CGlobalSetDlg : public QDialog {
 public:
-    enum { IDD = 131, IDC_TREE = 1001, IDC_FRAME = 1002 };
+    enum { IDD = 131, IDC_TREE = 1001, IDC_FRAME = 1002, IDC_REACH = 1003 };
 
     CGlobalSetDlg(const QString& configPath, QWidget* parent = nullptr);
     ~CGlobalSetDlg() override;
@@ -74,6 +75,7 @@ private:
     QFrame* m_frame;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    QLabel* m_reach;
     CSettingsPage* m_pCurrentPage = nullptr;
     bool m_bInitialized = false;
     bool m_bSaved = false;

@@ -186,7 +186,13 @@ CMDIChildFrame* CQelPsgApp::CreateDocumentFrame(int n) {
 }
 
 int CQelPsgApp::OpenStartDocument(int n) {
-    if (n == 1) g_strProject.clear();
+    if (n == 1) {
+        g_strProject.clear();
+        // The settings of the last case leave with it: from the start screen
+        // the settings dialog edits the global ones, not that case's copy.
+        const QString global = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
+        if (m_bSettingsCreated && g_strConfigPath != global) ReloadSettings(global);
+    }
     g_nLastTemplate = n;
     if (!m_pMainFrame) return 1;
     QMdiArea* area = m_pMainFrame->MdiArea();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -522,4 +523,56 @@ TEST(GlobalSetDlg, ChangedLanguageRefreshesTheStartScreensMenu) {
     EXPECT_NE(start->Menus().front()->title(), before);
     EXPECT_EQ(g_strAppliedLanguage, QStringLiteral("Chinese"));
     g_strLanguage = g_strAppliedLanguage = QStringLiteral("English");
+}
+
+// The dialog says what a change reaches: from the start screen the global
+// settings (cases imported or opened from now on), from a case window that
+// case's own copy only. Back on the start screen it edits the global ones again.
+TEST(GlobalSetDlg, SaysWhatAChangeReaches) {
+    shelltest::CaseApp s;
+    shelltest::ProcessingScope scope(shelltest::SplitOnlyProcessing());
+    const QString global = g_strConfigPath;
+    // Hides the first listed channel through the dialog; its ID, and the
+    // dialog's word on what the change reaches.
+    auto hideFirstChannel = [&](QString* reach) {
+        int hiddenId = 0;
+        s.home.ui.ClearCalls();
+        s.home.ui.QueueDialog([&](QDialog& d) {
+            auto& dlg = dynamic_cast<CGlobalSetDlg&>(d);
+            dlg.OnInitDialog();
+            *reach = platform::control<QLabel>(&dlg, CGlobalSetDlg::IDC_REACH)->text();
+            auto* style = static_cast<tCHAN_STYLE*>(dlg.m_pChannels->List()->GetItemData(0));
+            ASSERT_NE(style, nullptr);
+            if (style->IsVisible == 0) dlg.m_pChannels->OnClickList(0, 2);
+            dlg.m_pChannels->OnClickList(0, 2);
+            hiddenId = style->ID;
+            platform::control<QPushButton>(&dlg, 1)->click();
+        });
+        s.app.GetMainFrame()->OnCommand(ID_GLOBAL_SET);
+        return hiddenId;
+    };
+    auto visibleIn = [](const QString& path, int id) {
+        CShowChanStyle styles;
+        styles.Load(path);
+        const tCHAN_STYLE* style = styles.Find(id);
+        return style ? style->IsVisible : -1;
+    };
+
+    OpenCaseWindow(s);
+    const QString own = s.CaseFolder() + QStringLiteral("sysconfig.xml");
+    QString reach;
+    const int inCase = hideFirstChannel(&reach);
+    ASSERT_GT(inCase, 0);
+    EXPECT_EQ(reach, UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_REACH_THIS_CASE")));
+    EXPECT_EQ(visibleIn(own, inCase), 0);
+    EXPECT_EQ(visibleIn(global, inCase), 1);
+    ASSERT_NE(g_pSettingsSet->m_ShowChanStyle.Find(inCase), nullptr);
+    EXPECT_EQ(g_pSettingsSet->m_ShowChanStyle.Find(inCase)->IsVisible, 0);
+
+    s.app.OpenStartDocument(1);
+    const int inGlobal = hideFirstChannel(&reach);
+    ASSERT_GT(inGlobal, 0);
+    EXPECT_EQ(reach, UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_REACH_NEW_CASES")));
+    EXPECT_EQ(g_strConfigPath, global);
+    EXPECT_EQ(visibleIn(global, inGlobal), 0);
 }

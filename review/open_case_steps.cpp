@@ -63,8 +63,11 @@ std::vector<EventRecord> DeletedAnalysisEvents(const QString& resFolder) {
             const EventRecord e{v[0], v[1], v[2], v[3], v[4]};
             if (e.Flag == 0 || e.End < e.Begin) continue;
             const EventTypeRecord* type = store.FindType(e.TypeID);
+            // Still there when an analysis event of its type overlaps it (its
+            // edges may have been moved); a user's own mark in its place
+            // does not bring it back.
             const bool kept = type && std::any_of(type->events.begin(), type->events.end(),
-                                                  [&e](const EventRecord& s) { return Overlaps(s, e); });
+                                                  [&e](const EventRecord& s) { return s.Flag != 0 && Overlaps(s, e); });
             if (!kept) deleted.push_back(e);
         }
     }

@@ -21,7 +21,7 @@ void ClearUndoHistory();
 // Analysing a case again while keeping the user's events keeps the user's
 // deletions too. Before: the events the analyses made last time (their own
 // files in the case's res folder) that the store no longer holds, moved or
-// not (no event of the type overlaps them). After: the analysis events of the
+// not (no analysis event of the type overlaps them). After: the analysis events of the
 // new pass that are the same events (same type, overlapping by at least half
 // the shorter) are dropped and the store saved; the number dropped.
 std::vector<EventRecord> DeletedAnalysisEvents(const QString& resFolder);

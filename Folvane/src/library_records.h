@@ -20,7 +20,8 @@ struct PageFilterEntry {
 };
 
 // Load mode 0 every page; 1 the listed pages, in list order; 2 as 1 with only
-// the listed controls, then the name table is rebuilt and the pages reflowed.
+// the listed controls, then the name table is rebuilt and the pages reflowed;
+// 3 as 2, every control left where the template places it (no reflow).
 struct PageFilter {
     int LoadMode = 0;
     std::vector<PageFilterEntry> Pages;

@@ -111,7 +111,7 @@ int ReportLibrary::LoadTemplate() {
     const PaperSize paper = PaperSizeOf(m_setup.PaperType, m_setup.PaperDirect);
     m_paper = {0.0, 0.0, paper.Width, paper.Height};
     const int mode = m_filter.LoadMode;
-    if (mode < 0 || mode > 2) return kResultOk;
+    if (mode < 0 || mode > 3) return kResultOk;
     const int pageCount = xml::ReadInt(root, "PageCount");
     std::vector<std::unique_ptr<ReportPage>> pages;
     try {
@@ -133,7 +133,7 @@ int ReportLibrary::LoadTemplate() {
             for (const PageFilterEntry& entry : m_filter.Pages) {
                 const TiXmlElement* p = root->FirstChildElement("Page");
                 for (int i = 0; i < pageCount && p != nullptr; ++i, p = p->NextSiblingElement("Page"))
-                    if (ReportPage::PageKey(p) == entry.PageID) load(p, &entry.CtrlIDs, mode == 2);
+                    if (ReportPage::PageKey(p) == entry.PageID) load(p, &entry.CtrlIDs, mode >= 2);
             }
         }
     } catch (const std::bad_alloc&) {
@@ -143,10 +143,8 @@ int ReportLibrary::LoadTemplate() {
     }
     m_pages = std::move(pages);
     RenumberPages();
-    if (mode == 2) {
-        RebuildNameTable();
-        ReflowPages();
-    }
+    if (mode >= 2) RebuildNameTable();
+    if (mode == 2) ReflowPages();
     if (!m_pages.empty()) m_pages.front()->SetSelected(1);
     return kResultOk;
 }

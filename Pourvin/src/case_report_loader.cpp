@@ -15,6 +15,7 @@
 #include "Pourvin/src/event_code_table.h"
 #include "Pourvin/src/ini_reader.h"
 #include "Pourvin/src/pourvin_globals.h"
+#include "Pourvin/src/template_choice.h"
 #include "Pourvin/src/time_axis.h"
 #include "engine/i_report_library.h"
 
@@ -291,9 +292,8 @@ bool CaseReportLoader::LoadRpt(IReportLibrary* fieldLibrary, IReportLibrary* tem
         Trace(templatePath);
         if (templateLibrary != nullptr) {
             templateLibrary->SetTemplatePath(templatePath);
-            folvane::PageFilter filter;
-            filter.LoadMode = 1;
-            for (int page : {1, 2, 3, 4}) filter.Pages.push_back({page, {}});
+            // The case window's template choice decides what the report shows.
+            folvane::PageFilter filter = ReportPageFilter(base + QStringLiteral("/RptTemplate/RptTempSel.set"));
             templateLibrary->SetPageFilter(&filter);
             templateLibrary->LoadTemplate();
             if (templateLibrary->GetPageCount() <= 0) Problem(QStringLiteral("the report template %1 could not be loaded").arg(templatePath));

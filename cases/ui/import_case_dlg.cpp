@@ -384,8 +384,10 @@ void CImportCaseDlg::OnImport() {
     // The importer writes the channel list of the model the card is imported
     // as; the loaded settings may be the open case's, of another model.
     const QString model = m_strModel.isEmpty() ? g_strProject : m_strModel;
+    // The global configuration's: an open case's own copy may differ.
     if (!m_importSettings && !g_strConfigPath.isEmpty())
-        m_importSettings = std::make_unique<ScopedModelImportSettings>(g_strConfigPath, model);
+        m_importSettings =
+            std::make_unique<ScopedModelImportSettings>(GetAppDir() + QStringLiteral("/config/sysconfig.xml"), model);
 
     ImportRunInput input;
     input.sourcePath = m_strPath;

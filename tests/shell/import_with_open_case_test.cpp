@@ -93,12 +93,22 @@ TEST(ImportWithOpenCase, TheOpenCaseKeepsItsModelWhateverBecomesOfTheImport) {
 
     // The print preview command: the view class it shows; the spreadsheet
     // export (a TX41 report's) must not be offered.
-    auto previewedClass = [&]() {
+    // A picture of the preview is kept under the build folder.
+    auto previewedClass = [&](const QString& shot) {
         main->OnCommand(ID_PRINT_PREVIEW_CASE);
         CPrintFrame* report = main->GetPrintFrame();
         EXPECT_TRUE(report->IsPreviewing());
         const QString shown = report->GetViewClass();
         EXPECT_FALSE(report->IsCommandEnabled(ID_EXPORT_REPORT));
+        if (QPushButton* exportButton = control<QPushButton>(report, ID_EXPORT_REPORT)) {
+            EXPECT_FALSE(exportButton->isEnabled() && exportButton->isVisible());
+        }
+        report->showNormal();
+        report->resize(1200, 900);
+        QCoreApplication::processEvents();
+        const QString folder = QStringLiteral(VANTORIX_BINARY_DIR "/screenshots");
+        QDir().mkpath(folder);
+        report->grab().save(folder + QLatin1Char('/') + shot + QStringLiteral(".png"));
         report->close();
         return shown;
     };
@@ -115,7 +125,8 @@ TEST(ImportWithOpenCase, TheOpenCaseKeepsItsModelWhateverBecomesOfTheImport) {
     EXPECT_EQ(dialogModel, QStringLiteral("TX41"));  // the card is offered as what it is
     EXPECT_EQ(g_strProject, QStringLiteral("QEL320"));
     EXPECT_EQ(frame->windowTitle(), caption);
-    EXPECT_EQ(previewedClass(), CPrintFrame::ViewClassFor(QStringLiteral("QEL320")));
+    EXPECT_EQ(previewedClass(QStringLiteral("qel320_preview_after_cancelled_tx41_import")),
+              CPrintFrame::ViewClassFor(QStringLiteral("QEL320")));
     EXPECT_EQ(CaseIds(s.home.path()), cases);
 
     // A refused file: a DT recording named .BIN.
@@ -148,7 +159,8 @@ TEST(ImportWithOpenCase, TheOpenCaseKeepsItsModelWhateverBecomesOfTheImport) {
     EXPECT_EQ(frame->windowTitle(), caption);
     // The open case's record stays the one its window shows and reports.
     EXPECT_EQ(g_patientInfo.m_nOrderID, openId);
-    EXPECT_EQ(previewedClass(), CPrintFrame::ViewClassFor(QStringLiteral("QEL320")));
+    EXPECT_EQ(previewedClass(QStringLiteral("qel320_preview_after_tx41_import")),
+              CPrintFrame::ViewClassFor(QStringLiteral("QEL320")));
     int imported = 0;
     for (int id : after)
         if (!cases.contains(id)) imported = id;

@@ -99,7 +99,8 @@ int Export(const QStringList& args) {
     tPRINT_REPORT_INFO_TX41 record;
     if (!LoadTx41ReportRecord(folder, header, &record)) cli::Err() << "some result files could not be read" << Qt::endl;
     const ExportRequest request = MakeExportRequest(QFileInfo(target).absoluteFilePath(), record, folder);
-    ExportSpreadsheet(request);
+    QString why;
+    ExportSpreadsheet(request, &why);
     const int status = g_nExportStatus.load();
     if (status != 1) {
         static const char* const kWhy[] = {"", "", "the workbook could not be opened or saved (code 101)",
@@ -108,6 +109,7 @@ int Export(const QStringList& args) {
                                            "the report could not be written (code 104)",
                                            "the last cell could not be written (code 105)"};
         cli::Err() << "export failed: " << (status >= 2 && status <= 6 ? kWhy[status] : "unknown") << Qt::endl;
+        if (!why.isEmpty()) cli::Err() << why << Qt::endl;
         return 1;
     }
     cli::Out() << request.target << Qt::endl;

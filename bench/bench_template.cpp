@@ -2,8 +2,10 @@
 // report library, laid out for the screen and its page drawn as the
 // `template png` command does. The grid's lines were read with a look-up per
 // line over all of them (21 s at 50,000); now they are read in one pass and
-// a grid past what a page holds is refused before parsing. "us_per_line" is
-// the time per line: flat when the work grows linearly.
+// a grid past what a page holds (2047 lines, one every 0.2 mm down an A3
+// page) is refused before parsing. "per_line" is the time per line: flat
+// (or falling, as the fixed cost spreads) when the work grows linearly;
+// "refused" is 1 where the template was refused.
 
 #include <benchmark/benchmark.h>
 
@@ -68,15 +70,14 @@ void BM_GridTemplate(benchmark::State& state) {
         library->ObjectRelease();
     }
     state.counters["refused"] = refused ? 1 : 0;
-    state.counters["us_per_line"] =
-        benchmark::Counter(static_cast<double>(lines) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["per_line"] = benchmark::Counter(
+        static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     app.ExitInstance();
 }
 
 }  // namespace
 
-BENCHMARK(BM_GridTemplate)->Arg(256)->Arg(512)->Arg(1024)->Arg(2048)->Arg(12500)->Arg(50000)->ArgName("lines")
+BENCHMARK(BM_GridTemplate)->Arg(256)->Arg(512)->Arg(1024)->Arg(2047)->Arg(12500)->Arg(50000)->ArgName("lines")
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <zip.h>
 
+#include "platform/fs/regular_file.h"
+
 bool XlsxPackage::Open(const QString& path, QString* why) {
     m_entries.clear();
     const auto refuse = [why](const QString& text) {
@@ -17,7 +19,7 @@ bool XlsxPackage::Open(const QString& path, QString* why) {
     if (info.size() > kMaxTotalBytes) return refuse(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxTotalBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.read(kMaxTotalBytes + 1);
+    const QByteArray bytes = platform::ReadAtMost(file, kMaxTotalBytes + 1);
     if (bytes.size() > kMaxTotalBytes) return refuse(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxTotalBytes));
     zip_error_t error;
     zip_error_init(&error);

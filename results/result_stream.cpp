@@ -163,6 +163,6 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
 bool ReadWholeFile(const QString& path, QByteArray* bytes, qint64 maxBytes, QString* why) {
     QFile f;
     if (!platform::OpenRegularFile(f, path, why)) return false;
-    *bytes = f.read(maxBytes);
+    *bytes = platform::ReadAtMost(f, maxBytes);
     return true;
 }

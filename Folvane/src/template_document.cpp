@@ -114,7 +114,7 @@ bool ReadTemplateBytes(const QString& path, QByteArray* bytes, QString* why) {
     // One byte past the cap is enough for the parse to refuse the size.
     QFile file;
     if (!platform::OpenRegularFile(file, path, why)) return false;
-    *bytes = file.read(static_cast<qint64>(kMaxTemplateBytes) + 1);
+    *bytes = platform::ReadAtMost(file, static_cast<qint64>(kMaxTemplateBytes) + 1);
     return true;
 }
 

@@ -86,7 +86,7 @@ private:
 QByteArray ReadWhole(const QString& path, qint64 limit, bool* opened) {
     QFile f;
     *opened = platform::OpenRegularFile(f, path);
-    return *opened ? f.read(limit) : QByteArray();
+    return *opened ? platform::ReadAtMost(f, limit) : QByteArray();
 }
 
 // The file of a name in a folder, its case ignored (channel names differ in

@@ -31,7 +31,7 @@ IniReader::IniReader(const QString& path) : m_path(path) {
     // Only read: a missing file stays missing, and a FIFO or a folder reads as none.
     QFile file;
     if (!QFileInfo(path).isFile() || !platform::OpenRegularFile(file, path)) return;
-    const QString text = platform::DecodeTextFile(file.read(kMaxIniBytes));
+    const QString text = platform::DecodeTextFile(platform::ReadAtMost(file, kMaxIniBytes));
     Section* current = nullptr;
     for (QString line : text.split('\n')) {
         line = line.trimmed();

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -36,6 +37,11 @@ bool OpenRegularFile(QFile& file, const QString& path, QString* why) {
     return true;
 }
 
+QByteArray ReadAtMost(QFile& file, qint64 limit) {
+    const qint64 left = std::max<qint64>(file.size() - file.pos(), 0);
+    return file.read(std::min(limit, left + 1));
+}
+
 bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, QString* why) {
     QFile file;
     if (!OpenRegularFile(file, path, why)) return false;
@@ -43,7 +49,7 @@ bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, QStri
         if (why) *why = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(limit);
         return false;
     }
-    QByteArray data = file.read(limit + 1);
+    QByteArray data = ReadAtMost(file, limit + 1);
     if (data.size() > limit) {
         if (why) *why = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(limit);
         return false;

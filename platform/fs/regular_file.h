@@ -15,6 +15,12 @@ namespace platform {
 // writer, and what is checked is the file that was opened.
 bool OpenRegularFile(QFile& file, const QString& path, QString* why = nullptr);
 
+// At most `limit` bytes from the file's position on. QIODevice::read(n) sets
+// n bytes aside before reading, so a limit far past a small file's size cost
+// that much memory on every read; this reads no more than the file holds
+// (and one byte past it, so that a file that grew is seen to be longer).
+QByteArray ReadAtMost(QFile& file, qint64 limit);
+
 // The whole of a regular file of at most `limit` bytes; false, with a reason,
 // when it cannot be opened as above or is larger.
 bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, QString* why = nullptr);

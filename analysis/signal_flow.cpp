@@ -81,6 +81,29 @@ std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettin
     return out;
 }
 
+std::vector<Span> UnusableSpansMs(const BreathingTrace& t) {
+    std::vector<uint8_t> unusable(t.usable.size());
+    for (size_t i = 0; i < unusable.size(); ++i) unusable[i] = !t.usable[i];
+    std::vector<Span> out;
+    for (const Span& r : Runs(unusable)) out.push_back({t.ToMs(r.begin), t.ToMs(r.end)});
+    return out;
+}
+
+std::vector<Span> UnusableBeltSpans(const BreathingTrace& belt, const FlowSettings& s) {
+    std::vector<Span> out = UnusableSpansMs(belt);
+    for (const Span& a : AbsentEffortSpans(belt, s))
+        if (a.length() > static_cast<int64_t>(s.AMaxTime) * 1000) out.push_back(a);
+    std::sort(out.begin(), out.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    std::vector<Span> merged;
+    for (const Span& a : out) {
+        if (!merged.empty() && a.begin <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, a.end);
+        else
+            merged.push_back(a);
+    }
+    return merged;
+}
+
 ApneaType TypeApnea(int64_t beginMs, int64_t endMs, const std::vector<Span>& absent) {
     const int64_t len = endMs - beginMs;
     if (len <= 0) return ApneaType::Obstructive;
@@ -122,6 +145,11 @@ FlowAnalysis AnalyseFlow(const BreathingTrace& flow, const FlowSettings& s, cons
             out.artefactsMs.push_back(ms);
     }
 
+    // No event starts in airflow that cannot be scored.
+    auto startsBad = [&](const Span& r) {
+        return std::any_of(bad.begin(), bad.end(), [&](const Span& b) { return r.begin >= b.begin && r.begin < b.end; });
+    };
+    apneas.erase(std::remove_if(apneas.begin(), apneas.end(), startsBad), apneas.end());
     for (const Span& a : apneas) {
         RespiratoryEvent e;
         e.apnea = true;

@@ -55,10 +55,26 @@ double Power(const std::vector<float>& x) {
     return x.empty() ? 0.0 : p / static_cast<double>(x.size());
 }
 
-// Power of white noise in the working trace for each unit of its power above
-// the breathing band, by running the trace's own chain over white noise.
+// The median over the seconds of the power above the breathing band: the
+// noise floor's level there, as the trace measures it.
+float MedianAbovePower(const std::vector<float>& above, int perSec, const std::vector<uint8_t>* skip = nullptr) {
+    std::vector<float> sq(above.size());
+    for (size_t i = 0; i < sq.size(); ++i) sq[i] = above[i] * above[i];
+    const std::vector<float> perSecond = DecimateMean(sq.data(), sq.size(), perSec);
+    std::vector<float> live;
+    live.reserve(perSecond.size());
+    for (size_t s = 0; s < perSecond.size(); ++s)
+        if (!skip || s >= skip->size() || !(*skip)[s]) live.push_back(perSecond[s]);
+    return Quantile(std::move(live), 0.5);
+}
+
+// Power of white noise in the working trace for each unit of the median
+// power per second above the breathing band, by running the trace's own
+// chain and measure over white noise. The median of a second's power lies
+// well below its mean (a second holds few independent values), so the
+// measure is calibrated as a whole.
 double NoiseRatio(int factor, double rate) {
-    const size_t n = static_cast<size_t>(std::max(2048.0, 300.0 * rate)) * static_cast<size_t>(factor);
+    const size_t n = static_cast<size_t>(std::max(2048.0, 1200.0 * rate)) * static_cast<size_t>(factor);
     std::vector<int16_t> white(n);
     uint64_t z = 0x2545F4914F6CDD1Dull;
     for (int16_t& v : white) {
@@ -69,7 +85,7 @@ double NoiseRatio(int factor, double rate) {
     }
     std::vector<float> x = DecimateMean(white.data(), n, factor);
     BreathingBand(x, rate, 0.05, 2.0);
-    const double above = Power(AboveBreathing(x, rate));
+    const double above = MedianAbovePower(AboveBreathing(x, rate), std::max(1, static_cast<int>(std::lround(rate))));
     return above > 0 ? Power(x) / above : 1.0;
 }
 
@@ -264,10 +280,21 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
 std::vector<Span> ReducedSpans(const BreathingTrace& t, double fraction) {
     const int64_t n = static_cast<int64_t>(t.x.size());
     // The envelope reads low once the window holds at most a share q of
-    // normal breathing (q = (f^2 - r^2) / (1 - r^2) for a residual r, taken as
-    // 0.6 f), so a low run starts h (1 - 2q) inside the event.
-    const double f2 = fraction * fraction, q = 0.64 * f2 / (1.0 - 0.36 * f2);
-    const int64_t widen = std::max<int64_t>(0, std::llround(t.half * std::max(0.0, 1.0 - 2.0 * q)));
+    // normal breathing (q = (f^2 - r^2) / (1 - r^2) for the run's residual r),
+    // so a low run starts h (1 - 2q) inside the event: a shallow reduction,
+    // whose residual lies near the threshold, only once the window is almost
+    // wholly inside it.
+    const double f2 = fraction * fraction;
+    auto widenOf = [&](const Span& run) {
+        std::vector<float> ratio;
+        ratio.reserve(static_cast<size_t>(run.length()));
+        for (int64_t i = run.begin; i < run.end; ++i)
+            if (t.base[i] > 0) ratio.push_back(t.env[i] / t.base[i]);
+        const double r = std::clamp(ratio.empty() ? 0.6 * fraction : static_cast<double>(Quantile(std::move(ratio), 0.5)),
+                                    0.0, 0.95 * fraction);
+        const double q = (f2 - r * r) / (1.0 - r * r);
+        return std::max<int64_t>(0, std::llround(t.half * std::max(0.0, 1.0 - 2.0 * q)));
+    };
     std::vector<uint8_t> low(t.x.size());
     for (int64_t i = 0; i < n; ++i) low[i] = t.usable[i] && t.env[i] <= fraction * t.base[i];
     {
@@ -289,6 +316,7 @@ std::vector<Span> ReducedSpans(const BreathingTrace& t, double fraction) {
     }
     std::vector<Span> out;
     for (Span s : Runs(low)) {
+        const int64_t widen = widenOf(s);
         s.begin = std::max<int64_t>(0, s.begin - widen);
         s.end = std::min<int64_t>(n, s.end + widen);
         if (!out.empty() && s.begin <= out.back().end)

@@ -150,7 +150,7 @@ FlowAnalysis AnalyseFlow(const BreathingTrace& flow, const FlowSettings& s, cons
         return std::any_of(bad.begin(), bad.end(), [&](const Span& b) { return r.begin >= b.begin && r.begin < b.end; });
     };
     apneas.erase(std::remove_if(apneas.begin(), apneas.end(), startsBad), apneas.end());
-    for (const Span& a : apneas) {
+    auto addApnea = [&](const Span& a) {
         RespiratoryEvent e;
         e.apnea = true;
         e.beginMs = flow.ToMs(a.begin);
@@ -159,13 +159,26 @@ FlowAnalysis AnalyseFlow(const BreathingTrace& flow, const FlowSettings& s, cons
         if (s.RelateSpO2)
             if (const DesatRef* d = AssociatedDesat(e.beginMs, e.endMs, desats, s.Delay)) e.lowestSpO2 = d->nadir;
         out.events.push_back(e);
-    }
+    };
+    for (const Span& a : apneas) addApnea(a);
 
-    for (const Span& h : ReducedSpans(flow, Fraction(s.HypopneanThres))) {
+    const double hypopnea = Fraction(s.HypopneanThres), apnea = Fraction(s.ApneaThres);
+    for (const Span& h : ReducedSpans(flow, hypopnea)) {
         const double sec = static_cast<double>(h.length()) / flow.rate;
         if (sec < s.HMinTime || sec > s.HMaxTime) continue;
         if (std::any_of(apneas.begin(), apneas.end(), [&](const Span& a) { return Overlaps(a, h); })) continue;
         if (std::any_of(bad.begin(), bad.end(), [&](const Span& b) { return Overlaps(b, h); })) continue;
+        // The envelope of each window holds noise that the floor's mean does
+        // not take out, so an apnea's residue reads above its threshold in
+        // many windows: over the reduced stretch as a whole it does not.
+        std::vector<float> ratio;
+        for (int64_t i = h.begin; i < h.end; ++i)
+            if (flow.base[i] > 0 && flow.env[i] <= hypopnea * flow.base[i]) ratio.push_back(flow.env[i] / flow.base[i]);
+        const double level = ratio.empty() ? 1.0 : Quantile(std::move(ratio), 0.5);
+        if (level <= apnea && sec >= s.AMinTime && sec <= s.AMaxTime) {
+            addApnea(h);
+            continue;
+        }
         RespiratoryEvent e;
         e.beginMs = flow.ToMs(h.begin);
         e.endMs = flow.ToMs(h.end);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -88,6 +89,37 @@ TEST(FlowAnalysis, ScoresApneasAndHypopneasByTheirDropAndLength) {
     const auto strict = vsig::AnalyseFlow(trace, s, nullptr, {});
     ASSERT_EQ(strict.events.size(), 1u);
     EXPECT_FALSE(strict.events[0].apnea);  // the apnea, at 98 %, is now a hypopnea
+}
+
+// Under a noise floor of a sixth of a breath (white before the recorder's
+// band), apneas that keep 7 % of the flow stay apneas, and hypopneas that
+// keep 62 % for 12.5 s are found at their length.
+TEST(FlowAnalysis, ApneasAndShallowHypopneasHoldUnderANoiseFloor) {
+    auto flow = Breathing(1300, {{200, 18, 0.07}, {400, 15, 0.07}, {600, 20, 0.07}, {800, 12.5, 0.62}, {1000, 12.5, 0.62}});
+    uint64_t z = 4301;
+    auto uniform = [&z] {
+        z = z * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(z >> 11) / 9007199254740992.0;
+    };
+    const double sd = 0.16 * 1000 * std::sqrt(kRate / 2.0 / 5.0);
+    for (int16_t& v : flow) {
+        const double g = (uniform() + uniform() + uniform() + uniform() - 2.0) * std::sqrt(3.0);
+        v = static_cast<int16_t>(std::clamp(std::lround(v + sd * g), -32000l, 32000l));
+    }
+    ChannelFilterSettings band;
+    band.LFCutoff = 0.1;
+    band.HFCutoff = 5.0;
+    ChannelFilter::Design(band, kRate).ApplyToSamples(flow.data(), flow.size());
+    vsig::FlowSettings s;
+    s.RelateSpO2 = 0;
+    const auto r = vsig::AnalyseFlow(vsig::TraceBreathing(flow.data(), flow.size(), kRate), s, nullptr, {});
+    ASSERT_EQ(r.events.size(), 5u);
+    const double begins[] = {200, 400, 600, 800, 1000};
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(r.events[k].apnea, k < 3) << k;
+        EXPECT_NEAR(r.events[k].beginMs / 1000.0, begins[k], 3.0) << k;
+    }
+    EXPECT_TRUE(r.artefactsMs.empty());
 }
 
 TEST(FlowAnalysis, HypopneaNeedsADesaturationWhenRelated) {

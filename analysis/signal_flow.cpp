@@ -7,6 +7,8 @@ namespace vsig {
 
 namespace {
 
+constexpr double kLevelQuantile = 0.25;
+
 double Fraction(int percent) { return 1.0 - std::clamp(percent, 0, 100) / 100.0; }
 
 int64_t Covered(int64_t b, int64_t e, const std::vector<Span>& spans) {
@@ -160,22 +162,33 @@ FlowAnalysis AnalyseFlow(const BreathingTrace& flow, const FlowSettings& s, cons
             if (const DesatRef* d = AssociatedDesat(e.beginMs, e.endMs, desats, s.Delay)) e.lowestSpO2 = d->nadir;
         out.events.push_back(e);
     };
+    const double hypopnea = Fraction(s.HypopneanThres), apnea = Fraction(s.ApneaThres);
+    const std::vector<Span> reduced = ReducedSpans(flow, hypopnea);
+    // The envelope of each window holds noise that the floor's mean does not
+    // take out, so an apnea's residue reads above its threshold in many
+    // windows: over the reduced stretch as a whole (its lower quartile, away
+    // from its edges, where the window still reaches the breathing around
+    // it) it does not.
+    auto levelOf = [&](const Span& h) {
+        std::vector<float> ratio;
+        int64_t b = h.begin + flow.half, e = h.end - flow.half;
+        if (e - b < flow.half) b = h.begin, e = h.end;
+        for (int64_t i = b; i < e; ++i)
+            if (flow.base[i] > 0 && flow.env[i] <= hypopnea * flow.base[i]) ratio.push_back(flow.env[i] / flow.base[i]);
+        return ratio.empty() ? 1.0 : static_cast<double>(Quantile(std::move(ratio), kLevelQuantile));
+    };
+    auto apneaSized = [&](const Span& h) {
+        const double sec = static_cast<double>(h.length()) / flow.rate;
+        return sec >= s.AMinTime && sec <= s.AMaxTime;
+    };
     for (const Span& a : apneas) addApnea(a);
 
-    const double hypopnea = Fraction(s.HypopneanThres), apnea = Fraction(s.ApneaThres);
-    for (const Span& h : ReducedSpans(flow, hypopnea)) {
+    for (const Span& h : reduced) {
         const double sec = static_cast<double>(h.length()) / flow.rate;
         if (sec < s.HMinTime || sec > s.HMaxTime) continue;
         if (std::any_of(apneas.begin(), apneas.end(), [&](const Span& a) { return Overlaps(a, h); })) continue;
         if (std::any_of(bad.begin(), bad.end(), [&](const Span& b) { return Overlaps(b, h); })) continue;
-        // The envelope of each window holds noise that the floor's mean does
-        // not take out, so an apnea's residue reads above its threshold in
-        // many windows: over the reduced stretch as a whole it does not.
-        std::vector<float> ratio;
-        for (int64_t i = h.begin; i < h.end; ++i)
-            if (flow.base[i] > 0 && flow.env[i] <= hypopnea * flow.base[i]) ratio.push_back(flow.env[i] / flow.base[i]);
-        const double level = ratio.empty() ? 1.0 : Quantile(std::move(ratio), 0.5);
-        if (level <= apnea && sec >= s.AMinTime && sec <= s.AMaxTime) {
+        if (apneaSized(h) && levelOf(h) <= apnea) {
             addApnea(h);
             continue;
         }

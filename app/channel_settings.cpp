@@ -33,8 +33,8 @@ constexpr settings::Field<ChannelInfo> kFields[] = {
 
 // The model's "SetChanInfo" and its channel count; null when absent.
 template <class Element>
-Element* ChannelTable(Element* root, int* count) {
-    Element* table = xml::Child(xml::Child(root, g_strProject.toUtf8().constData()), "SetChanInfo");
+Element* ChannelTable(Element* root, int* count, const QString& model = g_strProject) {
+    Element* table = xml::Child(xml::Child(root, model.toUtf8().constData()), "SetChanInfo");
     *count = 0;
     if (table != nullptr && !xml::GetFirstAttributeInt(table, count)) *count = 0;
     *count = xml::BoundedCount(*count, xml::HighestNumberedChild(table, "Chan"));
@@ -50,27 +50,34 @@ int ChannelList::ReadChannelSettings(const QString& path) { return ReadChannelSe
 int ChannelList::ReadChannelSettings(const QString& path, const TiXmlDocument* config) {
     m_strPath = path;
     m_vecChannels.clear();
-    if (g_strProject.isEmpty()) return 0;
+    ReadModelChannels(path, g_strProject, &m_vecChannels, config);
+    return 0;
+}
+
+bool ReadModelChannels(const QString& path, const QString& model, std::vector<ChannelInfo>* out,
+                       const TiXmlDocument* config) {
+    out->clear();
+    if (model.isEmpty()) return false;
     XmlFile file;
     config = xml::LoadedOr(config, file, path);
-    if (config == nullptr) return 0;
+    if (config == nullptr) return false;
     int count = 0;
-    const TiXmlElement* table = ChannelTable(config->RootElement(), &count);
+    const TiXmlElement* table = ChannelTable(config->RootElement(), &count, model);
     if (table == nullptr) {
-        WriteErrorLog(QStringLiteral("%1: no channel list for model %2").arg(path, g_strProject));
-        return 0;
+        WriteErrorLog(QStringLiteral("%1: no channel list for model %2").arg(path, model));
+        return false;
     }
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
         if (e == nullptr) continue;
-        settings::LogMissingFields(QStringLiteral("%1: %2/SetChanInfo/Chan%3").arg(path, g_strProject).arg(i), e,
+        settings::LogMissingFields(QStringLiteral("%1: %2/SetChanInfo/Chan%3").arg(path, model).arg(i), e,
                                    ChannelInfo::Fields(), QStringLiteral("0 or empty used"));
         ChannelInfo c;
         settings::ClearFields(ChannelInfo::Fields(), c);  // absent means 0 here, not the record defaults
         settings::ReadFields(e, ChannelInfo::Fields(), c);
-        m_vecChannels.push_back(c);
+        out->push_back(c);
     }
-    return 0;
+    return true;
 }
 
 int ChannelList::SaveChannelSettings(const QString& path) {

@@ -56,6 +56,11 @@ public:
     QString m_strPath;
 };
 
+// The channel list of a given model word in the file, as ReadChannelSettings
+// reads it for the current one. False when the file or the list is missing.
+bool ReadModelChannels(const QString& path, const QString& model, std::vector<ChannelInfo>* out,
+                       const TiXmlDocument* config = nullptr);
+
 // The model words that have a channel list in the file, in file order.
 QStringList ModelsWithChannelSettings(const QString& path);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -253,6 +254,24 @@ void CQelPsgApp::OnGlobalSettings() {
     if (m_dialogs.globalSettings(title)) ReloadSettings(g_strConfigPath);
 }
 
+void CQelPsgApp::OnProgramSettings() {
+    const QString global = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
+    if (g_strConfigPath.isEmpty() || QFileInfo(g_strConfigPath) == QFileInfo(global)) return OnGlobalSettings();
+    if (!m_dialogs.programSettings) return DialogMissing();
+    // The open case keeps its own copy: its settings set is not reloaded.
+    m_dialogs.programSettings(UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_GLOBAL_SETTING_DLG")));
+}
+
+void CQelPsgApp::OnCloseCase() {
+    OpenStartDocument(1);
+    ResetPatientInfo();
+    g_strCaseFolder.clear();
+    // The start screen works with the program's settings, not the case's copy.
+    g_strConfigPath = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
+    ReloadSettings(g_strConfigPath);
+    if (m_pMainFrame) m_pMainFrame->RefreshCommandTexts();
+}
+
 void CQelPsgApp::OnCaseLibrary() {
     g_strCaseFolder = CaseFolderOf(g_patientInfo.m_nOrderID);
     if (!m_dialogs.caseLibrary) return DialogMissing();
@@ -288,7 +307,7 @@ void CQelPsgApp::OnImportCase() {
         }
     }
     CCaseRecord record;
-    const int info = GetRecordingPatientInfo(path, &record);
+    const int info = GetRecordingPatientInfo(ImportModelOfCard(path), path, &record);
     if (info == 1) {
         UiMessage(UiText(kMessage, QStringLiteral("IDS_DATA_READERROR")), platform::MB_ICONINFORMATION);
         return;
@@ -321,6 +340,8 @@ bool CQelPsgApp::OnCommand(int id) {
     switch (id) {
         case ID_APP_ABOUT: OnAppAbout(); return true;
         case ID_GLOBAL_SET: OnGlobalSettings(); return true;
+        case ID_GLOBAL_SET_PROGRAM: OnProgramSettings(); return true;
+        case ID_CLOSE_CASE: OnCloseCase(); return true;
         case ID_SYS_CASEMANAGE: OnCaseLibrary(); return true;
         case ID_FILE_IMPORT_DATA: OnImportCase(); return true;
         case ID_INIT_SD: OnInitRecorder(); return true;

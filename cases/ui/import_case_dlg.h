@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cases/case_record.h"
+#include "cases/import_data.h"
 #include "cases/import_run.h"
 
 class CDbConnection;
@@ -67,7 +68,10 @@ public:
     ~CImportCaseDlg() override;
 
     // Tests: the converter the run uses instead of the importer factory.
-    void SetConverter(ImportConverter converter) { m_run->SetConverter(std::move(converter)); }
+    void SetConverter(ImportConverter converter) {
+        m_converter = converter;
+        m_run->SetConverter(std::move(converter));
+    }
     CImportRun& Run() { return *m_run; }
     bool Running() const { return m_timer1.isActive(); }
     const CCaseRecord& Record() const { return m_record; }
@@ -95,11 +99,20 @@ private:
     int m_nDuration = 0;
     int m_bInitialised = 0;
     QString m_strPath;
+    QString m_strModel;  // the model word the card is imported as
+    CardCheck m_cardCheck;  // what the card lacks, found when the dialog opens
+    // Asks before a card without its start or cut short is imported; false
+    // when the user does not want it.
+    bool ConfirmCard(const CCaseRecord& record);
     CCaseRecord m_record;
     std::function<void(int)> m_openCase;
     QString m_caseRoot;
     QString m_connectionText;
     std::unique_ptr<CImportRun> m_run;
+    ImportConverter m_converter;  // the tests' converter, kept for a second run
+    ImportRunInput m_lastInput;
+    // After a run found the card already in the library: asks, and on Yes imports it again.
+    void OfferDuplicate();
     QTimer m_timer1;
     bool m_bRunStarted = false;
     bool m_bFailureShown = false;

@@ -33,7 +33,7 @@ constexpr settings::Field<ChannelInfo> kFields[] = {
 
 // The model's "SetChanInfo" and its channel count; null when absent.
 template <class Element>
-Element* ChannelTable(Element* root, int* count, const QString& model = g_strProject) {
+Element* ChannelTable(Element* root, const QString& model, int* count) {
     Element* table = xml::Child(xml::Child(root, model.toUtf8().constData()), "SetChanInfo");
     *count = 0;
     if (table != nullptr && !xml::GetFirstAttributeInt(table, count)) *count = 0;
@@ -48,24 +48,21 @@ settings::FieldTable<ChannelInfo> ChannelInfo::Fields() { return kFields; }
 int ChannelList::ReadChannelSettings(const QString& path) { return ReadChannelSettings(path, nullptr); }
 
 int ChannelList::ReadChannelSettings(const QString& path, const TiXmlDocument* config) {
-    m_strPath = path;
-    m_vecChannels.clear();
-    ReadModelChannels(path, g_strProject, &m_vecChannels, config);
-    return 0;
+    return ReadChannelSettings(path, config, g_strProject);
 }
 
-bool ReadModelChannels(const QString& path, const QString& model, std::vector<ChannelInfo>* out,
-                       const TiXmlDocument* config) {
-    out->clear();
-    if (model.isEmpty()) return false;
+int ChannelList::ReadChannelSettings(const QString& path, const TiXmlDocument* config, const QString& model) {
+    m_strPath = path;
+    m_vecChannels.clear();
+    if (model.isEmpty()) return 0;
     XmlFile file;
     config = xml::LoadedOr(config, file, path);
-    if (config == nullptr) return false;
+    if (config == nullptr) return 0;
     int count = 0;
-    const TiXmlElement* table = ChannelTable(config->RootElement(), &count, model);
+    const TiXmlElement* table = ChannelTable(config->RootElement(), model, &count);
     if (table == nullptr) {
         WriteErrorLog(QStringLiteral("%1: no channel list for model %2").arg(path, model));
-        return false;
+        return 0;
     }
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
@@ -75,9 +72,9 @@ bool ReadModelChannels(const QString& path, const QString& model, std::vector<Ch
         ChannelInfo c;
         settings::ClearFields(ChannelInfo::Fields(), c);  // absent means 0 here, not the record defaults
         settings::ReadFields(e, ChannelInfo::Fields(), c);
-        out->push_back(c);
+        m_vecChannels.push_back(c);
     }
-    return true;
+    return 0;
 }
 
 int ChannelList::SaveChannelSettings(const QString& path) {
@@ -91,7 +88,7 @@ int ChannelList::UpdateChannelSettings(const std::vector<ChannelInfo>& records, 
     XmlFile file;
     if (!file.Load(m_strPath)) return 0;
     int count = 0;
-    TiXmlElement* table = ChannelTable(file.Root(), &count);
+    TiXmlElement* table = ChannelTable(file.Root(), g_strProject, &count);
     if (table == nullptr) return 0;
     for (const ChannelInfo& r : records) {
         for (int i = 1; i <= count; ++i) {

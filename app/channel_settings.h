@@ -41,6 +41,8 @@ public:
     int ReadChannelSettings(const QString& path);
     // The same from the file already parsed (null: parse it here).
     int ReadChannelSettings(const QString& path, const TiXmlDocument* config);
+    // The list of the given model word instead of the current one.
+    int ReadChannelSettings(const QString& path, const TiXmlDocument* config, const QString& model);
     // The list is not written back (the channel page edits display styles
     // only); an empty path keeps the stored one. Returns 0.
     int SaveChannelSettings(const QString& path = QString());
@@ -55,11 +57,6 @@ public:
     std::vector<ChannelInfo> m_vecChannels;
     QString m_strPath;
 };
-
-// The channel list of a given model word in the file, as ReadChannelSettings
-// reads it for the current one. False when the file or the list is missing.
-bool ReadModelChannels(const QString& path, const QString& model, std::vector<ChannelInfo>* out,
-                       const TiXmlDocument* config = nullptr);
 
 // The model words that have a channel list in the file, in file order.
 QStringList ModelsWithChannelSettings(const QString& path);

@@ -95,25 +95,27 @@ QString FieldText(const char* data, int width) {
 
 namespace {
 
+ImportChannel ToImportChannel(const ChannelInfo& c) {
+    ImportChannel i;
+    i.Name = c.Name;
+    i.TransducerType = c.TransducerType;
+    i.PysiDim = c.PysiDim;
+    i.PhysiMin = c.PhysiMin;
+    i.PhysiMax = c.PhysiMax;
+    i.DigiMin = c.DigiMin;
+    i.DigiMax = c.DigiMax;
+    i.Filter = c.Filter;
+    i.Samples = c.Samples;
+    return i;
+}
+
 // The program's settings set as the importers see it.
 class ProgramSettings : public ImportSettings {
 public:
     std::vector<ImportChannel> Channels() const override {
         std::vector<ImportChannel> out;
         if (!g_pSettingsSet) return out;
-        for (const ChannelInfo& c : g_pSettingsSet->m_ChannelList.m_vecChannels) {
-            ImportChannel i;
-            i.Name = c.Name;
-            i.TransducerType = c.TransducerType;
-            i.PysiDim = c.PysiDim;
-            i.PhysiMin = c.PhysiMin;
-            i.PhysiMax = c.PhysiMax;
-            i.DigiMin = c.DigiMin;
-            i.DigiMax = c.DigiMax;
-            i.Filter = c.Filter;
-            i.Samples = c.Samples;
-            out.push_back(i);
-        }
+        for (const ChannelInfo& c : g_pSettingsSet->m_ChannelList.m_vecChannels) out.push_back(ToImportChannel(c));
         return out;
     }
     int GetChannelIdByName(const QString& name) const override {
@@ -127,44 +129,49 @@ public:
 bool ModelImportSettings::Load(const QString& model, const QString& configPath, QString* why) {
     m_strModel = model;
     m_channels.clear();
-    m_styles.clear();
-    std::vector<ChannelInfo> channels;
+    m_styleIds.clear();
     // The generic importer (no model word) reads no channel list of its own.
-    if (!model.isEmpty() && !ReadModelChannels(configPath, model, &channels)) {
-        if (why)
-            *why = ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_IMPORT_NO_MODEL_SETTINGS"),
-                                       QStringLiteral("The settings file %1 holds no channel settings of the %2 "
-                                                      "recorder."))
-                       .arg(configPath, model);
-        return false;
-    }
-    for (const ChannelInfo& c : channels) {
-        ImportChannel i;
-        i.Name = c.Name;
-        i.TransducerType = c.TransducerType;
-        i.PysiDim = c.PysiDim;
-        i.PhysiMin = c.PhysiMin;
-        i.PhysiMax = c.PhysiMax;
-        i.DigiMin = c.DigiMin;
-        i.DigiMax = c.DigiMax;
-        i.Filter = c.Filter;
-        i.Samples = c.Samples;
-        m_channels.push_back(i);
+    if (!model.isEmpty()) {
+        ChannelList list;
+        list.ReadChannelSettings(configPath, nullptr, model);
+        if (list.m_vecChannels.empty()) {
+            if (why)
+                *why = ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_IMPORT_NO_MODEL_SETTINGS"),
+                                           QStringLiteral("The settings file %1 holds no channel settings of the %2 "
+                                                          "recorder."))
+                           .arg(configPath, model);
+            return false;
+        }
+        for (const ChannelInfo& c : list.m_vecChannels) m_channels.push_back(ToImportChannel(c));
     }
     CShowChanStyle styles;
     styles.Load(configPath);
-    for (const tCHAN_STYLE& st : styles.GetStyles()) m_styles.emplace_back(st.Name, st.ID);
+    for (const tCHAN_STYLE& st : styles.GetStyles()) m_styleIds.emplace_back(st.Name, st.ID);
     return true;
 }
 
+const ImportSettings* SetImportSettings(const ImportSettings* settings) { return g_importSettings.exchange(settings); }
+
+ModelImportSettings::ModelImportSettings(const QString& configPath, const QString& model) : m_strModel(model) {
+    ChannelList list;
+    list.ReadChannelSettings(configPath, nullptr, model);
+    for (const ChannelInfo& c : list.m_vecChannels) m_channels.push_back(ToImportChannel(c));
+    if (g_pSettingsSet)
+        for (const tCHAN_STYLE& s : g_pSettingsSet->m_ShowChanStyle.GetStyles()) m_styleIds.emplace_back(s.Name, s.ID);
+}
+
 int ModelImportSettings::GetChannelIdByName(const QString& name) const {
+    // As the settings set answers it.
     if (name == QLatin1String("All")) return 0;
-    for (const auto& st : m_styles)
-        if (SameChannelName(st.first, name)) return st.second;
+    for (const auto& [styleName, id] : m_styleIds)
+        if (SameChannelName(styleName, name)) return id;
     return -1;
 }
 
-const ImportSettings* SetImportSettings(const ImportSettings* settings) { return g_importSettings.exchange(settings); }
+ScopedModelImportSettings::ScopedModelImportSettings(const QString& configPath, const QString& model)
+    : m_settings(configPath, model), m_previous(SetImportSettings(&m_settings)) {}
+
+ScopedModelImportSettings::~ScopedModelImportSettings() { SetImportSettings(m_previous); }
 
 const ImportSettings* GetImportSettings() {
     static const ProgramSettings program;

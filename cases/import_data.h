@@ -50,27 +50,45 @@ public:
     virtual QString Model() const { return QString(); }
 };
 
-// One model's settings as a card of that model is read: the channel list of
-// the model word and the display styles, from a configuration file, whatever
-// model the program has loaded (an open case's copy may be another model's).
+// The settings importers read (not owned); null: the settings set of the
+// program (g_pSettingsSet), or nothing when there is none. Returns the previous one.
+const ImportSettings* SetImportSettings(const ImportSettings* settings);
+const ImportSettings* GetImportSettings();
+
+// The settings of the model a card is imported as, whatever case is open: that
+// model's channel list from the global configuration, and the display styles'
+// IDs of the program's settings set, both copied when made.
 class ModelImportSettings : public ImportSettings {
 public:
-    // False, with why in the user's words, when the file cannot be read or
-    // holds no channel list for the model.
+    ModelImportSettings() = default;
+    ModelImportSettings(const QString& configPath, const QString& model);
+    // The model's channel list and the display styles, both from the file (the
+    // import run reads the program's configuration, never an open case's
+    // copy). False, with why in the user's words, when the file holds no
+    // channel list for the model.
     bool Load(const QString& model, const QString& configPath, QString* why = nullptr);
     std::vector<ImportChannel> Channels() const override { return m_channels; }
     int GetChannelIdByName(const QString& name) const override;
     QString Model() const override { return m_strModel; }
 
+private:
     QString m_strModel;
     std::vector<ImportChannel> m_channels;
-    std::vector<std::pair<QString, int>> m_styles;  // display style name, ID
+    std::vector<std::pair<QString, int>> m_styleIds;
 };
 
-// The settings importers read (not owned); null: the settings set of the
-// program (g_pSettingsSet), or nothing when there is none. Returns the previous one.
-const ImportSettings* SetImportSettings(const ImportSettings* settings);
-const ImportSettings* GetImportSettings();
+// Installs a model's import settings for as long as it lives.
+class ScopedModelImportSettings {
+public:
+    ScopedModelImportSettings(const QString& configPath, const QString& model);
+    ~ScopedModelImportSettings();
+    ScopedModelImportSettings(const ScopedModelImportSettings&) = delete;
+    ScopedModelImportSettings& operator=(const ScopedModelImportSettings&) = delete;
+
+private:
+    ModelImportSettings m_settings;
+    const ImportSettings* m_previous;
+};
 
 // ---- messages to the user ----
 

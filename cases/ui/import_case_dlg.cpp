@@ -465,8 +465,10 @@ void CImportCaseDlg::OnImportTimer() {
         CCaseRecord record = g_patientInfo;
         const int id = m_run->NewCaseId();
         if (!m_run->AdoptNewCase(&record)) record.m_nOrderID = id;
-        SetPatientInfo(record);
-        if (m_directOpen->isChecked() && m_openCase) m_openCase(id);
+        // A case open in its window keeps its record unless the new one opens.
+        const bool opens = m_directOpen->isChecked() && m_openCase;
+        if (opens || g_nLastTemplate != 2) SetPatientInfo(record);
+        if (opens) m_openCase(id);
         accept();
         return;
     }

@@ -67,6 +67,14 @@ public:
                    const QString& caseRoot = QString());
     ~CImportCaseDlg() override;
 
+    // The model word the card is imported as (the import command's choice);
+    // by default the one the card's content gives. The open case's own word
+    // is left as it is.
+    void SetModel(const QString& model) {
+        m_strModel = model;
+        m_cardCheck = CheckCard(m_strModel, m_strPath);
+    }
+    const QString& Model() const { return m_strModel; }
     // Tests: the converter the run uses instead of the importer factory.
     void SetConverter(ImportConverter converter) {
         m_converter = converter;

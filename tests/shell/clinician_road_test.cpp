@@ -99,8 +99,11 @@ void ImportThroughTheDialog(shelltest::CaseApp& s, const QString& card, bool ope
     s.app.GetMainFrame()->OnCommand(ID_FILE_IMPORT_DATA);
 }
 
-bool WaitForCaseWindow(shelltest::CaseApp& s, int id) {
-    return QTest::qWaitFor([&] { return CaseWindow(s) != nullptr && g_patientInfo.m_nOrderID == id; }, 30000);
+// Waits for the case window of the case (a new window, not one still open
+// from before).
+bool WaitForCaseWindow(shelltest::CaseApp& s, int id, CWaveChildFrame* before = nullptr) {
+    return QTest::qWaitFor(
+        [&] { return CaseWindow(s) != nullptr && CaseWindow(s) != before && g_patientInfo.m_nOrderID == id; }, 30000);
 }
 
 QAction* MenuCommand(QMainWindow* main, int id) {
@@ -125,8 +128,9 @@ TEST(ClinicianRoad, ACardImportsWhateverCaseIsOpen) {
     EXPECT_EQ(g_strProject, QStringLiteral("PSG"));
 
     const QString qel320 = WriteCard(s.home.path() + QStringLiteral("/qel320"), "QEL320", fixtures::SourceKind::Bin, 22);
+    CWaveChildFrame* psgWindow = CaseWindow(s);
     ImportThroughTheDialog(s, qel320, true);
-    ASSERT_TRUE(WaitForCaseWindow(s, 2)) << (s.home.ui.MessageTexts().empty() ? std::string() : s.home.ui.MessageTexts()[0].toStdString());
+    ASSERT_TRUE(WaitForCaseWindow(s, 2, psgWindow)) << (s.home.ui.MessageTexts().empty() ? std::string() : s.home.ui.MessageTexts()[0].toStdString());
     EXPECT_TRUE(s.home.ui.MessageTexts().empty()) << s.home.ui.MessageTexts()[0].toStdString();
     EXPECT_EQ(g_strProject, QStringLiteral("QEL320"));
 

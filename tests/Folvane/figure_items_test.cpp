@@ -177,15 +177,19 @@ TEST_F(FigureItems, BezierChainsOfFourAndSevenPoints) {
     EXPECT_EQ(page.Count("delete_path"), 3);
     EXPECT_EQ(page.Count("curveto"), 0);
 
+    // Other counts draw nothing, as on the screen, and are named; the document goes on.
     for (int n : {0, 5, 6}) {
         LineFigure bad = four;
         bad.Data.PtList.resize(static_cast<size_t>(n), PointF{5, 5});
         PdfBezierItem c;
         Bind(c, bad);
         page.calls.clear();
-        EXPECT_EQ(c.DrawPdf(page.Context()), 1) << n;
+        const qsizetype skipped = page.Context()->Skipped().size();
+        EXPECT_EQ(c.DrawPdf(page.Context()), 0) << n;
         EXPECT_EQ(page.Lib().SaveDepth(), 0) << n;
         EXPECT_EQ(page.Count("add_path_point") + page.Count("curveto"), 0) << n;
+        ASSERT_EQ(page.Context()->Skipped().size(), skipped + 1) << n;
+        EXPECT_TRUE(page.Context()->Skipped().last().contains(QStringLiteral("%1 points").arg(n))) << n;
     }
     // On screen the chain is handed over whatever its count; five points are refused there.
     LineFigure five = four;

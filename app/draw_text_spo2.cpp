@@ -1,4 +1,5 @@
 #include "app/draw_text_spo2.h"
+#include "app/draw_text_spo2_dc.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -87,15 +88,54 @@ QSize DrawTextSpO2(platform::CDC* dc, const QString& text, int x, int y, const L
 }
 
 QSize DrawTextSpO2WithFont(platform::CDC* dc, const QString& text, int x, int y, const QFont& font,
-                           const QColor& colour, bool smallSubscript) {
+                           const QColor& colour, bool smallSubscript, int escapement) {
     if (!dc || !dc->Painter()) return {};
     QPainter* p = dc->Painter();
     PainterStateGuard guard(p);
     p->setFont(font);
     p->setPen(colour);
-    LOGFONT sub = LogFontFromFont(font, p->device());
-    sub.lfHeight = SubscriptHeight(sub.lfHeight, smallSubscript);
-    return DrawAtPoint(p, text, x, y, FontFromLogFont(sub), false, smallSubscript, 0);
+    LOGFONT lf = LogFontFromFont(font, p->device());
+    lf.lfEscapement = lf.lfOrientation = escapement;
+    LOGFONT sub = lf;
+    sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
+    return DrawAtPoint(p, text, x, y, FontFromLogFont(sub), IsVerticalLogFont(lf), smallSubscript, escapement);
+}
+
+namespace {
+
+::LOGFONT LogFontOf(const platform::LOGFONT& font) {
+    LOGFONT lf;
+    lf.lfHeight = font.lfHeight;
+    lf.lfWidth = font.lfWidth;
+    lf.lfEscapement = font.lfEscapement;
+    lf.lfOrientation = font.lfOrientation;
+    lf.lfWeight = font.lfWeight;
+    lf.lfItalic = font.lfItalic != 0;
+    lf.lfUnderline = font.lfUnderline != 0;
+    lf.lfStrikeOut = font.lfStrikeOut != 0;
+    lf.lfCharSet = font.lfCharSet;
+    lf.lfFaceName = font.lfFaceName;
+    return lf;
+}
+
+QColor ColourOf(platform::COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+QSize DrawTextSpO2(platform::CDC* dc, const QString& text, int x, int y, const platform::LOGFONT& pointFont,
+                   platform::COLORREF colour, bool smallSubscript) {
+    return DrawTextSpO2(dc, text, x, y, LogFontOf(pointFont), ColourOf(colour), smallSubscript);
+}
+
+QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rect, const platform::LOGFONT& pointFont,
+                        unsigned format, platform::COLORREF colour, bool smallSubscript) {
+    return DrawTextSpO2InBox(dc, text, rect, LogFontOf(pointFont), format, ColourOf(colour), smallSubscript);
+}
+
+QSize DrawTextSpO2WithFont(platform::CDC* dc, const QString& text, int x, int y, const platform::LOGFONT& font,
+                           platform::COLORREF colour, bool smallSubscript) {
+    return DrawTextSpO2WithFont(dc, text, x, y, FontFromLogFont(LogFontOf(font)), ColourOf(colour), smallSubscript,
+                                font.lfEscapement == font.lfOrientation ? font.lfEscapement : 0);
 }
 
 QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rect, const LOGFONT& lf,

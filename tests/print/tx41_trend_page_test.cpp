@@ -208,7 +208,8 @@ TEST_F(TrendPageTest, ChannelNamesFollowTheDeviceResolutionLikeTheOtherTexts) {
     const CRect page(0, 0, 1240, 1754);
     const TrendPageLayout l = LayOutTrendPage(page);
     const CRect band = TrendNameBand(l, l.columns[5]);
-    const int textHeight = band.Height() / 2;  // below the band's own limit at 600 dpi
+    // Small enough that the turned name fits the band at 600 dpi.
+    const int textHeight = band.Height() / 6;
     auto nameInkRows = [&](int dpi) {
         QImage image(page.right, page.bottom, QImage::Format_RGB32);
         image.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -254,4 +255,25 @@ TEST_F(TrendPageTest, TheWaveOverviewGivesEveryListedChannelAColumn) {
     }
     // One channel fills the whole plot width.
     EXPECT_EQ(LayOutWaveOverview(CRect(0, 0, 1400, 1500), 1).columns[0], CRect(100, 107, 1300, 1400));
+}
+
+// The channel names and "Event" are turned a quarter turn to read downward,
+// centred on their columns.
+TEST_F(TrendPageTest, ColumnLabelsReadDownwardCentredOnTheirColumns) {
+    WriteCase();
+    int result = 0;
+    const QImage image = Draw(&result);
+    ASSERT_EQ(result, 1);
+    image.save(QStringLiteral(VANTORIX_BINARY_DIR "/tx41_trend_page.png"));
+    const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
+    for (size_t k : {5u, 4u, 3u}) {
+        const CRect band = TrendNameBand(l, l.columns[k]);
+        QRect ink;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left + 2; x < band.right - 2; ++x)
+                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << k;
+        EXPECT_GT(ink.height(), ink.width()) << k;
+        EXPECT_NEAR(ink.center().x(), (band.left + band.right) / 2, (band.right - band.left) / 10) << k;
+    }
 }

@@ -34,7 +34,7 @@
 #include "print/tx41_trace.h"
 #include "print/tx46_print_view.h"  // Tx46FitLines
 #include "print/type_data_table.h"
-#include "print/wave_overview_page.h"
+#include "print/whole_wave_page.h"
 #include "results/report_header.h"
 #include "results/result_cache_files.h"
 
@@ -423,5 +423,5 @@ int CTx41PrintView::DrawTrendPage(CDC* dc, CRect rect) {
 
 int CTx41PrintView::DrawWavePage(CDC* dc, CRect rect) {
     if (!g_pSettingsSet) return 0;
-    return DrawWaveOverviewPage(dc, rect, *g_pSettingsSet, g_caseFiles, WaveLabelRule::OwnName, true);
+    return DrawWholeWavePage(dc, rect, g_eventStore, *g_pSettingsSet, g_caseFiles, true, WaveLabelRule::OwnName);
 }

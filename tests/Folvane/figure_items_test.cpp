@@ -319,6 +319,24 @@ TEST_F(FigureItems, EllipseGradientsAreClippedShadingsInPdf) {
     const QImage r = page.Raster();
     EXPECT_TRUE(Near(r.pixelColor(80, 40 + 70), QColor(0, 255, 0)));   // inside the second copy
     EXPECT_TRUE(Near(r.pixelColor(22, 22 + 70), Qt::white));            // clipped off at the corner
+    // A gradient given by points moves with each copy.
+    fig.Brush.Type = 3;
+    fig.Brush.ForeColor = 0xFF0000FF;
+    fig.Brush.BackColor = 0xFFFFFFFF;
+    fig.Brush.LineGBrushInfo.Type = 0;
+    fig.Brush.LineGBrushInfo.BgnPtY = 20;
+    fig.Brush.LineGBrushInfo.EndPtY = 60;
+    PdfPage shaded(dir, "shaded.pdf");
+    PdfEllipseItem moved;
+    Bind(moved, fig);
+    moved.DrawPdf(shaded.Context());
+    EXPECT_EQ(shaded.Count("shfill"), 3);
+    const QImage g = shaded.Raster();
+    for (int copy : {1, 2}) {
+        const QColor first = g.pixelColor(80, 26), again = g.pixelColor(80, 26 + 70 * copy);
+        EXPECT_TRUE(Near(first, again, 12)) << copy << " " << first.name().toStdString() << " " << again.name().toStdString();
+    }
+    EXPECT_LT(g.pixelColor(80, 26).red(), 200);  // the blue end of the gradient
     // A degenerate rectangle draws nothing on either side.
     fig.Data.Rect = {20, 20, 0, 60};
     PdfEllipseItem flat;

@@ -2,9 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <mutex>
 
 #include "Sheltra/export_excel_func.h"
 #include "app/app_globals.h"
+#include "app/error_log.h"
+#include "platform/fs/safe_save.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
@@ -126,19 +131,71 @@ ExportRequest MakeExportRequest(const QString& target, const tPRINT_REPORT_INFO_
     return r;
 }
 
+namespace {
+
+// A template is a few kilobytes; a bigger file is not read whole.
+constexpr qint64 kMaxTemplateBytes = 64 << 20;
+
+std::mutex& ExportErrorMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QString& ExportError() {
+    static QString text;
+    return text;
+}
+
+void SetExportError(const QString& text) {
+    std::lock_guard<std::mutex> hold(ExportErrorMutex());
+    ExportError() = text;
+    if (!text.isEmpty()) WriteErrorLog(QStringLiteral("The spreadsheet export failed: %1").arg(text));
+}
+
+// Temporaries of an export that was killed, beside its target.
+void RemoveExportTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    for (const QFileInfo& f : QDir(info.absolutePath()).entryInfoList({prefix + QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
+        if (f.isSymLink()) continue;
+        // "<name>.part" of older exports, "<name>.<pid>.<n>.part" now.
+        const QString middle = f.fileName().mid(prefix.size()).chopped(4);
+        static const QRegularExpression kNumbers(QStringLiteral("^(\\d+\\.\\d+\\.)?$"));
+        if (kNumbers.match(middle).hasMatch()) QFile::remove(f.absoluteFilePath());
+    }
+}
+
+}  // namespace
+
+QString LastExportError() {
+    std::lock_guard<std::mutex> hold(ExportErrorMutex());
+    return ExportError();
+}
+
 int ExportSpreadsheet(const ExportRequest& request) {
     try {
         g_nExportStatus = 0;
-        // The copy replaces an existing target; a failed copy leaves no file.
-        QFile::remove(request.target);
-        if (!QFile::copy(request.templatePath, request.target)) {
-            QFile::remove(request.target);
+        SetExportError(QString());
+        // The workbook is made under a temporary name beside the target and
+        // renamed over it last: until then an earlier export stays whole, and
+        // a kill leaves only the temporary, which the next export clears.
+        const QString temp = platform::TemporaryFor(request.target);
+        struct RemoveTemp {
+            QString path;
+            ~RemoveTemp() { QFile::remove(path); }
+        } removeTemp{temp};
+        RemoveExportTemporaries(request.target);
+        QByteArray workbook;
+        QString why;
+        QFile source(request.templatePath);
+        if (!source.open(QIODevice::ReadOnly) || (workbook = source.read(kMaxTemplateBytes + 1)).size() > kMaxTemplateBytes ||
+            !platform::SaveWholeFile(temp, workbook, &why)) {
+            SetExportError(why.isEmpty() ? QStringLiteral("cannot read the template %1").arg(request.templatePath) : why);
             g_nExportStatus = 3;
             return -1;
         }
-        QFile(request.target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         CExportExcelFunc excel;
-        const int init = excel.InitExcel(request.target);
+        const int init = excel.InitExcel(temp);
         if (init == 0 || init == -1) {
             g_nExportStatus = 2;
             return 0;
@@ -157,6 +214,10 @@ int ExportSpreadsheet(const ExportRequest& request) {
                                 QFile::exists(request.spo2Picture);
         if (anyPicture && excel.FillRowColInfo(1, 1, QStringLiteral(" ")) == 0) g_nExportStatus = 6;
         if (excel.DistroyExcel() == 0) {
+            SetExportError(excel.LastSaveError());
+            g_nExportStatus = 2;
+        } else if (!platform::ReplaceWithTemporary(temp, request.target, &why)) {
+            SetExportError(why);
             g_nExportStatus = 2;
         } else {
             int expected = 0;

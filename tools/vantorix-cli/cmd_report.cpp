@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 
 #include "app/app_globals.h"
+#include "app/error_log.h"
 #include "app/utilities.h"
 #include "results/report_case_session.h"
 #include "results/report_dump.h"
@@ -51,7 +52,10 @@ int Results(const QStringList& args) {
     }
     ReportInputs in = ReportInputs::FromGlobals();
     in.message = [](const QString& text) { cli::Err() << "message: " << text << Qt::endl; };
+    // Why a file was not written (a full disk, a read-only folder) is logged: shown as well.
+    SetErrorLogEcho([](const QString& text) { cli::Err() << "error log: " << text << Qt::endl; });
     const ReportRunResult r = RunReportResults(session.model, in, GetAppDir());
+    SetErrorLogEcho({});
     if (r.road == ReportRoad::None) {
         cli::Err() << "no report for the model word \"" << session.model << "\" (TX41, TX46, QEL310 or QEL320)" << Qt::endl;
         return 1;
@@ -91,6 +95,7 @@ int Export(const QStringList& args) {
     }
     ReportInputs in = ReportInputs::FromGlobals();
     in.message = [](const QString& text) { cli::Err() << "message: " << text << Qt::endl; };
+    SetErrorLogEcho([](const QString& text) { cli::Err() << "error log: " << text << Qt::endl; });
     const ReportRunResult run = RunReportResults(session.model, in, GetAppDir());
     for (const QString& p : run.failed) cli::Err() << "not written: " << p << Qt::endl;
     const QString headerFile = QDir(folder).filePath(QStringLiteral("DiagnoseResult.ini"));
@@ -100,6 +105,7 @@ int Export(const QStringList& args) {
     if (!LoadTx41ReportRecord(folder, header, &record)) cli::Err() << "some result files could not be read" << Qt::endl;
     const ExportRequest request = MakeExportRequest(QFileInfo(target).absoluteFilePath(), record, folder);
     ExportSpreadsheet(request);
+    SetErrorLogEcho({});
     const int status = g_nExportStatus.load();
     if (status != 1) {
         static const char* const kWhy[] = {"", "", "the workbook could not be opened or saved (code 101)",

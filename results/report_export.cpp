@@ -3,16 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <mutex>
 
 #include "Sheltra/export_excel_func.h"
 #include "app/app_globals.h"
 #include "app/error_log.h"
-#include "platform/fs/safe_save.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
+#include "platform/fs/safe_save.h"
 #include "results/result_cache_files.h"
 
 std::atomic<int> g_nExportStatus{0};
@@ -155,14 +154,7 @@ void SetExportError(const QString& text) {
 // Temporaries of an export that was killed, beside its target.
 void RemoveExportTemporaries(const QString& target) {
     const QFileInfo info(target);
-    const QString prefix = info.fileName() + QLatin1Char('.');
-    for (const QFileInfo& f : QDir(info.absolutePath()).entryInfoList({prefix + QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
-        if (f.isSymLink()) continue;
-        // "<name>.part" of older exports, "<name>.<pid>.<n>.part" now.
-        const QString middle = f.fileName().mid(prefix.size()).chopped(4);
-        static const QRegularExpression kNumbers(QStringLiteral("^(\\d+\\.\\d+\\.)?$"));
-        if (kNumbers.match(middle).hasMatch()) QFile::remove(f.absoluteFilePath());
-    }
+    platform::RemoveSaveTemporaries(info.absolutePath(), false, info.fileName());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <zip.h>
 
 #include "analysis/event_store.h"
 #include "tests/cli/staged_home.h"
@@ -55,6 +56,16 @@ QStringList Leftovers(const QString& folder) {
     return out;
 }
 
+// A zip that passes libzip's consistency check and holds the sheet.
+bool WholeWorkbook(const QString& path) {
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CHECKCONS | ZIP_RDONLY, &error);
+    if (archive == nullptr) return false;
+    const bool sheet = zip_name_locate(archive, "xl/worksheets/sheet1.xml", 0) >= 0;
+    zip_discard(archive);
+    return sheet;
+}
+
 int EventCount(const QString& evt, bool* readable) {
     EventStore store;
     *readable = store.Load(evt) == 1;
@@ -93,6 +104,7 @@ const Prepared& Tx41Night() {
         auto made = std::make_unique<Prepared>();
         made->home = made->dir.file("home");
         made->folder = ProcessedFixtureCase(made->dir, made->home, QStringLiteral("TX41"), 0.1, 4702);
+        QFile::copy(QStringLiteral(VANTORIX_BINARY_DIR "/home/Report.xlsx"), made->home + "/Report.xlsx");
         return made;
     }();
     return *p;
@@ -165,7 +177,11 @@ TEST(SaveReliability, OnAFullDeviceEverySaveSucceedsOrKeepsTheOldFile) {
             {"report results", {"report", "results", folder, "--home", home, "--model", "QEL320"}, {res + "/patientInf.res", res + "/breath.res"}},
         };
         begin += 20;
-        for (const Step& step : steps) {
+        std::vector<Step> all = steps;
+        // Processing writes the night's events and results there too (once: it is slow).
+        if (leave == 0)
+            all.push_back({"process", {"process", folder, "--home", home, "--model", "QEL320"}, {res + "/all.evt"}});
+        for (const Step& step : all) {
             std::vector<QByteArray> before;
             for (const QString& f : step.files) before.push_back(Bytes(f));
             device.Fill(leave);
@@ -275,100 +291,111 @@ TEST(SaveReliability, EventTimesOutsideTheRecordingAreRefused) {
 
 // Killed at each of its file-changing calls, a saving command leaves its file
 // old or new and whole; the next opening of the case clears what it left.
-TEST(SaveReliability, AKillAtEveryFileChangingCallLeavesOldOrNewAndNothingAfterTheNextOpen) {
+struct KilledCommand {
+    const char* name;
+    std::function<QStringList(const QString& home, const QString& folder, const QString& out)> args;
+    std::function<QStringList(const QString& folder, const QString& out)> files;
+    const Prepared& night;
+};
+
+void KillAtEveryFileChangingCall(const KilledCommand& c) {
     const QString strace = QStandardPaths::findExecutable("strace");
     if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
-    ASSERT_FALSE(Qel320Night().folder.isEmpty());
+    ASSERT_FALSE(c.night.folder.isEmpty());
     const QString calls = "write,pwrite64,writev,rename,renameat,renameat2,unlink,unlinkat,link,linkat,ftruncate,fsync";
-    struct Command {
-        const char* name;
-        std::function<QStringList(const QString& home, const QString& folder, const QString& out)> args;
-        std::function<QStringList(const QString& folder, const QString& out)> files;
-        const Prepared& night = Qel320Night();
-    };
-    const std::vector<Command> commands = {
+    vtest::TempDir dir;
+    const QString home = dir.file("home");
+    const QString folder = CopyNight(home, c.night);
+    QDir().mkpath(dir.file("out"));
+    const QString out = dir.file("out/report.xlsx");
+    // The new content, from a run that is not killed, on a copy; an
+    // earlier export stands at the target.
+    const QString refHome = dir.file("ref");
+    const QString refFolder = CopyNight(refHome, c.night);
+    const QString refOut = dir.file("ref/report.xlsx");
+    const CliResult reference = RunCli(c.args(refHome, refFolder, refOut));
+    ASSERT_EQ(reference.code, 0) << c.name << ": " << reference.err.toStdString();
+    if (QString(c.name) == "report export") {
+        ASSERT_TRUE(QFile::copy(refOut, out));
+    }
+    const QStringList files = c.files(folder, out);
+    const QStringList refFiles = c.files(refFolder, refOut);
+    std::vector<QByteArray> old, fresh;
+    for (const QString& f : files) old.push_back(Bytes(f));
+    for (const QString& f : refFiles) fresh.push_back(Bytes(f));
+    bool finished = false;
+    int killedAt = 0;
+    for (int n = 1; n <= 400 && !finished; ++n) {
+        // Back to the old files before each kill.
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (old[i] == "<missing>") {
+                QFile::remove(files[i]);
+                continue;
+            }
+            QFile f(files[i]);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(old[i]);
+        }
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        p.setProcessEnvironment(env);
+        QStringList args = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls,
+                            "-e", QStringLiteral("inject=%1:signal=KILL:when=%2").arg(calls).arg(n),
+                            QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli")};
+        args += c.args(home, folder, out);
+        p.start(strace, args);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        finished = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!finished) killedAt = n;
+        // Old or new, whole. The result files of one run are not one
+        // unit: each by itself is old or new.
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const QByteArray now = Bytes(files[i]);
+            // Report dates follow the clock: a whole new file has the new
+            // one's size; a workbook is whole when it opens as one.
+            const bool whole = files[i].endsWith(".xlsx") ? WholeWorkbook(files[i]) : now.size() == fresh[i].size();
+            EXPECT_TRUE(now == old[i] || now == fresh[i] || whole)
+                << c.name << " killed at call " << n << ": " << files[i].toStdString() << " has " << now.size()
+                << " bytes (old " << old[i].size() << ", new " << fresh[i].size() << ")";
+        }
+        // The next opening clears what the kill left.
+        const CliResult listed = RunCli({"events", "list", folder, "--home", home});
+        EXPECT_EQ(listed.code, 0) << c.name << " killed at call " << n << ": " << listed.err.toStdString();
+        EXPECT_TRUE(Leftovers(folder).isEmpty()) << c.name << " killed at call " << n << ": "
+                                                 << Leftovers(folder).join(' ').toStdString();
+    }
+    EXPECT_TRUE(finished) << c.name;
+    EXPECT_GT(killedAt, 0) << c.name;
+    // An export's temporaries beside its target go with the next export.
+    EXPECT_TRUE(Leftovers(dir.file("out")).isEmpty()) << Leftovers(dir.file("out")).join(' ').toStdString();
+}
+
+TEST(SaveReliability, AKilledEventsAddLeavesOldOrNewAndNothingAfterTheNextOpen) {
+    KillAtEveryFileChangingCall(
         {"events add",
          [](const QString& home, const QString& folder, const QString&) {
              return QStringList{"events", "add", folder, "--type", "hypopnea", "--begin", "50", "--end", "62", "--home", home};
          },
-         [](const QString& folder, const QString&) { return QStringList{folder + "/res/all.evt"}; }},
+         [](const QString& folder, const QString&) { return QStringList{folder + "/res/all.evt"}; }, Qel320Night()});
+}
+
+TEST(SaveReliability, AKilledReportResultsLeavesEachFileOldOrNewAndNothingAfterTheNextOpen) {
+    KillAtEveryFileChangingCall(
         {"report results",
          [](const QString& home, const QString& folder, const QString&) {
              return QStringList{"report", "results", folder, "--home", home, "--model", "QEL320"};
          },
          [](const QString& folder, const QString&) {
              return QStringList{folder + "/res/patientInf.res", folder + "/res/breath.res", folder + "/Rpt.res"};
-         }},
-        {"report export",
-         [](const QString& home, const QString& folder, const QString& out) {
-             return QStringList{"report", "export", folder, out, "--home", home};
          },
-         [](const QString&, const QString& out) { return QStringList{out}; }, Tx41Night()},
-    };
-    ASSERT_FALSE(Tx41Night().folder.isEmpty());
-    for (const Command& c : commands) {
-        vtest::TempDir dir;
-        const QString home = dir.file("home");
-        const QString folder = CopyNight(home, c.night);
-        QDir().mkpath(dir.file("out"));
-        const QString out = dir.file("out/report.xlsx");
-        // The new content, from a run that is not killed, on a copy; an
-        // earlier export stands at the target.
-        const QString refHome = dir.file("ref");
-        const QString refFolder = CopyNight(refHome, c.night);
-        const QString refOut = dir.file("ref/report.xlsx");
-        ASSERT_EQ(RunCli(c.args(refHome, refFolder, refOut)).code, 0) << c.name;
-        if (QString(c.name) == "report export") {
-            ASSERT_TRUE(QFile::copy(refOut, out));
-        }
-        const QStringList files = c.files(folder, out);
-        const QStringList refFiles = c.files(refFolder, refOut);
-        std::vector<QByteArray> old, fresh;
-        for (const QString& f : files) old.push_back(Bytes(f));
-        for (const QString& f : refFiles) fresh.push_back(Bytes(f));
-        bool finished = false;
-        int killedAt = 0;
-        for (int n = 1; n <= 400 && !finished; ++n) {
-            // Back to the old files before each kill.
-            for (qsizetype i = 0; i < files.size(); ++i) {
-                if (old[i] == "<missing>") {
-                    QFile::remove(files[i]);
-                    continue;
-                }
-                QFile f(files[i]);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                f.write(old[i]);
-            }
-            QProcess p;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("ASAN_OPTIONS", "detect_leaks=0");
-            p.setProcessEnvironment(env);
-            QStringList args = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls,
-                                "-e", QStringLiteral("inject=%1:signal=KILL:when=%2").arg(calls).arg(n),
-                                QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli")};
-            args += c.args(home, folder, out);
-            p.start(strace, args);
-            ASSERT_TRUE(p.waitForFinished(120000));
-            finished = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-            if (!finished) killedAt = n;
-            // Old or new, whole. The result files of one run are not one
-            // unit: each by itself is old or new.
-            for (qsizetype i = 0; i < files.size(); ++i) {
-                const QByteArray now = Bytes(files[i]);
-                // Report dates follow the clock: a whole new file has the new one's size.
-                EXPECT_TRUE(now == old[i] || now == fresh[i] || now.size() == fresh[i].size())
-                    << c.name << " killed at call " << n << ": " << files[i].toStdString() << " has " << now.size()
-                    << " bytes (old " << old[i].size() << ", new " << fresh[i].size() << ")";
-            }
-            // The next opening clears what the kill left.
-            const CliResult listed = RunCli({"events", "list", folder, "--home", home});
-            EXPECT_EQ(listed.code, 0) << c.name << " killed at call " << n << ": " << listed.err.toStdString();
-            EXPECT_TRUE(Leftovers(folder).isEmpty()) << c.name << " killed at call " << n << ": "
-                                                     << Leftovers(folder).join(' ').toStdString();
-        }
-        EXPECT_TRUE(finished) << c.name;
-        EXPECT_GT(killedAt, 0) << c.name;
-        // An export's temporaries beside its target go with the next export.
-        EXPECT_TRUE(Leftovers(dir.file("out")).isEmpty()) << Leftovers(dir.file("out")).join(' ').toStdString();
-    }
+         Qel320Night()});
+}
+
+TEST(SaveReliability, AKilledReportExportLeavesTheOldOrNewWorkbookAndNothingAfterTheNextExport) {
+    KillAtEveryFileChangingCall({"report export",
+                                 [](const QString& home, const QString& folder, const QString& out) {
+                                     return QStringList{"report", "export", folder, out, "--home", home};
+                                 },
+                                 [](const QString&, const QString& out) { return QStringList{out}; }, Tx41Night()});
 }

@@ -359,6 +359,10 @@ void KillAtEveryFileChangingCall(const KilledCommand& c) {
                 << c.name << " killed at call " << n << ": " << files[i].toStdString() << " has " << now.size()
                 << " bytes (old " << old[i].size() << ", new " << fresh[i].size() << ")";
         }
+        // The export's result files are those of "report results", killed
+        // above; its workbook's temporaries go with its next run (checked at
+        // the end), so the case is not reopened after each kill.
+        if (QString(c.name) == "report export") continue;
         // The next opening clears what the kill left.
         const CliResult listed = RunCli({"events", "list", folder, "--home", home});
         EXPECT_EQ(listed.code, 0) << c.name << " killed at call " << n << ": " << listed.err.toStdString();

@@ -164,10 +164,16 @@ QString LastExportError() {
     return ExportError();
 }
 
-int ExportSpreadsheet(const ExportRequest& request) {
+int ExportSpreadsheet(const ExportRequest& request, QString* why) {
     try {
         g_nExportStatus = 0;
         SetExportError(QString());
+        // Why the workbook could not be made or saved: logged, kept for the
+        // dialog and handed to the caller.
+        const auto failed = [why](const QString& text) {
+            SetExportError(text);
+            if (why) *why = text;
+        };
         // The workbook is made under a temporary name beside the target and
         // renamed over it last: until then an earlier export stays whole, and
         // a kill leaves only the temporary, which the next export clears.
@@ -178,17 +184,19 @@ int ExportSpreadsheet(const ExportRequest& request) {
         } removeTemp{temp};
         RemoveExportTemporaries(request.target);
         QByteArray workbook;
-        QString why;
+        QString reason;
         QFile source(request.templatePath);
         if (!source.open(QIODevice::ReadOnly) || (workbook = source.read(kMaxTemplateBytes + 1)).size() > kMaxTemplateBytes ||
-            !platform::SaveWholeFile(temp, workbook, &why)) {
-            SetExportError(why.isEmpty() ? QStringLiteral("cannot read the template %1").arg(request.templatePath) : why);
+            !platform::SaveWholeFile(temp, workbook, &reason)) {
+            failed(reason.isEmpty() ? QStringLiteral("cannot read the template %1").arg(request.templatePath) : reason);
             g_nExportStatus = 3;
             return -1;
         }
         CExportExcelFunc excel;
         const int init = excel.InitExcel(temp);
         if (init == 0 || init == -1) {
+            WriteErrorLog(QStringLiteral("The report spreadsheet was not made: ") + excel.LastError());
+            if (why) *why = excel.LastError();
             g_nExportStatus = 2;
             return 0;
         }
@@ -206,10 +214,10 @@ int ExportSpreadsheet(const ExportRequest& request) {
                                 QFile::exists(request.spo2Picture);
         if (anyPicture && excel.FillRowColInfo(1, 1, QStringLiteral(" ")) == 0) g_nExportStatus = 6;
         if (excel.DistroyExcel() == 0) {
-            SetExportError(excel.LastSaveError());
+            failed(excel.LastSaveError());
             g_nExportStatus = 2;
-        } else if (!platform::ReplaceWithTemporary(temp, request.target, &why)) {
-            SetExportError(why);
+        } else if (!platform::ReplaceWithTemporary(temp, request.target, &reason)) {
+            failed(reason);
             g_nExportStatus = 2;
         } else {
             int expected = 0;

@@ -4,6 +4,7 @@
 
 using namespace html;
 using htmltest::FakeDrawer;
+using htmltest::DrawText;
 using htmltest::MeasureText;
 
 TEST(HtmlTableSharing, SpanExcessGoesEvenlyWithTheRestAtTheEnd) {

@@ -4,7 +4,6 @@
 
 using namespace html;
 using htmltest::FakeDrawer;
-using htmltest::DrawText;
 using htmltest::MeasureText;
 
 TEST(HtmlTableSharing, SpanExcessGoesEvenlyWithTheRestAtTheEnd) {

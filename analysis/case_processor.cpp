@@ -427,6 +427,7 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     context.job = &job;
     context.settings = settings;
     context.recordedSignals = std::make_shared<const std::vector<CaseSignal>>(CaseSignalsOf(edf.Header(), fltFolder));
+    context.invalid = std::make_shared<InvalidStretches>();
     const AnalysisRegistry& registry = options.registry ? *options.registry : CaseAnalysisRegistry();
     std::vector<AnalysisOutcome> analyses;
     const bool analysed = RunCaseAnalysesParallel(registry, context, &analyses);

@@ -10,6 +10,8 @@ constexpr int kBackgroundSec = 60;
 constexpr double kEpochSec = 30.0;
 constexpr double kWakeFactor = 2.0;
 constexpr double kLightFactor = 1.4;
+// Below one digital step of spread a window carries no signal.
+constexpr float kFlatLevel = 1.0f;
 }  // namespace
 
 std::vector<Span> DetectSnores(const int16_t* samples, size_t count, double rate, const SnoreSettings& s) {
@@ -34,8 +36,11 @@ std::vector<Span> DetectSnores(const int16_t* samples, size_t count, double rate
     const double winSec = static_cast<double>(win) / rate;
     const int ctx = std::max(1, static_cast<int>(kBackgroundSec / winSec));
     const float hi = std::max(1.0f, Quantile(level, 0.999) * 1.5f);
-    const std::vector<float> quiet = RollingQuantile(level, std::vector<uint8_t>(level.size(), 1), ctx, ctx, 0.2,
-                                                     0.0f, hi, 1024, 1, 0.0f);
+    // A flat window (a saturated or lost signal) holds no sound at all: it is
+    // not the quiet background, or the noise around it would pass for snoring.
+    std::vector<uint8_t> heard(level.size());
+    for (size_t w = 0; w < level.size(); ++w) heard[w] = level[w] >= kFlatLevel;
+    const std::vector<float> quiet = RollingQuantile(level, heard, ctx, ctx, 0.2, 0.0f, hi, 1024, 1, 0.0f);
     std::vector<uint8_t> loud(windows);
     for (int64_t w = 0; w < windows; ++w) loud[w] = level[w] > s.Ratio * std::max(quiet[w], 1.0f);
     CloseGaps(loud, 2);

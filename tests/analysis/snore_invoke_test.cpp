@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/channel_filter.h"
 #include "analysis/signal_sleep.h"
 #include "app/utilities.h"
+#include "tools/fixtures/fixtures.h"
 
 namespace {
 
@@ -36,6 +38,54 @@ TEST(SnoreAnalysis, BurstsWithinTheDurationLimits) {
     EXPECT_EQ(vsig::DetectSnores(v.data(), v.size(), 100, s).size(), 3u);
     s.Ratio = 1000;  // nothing is that loud
     EXPECT_TRUE(vsig::DetectSnores(v.data(), v.size(), 100, s).empty());
+}
+
+// The QEL310 card has no microphone: its snore signal is the nasal pressure,
+// band-passed as its channel settings say. Snores on a realistic night (noise
+// floor, movement, saturation) are found there, and little else.
+TEST(SnoreAnalysis, SnoresOnTheNasalPressureOfARealisticNight) {
+    for (uint64_t seed : {3u, 8u}) {
+        fixtures::NightPlan plan;
+        plan.model = "QEL310";
+        plan.hours = 1.0;
+        plan.seed = seed;
+        plan.noise = true;
+        plan.realistic = fixtures::RealisticOptions::All();
+        const fixtures::Night night = fixtures::Generate(plan);
+        const fixtures::Channel* pressure = night.Find(fixtures::SignalKind::Flow);
+        ASSERT_NE(pressure, nullptr);
+        ASSERT_EQ(pressure->plan.rate, 200);
+        std::vector<int16_t> v = pressure->digital;
+        ChannelFilterSettings band;
+        band.LFCutoff = 10;
+        band.HFCutoff = 80;
+        ASSERT_TRUE(ChannelFilter::Design(band, 200).ApplyToSamples(v.data(), v.size()));
+        const auto found = vsig::DetectSnores(v.data(), v.size(), 200, vsig::SnoreSettings{});
+        size_t truth = 0, matched = 0;
+        for (const fixtures::Event& e : night.events) {
+            if (e.type != fixtures::EventType::Snore) continue;
+            ++truth;
+            for (const vsig::Span& s : found)
+                if (s.begin < e.endMs && s.end > e.beginMs) {
+                    ++matched;
+                    break;
+                }
+        }
+        ASSERT_GT(truth, 50u) << seed;
+        EXPECT_GE(matched, truth * 95 / 100) << seed;
+        // Movement shakes the cannula as loudly as a snore: only a burst
+        // elsewhere is a false one.
+        size_t stray = 0;
+        for (const vsig::Span& s : found) {
+            bool explained = false;
+            for (const fixtures::Event& e : night.events)
+                if ((e.type == fixtures::EventType::Snore || e.type == fixtures::EventType::MovementArtefact) &&
+                    s.begin < e.endMs + 1000 && s.end > e.beginMs - 1000)
+                    explained = true;
+            stray += explained ? 0 : 1;
+        }
+        EXPECT_LE(stray, truth * 5 / 100) << seed;
+    }
 }
 
 TEST(EyeMovementAnalysis, EpochsStagedByEyeAndChinLevels) {

@@ -18,6 +18,7 @@
 #include "cases/case_files.h"
 #include "cases/edf_file.h"
 #include "platform/fs/folder_lock.h"
+#include "platform/fs/replace_file.h"
 
 static_assert(std::endian::native == std::endian::little, "channel files hold little-endian samples");
 
@@ -305,8 +306,7 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
         QFile& f = *files[i];
         const bool flushed = f.flush();
         f.close();
-        if (!flushed || std::rename(QFile::encodeName(f.fileName()).constData(),
-                                    QFile::encodeName(targets[i].path).constData()) != 0) {
+        if (!flushed || !platform::ReplaceFile(f.fileName(), targets[i].path)) {
             WriteErrorLog(QStringLiteral("Cannot complete the channel file %1").arg(targets[i].path));
             discard();
             return 0;

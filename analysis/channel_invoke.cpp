@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "analysis/event_store.h"
 #include "app/channel_names.h"
@@ -10,6 +9,7 @@
 #include "cases/edf_file.h"
 #include "cases/edf_to_raw_converter.h"
 #include "platform/fs/file_search.h"
+#include "platform/fs/replace_file.h"
 
 std::vector<CaseSignal> CaseSignals(const AnalysisContext& context) {
     if (context.recordedSignals) return *context.recordedSignals;
@@ -57,9 +57,10 @@ bool WriteResultFile(const AnalysisContext& context, const QString& fileName, co
         return false;
     }
     const QString path = context.resFolder + "/" + fileName;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        WriteErrorLog(QStringLiteral("The result file %1 cannot be written: %2").arg(path, f.errorString()));
+    // The results can be made again from the case: no waiting for the disk.
+    QString error;
+    if (!platform::WriteFileReplacing(path, bytes.constData(), bytes.size(), &error)) {
+        WriteErrorLog(QStringLiteral("The result file %1 cannot be written: %2").arg(path, error));
         return false;
     }
     return true;

@@ -33,8 +33,8 @@ constexpr settings::Field<ChannelInfo> kFields[] = {
 
 // The model's "SetChanInfo" and its channel count; null when absent.
 template <class Element>
-Element* ChannelTable(Element* root, int* count) {
-    Element* table = xml::Child(xml::Child(root, g_strProject.toUtf8().constData()), "SetChanInfo");
+Element* ChannelTable(Element* root, const QString& model, int* count) {
+    Element* table = xml::Child(xml::Child(root, model.toUtf8().constData()), "SetChanInfo");
     *count = 0;
     if (table != nullptr && !xml::GetFirstAttributeInt(table, count)) *count = 0;
     *count = xml::BoundedCount(*count, xml::HighestNumberedChild(table, "Chan"));
@@ -48,22 +48,26 @@ settings::FieldTable<ChannelInfo> ChannelInfo::Fields() { return kFields; }
 int ChannelList::ReadChannelSettings(const QString& path) { return ReadChannelSettings(path, nullptr); }
 
 int ChannelList::ReadChannelSettings(const QString& path, const TiXmlDocument* config) {
+    return ReadChannelSettings(path, config, g_strProject);
+}
+
+int ChannelList::ReadChannelSettings(const QString& path, const TiXmlDocument* config, const QString& model) {
     m_strPath = path;
     m_vecChannels.clear();
-    if (g_strProject.isEmpty()) return 0;
+    if (model.isEmpty()) return 0;
     XmlFile file;
     config = xml::LoadedOr(config, file, path);
     if (config == nullptr) return 0;
     int count = 0;
-    const TiXmlElement* table = ChannelTable(config->RootElement(), &count);
+    const TiXmlElement* table = ChannelTable(config->RootElement(), model, &count);
     if (table == nullptr) {
-        WriteErrorLog(QStringLiteral("%1: no channel list for model %2").arg(path, g_strProject));
+        WriteErrorLog(QStringLiteral("%1: no channel list for model %2").arg(path, model));
         return 0;
     }
     for (int i = 1; i <= count; ++i) {
         const TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
         if (e == nullptr) continue;
-        settings::LogMissingFields(QStringLiteral("%1: %2/SetChanInfo/Chan%3").arg(path, g_strProject).arg(i), e,
+        settings::LogMissingFields(QStringLiteral("%1: %2/SetChanInfo/Chan%3").arg(path, model).arg(i), e,
                                    ChannelInfo::Fields(), QStringLiteral("0 or empty used"));
         ChannelInfo c;
         settings::ClearFields(ChannelInfo::Fields(), c);  // absent means 0 here, not the record defaults
@@ -84,7 +88,7 @@ int ChannelList::UpdateChannelSettings(const std::vector<ChannelInfo>& records, 
     XmlFile file;
     if (!file.Load(m_strPath)) return 0;
     int count = 0;
-    TiXmlElement* table = ChannelTable(file.Root(), &count);
+    TiXmlElement* table = ChannelTable(file.Root(), g_strProject, &count);
     if (table == nullptr) return 0;
     const auto& samples = *settings::FindField(ChannelInfo::Fields(), "Samples");
     bool changed = false;

@@ -41,6 +41,8 @@ public:
     int ReadChannelSettings(const QString& path);
     // The same from the file already parsed (null: parse it here).
     int ReadChannelSettings(const QString& path, const TiXmlDocument* config);
+    // The list of the given model word instead of the current one.
+    int ReadChannelSettings(const QString& path, const TiXmlDocument* config, const QString& model);
     // The list is not written back (the channel page edits display styles
     // only); an empty path keeps the stored one. Returns 0.
     int SaveChannelSettings(const QString& path = QString());

@@ -93,25 +93,27 @@ QString FieldText(const char* data, int width) {
 
 namespace {
 
+ImportChannel ToImportChannel(const ChannelInfo& c) {
+    ImportChannel i;
+    i.Name = c.Name;
+    i.TransducerType = c.TransducerType;
+    i.PysiDim = c.PysiDim;
+    i.PhysiMin = c.PhysiMin;
+    i.PhysiMax = c.PhysiMax;
+    i.DigiMin = c.DigiMin;
+    i.DigiMax = c.DigiMax;
+    i.Filter = c.Filter;
+    i.Samples = c.Samples;
+    return i;
+}
+
 // The program's settings set as the importers see it.
 class ProgramSettings : public ImportSettings {
 public:
     std::vector<ImportChannel> Channels() const override {
         std::vector<ImportChannel> out;
         if (!g_pSettingsSet) return out;
-        for (const ChannelInfo& c : g_pSettingsSet->m_ChannelList.m_vecChannels) {
-            ImportChannel i;
-            i.Name = c.Name;
-            i.TransducerType = c.TransducerType;
-            i.PysiDim = c.PysiDim;
-            i.PhysiMin = c.PhysiMin;
-            i.PhysiMax = c.PhysiMax;
-            i.DigiMin = c.DigiMin;
-            i.DigiMax = c.DigiMax;
-            i.Filter = c.Filter;
-            i.Samples = c.Samples;
-            out.push_back(i);
-        }
+        for (const ChannelInfo& c : g_pSettingsSet->m_ChannelList.m_vecChannels) out.push_back(ToImportChannel(c));
         return out;
     }
     int GetChannelIdByName(const QString& name) const override {
@@ -122,6 +124,27 @@ public:
 }  // namespace
 
 const ImportSettings* SetImportSettings(const ImportSettings* settings) { return g_importSettings.exchange(settings); }
+
+ModelImportSettings::ModelImportSettings(const QString& configPath, const QString& model) {
+    ChannelList list;
+    list.ReadChannelSettings(configPath, nullptr, model);
+    for (const ChannelInfo& c : list.m_vecChannels) m_channels.push_back(ToImportChannel(c));
+    if (g_pSettingsSet)
+        for (const tCHAN_STYLE& s : g_pSettingsSet->m_ShowChanStyle.GetStyles()) m_styleIds.emplace_back(s.Name, s.ID);
+}
+
+int ModelImportSettings::GetChannelIdByName(const QString& name) const {
+    // As the settings set answers it.
+    if (name == QLatin1String("All")) return 0;
+    for (const auto& [styleName, id] : m_styleIds)
+        if (SameChannelName(styleName, name)) return id;
+    return -1;
+}
+
+ScopedModelImportSettings::ScopedModelImportSettings(const QString& configPath, const QString& model)
+    : m_settings(configPath, model), m_previous(SetImportSettings(&m_settings)) {}
+
+ScopedModelImportSettings::~ScopedModelImportSettings() { SetImportSettings(m_previous); }
 
 const ImportSettings* GetImportSettings() {
     static const ProgramSettings program;
@@ -810,8 +833,12 @@ QString BinModelMismatch(const QString& model, const QString& path) {
 }
 
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {
+    return GetRecordingPatientInfo(g_strProject, path, record);
+}
+
+int GetRecordingPatientInfo(const QString& model, const QString& path, CCaseRecord* record) {
     try {
-        std::unique_ptr<CImportData> importer = CreateImporter(g_strProject);
+        std::unique_ptr<CImportData> importer = CreateImporter(model);
         if (!importer) return 1;
         importer->PrepareRecorder(0);
         Settle();

@@ -53,6 +53,33 @@ public:
 const ImportSettings* SetImportSettings(const ImportSettings* settings);
 const ImportSettings* GetImportSettings();
 
+// The settings of the model a card is imported as, whatever case is open: that
+// model's channel list from the global configuration, and the display styles'
+// IDs of the program's settings set, both copied when made.
+class ModelImportSettings : public ImportSettings {
+public:
+    ModelImportSettings(const QString& configPath, const QString& model);
+    std::vector<ImportChannel> Channels() const override { return m_channels; }
+    int GetChannelIdByName(const QString& name) const override;
+
+private:
+    std::vector<ImportChannel> m_channels;
+    std::vector<std::pair<QString, int>> m_styleIds;
+};
+
+// Installs a model's import settings for as long as it lives.
+class ScopedModelImportSettings {
+public:
+    ScopedModelImportSettings(const QString& configPath, const QString& model);
+    ~ScopedModelImportSettings();
+    ScopedModelImportSettings(const ScopedModelImportSettings&) = delete;
+    ScopedModelImportSettings& operator=(const ScopedModelImportSettings&) = delete;
+
+private:
+    ModelImportSettings m_settings;
+    const ImportSettings* m_previous;
+};
+
 // ---- messages to the user ----
 
 // A language text (section, key) or a built-in text, with a detail for the log.
@@ -228,6 +255,8 @@ QString BinModelMismatch(const QString& model, const QString& path);
 
 // Patient data of a recorder file for the current model word: 1 without an importer class.
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record);
+// The same for the model word the file is to be imported as.
+int GetRecordingPatientInfo(const QString& model, const QString& path, CCaseRecord* record);
 
 // What an import through the factory gave.
 enum ImportRecordingResult {

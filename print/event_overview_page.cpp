@@ -1,5 +1,7 @@
 #include "print/event_overview_page.h"
 
+#include <algorithm>
+
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "app/channel_settings.h"
@@ -21,6 +23,13 @@ std::pair<int64_t, int64_t> AnalysedWindow(const EventStore& store, const EventM
     }
     if (end <= start) return {0, recordMs};
     return {start, end};
+}
+
+std::vector<MarkRecord> EventLegendEntries(const std::vector<int>& shownTypes, const MarkSettings& marks) {
+    std::vector<MarkRecord> entries;
+    for (int type : shownTypes)
+        if (const MarkRecord* mark = marks.Find(type)) entries.push_back(*mark);
+    return entries;
 }
 
 std::vector<QRect> EventLegendCells(int n, const QRect& legend) {
@@ -59,7 +68,9 @@ void DrawEventOverviewPage(CDC* dc, const CRect& page, const std::vector<Channel
     for (EventTypeRecord& t : types)
         if (const MarkRecord* mark = marks.Find(t.TypeID())) t.mark = *mark;
 
-    // Strip 1 next to the axis, then leftwards.
+    // Strip 1 next to the axis, then leftwards. The legend names the kinds
+    // of event the strips show, in the order they first show.
+    std::vector<int> shown;
     const int edges[4] = {R - W / 14, R - 2 * W / 7, R - W / 2, R - 5 * W / 7};
     for (int s = 0; s < 3; ++s) {
         const QRect strip = RectFromEdges(edges[s + 1], top, edges[s], bottom);
@@ -67,6 +78,8 @@ void DrawEventOverviewPage(CDC* dc, const CRect& page, const std::vector<Channel
         drawer.DrawGridLines(dc, strip, 1, 1, 0xC0C0C0, 0);
         drawer.LoadEvents(types, start, end, nullptr, 1);
         drawer.DrawEvents(dc, strip, marks, 0xFF, CDrawCh::kTimeDown, CDrawCh::kNoLabel, 1);
+        for (const CDrawCh::LoadedEvent& e : drawer.Events())
+            if (std::find(shown.begin(), shown.end(), e.type) == shown.end()) shown.push_back(e.type);
     }
     QelPageItems separators;
     for (int x : edges) separators.Line(x, top, x, bottom);
@@ -78,8 +91,7 @@ void DrawEventOverviewPage(CDC* dc, const CRect& page, const std::vector<Channel
         DrawTurnedTitle(dc, title.trimmed(), QRectF(edges[s + 1], T, W / 14 - 1, H / 14 - 1));
     }
 
-    std::vector<MarkRecord> entries;
-    for (int id : stripIds) marks.GetMarksOfChannel(entries, id);
+    const std::vector<MarkRecord> entries = EventLegendEntries(shown, marks);
     const QRect legend = RectFromEdges(L + W / 14, top, L + W / 7, bottom);
     const std::vector<QRect> cells = EventLegendCells(static_cast<int>(entries.size()), legend);
     StringFormat centred;
@@ -91,9 +103,11 @@ void DrawEventOverviewPage(CDC* dc, const CRect& page, const std::vector<Channel
         const int half = (x1 - x0) / 2, quarter = half / 2;
         dc->FillSolidRect(x0 + quarter, y0, x0 + quarter + half, y0 + half, ColorFromRef(entries[k].Color));
         const QString name = texts.FindText(entries[k].MarkName);
+        // The name runs down the cell below its colour square, not over it.
+        const int below = half + quarter / 2;
         dc->TranslateTransform(x1, y0);
         dc->RotateTransform(90);
-        dc->DrawString(name, font, QRectF(0, 0, y1 - y0, x1 - x0), centred, QColor(0, 0, 0));
+        dc->DrawString(name, font, QRectF(below, 0, std::max(0, y1 - y0 - below), x1 - x0), centred, QColor(0, 0, 0));
         dc->RotateTransform(-90);
         dc->TranslateTransform(-x1, -y0);
     }

@@ -3,7 +3,7 @@
 // The event overview page: for three channels, where their events lie over
 // the analysed part of the night (sleep begin to sleep end, else the whole
 // recording), time running down the page beside a time axis at the right
-// edge, with a colour legend of the channels' event types.
+// edge, with a colour legend of the event types the strips show.
 
 #include <QRect>
 #include <array>
@@ -15,6 +15,7 @@ class CCaseFiles;
 class EventStore;
 class LanguageTexts;
 class MarkSettings;
+struct MarkRecord;
 struct ChannelInfo;
 struct EventMarkCodes;
 
@@ -23,6 +24,10 @@ struct EventMarkCodes;
 // recording's own when the mark is missing. A window that would end before
 // it begins is the whole recording.
 std::pair<int64_t, int64_t> AnalysedWindow(const EventStore& store, const EventMarkCodes& codes, int64_t recordMs);
+
+// The legend's entries: the mark of each event type the strips showed, in
+// that order; types the mark list lacks are left out.
+std::vector<MarkRecord> EventLegendEntries(const std::vector<int>& shownTypes, const MarkSettings& marks);
 
 // The legend cells of n entries in the legend rectangle: five rows, as many
 // columns as needed, filled top to bottom and the columns right to left.

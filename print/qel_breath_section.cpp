@@ -30,6 +30,8 @@ QString QelPercentText(int value) {
 }
 
 QString QelSmallPercentText(double value) {
+    // Nothing at all is not "a little".
+    if (value <= 0.0) return QStringLiteral("0.00%");
     return (value < 0.01 ? QStringLiteral("<0.01") : QString::asprintf("%.2f", value)) + QLatin1Char('%');
 }
 
@@ -96,8 +98,12 @@ QelPageItems LayoutQelBreathSection(const QelBreathResult& br, const CRect& box)
     };
     for (const Row& row : rows) {
         auto x = [&](int k) { return row.rightHalf ? halfX(k) : colX(k); };
-        items.Text(x(0), y(row.row), Label(row.label));
-        for (int k = 1; k <= 5; ++k) items.Text(x(k), y(row.row), D(n[row.fields[k - 1]]));
+        // The lateral sums fill the tall left half of the double row: written
+        // on its middle, they read as neither the left- nor the right-side row.
+        const bool tall = row.row == 11 && !row.rightHalf;
+        const int at = tall ? y(row.row) - rh / 2 : y(row.row);
+        items.Text(x(0), at, Label(row.label));
+        for (int k = 1; k <= 5; ++k) items.Text(x(k), at, D(n[row.fields[k - 1]]));
     }
 
     put(x0, 15, "IDS_REPORT24", F(d[47]));

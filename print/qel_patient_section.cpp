@@ -37,7 +37,8 @@ double QelBodyMassIndex(const QString& height, const QString& weight) {
 QString QelBmiText(const QString& height, const QString& weight, bool oneDecimal) {
     const double bmi = QelBodyMassIndex(height, weight);
     if (oneDecimal) return QString::asprintf("%.1f", bmi);
-    const double whole = std::trunc(bmi);
+    // Rounded, as the case library's one decimal is: 25.95 is 26, not 25.
+    const double whole = std::round(bmi);
     const double limit = std::numeric_limits<int>::max();
     return QString::number(static_cast<int>(std::clamp(whole, -limit, limit)));
 }

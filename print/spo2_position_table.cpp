@@ -30,7 +30,10 @@ QelPageItems LayoutSpO2PositionTable(const QelSpO2Result& spo2, const CRect& box
     for (int c = 1; c <= 5; ++c) items.Text(xc(c) + m, yk(2) + m, QString::fromLatin1(bands[c - 1]));
 
     items.Text(xc(0) + m, yk(4) + m, pose("IDS_POSE1"));
-    items.Text(xc(0) + m, yk(5) + m, pose("IDS_POSE7"));
+    // The lateral sums fill the tall left half of rows 5-6: written on its
+    // middle, they read as neither the left- nor the right-side row.
+    const int lateralY = yk(5) + rh / 2 + m;
+    items.Text(xc(0) + m, lateralY, pose("IDS_POSE7"));
     items.Text(mid(0) + m, yk(5) + m, pose("IDS_POSE4"));
     items.Text(mid(0) + m, yk(6) + m, pose("IDS_POSE3"));
     items.Text(xc(0) + m, yk(7) + m, pose("IDS_POSE2"));
@@ -51,7 +54,7 @@ QelPageItems LayoutSpO2PositionTable(const QelSpO2Result& spo2, const CRect& box
         const QString* g = &spo2.s[static_cast<size_t>((b - 1) * 7)];
         items.Text(xc(c) + m, yk(9) + m, g[0]);
         items.Text(xc(c) + m, yk(4) + m, g[1]);
-        items.Text(xc(c) + m, yk(5) + m, g[2], true);
+        items.Text(xc(c) + m, lateralY, g[2], true);
         items.Text(mid(c) + m, yk(5) + m, g[3], true);
         items.Text(mid(c) + m, yk(6) + m, g[4], true);
         items.Text(xc(c) + m, yk(7) + m, g[5]);

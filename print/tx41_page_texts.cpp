@@ -14,7 +14,9 @@ void RoundBreathShares(BreathResult* breath) {
     breath->fHypopneaPercent = RoundShare(breath->fHypopneaPercent);
 }
 
-QString ShareText(float percent) {
+QString ShareText(float percent, int64_t totalMs) {
+    // No event time at all is a zero share, not a tiny one the rounding hid.
+    if (totalMs == 0 || percent < 0.0f) return QStringLiteral("0.00%");
     // Compared in single precision: a share stored as 0.01 reads "0.01%".
     return percent < 0.01f ? QStringLiteral("<0.01%") : QString::asprintf("%.2f%%", static_cast<double>(percent));
 }
@@ -29,9 +31,9 @@ std::array<QString, 6> LongestEventTexts(const BreathResult& b) {
 std::array<QString, 8> EventStatisticsTexts(const BreathResult& b) {
     auto index = [](float v) { return QString::asprintf("%.2f", static_cast<double>(v)); };
     return {QString::number(b.nApneaCount),    ExportLongDuration(b.nApneaTotalMs),
-            ShareText(b.fApneaPercent),        index(b.fApneaIndex),
+            ShareText(b.fApneaPercent, b.nApneaTotalMs), index(b.fApneaIndex),
             QString::number(b.nHypopneaCount), ExportLongDuration(b.nHypopneaTotalMs),
-            ShareText(b.fHypopneaPercent),     index(b.fHypopneaIndex)};
+            ShareText(b.fHypopneaPercent, b.nHypopneaTotalMs), index(b.fHypopneaIndex)};
 }
 
 std::array<QString, 2> BreathTexts(const BreathResult& b) {

@@ -14,8 +14,9 @@ float RoundShare(float percent);
 // Rounds the apnea and hypopnea shares in the record itself, so that the
 // pie, the chart picture and the export see what the page prints.
 void RoundBreathShares(BreathResult* breath);
-// "<0.01%" for a share below 0.01 %, else "%.2f%%".
-QString ShareText(float percent);
+// "0.00%" when the events took no time at all (totalMs 0), "<0.01%" for a
+// share below 0.01 %, else "%.2f%%".
+QString ShareText(float percent, int64_t totalMs);
 
 // "%d%%" of a lowest SpO2 from 1 to 100, else "--".
 QString EventSpO2Text(int spo2);

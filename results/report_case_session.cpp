@@ -18,6 +18,7 @@
 #include "cases/db_connection.h"
 #include "cases/edf_file.h"
 #include "platform/fs/file_search.h"
+#include "review/open_case_context.h"
 
 namespace {
 
@@ -85,9 +86,8 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
         error = QStringLiteral("the recording's header gives no sampling rate: %1").arg(recordings.first());
         return false;
     }
-    model = modelWord;
-    // As opening a case sets it: from the recording's signal count.
-    if (model.isEmpty()) model = signalCount == 4 ? QStringLiteral("TX41") : signalCount == 7 ? QStringLiteral("TX46") : QString();
+    // As opening the case in its window sets it, unless one is given.
+    model = modelWord.isEmpty() ? OpenCaseContext::CaseModelWordOf(head, QString()) : modelWord;
     g_strProject = model;
     g_strCaseFolder = folder + '/';
 

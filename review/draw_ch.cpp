@@ -512,6 +512,23 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
     p->drawRects(rects);
     p->setPen(QPen(Colour(m_crWave), 0));
     p->drawLines(joins);
+    // Each rectangle also gets a hairline through its middle, along its longer
+    // side: at the drawing's own scale it adds no pixel, but when the page is
+    // shown smaller (the print preview replays it scaled down) a stretch one
+    // device pixel thick would otherwise fall between the screen's pixels.
+    QVector<QLineF> hairlines;
+    hairlines.reserve(rects.size());
+    for (const QRect& r : rects) {
+        if (r.width() <= 1 && r.height() <= 1) continue;
+        const QRectF f(r);
+        hairlines.append(f.width() >= f.height()
+                             ? QLineF(f.left() + 0.5, f.center().y(), f.right() - 0.5, f.center().y())
+                             : QLineF(f.center().x(), f.top() + 0.5, f.center().x(), f.bottom() - 0.5));
+    }
+    QPen hairline(Colour(m_crWave), 0);
+    hairline.setCapStyle(Qt::FlatCap);
+    p->setPen(hairline);
+    p->drawLines(hairlines);
     p->restore();
     return 1;
 }

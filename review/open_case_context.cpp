@@ -61,6 +61,13 @@ long long OpenCaseContext::RecordingSeconds(const QDateTime& begin, const QDateT
     return static_cast<long long>(std::trunc(seconds));
 }
 
+QString OpenCaseContext::CaseModelWordOf(const EDF_HEAD& head, const QString& current) {
+    QStringList labels;
+    const int count = std::max(0, head.GetSignalCountText().trimmed().toInt());
+    for (int i = 0; i < count; ++i) labels << head.GetSignalLabel(i).trimmed();
+    return CaseModelWord(labels, GetAppDir() + QStringLiteral("/config/sysconfig.xml"), current);
+}
+
 CaseConfigSource OpenCaseContext::LoadCaseConfiguration(const QString& caseConfig, bool mustBeNonEmpty) {
     if (!g_pSettingsSet) return CaseConfigSource::None;
     auto loadCaseFile = [&caseConfig]() {
@@ -132,7 +139,7 @@ OpenCaseResult OpenCaseContext::OpenSteps(const OpenCaseRequest& request, const 
     r.signalCount = count;
     QStringList labels;
     for (int i = 0; i < count; ++i) labels << head.GetSignalLabel(i).trimmed();
-    g_strProject = CaseModelWord(labels, GetAppDir() + QStringLiteral("/config/sysconfig.xml"), g_strProject);
+    g_strProject = CaseModelWordOf(head, g_strProject);
 
     const QString caseConfig = folder + QStringLiteral("sysconfig.xml");
     r.config = LoadCaseConfiguration(caseConfig, true);

@@ -16,6 +16,7 @@
 
 #include "cases/case_files.h"
 
+struct EDF_HEAD;
 class EditHistory;
 class EventStore;
 
@@ -100,6 +101,10 @@ public:
     // copy fails the global file is loaded. With the case's own file the
     // language texts follow the language the windows show.
     static CaseConfigSource LoadCaseConfiguration(const QString& caseConfig, bool mustBeNonEmpty);
+    // The model word a case's recording gives (its signal labels against the
+    // program folder's configuration); current when they tell none. The one
+    // rule of the case window and of the command line.
+    static QString CaseModelWordOf(const EDF_HEAD& head, const QString& current);
     // Whole seconds from begin to end, rounded as the recording length always was.
     static long long RecordingSeconds(const QDateTime& begin, const QDateTime& end);
 

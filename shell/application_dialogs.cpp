@@ -29,8 +29,9 @@ void RegisterApplicationDialogs(CQelPsgApp& app) {
         CCaseManageDlg dlg(app.GetMainFrame(), openCase);
         platform::Ui().ExecDialog(dlg);
     };
-    d.importCase = [&app, openCase](const QString& path, const CCaseRecord& record) {
+    d.importCase = [&app, openCase](const QString& path, const QString& model, const CCaseRecord& record) {
         CImportCaseDlg dlg(path, record, app.GetMainFrame(), openCase);
+        dlg.SetModel(model);
         platform::Ui().ExecDialog(dlg);
     };
     InstallImportMessageSink();

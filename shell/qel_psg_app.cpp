@@ -270,11 +270,15 @@ void CQelPsgApp::OnImportCase() {
         UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE57")));
         return;
     }
+    // The model the card is imported as. It becomes the model word only once
+    // the card is accepted, and never while a case is open: that case keeps
+    // its own word, whatever becomes of the import.
+    QString model = g_strProject;
     const int type = GetRecordingFileType(path);
     if (type == 1) {
         // The model the card's content identifies; TX41 when it identifies none.
         const QString proposed = ProposedBinModel(path);
-        g_strProject = proposed.isEmpty() ? QStringLiteral("TX41") : proposed;
+        model = proposed.isEmpty() ? QStringLiteral("TX41") : proposed;
     } else if (type == 2) {
         // As the command line: any sound recording is imported; which model's
         // channels it has is decided when the case opens.
@@ -288,14 +292,15 @@ void CQelPsgApp::OnImportCase() {
         }
     }
     CCaseRecord record;
-    const int info = GetRecordingPatientInfo(path, &record);
+    const int info = GetRecordingPatientInfo(model, path, &record);
     if (info == 1) {
         UiMessage(UiText(kMessage, QStringLiteral("IDS_DATA_READERROR")), platform::MB_ICONINFORMATION);
         return;
     }
     if (info == 2) return;
     if (!m_dialogs.importCase) return DialogMissing();
-    m_dialogs.importCase(path, record);
+    if (g_nLastTemplate != 2) g_strProject = model;
+    m_dialogs.importCase(path, model, record);
 }
 
 void CQelPsgApp::OnInitRecorder() {

@@ -52,8 +52,9 @@ public:
     // RegisterApplicationDialogs; a command whose dialog is missing says so.
     struct Dialogs {
         std::function<void()> caseLibrary;
-        // The import dialog with the file and the patient data read from it.
-        std::function<void(const QString& path, const CCaseRecord& record)> importCase;
+        // The import dialog with the file, the model it is imported as and the
+        // patient data read from it.
+        std::function<void(const QString& path, const QString& model, const CCaseRecord& record)> importCase;
         std::function<bool(const QString& title)> globalSettings;  // true on OK
         std::function<void()> initRecorder;
         std::function<int()> wakeRecorder;  // 0 when the recorder answered

@@ -23,6 +23,7 @@
 #include "app/utilities.h"
 #include "cases/case_table.h"
 #include "cases/db_connection.h"
+#include "cases/import_data.h"
 #include "cases/ui/patient_fields.h"
 #include "controls/ui/limited_edit.h"
 #include "controls/ui/percent_bar.h"
@@ -219,6 +220,7 @@ CImportCaseDlg::~CImportCaseDlg() {
     // The worker never outlives the dialog: it is asked to stop and awaited.
     m_timer1.stop();
     m_run.reset();
+    m_importSettings.reset();
 }
 
 void CImportCaseDlg::OnInitDialog() {
@@ -379,13 +381,15 @@ void CImportCaseDlg::OnImport() {
     m_progressLabel->show();
     m_import->setEnabled(false);
 
-    // The importer writes the channel list of the model word the import command
-    // chose for the card; the loaded settings may still be another model's.
-    if (g_pSettingsSet && !g_strConfigPath.isEmpty()) ReloadSettingsSet(g_strConfigPath);
+    // The importer writes the channel list of the model the card is imported
+    // as; the loaded settings may be the open case's, of another model.
+    const QString model = m_strModel.isEmpty() ? g_strProject : m_strModel;
+    if (!m_importSettings && !g_strConfigPath.isEmpty())
+        m_importSettings = std::make_unique<ScopedModelImportSettings>(g_strConfigPath, model);
 
     ImportRunInput input;
     input.sourcePath = m_strPath;
-    input.model = g_strProject;
+    input.model = model;
     input.caseRoot = m_caseRoot;
     input.connectionText = m_connectionText;
     input.header = BuildPatientHeader(r);
@@ -404,8 +408,10 @@ void CImportCaseDlg::OnImportTimer() {
         CCaseRecord record = g_patientInfo;
         const int id = m_run->NewCaseId();
         if (!m_run->AdoptNewCase(&record)) record.m_nOrderID = id;
-        SetPatientInfo(record);
-        if (m_directOpen->isChecked() && m_openCase) m_openCase(id);
+        // A case open in its window keeps its record unless the new one opens.
+        const bool opens = m_directOpen->isChecked() && m_openCase;
+        if (opens || g_nLastTemplate != 2) SetPatientInfo(record);
+        if (opens) m_openCase(id);
         accept();
         return;
     }

@@ -13,6 +13,7 @@
 #include "cases/import_run.h"
 
 class CDbConnection;
+class ScopedModelImportSettings;
 class CPercentBar;
 class QCheckBox;
 class QComboBox;
@@ -66,6 +67,10 @@ public:
                    const QString& caseRoot = QString());
     ~CImportCaseDlg() override;
 
+    // The model word the card is imported as (the import command's choice);
+    // empty: the current one. The open case's own word is left as it is.
+    void SetModel(const QString& model) { m_strModel = model; }
+    const QString& Model() const { return m_strModel; }
     // Tests: the converter the run uses instead of the importer factory.
     void SetConverter(ImportConverter converter) { m_run->SetConverter(std::move(converter)); }
     CImportRun& Run() { return *m_run; }
@@ -99,6 +104,10 @@ private:
     std::function<void(int)> m_openCase;
     QString m_caseRoot;
     QString m_connectionText;
+    QString m_strModel;
+    // The card is read with its model's settings while the run goes (made
+    // before the run, so the worker has stopped before they go).
+    std::unique_ptr<ScopedModelImportSettings> m_importSettings;
     std::unique_ptr<CImportRun> m_run;
     QTimer m_timer1;
     bool m_bRunStarted = false;

@@ -123,7 +123,8 @@ TEST(QelPatientSection, BodyMassIndexParsing) {
         {"170", "70", "24", "24.2"},      {"  170cm", "70kg", "24", "24.2"}, {"", "70", "0", "0.0"},
         {"0", "70", "0", "0.0"},          {"cm170", "70", "0", "0.0"},       {"160", "", "0", "0.0"},
         {"99999999999", "70", "0", "0.0"},
-        {"+180", "81.9", "24", "25.0"},  // 81 over 3.24 in single precision: just under 25
+        {"+180", "81.9", "25", "25.0"},  // 81 over 3.24 in single precision: just under 25
+        {"170", "75", "26", "26.0"},     // 25.95: rounded as the case library shows it, not cut
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QelBmiText(c.height, c.weight, false), c.whole) << c.height << " " << c.weight;
@@ -212,7 +213,7 @@ TEST(QelBreathSection, ValueFormats) {
     const struct {
         double value;
         const char* text;
-    } small[] = {{0.005, "<0.01%"}, {0.0, "<0.01%"}, {-1.0, "<0.01%"}, {0.01, "0.01%"}, {12.5, "12.50%"}};
+    } small[] = {{0.005, "<0.01%"}, {0.0, "0.00%"}, {-1.0, "0.00%"}, {0.01, "0.01%"}, {12.5, "12.50%"}};
     for (const auto& c : small) EXPECT_EQ(QelSmallPercentText(c.value), c.text) << c.value;
 }
 
@@ -439,4 +440,33 @@ TEST(QelEventOverview, StripsTakeTheirEventsByTheMarkListsLinks) {
     EXPECT_NE(image.pixel(850, 107 + (1400 - 107) * 3 / 5), qRgb(255, 0, 0));
     // The legend's one entry: its colour square at the top of the legend column (x 100..200).
     EXPECT_EQ(image.pixel(160, 120), qRgb(255, 0, 0));
+}
+
+// In both position tables the lateral sums fill the tall left half of the
+// double row: label and figures on its middle, level with neither the left-
+// nor the right-side row.
+TEST(QelPositionTables, LateralSumsSitInTheMiddleOfTheirDoubleRow) {
+    LanguageHome home;
+    auto yOf = [](const QelPageItems& items, const QString& text) {
+        const QelPageText* t = items.Find(text);
+        EXPECT_NE(t, nullptr) << text.toStdString();
+        return t ? t->y : -1;
+    };
+    const QString lateral = LanguageHome::Text("DrawChan", "IDS_POSE7");
+    const QString left = LanguageHome::Text("DrawChan", "IDS_POSE4");
+    const QString right = LanguageHome::Text("DrawChan", "IDS_POSE3");
+
+    const QelPageItems spo2 = LayoutSpO2PositionTable(NumberedSpO2(), CRect(0, 0, 6000, 2200));
+    const int middle = (yOf(spo2, left) + yOf(spo2, right)) / 2;
+    EXPECT_EQ(yOf(spo2, lateral), middle);
+    for (int band = 0; band < 5; ++band) EXPECT_EQ(yOf(spo2, QStringLiteral("s%1").arg(band * 7 + 2)), middle) << band;
+
+    QelBreathResult b;
+    for (size_t i = 0; i < b.n.size(); ++i) b.n[i] = static_cast<int>(1000 + i);
+    const QelPageItems breath = LayoutQelBreathSection(b, CRect(0, 0, 1200, 1600));
+    const int breathMiddle = (yOf(breath, left) + yOf(breath, right)) / 2;
+    EXPECT_EQ(yOf(breath, lateral), breathMiddle);
+    for (int field : {41, 18, 19, 20, 49}) EXPECT_EQ(yOf(breath, QString::number(1000 + field)), breathMiddle) << field;
+    EXPECT_EQ(yOf(breath, QString::number(1000 + 42)), yOf(breath, left));
+    EXPECT_EQ(yOf(breath, QString::number(1000 + 43)), yOf(breath, right));
 }

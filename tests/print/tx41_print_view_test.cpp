@@ -144,8 +144,10 @@ TEST(Tx41PageTexts, SharesRoundToTwoDecimalsAndTinyOnesReadBelowOneHundredth) {
     for (const auto& c : cases) {
         const float r = RoundShare(c.share);
         EXPECT_FLOAT_EQ(r, c.rounded) << c.share;
-        EXPECT_EQ(ShareText(r), QLatin1String(c.text)) << c.share;
+        EXPECT_EQ(ShareText(r, 1000), QLatin1String(c.text)) << c.share;
     }
+    // No event time at all: a zero share.
+    EXPECT_EQ(ShareText(0.0f, 0), QStringLiteral("0.00%"));
     // The pie leaves normal breathing what the rounded shares leave.
     const BreathPanelShares pie = BreathPanelSharesOf(3.004f, 7.004f);
     EXPECT_EQ(pie.apneaText, QStringLiteral(" 3.00%"));

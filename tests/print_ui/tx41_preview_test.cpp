@@ -11,7 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QImage>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTimer>
 
@@ -26,6 +29,7 @@
 #include "results/ui/report_title_dlg.h"
 #include "tests/cli/staged_home.h"
 #include "tests/print_ui/print_ui_test_home.h"
+#include "tests/support/pdf_tools.h"
 #include "tests/support/zip_part.h"
 
 namespace {
@@ -154,4 +158,79 @@ TEST(Tx41Preview, TitleDialogReloadsTheHeaderAndExportWritesTheViewsRecord) {
     EXPECT_EQ(PrintViewOnPrinter(view, &printer), 2);
     EXPECT_EQ(printui::PdfPageCount(printer.outputFileName()), 2);
     Click(frame, ID_PREVIEW_CLOSE);
+}
+
+namespace {
+
+// The rows of the page (its white area within the picture) where the SpO2
+// trace's red shows in the page's right third, where its trend column is; as
+// a share of the page's height. The picture is saved under the name.
+double Spo2RowShare(const QImage& picture, const QString& name) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QString folder = QStringLiteral(VANTORIX_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    // The page: the white rows and columns the grey around it does not reach.
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 255, 255)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right <= left || bottom <= top) return -1;
+    const int from = left + (right - left) * 2 / 3;
+    int rows = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = from; x <= right; ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 190 && qGreen(p) < 90 && qBlue(p) < 90) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return double(rows) / (bottom - top + 1);
+}
+
+}  // namespace
+
+// The trend page as the preview shows it and as the PDF prints it: the same
+// SpO2 trace, down the whole night, not only at its dips.
+TEST(Tx41Preview, PreviewAndPdfShowTheSameSpO2Trace) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+    printui::PrintHome home;
+    Tx41Night night(home, QStringLiteral("English"));
+    ASSERT_TRUE(night.opened);
+    QWidget main;
+    main.show();
+    CPrintFrame frame;
+    frame.SetMainFrame(&main);
+    ASSERT_TRUE(frame.ShowPrintPreview());
+    frame.showNormal();
+    frame.resize(900, 1200);
+    Click(frame, ID_PREVIEW_NEXT);
+    Turn();
+    QPrintPreviewWidget* preview = frame.GetPreview()->PreviewWidget();
+    ASSERT_EQ(preview->currentPage(), 2);
+    const QImage shown = preview->grab().toImage();
+    const double previewShare = Spo2RowShare(shown, QStringLiteral("tx41_trend_preview"));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(home.file(QStringLiteral("trend.pdf")));
+    ASSERT_EQ(PrintViewOnPrinter(frame.GetView(), &printer), 2);
+    Click(frame, ID_PREVIEW_CLOSE);
+    const QString png = home.file(QStringLiteral("trend"));
+    vtest::PopplerOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                                      QStringLiteral("2"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                                      QStringLiteral("-scale-to"), QString::number(shown.height()),
+                                                      printer.outputFileName(), png});
+    const QImage printed(png + QStringLiteral(".png"));
+    ASSERT_FALSE(printed.isNull());
+    const double pdfShare = Spo2RowShare(printed, QStringLiteral("tx41_trend_pdf"));
+    // A night of normal saturation: the trace runs all the way down.
+    EXPECT_GT(pdfShare, 0.7);
+    EXPECT_GT(previewShare, 0.7);
+    EXPECT_NEAR(previewShare, pdfShare, 0.1);
 }

@@ -66,7 +66,11 @@ TEST(QelPsgApp, HelpOpensWithTheDesktopAndAMissingFileIsTold) {
 TEST(QelPsgApp, ImportChecksTheFileBeforeTheDialog) {
     shelltest::CaseApp s;
     QStringList offered;
-    s.app.GetDialogs().importCase = [&](const QString& path, const CCaseRecord&) { offered << path; };
+    QStringList models;
+    s.app.GetDialogs().importCase = [&](const QString& path, const QString& model, const CCaseRecord&) {
+        offered << path;
+        models << model;
+    };
     const QString folder = s.home.path() + QStringLiteral("/card");
     // A sound DT file goes on whatever its signal count, as on the command line.
     ASSERT_TRUE(shelltest::WriteRecording(folder, shelltest::SevenLabels().mid(0, 5)));
@@ -116,21 +120,29 @@ TEST(QelPsgApp, ImportChecksTheFileBeforeTheDialog) {
     s.app.OnImportCase();
     EXPECT_TRUE(s.home.ui.MessageTexts().empty());
 
-    // A BIN file sets the model word before its patient data are read: the
-    // model its content identifies, TX41 when it identifies none.
+    // A BIN file is imported as the model its content identifies, TX41 when
+    // it identifies none; from the start screen that becomes the model word
+    // once the card is accepted. A refused card changes nothing.
+    s.app.OpenStartDocument(1);
     const QString bin = folder + QStringLiteral("/CARD.BIN");
     QFile(bin).open(QIODevice::WriteOnly);
     s.home.ui.QueuePath(bin);
+    models.clear();
     s.app.OnImportCase();
-    EXPECT_EQ(g_strProject, QStringLiteral("TX41"));
-    fixtures::Night draft;
-    draft.plan.model = QStringLiteral("QEL320");
-    draft.plan.hours = 0.01;
-    const QString card = fixtures::WriteCard(fixtures::Generate(draft.plan), folder + QStringLiteral("/qel320"));
-    ASSERT_FALSE(card.isEmpty());
-    s.home.ui.QueuePath(card);
-    s.app.OnImportCase();
-    EXPECT_EQ(g_strProject, QStringLiteral("QEL320"));
+    EXPECT_EQ(g_strProject, QString());
+    EXPECT_TRUE(models.isEmpty());
+    for (const char* model : {"QEL320", "TX41"}) {
+        fixtures::Night draft;
+        draft.plan.model = QLatin1String(model);
+        draft.plan.hours = 0.01;
+        const QString card = fixtures::WriteCard(fixtures::Generate(draft.plan), folder + QLatin1Char('/') + model);
+        ASSERT_FALSE(card.isEmpty());
+        s.home.ui.QueuePath(card);
+        s.app.OnImportCase();
+        EXPECT_EQ(g_strProject, QLatin1String(model));
+        ASSERT_FALSE(models.isEmpty());
+        EXPECT_EQ(models.back(), QLatin1String(model));
+    }
 }
 
 TEST(QelPsgApp, CommandsNotBuiltSaySoBeforeAskingAnything) {

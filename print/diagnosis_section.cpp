@@ -1,5 +1,7 @@
 #include "print/diagnosis_section.h"
 
+#include <algorithm>
+
 #include "app/language_texts.h"
 #include "print/qel_page_items.h"
 
@@ -25,10 +27,14 @@ void DrawDiagnosisSection(CDC* dc, const CRect& box, const ReportHeader& header)
     dc->DrawText(text("IDS_REPORT39"), &whole, DT_CENTER | DT_SINGLELINE);
 
     const DiagnosisSectionPlaces p = DiagnosisSectionLayout(box, dc->GetTextMetrics().tmHeight);
-    dc->TextOut(p.physician.x(), p.physician.y(), QelLabelled(text("IDS_REPORT40"), header.strPhysician));
+    const QString physician = QelLabelled(text("IDS_REPORT40"), header.strPhysician);
+    dc->TextOut(p.physician.x(), p.physician.y(), physician);
     const QString date = header.dtReportDate.isValid() ? header.dtReportDate.toString(QStringLiteral("yyyy-MM-dd"))
                                                        : QString();
-    dc->TextOut(p.date.x(), p.date.y(), QelLabelled(text("IDS_REPORT41"), date));
+    // A long name pushes the date to its right rather than under it.
+    const int gap = dc->GetTextExtent(QStringLiteral("MM")).width();
+    const int dateX = std::max(p.date.x(), p.physician.x() + dc->GetTextExtent(physician).width() + gap);
+    dc->TextOut(dateX, p.date.y(), QelLabelled(text("IDS_REPORT41"), date));
 
     QString diagnosis = header.strDiagnose;
     diagnosis.replace(QLatin1String("\r\n"), QLatin1String("\n"));

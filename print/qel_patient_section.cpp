@@ -44,8 +44,17 @@ QString QelBmiText(const QString& height, const QString& weight, bool oneDecimal
 }
 
 QString InvalidDataTimeText(const std::vector<EventRecord>& events) {
-    int64_t sumMs = 0;
-    for (const EventRecord& e : events) sumMs += static_cast<int64_t>(e.End) - e.Begin;
+    // Exception stretches of different sources may overlap: their union.
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (const EventRecord& e : events)
+        if (e.End > e.Begin) spans.emplace_back(e.Begin, e.End);
+    std::sort(spans.begin(), spans.end());
+    int64_t sumMs = 0, reached = std::numeric_limits<int64_t>::min();
+    for (const auto& s : spans) {
+        const int64_t from = std::max(s.first, reached);
+        if (s.second > from) sumMs += s.second - from;
+        reached = std::max(reached, s.second);
+    }
     const int64_t seconds = static_cast<int64_t>(std::trunc(static_cast<double>(sumMs) * 0.001 + 0.5));
     const int64_t inDay = ((seconds % 86400) + 86400) % 86400;
     return QString::asprintf("%02d:%02d:%02d", static_cast<int>(inDay / 3600), static_cast<int>(inDay / 60 % 60),

@@ -53,6 +53,23 @@ QelPageItems LayoutQelRateLine(const QelRateLine& line, const CRect& box, bool p
 }
 
 QelRateLine HeartRateLine(const QString& caseFolder, const QDateTime& recordBegin, int ecgSamplesPerSecond) {
+    // The figures of the artefact-free pulse samples, when the results hold
+    // them: the ECG analysis' extremes can lie inside a movement artefact.
+    const QString pulsePath = ResultFilePath(caseFolder, QStringLiteral("Pulse.res"));
+    if (QFile::exists(pulsePath)) {
+        QelPulseResult p;
+        ReadResultRecord(pulsePath, &p, StreamInQelPulseResult);
+        if (p.nMaxPulse > 0) {
+            QelRateLine line;
+            line.title = Text("IDS_HR");
+            line.maximum = QString::number(p.nMaxPulse);
+            line.maximumTime = p.strMaxPulseTime;
+            line.minimum = QString::number(p.nMinPulse);
+            line.minimumTime = p.strMinPulseTime;
+            line.average = QString::number(p.nAvgPulse);
+            return line;
+        }
+    }
     QelHeartRateFile hr;
     ReadHeartRateFile(ResultFilePath(caseFolder, QStringLiteral("HR.res")), &hr);
     QelRateLine line;

@@ -1,5 +1,6 @@
 #include "print/tx41_page_texts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "print/print_section.h"
@@ -24,8 +25,13 @@ QString ShareText(float percent, int64_t totalMs) {
 QString EventSpO2Text(int spo2) { return spo2 >= 1 && spo2 <= 100 ? QString::asprintf("%d%%", spo2) : QStringLiteral("--"); }
 
 std::array<QString, 6> LongestEventTexts(const BreathResult& b) {
-    return {QString::number(b.nMaxApneaMs / 1000),    b.strMaxApneaTime,    EventSpO2Text(b.nMaxApneaMinSpO2),
-            QString::number(b.nMaxHypopneaMs / 1000), b.strMaxHypopneaTime, EventSpO2Text(b.nMaxHypopneaMinSpO2)};
+    // The column is headed "h:m:s": the lengths print in that form.
+    auto hms = [](int32_t ms) {
+        const int s = std::max(0, ms) / 1000;
+        return QString::asprintf("%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    };
+    return {hms(b.nMaxApneaMs),    b.strMaxApneaTime,    EventSpO2Text(b.nMaxApneaMinSpO2),
+            hms(b.nMaxHypopneaMs), b.strMaxHypopneaTime, EventSpO2Text(b.nMaxHypopneaMinSpO2)};
 }
 
 std::array<QString, 8> EventStatisticsTexts(const BreathResult& b) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "print/spo2_text.h"
 #include "print/start_date_section.h"
 #include "print/trend_page.h"
+#include "results/report_export.h"
 #include "print/tx41_cache_readers.h"
 #include "print/tx41_page_layout.h"
 #include "print/tx41_page_texts.h"
@@ -189,8 +191,9 @@ int CTx41PrintView::DrawFirstPage(CDC* dc, const CRect& page) {
     DrawSpO2Distribution(dc, l.spo2Distribution);
     m_rectSpO2Band = l.spo2Bands;
     DrawSpO2Bands(dc, l.spo2Bands);
-    if (g_pSettingsSet && !g_pSettingsSet->m_strTempFolder.isEmpty() && QDir().mkpath(g_pSettingsSet->m_strTempFolder))
-        SaveChartPictures(dc, g_pSettingsSet->m_strTempFolder);
+    const QString pictures =
+        !m_strPictureFolder.isEmpty() ? m_strPictureFolder : g_pSettingsSet ? g_pSettingsSet->m_strTempFolder : QString();
+    if (!pictures.isEmpty() && QDir().mkpath(pictures)) SaveChartPictures(dc, pictures);
 
     DrawTitleBar(dc, bars[4], ReportText("IDS_STRING_HRPARAM", "Param Setting"));
     const auto pulse = PulseTexts(m_record.Pulse);
@@ -424,4 +427,43 @@ int CTx41PrintView::DrawTrendPage(CDC* dc, CRect rect) {
 int CTx41PrintView::DrawWavePage(CDC* dc, CRect rect) {
     if (!g_pSettingsSet) return 0;
     return DrawWaveOverviewPage(dc, rect, *g_pSettingsSet, g_caseFiles, WaveLabelRule::OwnName, true);
+}
+
+bool SaveTx41ChartPictures(const QString& caseFolder, const QString& folder) {
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return false;
+    const QDir out(folder);
+    for (const char* name : {"breath.bmp", "spo2.bmp"}) QFile::remove(out.filePath(QLatin1String(name)));
+    // The view reads the open case's folder.
+    const QString openCase = g_strCaseFolder;
+    g_strCaseFolder = caseFolder.endsWith('/') ? caseFolder : caseFolder + '/';
+    {
+        CTx41PrintView view;
+        view.SetPictureFolder(folder);
+        CPrintInfo info;
+        constexpr int kDpi = 300;
+        const QSize size = QPageSize(QPageSize::A4).sizePixels(kDpi);
+        QImage page(size, QImage::Format_RGB32);
+        page.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        page.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        page.fill(Qt::white);
+        if (view.OnPreparePrinting(&info)) {
+            QPainter painter(&page);
+            CDC dc(&painter);
+            view.OnBeginPrinting(&dc, &info);
+            info.m_nCurPage = 1;
+            info.m_rectDraw = CRect(0, 0, page.width(), page.height());
+            view.OnPrint(&dc, &info);
+            view.OnEndPrinting(&dc, &info);
+        }
+    }
+    g_strCaseFolder = openCase;
+    return QFile::exists(out.filePath(QStringLiteral("breath.bmp"))) && QFile::exists(out.filePath(QStringLiteral("spo2.bmp")));
+}
+
+ExportRequest MakeTx41ExportRequest(const QString& target, const tPRINT_REPORT_INFO_TX41& record,
+                                    const QString& caseFolder, QString* problem) {
+    const QString folder = QDir(caseFolder).filePath(QStringLiteral("res"));
+    if (SaveTx41ChartPictures(caseFolder, folder)) return MakeExportRequest(target, record, caseFolder, folder);
+    if (problem) *problem = ReportText("IDS_EXPORT_NO_CHARTS", "Excel");
+    return MakeExportRequest(target, record, caseFolder);
 }

@@ -56,6 +56,9 @@ public:
     // For the tests: the record read without the cache files.
     void MarkLoaded() { m_bLoaded = 1; }
 
+    // Where page 1 keeps its chart pictures; the temporary folder when empty.
+    void SetPictureFolder(const QString& folder) { m_strPictureFolder = folder; }
+
     platform::CRect m_rectBreathPanel;
     platform::CRect m_rectSpO2Band;
     platform::CRect m_rectSpO2Distribution;
@@ -64,6 +67,22 @@ private:
     void DrawTitleBar(platform::CDC* dc, const platform::CRect& rect, const QString& text);
 
     CPrintInfo m_printInfo;
+    QString m_strPictureFolder;
     int m_bLoaded = 0;
     tPRINT_REPORT_INFO_TX41 m_record;
 };
+
+struct ExportRequest;
+struct tPRINT_REPORT_INFO_TX41;
+
+// Draws page 1 of the TX41 report of the case in caseFolder (its result
+// files) and keeps its two chart pictures, "breath.bmp" and "spo2.bmp", in
+// folder; false when they could not be drawn or written.
+bool SaveTx41ChartPictures(const QString& caseFolder, const QString& folder);
+
+// The spreadsheet export of that case with the chart pictures drawn for it
+// (in its "res" folder). When they cannot be drawn, *problem names it and the
+// request has none.
+ExportRequest MakeTx41ExportRequest(const QString& target, const tPRINT_REPORT_INFO_TX41& record,
+                                    const QString& caseFolder, QString* problem);
+

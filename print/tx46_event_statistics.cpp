@@ -7,6 +7,7 @@
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "print/print_section.h"
+#include "results/counted_events.h"
 #include "print/tx46_drawing.h"
 #include "print/tx46_print_view.h"
 
@@ -34,13 +35,18 @@ int Tx46DurationClasses::Maximum() const {
 
 Tx46DurationClasses CountDurationClasses(const EventStore& store) {
     Tx46DurationClasses classes;
-    const int kinds[Tx46DurationClasses::kKinds] = {g_EventMarkCodes.Hypopnea, g_EventMarkCodes.OSA,
-                                                    g_EventMarkCodes.CSA, g_EventMarkCodes.MSA};
-    std::vector<EventRecord> events;
+    // The events every other figure counts: inside the analysis segments, each apnea once.
+    const AnalysisSegments segments = CountingSegments(store);
+    const CountedApneas apneas = CountApneas(store, g_EventMarkCodes, &segments);
+    std::vector<EventRecord> hypopneas;
+    store.GetEventsOfType(hypopneas, g_EventMarkCodes.Hypopnea);
+    const std::vector<EventRecord>* lists[Tx46DurationClasses::kKinds] = {
+        nullptr, &apneas.byKind[CountedApneas::Obstructive], &apneas.byKind[CountedApneas::Central],
+        &apneas.byKind[CountedApneas::Mixed]};
+    const std::vector<EventRecord> counted = InSegments(hypopneas, segments);
+    lists[0] = &counted;
     for (int k = 0; k < Tx46DurationClasses::kKinds; ++k) {
-        events.clear();
-        store.GetEventsOfType(events, kinds[k]);
-        for (const EventRecord& e : events) {
+        for (const EventRecord& e : *lists[k]) {
             const int64_t length = static_cast<int64_t>(e.End) - e.Begin;
             ++classes.counts[static_cast<size_t>(Tx46DurationClasses::ClassOf(length))][static_cast<size_t>(k)];
         }

@@ -18,12 +18,13 @@ namespace {
 struct Accumulator {
     int64_t count = 0;
     double sum = 0, squares = 0, lowest = 255.0, highest = -255.0;
-    void Add(double v) {
+    int64_t lowestAt = 0, highestAt = 0;
+    void Add(double v, int64_t at = 0) {
         ++count;
         sum += v;
         squares += v * v;
-        if (v < lowest) lowest = v;
-        if (v > highest) highest = v;
+        if (v < lowest) lowest = v, lowestAt = at;
+        if (v > highest) highest = v, highestAt = at;
     }
     PulseStatRecord Result() const {
         PulseStatRecord r;
@@ -96,6 +97,8 @@ int CReportDataBuilder::PositionAtSample(int64_t s, int rate) const {
 }
 
 void CReportDataBuilder::Compute(const CCaseRecord& record) {
+    m_apneas = m_in.Apneas();
+    m_hypopneas = m_in.Counted(m_in.codes ? m_in.codes->Hypopnea : EventMarkCodes().Hypopnea);
     FillSleepTimes();
     FillPatientInfo(record);
     ComputePulseStats();
@@ -134,7 +137,11 @@ void CReportDataBuilder::FillPatientInfo(const CCaseRecord& record) {
     p.strings[7] = record.m_strDiagnosePhysician;
     p.strings[8] = record.m_strRecordPhysician;
     p.sex = record.m_nSex;
-    const QDate birth = record.m_tBirthDate.date();
+    // A card without a birth date leaves the recording's (or the import's)
+    // day in the record: no one is born on the night of their sleep study.
+    QDate birth = record.m_tBirthDate.date();
+    const QDate night = record.m_tRecordStart.date();
+    if (birth.isValid() && night.isValid() && birth >= night) birth = QDate();
     p.birthYear = birth.isValid() ? birth.year() : 0;
     p.birthMonth = birth.isValid() ? birth.month() : 0;
     p.birthDay = birth.isValid() ? birth.day() : 0;
@@ -147,6 +154,9 @@ void CReportDataBuilder::FillPatientInfo(const CCaseRecord& record) {
 void CReportDataBuilder::ComputePulseStats() {
     RefillSegments();
     Accumulator all, pos1, other;
+    // Artefact stretches hold no pulse: a movement makes the rate jump.
+    const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
+    CleanPulseFilter clean(m_in.Events(codes.ArtefactFlow));
     if (m_pulse.data && m_pulse.rate > 0) {
         for (const auto& s : m_segments) {
             const int64_t from = std::max<int64_t>(0, IndexOf(s.first, m_pulse.rate));
@@ -154,7 +164,9 @@ void CReportDataBuilder::ComputePulseStats() {
             for (int64_t i = from; i < to; ++i) {
                 const uint16_t v = m_pulse.data[i];
                 if (v & 0xF000) continue;  // any of the top four bits: invalid
-                all.Add(v);
+                const int64_t ms = i * 1000 / m_pulse.rate;
+                if (!clean.Counts(ms, v)) continue;
+                all.Add(v, ms);
                 const int code = PositionAtSample(i, m_pulse.rate);
                 if (code == 1)
                     pos1.Add(v);
@@ -229,18 +241,26 @@ void CReportDataBuilder::ComputeSpO2Stats() {
     m_record.summary.meanSpO2 = b.mean;
 
     const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
-    const std::vector<EventRecord> desats = m_in.Events(codes.Desaturation);
+    const std::vector<EventRecord> desats = m_in.Counted(codes.Desaturation);
     DesatStatBlock& d = m_record.desat;
     for (const EventRecord& e : desats) {
         ++d.depth[0].count;
         const int bucket = e.Param < 5 ? 1 : e.Param < 10 ? 2 : e.Param < 20 ? 3 : 4;
         ++d.depth[static_cast<size_t>(bucket)].count;
         if (!m_spo2.data || m_spo2.count == 0 || rate <= 0) continue;
-        const int64_t at = std::clamp<int64_t>(IndexOf(e.End, rate), 0, m_spo2.count - 1);
-        const int end = m_spo2.data[at] & 0xFF;
+        // The level of the event's nadir, its lowest valid sample.
+        const int64_t from = std::clamp<int64_t>(IndexOf(e.Begin, rate), 0, m_spo2.count - 1);
+        const int64_t to = std::clamp<int64_t>(IndexOf(e.End, rate), from, m_spo2.count - 1);
+        int nadir = 256;
+        for (int64_t i = from; i <= to; ++i) {
+            const uint16_t raw = m_spo2.data[i];
+            const int v = raw & 0xFF;
+            if ((raw >> 8) == 0 && v >= p.MinSpO2 && v <= p.MaxSpO2) nadir = std::min(nadir, v);
+        }
+        if (nadir > 100) continue;
         const int levels[5] = {90, 85, 80, 70, 60};
         for (int k = 0; k < 5; ++k)
-            if (end < levels[k]) ++d.level[static_cast<size_t>(k)].count;
+            if (nadir < levels[k]) ++d.level[static_cast<size_t>(k)].count;
     }
     int32_t cumulative = 0;
     for (int i = 4; i >= 1; --i) {
@@ -259,40 +279,40 @@ void CReportDataBuilder::ComputeSpO2Stats() {
 }
 
 void CReportDataBuilder::ComputeBreathStats() {
-    const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
     BreathStatBlock& b = m_record.breath;
-    const int types[4] = {codes.OSA, codes.CSA, codes.MSA, codes.Hypopnea};
+    // Records 1..4 by type; apneas of no type count in record 0 only.
     std::array<double, 6> total{};
-    for (int k = 0; k < 4; ++k) {
-        BreathStatRecord& r = b.rec[static_cast<size_t>(k + 1)];
-        const std::vector<EventRecord> events = m_in.Events(types[k]);
-        r.count = static_cast<int32_t>(events.size());
-        for (const EventRecord& e : events) {
-            const double sec = (static_cast<double>(e.End) - e.Begin) * 0.001;
-            if (sec > r.longestSec) r.longestSec = sec;
-            total[static_cast<size_t>(k + 1)] += sec;
-            const int code = PositionOfEvent(e);
-            if (code == 1)
-                ++r.inPos1;
-            else
-                ++r.inOther;
-            ++m_breathByPosition[static_cast<size_t>(k + 1)][static_cast<size_t>(code)];
-        }
-    }
+    auto add = [&](size_t rec, const EventRecord& e) {
+        BreathStatRecord& r = b.rec[rec];
+        ++r.count;
+        const double sec = (static_cast<double>(e.End) - e.Begin) * 0.001;
+        if (sec > r.longestSec) r.longestSec = sec;
+        total[rec] += sec;
+        const int code = PositionOfEvent(e);
+        if (code == 1)
+            ++r.inPos1;
+        else
+            ++r.inOther;
+        ++m_breathByPosition[rec][static_cast<size_t>(code)];
+    };
+    for (size_t k = 0; k < 3; ++k)
+        for (const EventRecord& e : m_apneas.byKind[k]) add(k + 1, e);
+    for (const EventRecord& e : m_apneas.byKind[CountedApneas::Untyped]) add(0, e);
+    for (const EventRecord& e : m_hypopneas) add(4, e);
     BreathStatRecord& apneas = b.rec[0];
     BreathStatRecord& all = b.rec[5];
-    apneas.count = b.rec[1].count + b.rec[2].count + b.rec[3].count;
+    apneas.count += b.rec[1].count + b.rec[2].count + b.rec[3].count;
     all.count = apneas.count + b.rec[4].count;
-    total[0] = total[1] + total[2] + total[3];
+    total[0] += total[1] + total[2] + total[3];
     total[5] = total[0] + total[4];
-    apneas.longestSec = std::max({b.rec[1].longestSec, b.rec[2].longestSec, b.rec[3].longestSec});
+    apneas.longestSec = std::max({apneas.longestSec, b.rec[1].longestSec, b.rec[2].longestSec, b.rec[3].longestSec});
     all.longestSec = std::max(apneas.longestSec, b.rec[4].longestSec);
-    apneas.inPos1 = b.rec[1].inPos1 + b.rec[2].inPos1 + b.rec[3].inPos1;
-    apneas.inOther = b.rec[1].inOther + b.rec[2].inOther + b.rec[3].inOther;
+    apneas.inPos1 += b.rec[1].inPos1 + b.rec[2].inPos1 + b.rec[3].inPos1;
+    apneas.inOther += b.rec[1].inOther + b.rec[2].inOther + b.rec[3].inOther;
     all.inPos1 = apneas.inPos1 + b.rec[4].inPos1;
     all.inOther = apneas.inOther + b.rec[4].inOther;
     for (size_t c = 0; c < 7; ++c) {
-        m_breathByPosition[0][c] = m_breathByPosition[1][c] + m_breathByPosition[2][c] + m_breathByPosition[3][c];
+        m_breathByPosition[0][c] += m_breathByPosition[1][c] + m_breathByPosition[2][c] + m_breathByPosition[3][c];
         m_breathByPosition[5][c] = m_breathByPosition[0][c] + m_breathByPosition[4][c];
     }
     for (size_t i = 0; i < 6; ++i) {
@@ -325,10 +345,8 @@ void CReportDataBuilder::ComputeEventSpO2Table() {
     EventSpO2Block& b = m_record.eventSpO2;
     if (flow.RelateSpO2 == 0) return;
     b.filled = 1;
-    const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
-    const int types[4] = {codes.OSA, codes.CSA, codes.MSA, codes.Hypopnea};
     for (int k = 0; k < 4; ++k) {
-        for (const EventRecord& e : m_in.Events(types[k])) {
+        for (const EventRecord& e : k < 3 ? m_apneas.byKind[static_cast<size_t>(k)] : m_hypopneas) {
             if (e.Flag == 0) continue;
             const int p = e.Param;
             const int row = (p >= 91 && p <= 100) ? 0 : (p >= 81 && p <= 90) ? 1 : (p >= 71 && p <= 80) ? 2
@@ -366,10 +384,9 @@ void CReportDataBuilder::ComputePositionStats() {
     for (size_t c = 0; c < 7; ++c) m_minutesByPosition[c] = static_cast<double>(counts[c]) / perMinute;
     PosStatBlock& b = m_record.pos;
     const std::vector<std::vector<int>> recordCodes = {{1}, {4}, {2}, {3}, {6}, {0, 5}};
-    const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
     m_eventsByPosition = {};
-    for (int type : {codes.OSA, codes.CSA, codes.MSA, codes.Hypopnea})
-        for (const EventRecord& e : m_in.Events(type)) m_eventsByPosition[static_cast<size_t>(PositionOfEvent(e))] += 1;
+    for (const EventRecord& e : m_apneas.All()) m_eventsByPosition[static_cast<size_t>(PositionOfEvent(e))] += 1;
+    for (const EventRecord& e : m_hypopneas) m_eventsByPosition[static_cast<size_t>(PositionOfEvent(e))] += 1;
     double sumMinutes = 0;
     for (size_t r = 0; r < recordCodes.size(); ++r) {
         int64_t count = 0;
@@ -411,10 +428,9 @@ int CReportDataBuilder::PositionOfEvent(const EventRecord& e) const {
 void CReportDataBuilder::ComputeSummary() {
     SummaryStatBlock& s = m_record.summary;
     const PosStatBlock& pos = m_record.pos;
-    const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
     const double minutes = m_nAnalysisTimeMs / 60000.0;
     s.analysisMinutes = minutes;
-    s.respEvents = m_in.Count(codes.OSA) + m_in.Count(codes.CSA) + m_in.Count(codes.MSA) + m_in.Count(codes.Hypopnea);
+    s.respEvents = m_apneas.Count() + static_cast<int32_t>(m_hypopneas.size());
     s.respPerHour = minutes > 0 ? s.respEvents * 60.0 / minutes : 0.0;
     s.respEventsPos1 = static_cast<int32_t>(m_eventsByPosition[1]);
     s.respPerHourPos1 = pos.rec[0].minutes > 0 ? s.respEventsPos1 * 60.0 / pos.rec[0].minutes : 0.0;

@@ -83,6 +83,9 @@ private:
     ReportDataRecord m_record;
     int32_t m_nAnalysisTimeMs = 0;
     std::array<double, 7> m_eventsByPosition{};
+    // The events the statistics count (inside the segments, each apnea once).
+    CountedApneas m_apneas;
+    std::vector<EventRecord> m_hypopneas;
     std::vector<std::pair<int, int>> m_segments;
     std::array<std::array<int32_t, 7>, 6> m_breathByPosition{};
     int32_t m_positionChanges = 0;

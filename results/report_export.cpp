@@ -109,16 +109,16 @@ std::vector<ExportCell> ExportValueCells(const tPRINT_REPORT_INFO_TX41& r) {
     };
 }
 
-ExportRequest MakeExportRequest(const QString& target, const tPRINT_REPORT_INFO_TX41& record, const QString& caseFolder) {
+ExportRequest MakeExportRequest(const QString& target, const tPRINT_REPORT_INFO_TX41& record, const QString& caseFolder,
+                                const QString& pictureFolder) {
     ExportRequest r;
     r.target = target;
     r.templatePath = GetAppDir() + QStringLiteral("/Report.xlsx");
     QString picture;
     if (FindFirstMatchingFile(QDir(caseFolder).filePath(QStringLiteral("pic.*")), picture)) r.picture = picture;
-    const QString temp = g_pSettingsSet ? g_pSettingsSet->m_strTempFolder : QString();
-    if (!temp.isEmpty()) {
-        r.breathPicture = QDir(temp).filePath(QStringLiteral("breath.bmp"));
-        r.spo2Picture = QDir(temp).filePath(QStringLiteral("spo2.bmp"));
+    if (!pictureFolder.isEmpty()) {
+        r.breathPicture = QDir(pictureFolder).filePath(QStringLiteral("breath.bmp"));
+        r.spo2Picture = QDir(pictureFolder).filePath(QStringLiteral("spo2.bmp"));
     }
     r.captions = ExportCaptionTexts();
     r.record = record;

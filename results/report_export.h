@@ -30,8 +30,8 @@ struct ExportRequest {
     QString target;
     QString templatePath;   // <program folder>/Report.xlsx
     QString picture;        // the case's pic.*, or empty
-    QString breathPicture;  // <temporary folder>/breath.bmp
-    QString spo2Picture;    // <temporary folder>/spo2.bmp
+    QString breathPicture;  // <picture folder>/breath.bmp
+    QString spo2Picture;    // <picture folder>/spo2.bmp
     std::vector<ExportCell> captions;  // in writing order
     std::vector<ExportCell> cells;     // the worker's own cells
     tPRINT_REPORT_INFO_TX41 record;
@@ -41,9 +41,12 @@ struct ExportRequest {
 std::vector<ExportCell> ExportCaptionTexts();
 // The worker's own cells of the record (AHI, lowest SpO2, auditor, the four durations).
 std::vector<ExportCell> ExportValueCells(const tPRINT_REPORT_INFO_TX41& record);
-// The request for a record of the case in caseFolder (its pic.*, the trend
-// pictures of the temporary folder, the template and the captions).
-ExportRequest MakeExportRequest(const QString& target, const tPRINT_REPORT_INFO_TX41& record, const QString& caseFolder);
+// The request for a record of the case in caseFolder (its pic.*, the chart
+// pictures of pictureFolder, the template and the captions). The chart
+// pictures must be the ones drawn for this case (the print side draws them:
+// MakeTx41ExportRequest); with no folder the export has none.
+ExportRequest MakeExportRequest(const QString& target, const tPRINT_REPORT_INFO_TX41& record, const QString& caseFolder,
+                                const QString& pictureFolder = QString());
 
 // The worker: returns its exit code (0, -1 when the template copy failed,
 // 1 when an unexpected exception ended it) and sets g_nExportStatus.

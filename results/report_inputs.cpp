@@ -28,6 +28,17 @@ std::vector<EventRecord> ReportInputs::Events(int typeId) const {
     return out;
 }
 
+std::vector<EventRecord> ReportInputs::Counted(int typeId) const {
+    if (!events) return {};
+    return InSegments(Events(typeId), CountingSegments(*events));
+}
+
+CountedApneas ReportInputs::Apneas() const {
+    if (!events) return {};
+    const AnalysisSegments segments = CountingSegments(*events);
+    return CountApneas(*events, codes ? *codes : EventMarkCodes(), &segments);
+}
+
 int ReportInputs::Count(int typeId) const { return events ? events->GetEventCount(typeId) : 0; }
 
 bool ReportInputs::First(int typeId, EventRecord* out) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/event_record.h"
+#include "results/counted_events.h"
 
 class CCaseRecord;
 class CSettingsSet;
@@ -33,8 +34,14 @@ struct ReportInputs {
     void Tell(const QString& text) const {
         if (message) message(text);
     }
+    // Every event of the type, wherever it lies (marks, artefacts, exceptions).
     std::vector<EventRecord> Events(int typeId) const;
     int Count(int typeId) const;
+    // The events of the type that a figure counts: those inside the analysis
+    // segments (see counted_events.h).
+    std::vector<EventRecord> Counted(int typeId) const;
+    // The apneas a figure counts, each once, inside the analysis segments.
+    CountedApneas Apneas() const;
     // The first event of the type; false when there is none.
     bool First(int typeId, EventRecord* out) const;
     // The analysis segments for a recording length in ms.

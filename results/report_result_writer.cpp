@@ -93,6 +93,33 @@ void CReportResultWriter::WritePatientInfo(const CCaseRecord& record) {
     Write(QStringLiteral("patientInf.res"), out.Data());
 }
 
+// The breaths inside the segments, from the wave file's per-second rates
+// (each second at r breaths per minute holds r / 60 breaths); a file without
+// them gives its whole count, scaled to the segments' share of the recording.
+static int32_t BreathsInSegments(const QByteArray& wave, const std::vector<std::pair<int, int>>& segments, int64_t lengthMs) {
+    const int32_t whole = GetInt32(wave.constData(), 4);
+    const int64_t seconds = (wave.size() - 8) / 2;
+    if (seconds <= 0) {
+        if (lengthMs <= 0) return 0;
+        const double share = std::min(1.0, static_cast<double>(SumOfPeriods(segments)) / static_cast<double>(lengthMs));
+        return ClampToInt32(std::llround(whole * share));
+    }
+    const auto* rates = reinterpret_cast<const uchar*>(wave.constData() + 8);
+    double breaths = 0;
+    for (const auto& seg : segments) {
+        const int64_t from = std::max<int64_t>(0, seg.first / 1000);
+        const int64_t to = std::min<int64_t>(seconds, (static_cast<int64_t>(seg.second) + 999) / 1000);
+        for (int64_t s = from; s < to; ++s) {
+            const int16_t bpm = static_cast<int16_t>(rates[2 * s] | (rates[2 * s + 1] << 8));
+            if (bpm <= 0) continue;
+            // The part of the second inside the segment.
+            const int64_t lo = std::max<int64_t>(s * 1000, seg.first), hi = std::min<int64_t>((s + 1) * 1000, seg.second);
+            breaths += bpm / 60.0 * static_cast<double>(hi - lo) / 1000.0;
+        }
+    }
+    return ClampToInt32(std::llround(breaths));
+}
+
 // ---- durations ----
 
 void CReportResultWriter::ComputeDuration() {
@@ -136,23 +163,30 @@ bool CReportResultWriter::ComputeSpO2() {
     const QDateTime start = m_in.RecordStart();
     const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
 
-    const std::vector<EventRecord> desats = m_in.Events(codes.Desaturation);
+    // Desaturations inside the analysis segments only, as their time is.
+    const std::vector<EventRecord> desats = m_in.Counted(codes.Desaturation);
     const int n = static_cast<int>(desats.size());
     r.nDesatCount = n;
-    double sumIn = 0, sumEnd = 0;
-    int64_t count90 = 0, count80 = 0, totalMs = 0;
+    double sumIn = 0, sumNadir = 0;
+    int64_t totalMs = 0;
     if (sr > 0 && !spo2.samples.empty()) {
+        const int64_t last = static_cast<int64_t>(spo2.samples.size()) - 1;
         for (const EventRecord& e : desats) {
-            // Whole seconds first, then the sample before.
             // An index before the first or past the last sample is clamped.
-            const int64_t last = static_cast<int64_t>(spo2.samples.size()) - 1;
-            const int64_t b = std::clamp<int64_t>(static_cast<int64_t>(e.Begin / 1000) * sr - 1, 0, last);
-            const int64_t eIdx = std::clamp<int64_t>(static_cast<int64_t>(e.End / 1000) * sr - 1, 0, last);
-            const int vb = SampleAt(spo2, b), ve = SampleAt(spo2, eIdx);
-            if (vb > p.MaxSpO2 || ve < p.MinSpO2) continue;
+            const int64_t b = std::clamp<int64_t>(static_cast<int64_t>(e.Begin) * sr / 1000, 0, last);
+            const int64_t eIdx = std::clamp<int64_t>(static_cast<int64_t>(e.End) * sr / 1000, b, last);
+            const int vb = SampleAt(spo2, b);
+            // The event's nadir: its lowest valid sample, which may lie on its
+            // last sample, so the end sample itself is part of the scan.
+            int nadir = 256;
+            for (int64_t i = b; i <= eIdx; ++i) {
+                const int v = spo2.samples[static_cast<size_t>(i)];
+                if (v >= p.MinSpO2 && v <= p.MaxSpO2) nadir = std::min(nadir, v);
+            }
+            if (vb > p.MaxSpO2 || nadir > p.MaxSpO2) continue;
             const int64_t ms = static_cast<int64_t>(e.End) - e.Begin;
             totalMs += ms;
-            sumEnd += ve;
+            sumNadir += nadir;
             if (ms > r.nMaxDesatMs) {
                 r.nMaxDesatMs = ClampToInt32(ms);
                 r.strMaxDesatTime = ReportTimeText(start, e.Begin);
@@ -161,25 +195,16 @@ bool CReportResultWriter::ComputeSpO2() {
                 r.nMaxDesatParam = e.Param;
                 r.strMaxParamTime = ReportTimeText(start, e.Begin);
             }
-            if (ve < 90) ++r.nDesatBelow90;
-            if (ve < 80) ++r.nDesatBelow80;
-            for (int64_t i = b; i <= eIdx; ++i) {
-                const int v = spo2.samples[static_cast<size_t>(i)];
-                sumIn += v;
-                if (v < 90) ++count90;
-                if (v < 80) ++count80;
-            }
+            if (nadir < 90) ++r.nDesatBelow90;
+            if (nadir < 80) ++r.nDesatBelow80;
+            for (int64_t i = b; i <= eIdx; ++i) sumIn += spo2.samples[static_cast<size_t>(i)];
         }
     }
     r.nDesatTotalMs = ClampToInt32(totalMs);
     if (n != 0) {
         r.nDesatSampleSumPerEvent = ClampToInt32(static_cast<int64_t>(Trunc(sumIn / n + 0.5)));
         r.nMeanDesatSec = ClampToInt32((totalMs / 1000) / n);
-        r.nMeanDesatNadir = ClampToInt32(static_cast<int64_t>(Trunc(sumEnd / n + 0.5)));
-        if (sr > 0) {
-            r.nMsBelow90 = ClampToInt32(static_cast<int64_t>(Trunc(count90 * 1000.0 / sr)));
-            r.nMsBelow80 = ClampToInt32(static_cast<int64_t>(Trunc(count80 * 1000.0 / sr)));
-        }
+        r.nMeanDesatNadir = ClampToInt32(static_cast<int64_t>(Trunc(sumNadir / n + 0.5)));
     }
     int64_t s0 = 0;
     for (const EventRecord& e : m_in.Events(codes.S0)) s0 += static_cast<int64_t>(e.End) - e.Begin;
@@ -190,7 +215,7 @@ bool CReportResultWriter::ComputeSpO2() {
     const auto periods = m_in.Periods(lengthMs);
     const int64_t validMs = SumOfPeriods(periods);
     int lowest = 256;
-    int64_t sum = 0, count = 0;
+    int64_t sum = 0, count = 0, count90 = 0, count80 = 0;
     const int64_t size = static_cast<int64_t>(spo2.samples.size());
     for (const auto& period : periods) {
         if (sr <= 0) break;
@@ -207,7 +232,14 @@ bool CReportResultWriter::ComputeSpO2() {
                                           .toString(QStringLiteral("HH:mm:ss"));
             }
             if (v >= 0) ++r.anHistogram[static_cast<size_t>(std::min(v, 100))];
+            if (v < 90) ++count90;
+            if (v < 80) ++count80;
         }
+    }
+    // The time of every valid sample below the level, inside desaturations or not.
+    if (sr > 0) {
+        r.nMsBelow90 = ClampToInt32(static_cast<int64_t>(Trunc(count90 * 1000.0 / sr)));
+        r.nMsBelow80 = ClampToInt32(static_cast<int64_t>(Trunc(count80 * 1000.0 / sr)));
     }
     r.fODI = validMs > 0 ? static_cast<float>(n * 3600.0 / (static_cast<double>(validMs) * 0.001)) : 0.0f;
     if (lowest > 100) {
@@ -243,8 +275,9 @@ bool CReportResultWriter::ComputeBreath() {
     const int sr = spo2.rate;
     const QDateTime start = m_in.RecordStart();
 
-    const std::vector<EventRecord> apneas = m_in.Events(codes.Apnea);
-    const std::vector<EventRecord> hypopneas = m_in.Events(codes.Hypopnea);
+    // Each apnea once, and only the events inside the analysis segments.
+    const std::vector<EventRecord> apneas = m_in.Apneas().All();
+    const std::vector<EventRecord> hypopneas = m_in.Counted(codes.Hypopnea);
     r.nApneaCount = static_cast<int32_t>(apneas.size());
     r.nHypopneaCount = static_cast<int32_t>(hypopneas.size());
 
@@ -253,14 +286,16 @@ bool CReportResultWriter::ComputeBreath() {
         m_in.Tell(LoadLangString(QStringLiteral("IDS_FLOW_READ_FAIL"), kReport));
         return false;
     }
-    const QByteArray head = wave.read(8);
-    if (head.size() == 8) r.nBreathCount = GetInt32(head.constData(), 4);
+    const QByteArray bytes = wave.readAll();
 
     const int64_t lengthMs =
         sr > 0 ? static_cast<int64_t>(Trunc(static_cast<double>(spo2.samples.size()) * 1000.0 / sr)) : 0;
     const auto periods = m_in.Periods(lengthMs);
-    // Airflow artefacts inside the periods are no valid breathing time.
-    const int64_t validMs = SumOfPeriods(periods) - CoveredByEvents(periods, m_in.Events(codes.ArtefactFlow));
+    if (bytes.size() >= 8) r.nBreathCount = BreathsInSegments(bytes, periods, lengthMs);
+    // One analysis time for every index and share of every output, the one
+    // the report prints: the segments. Unusable airflow is an exception
+    // stretch, which the segments already leave out.
+    const int64_t validMs = SumOfPeriods(periods);
     if (validMs > 0) {
         const double s = static_cast<double>(validMs) * 0.001;
         r.nBreathRate = ClampToInt32(static_cast<int64_t>(Trunc(r.nBreathCount * 60.0 / s + 0.5)));
@@ -291,9 +326,13 @@ bool CReportResultWriter::ComputeBreath() {
     scan(apneas, &r.nApneaTotalMs, &r.nMaxApneaMs, &r.strMaxApneaTime, &r.nMaxApneaMinSpO2);
     scan(hypopneas, &r.nHypopneaTotalMs, &r.nMaxHypopneaMs, &r.strMaxHypopneaTime, &r.nMaxHypopneaMinSpO2);
     if (validMs > 0) {
-        r.fApneaPercent = static_cast<float>(static_cast<double>(r.nApneaTotalMs) / static_cast<double>(validMs) * 100.0);
-        r.fHypopneaPercent =
-            static_cast<float>(static_cast<double>(r.nHypopneaTotalMs) / static_cast<double>(validMs) * 100.0);
+        // The share of the analysis time the events cover inside it: never
+        // above 100 %, with the two together at most the whole.
+        const double apneaMs = static_cast<double>(CoveredByEvents(periods, apneas));
+        const double hypopneaMs = std::min(static_cast<double>(CoveredByEvents(periods, hypopneas)),
+                                           static_cast<double>(validMs) - apneaMs);
+        r.fApneaPercent = static_cast<float>(apneaMs / static_cast<double>(validMs) * 100.0);
+        r.fHypopneaPercent = static_cast<float>(std::max(0.0, hypopneaMs) / static_cast<double>(validMs) * 100.0);
     }
     return true;
 }
@@ -311,14 +350,50 @@ void CReportResultWriter::ComputePulse() {
     PulseResult& r = m_record.Pulse;
     const EventMarkCodes codes = m_in.codes ? *m_in.codes : EventMarkCodes();
     const QDateTime start = m_in.RecordStart();
+    // The figures of the recording's own pulse samples inside the segments,
+    // outside artefacts and within the rates a heart beats at: the pulse
+    // analysis' extremes can lie inside a movement artefact.
+    Channel pulse;
+    if (LoadChannel(QStringLiteral("Pulse"), &pulse) && pulse.rate > 0 && !pulse.samples.empty()) {
+        const int64_t size = static_cast<int64_t>(pulse.samples.size());
+        const auto periods = m_in.Periods(size * 1000 / pulse.rate);
+        CleanPulseFilter clean(m_in.Events(codes.ArtefactFlow));
+        int highest = -1, lowest = 1 << 30;
+        int64_t highestMs = 0, lowestMs = 0, sum = 0, count = 0;
+        for (const auto& period : periods) {
+            const int64_t from = std::max<int64_t>(0, static_cast<int64_t>(period.first) * pulse.rate / 1000);
+            const int64_t to = std::min<int64_t>(size, static_cast<int64_t>(period.second) * pulse.rate / 1000);
+            for (int64_t i = from; i < to; ++i) {
+                const int v = pulse.samples[static_cast<size_t>(i)];
+                const int64_t ms = i * 1000 / pulse.rate;
+                if (!clean.Counts(ms, v)) continue;
+                sum += v;
+                ++count;
+                if (v > highest) highest = v, highestMs = ms;
+                if (v < lowest) lowest = v, lowestMs = ms;
+            }
+        }
+        if (count > 0) {
+            r.nMaxPulse = highest;
+            r.strMaxPulseTime = ReportTimeText(start, highestMs);
+            r.nMinPulse = lowest;
+            r.strMinPulseTime = ReportTimeText(start, lowestMs);
+            r.nAvgPulse = ClampToInt32(static_cast<int64_t>(std::llround(static_cast<double>(sum) / static_cast<double>(count))));
+            m_pulseMaxMs = highestMs;
+            m_pulseMinMs = lowestMs;
+            return;
+        }
+    }
     EventRecord e;
     if (m_in.First(codes.MaxPulse, &e)) {
         r.nMaxPulse = e.Param;
         r.strMaxPulseTime = ReportTimeText(start, e.Begin);
+        m_pulseMaxMs = e.Begin;
     }
     if (m_in.First(codes.MinPulse, &e)) {
         r.nMinPulse = e.Param;
         r.strMinPulseTime = ReportTimeText(start, e.Begin);
+        m_pulseMinMs = e.Begin;
     }
     QFile avg(ResultFilePath(m_in.caseFolder, QStringLiteral("Pulse.avg")));
     if (avg.open(QIODevice::ReadOnly)) {

@@ -43,6 +43,11 @@ public:
     const QStringList& Written() const { return m_written; }
     const QStringList& Failed() const { return m_failed; }
 
+    // The times (ms) of the pulse extremes of ComputePulse, for pages that
+    // print them in their own form.
+    int64_t PulseMaxMs() const { return m_pulseMaxMs; }
+    int64_t PulseMinMs() const { return m_pulseMinMs; }
+
 private:
     struct Channel {
         std::vector<int16_t> samples;
@@ -60,6 +65,7 @@ private:
     tPRINT_REPORT_INFO_TX41 m_record;
     QStringList m_written;
     QStringList m_failed;
+    int64_t m_pulseMaxMs = 0, m_pulseMinMs = 0;
 };
 
 // The severity classes: AHI above a threshold (strict), lowest SpO2 below one (strict).

@@ -45,14 +45,15 @@ QString SpanText(int64_t ms) {
     return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QChar('0')).arg((s / 60) % 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0'));
 }
 
-QelPatientInfo MakeQelPatientInfo(const ReportInputs& in, const CReportResultWriter& w) {
+QelPatientInfo MakeQelPatientInfo(const ReportInputs& /*in*/, const CReportResultWriter& w) {
     QelPatientInfo q;
     const PatientInfoResult& p = w.Record().PatientInfo;
     const DurationResult& d = w.Record().Duration;
     q.nAge = p.nAge;
     q.strHeight = QString::number(p.nHeight);
     q.strWeight = QString::number(p.nWeight);
-    q.strCaseID = in.record ? QString::number(in.record->m_nOrderID) : QString();
+    // Printed under "Patient ID": the patient's own ID, not the database number.
+    q.strCaseID = p.strPatientID;
     q.strName = p.strName;
     q.strSex = p.strSex;
     q.strRecordStart = d.strRecordStart;
@@ -72,7 +73,7 @@ QelBreathResult MakeQelBreathResult(const ReportInputs& in, const CReportResultW
     const EventMarkCodes codes = in.codes ? *in.codes : EventMarkCodes();
     q.n[1] = br.nBreathCount;
     q.n[2] = br.nBreathRate;
-    q.n[3] = in.Count(codes.Snore);
+    q.n[3] = static_cast<int32_t>(in.Counted(codes.Snore).size());
     q.d[4] = w.Record().SpO2.fODI;
     q.n[5] = br.nApneaCount;
     q.s[6] = SpanText(br.nApneaTotalMs);
@@ -90,7 +91,8 @@ QelBreathResult MakeQelBreathResult(const ReportInputs& in, const CReportResultW
         for (size_t k = 0; k < 3; ++k)
             q.n[15 + 3 * row + k] = static_cast<int32_t>(SumColumns(byPos[k + 1], kQelRows[row]));
         q.n[40 + row] = static_cast<int32_t>(SumColumns(byPos[4], kQelRows[row]));
-        q.n[48 + row] = static_cast<int32_t>(SumColumns(byPos[5], kQelRows[row]));
+        // The row's Total is the sum of its cells.
+        q.n[48 + row] = q.n[40 + row] + q.n[15 + 3 * row] + q.n[16 + 3 * row] + q.n[17 + 3 * row];
     }
     q.n[33] = br.nHypopneaCount;
     q.s[34] = SpanText(br.nHypopneaTotalMs);
@@ -101,7 +103,7 @@ QelBreathResult MakeQelBreathResult(const ReportInputs& in, const CReportResultW
         q.s[38] = br.strMaxHypopneaTime;
         q.n[39] = br.nMaxHypopneaMinSpO2;
     }
-    q.n[46] = br.nApneaCount + br.nHypopneaCount;
+    q.n[46] = q.n[12] + q.n[13] + q.n[14] + q.n[33];
     q.d[47] = b.Record().summary.respPerHourPos1;
     return q;
 }
@@ -128,7 +130,7 @@ QelSpO2Result MakeQelSpO2Result(const CReportResultWriter& w, const CReportDataB
     return q;
 }
 
-QelPulseResult MakeQelPulseResult(const CReportResultWriter& w) {
+QelPulseResult MakeQelPulseResult(const ReportInputs& in, const CReportResultWriter& w, bool dayAndTime) {
     const PulseResult& p = w.Record().Pulse;
     QelPulseResult q;
     q.nMaxPulse = p.nMaxPulse;
@@ -136,6 +138,16 @@ QelPulseResult MakeQelPulseResult(const CReportResultWriter& w) {
     q.nMinPulse = p.nMinPulse;
     q.strMinPulseTime = p.strMinPulseTime;
     q.nAvgPulse = p.nAvgPulse;
+    if (dayAndTime) {
+        // The heart-rate line's form: day of the month, then the clock time.
+        auto at = [&](int64_t ms) {
+            const QDateTime t = in.RecordStart().addSecs(static_cast<qint64>(static_cast<double>(ms) * 0.001 + 0.5));
+            return t.isValid() ? QString::asprintf("%02dd", t.date().day()) + t.time().toString(QStringLiteral("HH:mm:ss"))
+                               : QString();
+        };
+        q.strMaxPulseTime = at(w.PulseMaxMs());
+        q.strMinPulseTime = at(w.PulseMinMs());
+    }
     return q;
 }
 
@@ -203,11 +215,12 @@ void WriteQelViewFiles(const QString& model, const ReportInputs& in, const CCase
     write(QStringLiteral("breath.res"), breath.Data());
     StreamOutQelSpO2Result(spo2, MakeQelSpO2Result(writer, builder));
     write(QStringLiteral("spo2.res"), spo2.Data());
-    if (model.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0) {
-        ResultOutStream pulse;
-        StreamOutQelPulseResult(pulse, MakeQelPulseResult(writer));
-        write(QStringLiteral("Pulse.res"), pulse.Data());
-    }
+    // The QEL320 view's heart-rate line reads it too: the ECG analysis'
+    // extremes can lie inside a movement artefact.
+    const bool qel310 = model.compare(QLatin1String("QEL310"), Qt::CaseInsensitive) == 0;
+    ResultOutStream pulse;
+    StreamOutQelPulseResult(pulse, MakeQelPulseResult(in, writer, !qel310));
+    write(QStringLiteral("Pulse.res"), pulse.Data());
 }
 
 bool IsPsg(const QString& model) { return model.compare(QLatin1String("PSG"), Qt::CaseInsensitive) == 0; }

@@ -7,7 +7,7 @@
 //   read (below), for TX46 "res/all.evt", and "Cnf.start" in the program folder;
 //   any other word: nothing.
 // Added files: QEL310/QEL320 "patientInf.res", "breath.res", "spo2.res" in
-// their QEL forms (QEL310 also "Pulse.res"); TX46 "patientInf.res",
+// their QEL forms and "Pulse.res"; TX46 "patientInf.res",
 // "DurationTime.res", "spo2.res" in the TX41 forms and the raw blocks
 // "breath.res", "pos.res", "pulse.res".
 
@@ -51,7 +51,8 @@ bool WriteCnfStart(const QString& path, const ReportInputs& in, const CReportDat
 QelPatientInfo MakeQelPatientInfo(const ReportInputs& in, const CReportResultWriter& w);
 QelBreathResult MakeQelBreathResult(const ReportInputs& in, const CReportResultWriter& w, const CReportDataBuilder& b);
 QelSpO2Result MakeQelSpO2Result(const CReportResultWriter& w, const CReportDataBuilder& b);
-QelPulseResult MakeQelPulseResult(const CReportResultWriter& w);
+// dayAndTime: the times in the heart-rate line's "DDdHH:mm:ss" form.
+QelPulseResult MakeQelPulseResult(const ReportInputs& in, const CReportResultWriter& w, bool dayAndTime);
 
 // "H:MM:SS" of a length in ms (hours may exceed 23).
 QString SpanText(int64_t ms);

@@ -387,7 +387,8 @@ int CaseReportLoader::FillData1() {
         const QString sex = m_rpt.ints[0] == 1 ? Word("Male", "Male") : m_rpt.ints[0] == 2 ? Word("Female", "Female") : QString();
         const std::pair<int, QString> patient[] = {
             {3, m_rpt.strings[0]},
-            {5, QString::asprintf("%d/%d/%d", m_rpt.ints[1], m_rpt.ints[2], m_rpt.ints[3])},
+            // An unknown birth date (year 0) stays blank.
+            {5, m_rpt.ints[1] > 0 ? QString::asprintf("%d/%d/%d", m_rpt.ints[1], m_rpt.ints[2], m_rpt.ints[3]) : QString()},
             {9, m_rpt.strings[1]},
             {11, Int(m_rpt.ints[4])},
             {15, m_department},
@@ -424,7 +425,12 @@ int CaseReportLoader::FillData1() {
         const int firstCell[6] = {8, 17, 26, 35, 42, 49};
         for (int row = 0; row < 6; ++row) {
             const int o = row * 72;
-            const QString cells[7] = {Int(IntAt(b440, o)),        Percent(DoubleAt(b440, o + 8)), F1(DoubleAt(b440, o + 16)),
+            // The column is the share of the analysis time the events take:
+            // their count times their mean length over the analysis time.
+            const double analysisSec = DoubleAt(b144, 0) * 60.0;
+            const double timeShare =
+                analysisSec > 0 ? IntAt(b440, o) * DoubleAt(b440, o + 48) * 100.0 / analysisSec : 0.0;
+            const QString cells[7] = {Int(IntAt(b440, o)),        Percent(timeShare),             F1(DoubleAt(b440, o + 16)),
                                       Int(IntAt(b440, o + 24)),   Int(IntAt(b440, o + 44)),       F1(DoubleAt(b440, o + 48)),
                                       F1(DoubleAt(b440, o + 56))};
             for (int k = 0; k < 7; ++k) {

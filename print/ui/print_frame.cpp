@@ -264,7 +264,12 @@ void CPrintFrame::OnExportReport() {
     // The worker gets a copy of the record, taken here on the interface thread.
     const tPRINT_REPORT_INFO_TX41* record = ReportRecord();
     ExportRequest job;
-    if (record) job = MakeExportRequest(path, *record, g_strCaseFolder);
+    if (record) {
+        // The charts are drawn for this case, never taken from whatever was printed last.
+        QString problem;
+        job = MakeTx41ExportRequest(path, *record, g_strCaseFolder, &problem);
+        if (!problem.isEmpty()) platform::Ui().MessageBox(nullptr, problem, QString(), platform::MB_OK | platform::MB_ICONWARNING);
+    }
     CExportProgressDlg dlg;
     dlg.SetTarget(path, record ? &job : nullptr);
     platform::Ui().ExecDialog(dlg);

@@ -142,12 +142,8 @@ TEST(QelPatientSection, InvalidTimeRoundsAndDropsWholeDays) {
     EXPECT_EQ(InvalidDataTimeText(events({{0, 1500}})), "00:00:02");  // 1.5 s goes up
     EXPECT_EQ(InvalidDataTimeText(events({{100, 599}})), "00:00:00");
     EXPECT_EQ(InvalidDataTimeText(events({{0, 3600000}, {4000000, 4000000 + 24 * 3600000}})), "01:00:00");
-    // A sum beyond what 32 bits hold still counts modulo one day.
-    const int day = 24 * 3600000;
-    std::vector<EventRecord> many;
-    for (int i = 0; i < 30; ++i) many.push_back({3, 1, 0, day, 0});
-    many.push_back({3, 1, 0, 61000, 0});
-    EXPECT_EQ(InvalidDataTimeText(many), "00:01:01");
+    // Stretches that overlap (an oximeter dropout inside a movement) count once.
+    EXPECT_EQ(InvalidDataTimeText(events({{0, 60000}, {30000, 90000}, {30000, 40000}})), "00:01:30");
 }
 
 TEST(QelPatientSection, LayoutRowsColumnsAndRules) {

@@ -164,7 +164,7 @@ TEST_F(Tx41ViewTest, RecordTextsForEventsDurationsAndTheSpO2Table) {
     b.nApneaTotalMs = 59000;
     b.nHypopneaTotalMs = 3723000;
     const auto longest = LongestEventTexts(b);
-    EXPECT_EQ(longest[0], QStringLiteral("38"));
+    EXPECT_EQ(longest[0], QStringLiteral("00:00:38"));  // under "Longest (h:m:s)"
     EXPECT_EQ(longest[2], QStringLiteral("--"));  // no SpO2 during it
     EXPECT_EQ(longest[5], QStringLiteral("--"));  // out of range
     b.nMaxApneaMinSpO2 = 100;

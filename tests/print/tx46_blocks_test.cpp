@@ -83,8 +83,15 @@ TEST(Tx46DurationClassesTest, CountsTheRealEventsByClass) {
     int at = 0;
     for (const auto& e : events) {
         ASSERT_TRUE(store.AddAnalysisEvent(EventRecord{e.type, 1, at, at + e.ms, 0}));
+        // The analyses store an apnea twice: generic and typed; it counts once.
+        if (e.type == k.OSA || e.type == k.CSA || e.type == k.MSA) {
+            ASSERT_TRUE(store.AddAnalysisEvent(EventRecord{k.Apnea, 1, at, at + e.ms, 0}));
+        }
         at += 300000;
     }
+    // A hypopnea inside an excluded stretch is no part of the analysis.
+    ASSERT_TRUE(store.AddAnalysisEvent(EventRecord{k.Hypopnea, 1, at + 1000, at + 11000, 0}));
+    ASSERT_TRUE(store.AddAnalysisEvent(EventRecord{k.ExceptionSeg, 0, at, at + 60000, 0}));
     const Tx46DurationClasses c = CountDurationClasses(store);
     using Row = std::array<int, 4>;  // hypopnea, OSA, CSA, MSA
     EXPECT_EQ(c.counts[0], (Row{2, 0, 0, 0}));

@@ -79,6 +79,12 @@ protected:
         ASSERT_TRUE(m_store.AddAnalysisEvent(EventRecord{type, flag, beginMs, endMs, param}));
     }
 
+    // An apnea as the analyses store it: the generic record and the typed one.
+    void StoredApnea(int type, int beginMs, int endMs, int param = 0) {
+        Event(m_codes.Apnea, beginMs, endMs, param);
+        Event(type, beginMs, endMs, param);
+    }
+
     void WriteRes(const QString& name, const QByteArray& bytes) {
         QFile f(m_dir.file(QStringLiteral("res/") + name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -145,7 +145,7 @@ TEST_F(ReportDataBuilderTest, EventPositionTieGoesToTheLowerCode) {
 
 TEST_F(ReportDataBuilderTest, EventSpO2TableFollowsRelateSpO2) {
     const int params[] = {100, 91, 90, 81, 55, 1, 0, 101};
-    for (int p : params) Event(m_codes.OSA, 1000, 12000, p);
+    for (int p : params) StoredApnea(m_codes.OSA, 1000, 12000, p);
     Event(m_codes.Hypopnea, 1000, 12000, 95);
     Event(m_codes.Hypopnea, 1000, 12000, 95, 0);  // the user's own: not counted
     Map();
@@ -172,9 +172,9 @@ TEST_F(ReportDataBuilderTest, EventSpO2TableFollowsRelateSpO2) {
 
 TEST_F(ReportDataBuilderTest, BreathingPositionAndSummaryFromOneNight) {
     for (int i = 0; i < kSeconds; ++i) m_pos[static_cast<size_t>(i)] = static_cast<int16_t>(i < 900 ? 1 : i < 1800 ? 6 : 3);
-    Event(m_codes.OSA, 100000, 120000);          // position 1
-    Event(m_codes.OSA, 1000000, 1030000);        // position 6
-    Event(m_codes.CSA, 2000000, 2010000);        // position 3
+    StoredApnea(m_codes.OSA, 100000, 120000);    // position 1
+    StoredApnea(m_codes.OSA, 1000000, 1030000);  // position 6
+    StoredApnea(m_codes.CSA, 2000000, 2010000);  // position 3
     Event(m_codes.Hypopnea, 2500000, 2515000);   // position 3
     Event(m_codes.SleepBegin, 0, 0);
     Event(m_codes.SleepEnd, 3600000, 3600000);
@@ -222,7 +222,7 @@ TEST_F(ReportDataBuilderTest, BreathingPositionAndSummaryFromOneNight) {
 }
 
 TEST_F(ReportDataBuilderTest, NoAnalysisTimeAndNoChannelsGiveZerosNotInfinities) {
-    Event(m_codes.OSA, 1000, 12000);
+    StoredApnea(m_codes.OSA, 1000, 12000);
     Event(m_codes.Desaturation, 1000, 12000, 5);
     Event(m_codes.ExceptionSeg, 0, 3600000);
     // No channel files at all.
@@ -235,6 +235,7 @@ TEST_F(ReportDataBuilderTest, NoAnalysisTimeAndNoChannelsGiveZerosNotInfinities)
         EXPECT_TRUE(std::isfinite(v));
         EXPECT_EQ(v, 0.0);
     }
-    EXPECT_EQ(r.summary.respEvents, 1);
+    // The apnea lies in the excluded stretch: no part of the analysis.
+    EXPECT_EQ(r.summary.respEvents, 0);
     EXPECT_EQ(r.spo2.lowest, 255.0);
 }

@@ -53,7 +53,7 @@ protected:
 TEST_F(ReportResultWriterTest, SpO2ResultsFromDesaturationsAndValidSamples) {
     // A desaturation 100..130 s dropping to 85, one at 2000 s whose begin sample is above MaxSpO2.
     for (int i = 100; i < 130; ++i) m_spo2[static_cast<size_t>(i)] = 85;
-    m_spo2[1999] = 101;  // begin sample of the second (index 2000 / 1 - 1)
+    m_spo2[2000] = 101;  // begin sample of the second
     m_spo2[3000] = 100;  // counts in bin 100
     m_spo2[3001] = 49;   // below MinSpO2: not valid
     WriteSpO2();
@@ -68,7 +68,7 @@ TEST_F(ReportResultWriterTest, SpO2ResultsFromDesaturationsAndValidSamples) {
     EXPECT_EQ(r.nMaxDesatMs, 19000);
     EXPECT_EQ(r.nMaxDesatParam, 11);
     EXPECT_EQ(r.strMaxDesatTime, QStringLiteral("22:31:41"));
-    EXPECT_EQ(r.nDesatBelow90, 1);       // end sample (index 119) is 85
+    EXPECT_EQ(r.nDesatBelow90, 1);       // its nadir is 85
     EXPECT_EQ(r.nDesatBelow80, 0);
     EXPECT_EQ(r.nLowestSpO2, 85);
     EXPECT_EQ(r.strLowestSpO2Time, QStringLiteral("22:31:40"));
@@ -77,7 +77,7 @@ TEST_F(ReportResultWriterTest, SpO2ResultsFromDesaturationsAndValidSamples) {
     EXPECT_EQ(r.anHistogram[85], 30);
     EXPECT_EQ(r.anHistogram[49], 0);
     EXPECT_EQ(r.nMeanSpO2, 95);          // integer mean of the valid samples
-    EXPECT_EQ(r.nMsBelow90, 20000);      // indices 100..119
+    EXPECT_EQ(r.nMsBelow90, 30000);      // every valid sample below 90, inside an event or not: 100..129
     EXPECT_EQ(r.nMeanDesatNadir, 43);    // 85 / 2 events, rounded
 }
 
@@ -95,15 +95,17 @@ TEST_F(ReportResultWriterTest, NoValidSpO2GivesZerosNotInfinities) {
     EXPECT_EQ(r.fODI, 0.0f);
 }
 
-TEST_F(ReportResultWriterTest, BreathResultsCountArtefactFreeTimeOnce) {
+TEST_F(ReportResultWriterTest, BreathResultsCountTheSegmentsAndTheirEventsOnly) {
     m_spo2[61] = 88;  // inside the first apnea, not the longest
     m_spo2[362] = 87;
     WriteSpO2();
     WriteFlowWave(15, 900);
-    // 6 apneas and 3 hypopneas in an hour, 30 minutes of it excluded and 6 minutes of airflow artefact
-    // (two overlapping artefacts and one inside the excluded period).
+    // 6 apneas and 3 hypopneas in an hour, 30 minutes of it excluded (and one
+    // apnea with it), and airflow artefacts, which leave the analysis time as
+    // it is: every index of every output divides by the segments' time.
     for (int i = 0; i < 6; ++i) Event(m_codes.Apnea, 60000 * (i + 1), 60000 * (i + 1) + 10000 + i * 1000, 0);
     for (int i = 0; i < 3; ++i) Event(m_codes.Hypopnea, 600000 + 60000 * i, 615000 + 60000 * i, 0);
+    Event(m_codes.Apnea, 2400000, 2420000, 0);
     Event(m_codes.ExceptionSeg, 1800000, 3600000);
     Event(m_codes.ArtefactFlow, 1200000, 1500000);
     Event(m_codes.ArtefactFlow, 1440000, 1560000);
@@ -111,18 +113,19 @@ TEST_F(ReportResultWriterTest, BreathResultsCountArtefactFreeTimeOnce) {
     CReportResultWriter w(Inputs());
     ASSERT_TRUE(w.ComputeBreath());
     const BreathResult& r = w.Record().Breath;
-    // Valid: 30 min - 6 min = 24 min = 0.4 h.
-    EXPECT_FLOAT_EQ(r.fApneaIndex, 15.0f);
-    EXPECT_FLOAT_EQ(r.fHypopneaIndex, 7.5f);
-    EXPECT_FLOAT_EQ(r.fAHI, 22.5f);
+    // Valid: 30 min = 0.5 h.
+    EXPECT_EQ(r.nApneaCount, 6);
+    EXPECT_FLOAT_EQ(r.fApneaIndex, 12.0f);
+    EXPECT_FLOAT_EQ(r.fHypopneaIndex, 6.0f);
+    EXPECT_FLOAT_EQ(r.fAHI, 18.0f);
     EXPECT_EQ(r.nAHIClass, 2);
-    EXPECT_EQ(r.nBreathCount, 900);
-    EXPECT_EQ(r.nBreathRate, 38);  // 900 in 24 minutes
+    EXPECT_EQ(r.nBreathCount, 450);  // a wave file without per-second rates: its share of the time
+    EXPECT_EQ(r.nBreathRate, 15);
     EXPECT_EQ(r.nMaxApneaMs, 15000);
     EXPECT_EQ(r.strMaxApneaTime, QStringLiteral("22:36:00"));
     EXPECT_EQ(r.nMaxApneaMinSpO2, 87);
     EXPECT_EQ(r.nApneaTotalMs, 75000);
-    EXPECT_NEAR(r.fApneaPercent, 75000.0 / 1440000.0 * 100.0, 1e-4);
+    EXPECT_NEAR(r.fApneaPercent, 75000.0 / 1800000.0 * 100.0, 1e-4);
     EXPECT_EQ(r.nHypopneaTotalMs, 45000);
 }
 
@@ -196,10 +199,11 @@ TEST_F(ReportResultWriterTest, WritesTheFiveFilesThatReadBack) {
     EXPECT_EQ(d.strReportDate, QStringLiteral("2026/12/05"));
     PulseResult pr;
     ASSERT_TRUE(ReadResultRecord(m_dir.file("res/Pulse.res"), &pr, StreamInPulseResult));
-    EXPECT_EQ(pr.nMaxPulse, 91);  // the first MaxPulse event
-    EXPECT_EQ(pr.strMaxPulseTime, QStringLiteral("22:30:05"));
-    EXPECT_EQ(pr.nMinPulse, 48);
-    EXPECT_EQ(pr.nAvgPulse, 63);
+    // The pulse samples of the segments, not the analysis' events.
+    EXPECT_EQ(pr.nMaxPulse, 60);
+    EXPECT_EQ(pr.strMaxPulseTime, QStringLiteral("22:31:00"));
+    EXPECT_EQ(pr.nMinPulse, 60);
+    EXPECT_EQ(pr.nAvgPulse, 60);
     SpO2Result s;
     ASSERT_TRUE(ReadResultRecord(ResultFilePath(Folder(), "spo2.res"), &s, StreamInSpO2Result));
     EXPECT_EQ(s.nLowestSpO2, 96);
@@ -207,4 +211,13 @@ TEST_F(ReportResultWriterTest, WritesTheFiveFilesThatReadBack) {
     x.dSDNN = -1;
     ASSERT_TRUE(ReadResultRecord(m_dir.file("res/Pleth.res"), &x, StreamInPlethResult));
     EXPECT_EQ(x.dSDNN, 0.0);  // a constant pulse has no variability
+
+    // Without pulse samples: the first MaxPulse and MinPulse events and Pulse.avg.
+    ASSERT_TRUE(QFile::remove(m_dir.file("flt/Pulse.flt")));
+    CReportResultWriter events(Inputs());
+    events.ComputePulse();
+    EXPECT_EQ(events.Record().Pulse.nMaxPulse, 91);
+    EXPECT_EQ(events.Record().Pulse.strMaxPulseTime, QStringLiteral("22:30:05"));
+    EXPECT_EQ(events.Record().Pulse.nMinPulse, 48);
+    EXPECT_EQ(events.Record().Pulse.nAvgPulse, 63);
 }

@@ -90,7 +90,7 @@ TEST_F(ReportRunTest, QelModelsWriteTheirOwnFormsAndCnfStart) {
         QFile::remove(m_dir.file("res/Pulse.res"));
         const ReportRunResult r = RunReportResults(QLatin1String(model), Inputs(), m_program.path());
         EXPECT_TRUE(r.failed.isEmpty()) << model;
-        EXPECT_EQ(QFileInfo::exists(m_dir.file("res/Pulse.res")), QLatin1String(model) == QLatin1String("QEL310")) << model;
+        EXPECT_TRUE(QFileInfo::exists(m_dir.file("res/Pulse.res"))) << model;  // the pulse or heart-rate line
 
         QelPatientInfo p;
         ASSERT_TRUE(ReadResultRecord(m_dir.file("res/patientInf.res"), &p, StreamInQelPatientInfo)) << model;
@@ -152,8 +152,9 @@ TEST_F(ReportRunTest, PsgPrintRoadWritesTheQel320ViewFilesOnly) {
         EXPECT_TRUE(QFileInfo::exists(m_dir.file(f))) << f;
         EXPECT_TRUE(r.written.contains(m_dir.file(f))) << f;
     }
-    // Neither the report host's files nor the QEL310 pulse record.
-    for (const char* f : {"Rpt.res", "res/Pulse.res"}) EXPECT_FALSE(QFileInfo::exists(m_dir.file(f))) << f;
+    // Not the report host's file; the pulse record the heart-rate line reads.
+    EXPECT_FALSE(QFileInfo::exists(m_dir.file("Rpt.res")));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.file("res/Pulse.res")));
     EXPECT_FALSE(QFileInfo::exists(m_program.file("Cnf.start")));
 
     QelPatientInfo p;

@@ -14,6 +14,7 @@
 #include "app/utilities.h"
 #include "results/report_case_session.h"
 #include "results/report_dump.h"
+#include "print/tx41_print_view.h"
 #include "results/report_export.h"
 #include "results/report_header.h"
 #include "results/report_inputs.h"
@@ -98,7 +99,9 @@ int Export(const QStringList& args) {
     if (QFileInfo::exists(headerFile)) LoadReportHeader(headerFile, &header);
     tPRINT_REPORT_INFO_TX41 record;
     if (!LoadTx41ReportRecord(folder, header, &record)) cli::Err() << "some result files could not be read" << Qt::endl;
-    const ExportRequest request = MakeExportRequest(QFileInfo(target).absoluteFilePath(), record, folder);
+    QString problem;
+    const ExportRequest request = MakeTx41ExportRequest(QFileInfo(target).absoluteFilePath(), record, folder, &problem);
+    if (!problem.isEmpty()) cli::Err() << "message: " << problem << Qt::endl;
     ExportSpreadsheet(request);
     const int status = g_nExportStatus.load();
     if (status != 1) {

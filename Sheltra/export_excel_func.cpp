@@ -10,6 +10,8 @@
 #include <optional>
 
 #include "Sheltra/xlsx_package.h"
+#include "platform/fs/regular_file.h"
+#include "platform/text/xml_depth.h"
 
 namespace {
 
@@ -20,7 +22,15 @@ const char kImageType[] = "http://schemas.openxmlformats.org/officeDocument/2006
 const char kDrawingContent[] = "application/vnd.openxmlformats-officedocument.drawing+xml";
 constexpr int kMaxRows = 1048576, kMaxColumns = 16384;
 
+// The parser recurses once per level: a part nested deeper than any
+// spreadsheet needs would run the stack out (on the export's worker thread
+// that ends the program), so it is refused before parsing, as the
+// configuration reader does.
+constexpr int kMaxPartDepth = 256;
+
 std::optional<TiXmlDocument> ParseXml(const QByteArray& data) {
+    if (data.size() > XlsxPackage::kMaxPartBytes || platform::XmlNestingDepth(data, kMaxPartDepth) > kMaxPartDepth)
+        return std::nullopt;
     TiXmlDocument doc;
     doc.Parse(data.constData(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error() || !doc.RootElement()) return std::nullopt;
@@ -163,6 +173,7 @@ QString BmiText(int heightCm, int weightKg) {
 
 struct CExportExcelFunc::State {
     QString path;
+    QString error;
     XlsxPackage package;
     std::string sheetPart;
     TiXmlDocument sheet;
@@ -333,7 +344,7 @@ bool CExportExcelFunc::State::AddPicture(const QString& from, const QString& to,
     // cell writes that follow address it whether or not the picture loads.
     originRow = r1;
     originColumn = c1;
-    const QImage image(file);
+    const QImage image = platform::ReadImageFile(file);  // a regular file only: a FIFO would block
     if (image.isNull()) return false;
     QByteArray png;
     QBuffer buffer(&png);
@@ -418,10 +429,25 @@ int CExportExcelFunc::InitExcel(QString path) {
     try {
         *m = State();
         m->path = path;
-        if (!m->package.Open(path)) return -1;
-        auto workbook = ParseXml(m->package.Part("xl/workbook.xml"));
-        auto rels = ParseXml(m->package.Part("xl/_rels/workbook.xml.rels"));
-        if (!workbook || !rels) return -1;
+        const auto refuse = [this](const QString& why) {
+            m->error = why;
+            return -1;
+        };
+        if (!m->package.Open(path, &m->error)) return -1;
+        const auto parse = [this, &path](const std::string& part) {
+            auto doc = ParseXml(m->package.Part(part));
+            if (!doc)
+                m->error = QStringLiteral("%1: the part %2 is missing, does not parse, is larger than %3 bytes or "
+                                          "nests elements deeper than %4 levels")
+                               .arg(path, QString::fromStdString(part))
+                               .arg(XlsxPackage::kMaxPartBytes)
+                               .arg(kMaxPartDepth);
+            return doc;
+        };
+        auto workbook = parse("xl/workbook.xml");
+        if (!workbook) return -1;
+        auto rels = parse("xl/_rels/workbook.xml.rels");
+        if (!rels) return -1;
         const TiXmlElement* sheets = workbook->RootElement()->FirstChildElement("sheets");
         std::string id;
         for (const TiXmlElement* s = sheets ? sheets->FirstChildElement("sheet") : nullptr; s; s = s->NextSiblingElement("sheet")) {
@@ -432,23 +458,27 @@ int CExportExcelFunc::InitExcel(QString path) {
                 break;
             }
         }
-        if (id.empty()) return -1;
+        if (id.empty()) return refuse(QStringLiteral("%1 holds no sheet named sheet1").arg(path));
         for (const TiXmlElement* r = rels->RootElement()->FirstChildElement("Relationship"); r;
              r = r->NextSiblingElement("Relationship")) {
             if (r->Attribute("Id") && id == r->Attribute("Id") && r->Attribute("Target"))
                 m->sheetPart = ResolvePart("xl/", r->Attribute("Target"));
         }
-        if (m->sheetPart.empty() || !m->package.Has(m->sheetPart)) return -1;
-        auto sheet = ParseXml(m->package.Part(m->sheetPart));
+        if (m->sheetPart.empty() || !m->package.Has(m->sheetPart))
+            return refuse(QStringLiteral("%1: the part of sheet1 is missing").arg(path));
+        auto sheet = parse(m->sheetPart);
         if (!sheet) return -1;
         m->sheet = *sheet;
         m->open = true;
         return 1;
     } catch (...) {
         m->open = false;
+        m->error = QStringLiteral("%1 could not be read (out of memory)").arg(path);
         return -1;
     }
 }
+
+QString CExportExcelFunc::LastError() const { return m->error; }
 
 int CExportExcelFunc::FillRowColInfo(int row, int column, QString text) {
     try {

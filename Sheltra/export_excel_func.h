@@ -27,6 +27,9 @@ public:
     // Opens the workbook at path (a copy of the template). 1, or -1 when it is
     // no workbook or holds no sheet "sheet1".
     int InitExcel(QString path);
+    // Why the last InitExcel gave -1 (a template past the package's bounds,
+    // a part that does not parse or nests too deeply, no sheet1).
+    QString LastError() const;
     // The text into (row, column) of the current range, 1-based: the sheet
     // from InitExcel on, the range of the last picture after SetExcelInfo.
     // 1, or 0 when nothing is open or the cell is out of the sheet.

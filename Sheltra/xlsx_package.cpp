@@ -5,26 +5,43 @@
 #include <cstdio>
 #include <zip.h>
 
-bool XlsxPackage::Open(const QString& path) {
+#include "platform/fs/regular_file.h"
+
+bool XlsxPackage::Open(const QString& path, QString* why) {
     m_entries.clear();
+    const auto refuse = [why](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    // A FIFO or a device would block the read or never end it.
+    const QFileInfo info(path);
+    if (!info.isFile()) return refuse(QStringLiteral("%1 is no regular file").arg(path));
+    if (info.size() > kMaxTotalBytes) return refuse(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxTotalBytes));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
+    if (!file.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = platform::ReadAtMost(file, kMaxTotalBytes + 1);
+    if (bytes.size() > kMaxTotalBytes) return refuse(QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxTotalBytes));
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
     if (!source) {
         zip_error_fini(&error);
-        return false;
+        return refuse(QStringLiteral("%1 is no workbook").arg(path));
     }
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     zip_error_fini(&error);
     if (!archive) {
         zip_source_free(source);
-        return false;
+        return refuse(QStringLiteral("%1 is no workbook (no zip package)").arg(path));
     }
     bool ok = true;
+    QString problem = QStringLiteral("%1 is no workbook (a part cannot be read)").arg(path);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count > kMaxParts) {
+        ok = false;
+        problem = QStringLiteral("%1 holds %2 parts, more than %3").arg(path).arg(count).arg(kMaxParts);
+    }
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < count && ok; ++i) {
         zip_stat_t st;
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
@@ -34,10 +51,16 @@ bool XlsxPackage::Open(const QString& path) {
         const std::string name = st.name;
         if (!name.empty() && name.back() == '/') continue;  // a folder entry
         // Parts of a report template are small; a huge one is no template.
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > (64u << 20)) {
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(kMaxPartBytes) ||
+            total + qint64(st.size) > kMaxTotalBytes) {
+            problem = QStringLiteral("%1: the part %2 is larger than %3 bytes, or the parts together than %4")
+                          .arg(path, QString::fromStdString(name))
+                          .arg(kMaxPartBytes)
+                          .arg(kMaxTotalBytes);
             ok = false;
             break;
         }
+        total += qint64(st.size);
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
         zip_file_t* f = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!f) {
@@ -53,8 +76,11 @@ bool XlsxPackage::Open(const QString& path) {
         m_entries.push_back({name, data});
     }
     zip_discard(archive);
-    if (!ok) m_entries.clear();
-    return ok;
+    if (!ok) {
+        m_entries.clear();
+        return refuse(problem);
+    }
+    return true;
 }
 
 bool XlsxPackage::Has(const std::string& name) const {

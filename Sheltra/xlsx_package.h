@@ -11,8 +11,15 @@
 
 class XlsxPackage {
 public:
-    // false when the file is no readable zip.
-    bool Open(const QString& path);
+    // The bounds of a package that is read: a report template has a dozen
+    // small parts, so anything past these is refused before it is unpacked.
+    static constexpr int kMaxParts = 256;
+    static constexpr qint64 kMaxPartBytes = 16 << 20;
+    static constexpr qint64 kMaxTotalBytes = 64 << 20;
+
+    // false, with the reason in `why`, when the file is no regular file, no
+    // readable zip or past the bounds above.
+    bool Open(const QString& path, QString* why = nullptr);
     bool Has(const std::string& name) const;
     QByteArray Part(const std::string& name) const;
     void SetPart(const std::string& name, const QByteArray& data);

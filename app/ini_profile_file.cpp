@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <mutex>
+#include <utility>
 #include <optional>
 
 #include "platform/text/code_page.h"
@@ -33,12 +34,21 @@ struct ProfileText {
     QByteArray lineEnd = QByteArray("\r\n");
 };
 
-bool Wide(Encoding e) { return e == Encoding::Utf16LeBom; }
+bool Wide(Encoding e) { return e == Encoding::Utf16LeBom || e == Encoding::Utf16BeBom; }
+
+QByteArray SwapPairs(QByteArray bytes) {
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
 
 QString DecodeLine(Encoding e, const QByteArray& bytes) {
     switch (e) {
         case Encoding::Utf16LeBom:
             return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        case Encoding::Utf16BeBom: {
+            const QByteArray le = SwapPairs(bytes);
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(le.constData()), le.size() / 2);
+        }
         case Encoding::CodePage:
             return platform::FromCodePage(bytes.constData(), static_cast<size_t>(bytes.size()));
         case Encoding::Utf8:
@@ -52,6 +62,8 @@ QByteArray EncodeLine(Encoding e, const QString& text) {
     switch (e) {
         case Encoding::Utf16LeBom:
             return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        case Encoding::Utf16BeBom:
+            return SwapPairs(QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
         case Encoding::CodePage: {
             const std::string narrow = platform::ToCodePage(text);
             return QByteArray(narrow.data(), static_cast<qsizetype>(narrow.size()));
@@ -69,12 +81,13 @@ ProfileText SplitProfile(const QByteArray& bytes) {
     platform::DecodeTextFile(bytes, &text.encoding);
     qsizetype pos = 0;
     if (text.encoding == Encoding::Utf8Bom) text.bom = bytes.left(3);
-    if (text.encoding == Encoding::Utf16LeBom) text.bom = bytes.left(2);
+    if (Wide(text.encoding)) text.bom = bytes.left(2);
     pos = text.bom.size();
     const int unit = Wide(text.encoding) ? 2 : 1;
     auto at = [&](qsizetype i) -> int {
         if (unit == 1) return static_cast<unsigned char>(bytes[i]);
-        return static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
+        const int lo = text.encoding == Encoding::Utf16BeBom ? 1 : 0;
+        return static_cast<unsigned char>(bytes[i + lo]) | (static_cast<unsigned char>(bytes[i + 1 - lo]) << 8);
     };
     bool sawCrLf = false, sawLf = false;
     qsizetype lineStart = pos;
@@ -267,12 +280,11 @@ int IniProfileFile::WriteString(const QString& section, const QString& key, cons
     return Store(m_strPath, section, key, stored) ? 1 : 0;
 }
 
-int IniProfileFile::GetInt(const QString& section, const QString& key, int defaultValue) const {
-    if (m_strPath.isEmpty() || section.isEmpty() || key.isEmpty()) return defaultValue;
-    const auto value = Lookup(m_strPath, section, key);
-    if (!value || value->isEmpty()) return defaultValue;
-    // Leading sign and digits, as the profile functions read them; anything else gives 0.
-    const QString t = value->trimmed();
+namespace {
+
+// Leading sign and digits, as the profile functions read them; anything else gives 0.
+int ProfileInt(const QString& value) {
+    const QString t = value.trimmed();
     qsizetype i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
@@ -283,6 +295,15 @@ int IniProfileFile::GetInt(const QString& section, const QString& key, int defau
         ++i;
     }
     return static_cast<int>(static_cast<uint32_t>(negative ? -n : n));
+}
+
+}  // namespace
+
+int IniProfileFile::GetInt(const QString& section, const QString& key, int defaultValue) const {
+    if (m_strPath.isEmpty() || section.isEmpty() || key.isEmpty()) return defaultValue;
+    const auto value = Lookup(m_strPath, section, key);
+    if (!value || value->isEmpty()) return defaultValue;
+    return ProfileInt(*value);
 }
 
 QStringList IniProfileFile::GetSectionNames() const {
@@ -318,4 +339,75 @@ QList<QPair<QString, QString>> IniProfileFile::GetSectionEntries(const QString& 
 int IniProfileFile::WriteInt(const QString& section, const QString& key, int value) {
     if (m_strPath.isEmpty() || section.isEmpty() || key.isEmpty()) return 0;
     return WriteString(section, key, QString::number(value));
+}
+
+IniProfileSnapshot::IniProfileSnapshot(const QString& path, bool plainRead) : m_bPlainRead(plainRead) {
+    if (path.isEmpty()) return;
+    std::optional<ProfileText> text;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ProfileMutex());
+        text = ReadProfile(path);
+    }
+    if (!text) return;
+    m_bRead = true;
+    Section* current = nullptr;  // null before the first section and in a repeated one
+    for (const QString& line : text->lines) {
+        if (const auto name = SectionName(line)) {
+            if (!name->isEmpty()) m_names << *name;
+            // Lookups find the first section of a name only, as the file's reader does.
+            const QString folded = name->toCaseFolded();
+            if (m_firstSection.contains(folded)) {
+                current = nullptr;
+                continue;
+            }
+            m_firstSection.insert(folded, m_sections.size());
+            m_sections.append(Section());
+            current = &m_sections.last();
+            continue;
+        }
+        QString key, value;
+        if (current == nullptr || !SplitKeyValue(line, &key, &value)) continue;
+        const QString folded = key.toCaseFolded();
+        if (!current->first.contains(folded)) current->first.insert(folded, current->entries.size());
+        current->entries.append({key, Unquote(value)});
+    }
+}
+
+const QString* IniProfileSnapshot::Find(const QString& section, const QString& key) const {
+    const auto s = m_firstSection.constFind(section.toCaseFolded());
+    if (s == m_firstSection.constEnd()) return nullptr;
+    const Section& found = m_sections[*s];
+    const auto k = found.first.constFind(key.toCaseFolded());
+    return k == found.first.constEnd() ? nullptr : &found.entries[*k].second;
+}
+
+QString IniProfileSnapshot::GetString(const QString& section, const QString& key, const QString& defaultValue) const {
+    if (section.isEmpty() || key.isEmpty()) return defaultValue;
+    const QString* found = Find(section, key);
+    QString value = found ? *found : defaultValue;
+    if (!m_bPlainRead) value.replace(QStringLiteral("++"), QStringLiteral("\r\n"));
+    return value;
+}
+
+int IniProfileSnapshot::GetInt(const QString& section, const QString& key, int defaultValue) const {
+    if (section.isEmpty() || key.isEmpty()) return defaultValue;
+    const QString* found = Find(section, key);
+    if (found == nullptr || found->isEmpty()) return defaultValue;
+    return ProfileInt(*found);
+}
+
+QStringList IniProfileSnapshot::GetSectionNames() const { return m_names; }
+
+QList<QPair<QString, QString>> IniProfileSnapshot::GetSectionEntries(const QString& section) const {
+    QList<QPair<QString, QString>> entries;
+    if (section.isEmpty()) return entries;
+    const auto s = m_firstSection.constFind(section.toCaseFolded());
+    if (s == m_firstSection.constEnd()) return entries;
+    for (const auto& [key, value] : m_sections[*s].entries) {
+        if (key.isEmpty()) continue;
+        QString v = value;
+        if (!m_bPlainRead) v.replace(QStringLiteral("++"), QStringLiteral("\r\n"));
+        entries.append({key, v});
+    }
+    return entries;
 }

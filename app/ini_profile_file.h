@@ -6,6 +6,7 @@
 // writes. A value with line breaks is stored on one line with every CR LF
 // replaced by "++"; a section or key with a line break is refused.
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -40,4 +41,33 @@ public:
 private:
     QString m_strPath;
     bool m_bPlainRead = false;
+};
+
+// The same reads as IniProfileFile's, from the file read once and indexed
+// once: for readers that ask many keys of one file (a glossary, a language
+// file), where a read of the file per key would take time growing with the
+// square of its size. Later changes of the file are not seen.
+class IniProfileSnapshot {
+public:
+    explicit IniProfileSnapshot(const QString& path, bool plainRead = false);
+
+    // false when the file could not be read (every lookup then gives its default).
+    bool IsRead() const { return m_bRead; }
+    QString GetString(const QString& section, const QString& key, const QString& defaultValue) const;
+    int GetInt(const QString& section, const QString& key, int defaultValue) const;
+    QStringList GetSectionNames() const;
+    QList<QPair<QString, QString>> GetSectionEntries(const QString& section) const;
+
+private:
+    struct Section {
+        QList<QPair<QString, QString>> entries;  // key, value as written (unquoted)
+        QHash<QString, qsizetype> first;         // case-folded key -> its first entry
+    };
+    const QString* Find(const QString& section, const QString& key) const;
+
+    bool m_bRead = false;
+    bool m_bPlainRead = false;
+    QStringList m_names;
+    QList<Section> m_sections;             // in file order
+    QHash<QString, qsizetype> m_firstSection;  // case-folded name -> its first section
 };

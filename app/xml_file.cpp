@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/error_log.h"
+#include "platform/fs/regular_file.h"
 #include "platform/text/code_page.h"
 #include "platform/text/xml_depth.h"
 
@@ -43,9 +44,8 @@ bool XmlFile::Load(const QString& path, bool quiet) {
     m_path = path;
     m_error.clear();
     m_bom = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    QFile file;
+    if (!platform::OpenRegularFile(file, path, &m_error)) {
         if (!quiet) ReportProblem(QStringLiteral("XML file missing or unreadable: ") + m_error);
         return false;
     }
@@ -55,7 +55,7 @@ bool XmlFile::Load(const QString& path, bool quiet) {
         if (!quiet) ReportProblem(QStringLiteral("XML file refused: ") + m_error);
         return false;
     }
-    const QByteArray utf8 = ToUtf8(file.read(kMaxFileBytes + 1), &m_bom);
+    const QByteArray utf8 = ToUtf8(platform::ReadAtMost(file, kMaxFileBytes + 1), &m_bom);
     if (utf8.size() > kMaxFileBytes || platform::XmlNestingDepth(utf8, kMaxDepth) > kMaxDepth) {
         m_error = utf8.size() > kMaxFileBytes
                       ? QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileBytes)

@@ -1,9 +1,16 @@
 #include "controls/html_drawer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSet>
 
+#include "platform/fs/app_dir.h"
+#include "platform/fs/regular_file.h"
 #include "platform/gdi/dc.h"
 
 using namespace html;
@@ -15,6 +22,23 @@ enum ElementKind { kTableElement, kRowElement, kCellElement };
 // Spans and columns beyond this are markup faults; the grid stays small.
 constexpr int kMaxGrid = 1000;
 
+// Positions and sizes of the layout are summed wide and held here: each
+// length is at most kMaxLength, but a line or a table adds up many of them.
+constexpr int64_t kMaxExtent = 1 << 29;
+int Sum(int64_t a, int64_t b) { return static_cast<int>(std::clamp(a + b, -kMaxExtent, kMaxExtent)); }
+int Held(int64_t v) { return static_cast<int>(std::clamp(v, -kMaxExtent, kMaxExtent)); }
+
+
+// A picture the markup names but that is not shown is said once, not at
+// every measure and redraw.
+void TellOnce(const QString& why) {
+    static std::mutex mutex;
+    static QSet<QString> told;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (told.contains(why)) return;
+    told.insert(why);
+    qWarning("picture of the markup not shown: %s", qPrintable(why));
+}
 
 bool IsBreakChar(QChar c) {
     static const QString kBreaks = QStringLiteral(" -.,!:;)}]?");
@@ -180,13 +204,13 @@ QSize CHtmlDrawer::LayoutBlock(const QString& text, int from, int to, const Box&
         if (end > pos) {
             const QSize s = LayoutFlow(text.mid(pos, end - pos), Box{box.left, y, box.right, box.bottom});
             width = qMax(width, s.width());
-            y += s.height();
+            y = Sum(y, s.height());
         }
         if (t < 0) break;
         const int tableEnd = FindTableEnd(text, t, to);
         const QSize s = LayoutTable(text, t, tableEnd, Box{box.left, y, box.right, box.bottom});
         width = qMax(width, s.width());
-        y += s.height();
+        y = Sum(y, s.height());
         pos = tableEnd;
     }
     return QSize(width, y - box.top);
@@ -270,15 +294,15 @@ void CHtmlDrawer::StartLine() {
 void CHtmlDrawer::EndLine(bool wrapped, int breaks) {
     if (Measuring()) {
         if (m_hline.height == 0) m_hline.height = m_tm.height;
-        m_hline.width = m_x - m_rect.left;
-        m_hline.height += m_hline.descent;
+        m_hline.width = Sum(m_x, -static_cast<int64_t>(m_rect.left));
+        m_hline.height = Sum(m_hline.height, m_hline.descent);
         m_hline.wrapped = wrapped ? 1 : 0;
         if (static_cast<int>(m_arrHtmlLine.size()) <= m_nLineIndex)
             m_arrHtmlLine.resize(static_cast<size_t>(m_nLineIndex) + 1);
         m_arrHtmlLine[static_cast<size_t>(m_nLineIndex)] = m_hline;
     }
-    m_nFragmentWidth = qMax(m_nFragmentWidth, m_hline.width + MulDiv(m_hline.percentWidth, m_rect.Width(), 100));
-    m_y += m_hline.height * qMax(1, breaks);
+    m_nFragmentWidth = qMax(m_nFragmentWidth, Sum(m_hline.width, MulDiv(m_hline.percentWidth, m_rect.Width(), 100)));
+    m_y = Sum(m_y, static_cast<int64_t>(m_hline.height) * qMax(1, breaks));
     ++m_nLineIndex;
     StartLine();
 }
@@ -357,13 +381,13 @@ void CHtmlDrawer::AddRun(QString run) {
 
 void CHtmlDrawer::AddPiece(const QString& piece) {
     const QSize ext = m_pMeasure->TextExtent(piece);
-    m_xLayout += ext.width();
+    m_xLayout = Sum(m_xLayout, ext.width());
     if (Measuring()) {
         m_hline.hAlign = m_defStyle.hAlign;
         m_hline.height = qMax(m_hline.height, m_tm.ascent);
         m_hline.descent = qMax(m_hline.descent, m_tm.height - m_tm.ascent);
         m_hline.blanks += static_cast<int>(piece.count(u' '));
-        m_x += ext.width();
+        m_x = Sum(m_x, ext.width());
     } else {
         const int top = PieceTop();
         const int start = m_x;
@@ -387,12 +411,12 @@ void CHtmlDrawer::DrawPieceText(const QString& piece, int top, int width) {
         const int ww = words.size() == 1 ? width : m_pMeasure->TextExtent(word).width();
         if (m_defStyle.bkMode == kOpaque) p->fillRect(QRect(x, top, ww, m_tm.height), ColorFromRef(m_defStyle.bkColor));
         p->drawText(QPoint(x, top + m_tm.ascent), word);
-        x += ww;
+        x = Sum(x, ww);
         if (w + 1 < words.size() && m_nJustifyBlanks > 0) {
             const int extra = m_nJustifyRoom / m_nJustifyBlanks;
             m_nJustifyRoom -= extra;
             --m_nJustifyBlanks;
-            x += extra;
+            x = Sum(x, extra);
         }
     }
     if (m_defStyle.overline) {
@@ -413,8 +437,8 @@ void CHtmlDrawer::AddObject(int width, int height, const std::function<void(cons
         RecordLink(r);
         draw(r);
     }
-    m_x += width;
-    m_xLayout += width;
+    m_x = Sum(m_x, width);
+    m_xLayout = Sum(m_xLayout, width);
     m_bLineHolds = true;
 }
 
@@ -558,20 +582,20 @@ void CHtmlDrawer::Rule(const QString& attributes) {
     const bool percent = width.endsWith(u'%');
     const int amount = percent ? ParseDecimal(width) : Length(width, 0);
     if (Measuring()) {
-        m_hline.height = qMax(m_hline.height, thick + 8);
+        m_hline.height = qMax(m_hline.height, Sum(thick, 8));
         if (percent) {
-            m_hline.percentWidth += amount;
-            m_x += 1;
+            m_hline.percentWidth = Sum(m_hline.percentWidth, amount);
+            m_x = Sum(m_x, 1);
         } else {
-            m_x += amount;
+            m_x = Sum(m_x, amount);
         }
         m_xLayout = m_x;
     } else {
         const int w = percent ? MulDiv(amount, m_rect.Width(), 100) : amount;
         const int mid = m_y + m_hline.height / 2;
-        CDrawManager::DrawLine(m_pDC->Painter(), m_x, mid, m_x + w, mid, colour, kBorderSolid, thick);
-        m_x += w;
-        m_xLayout += percent ? 1 : amount;
+        CDrawManager::DrawLine(m_pDC->Painter(), m_x, mid, Sum(m_x, w), mid, colour, kBorderSolid, thick);
+        m_x = Sum(m_x, w);
+        m_xLayout = Sum(m_xLayout, percent ? 1 : amount);
     }
     m_bLineHolds = true;
 }
@@ -600,9 +624,14 @@ QImage CHtmlDrawer::LoadImage(const Attributes& a) const {
     }
     const QString* file = a.Find(u"file");
     if (file && !file->isEmpty()) {
-        QString path = *file;
-        if (QFileInfo(path).isRelative() && !m_strBaseFolder.isEmpty()) path = QDir(m_strBaseFolder).filePath(path);
-        return QImage(path);
+        // Only regular files inside the markup's folder (the program folder
+        // when it has none): markup names no FIFO and no file elsewhere.
+        QString why;
+        const QString base = m_strBaseFolder.isEmpty() ? platform::ProgramFolder() : m_strBaseFolder;
+        const QString path = platform::ResolveInsideFolder(base, *file, &why);
+        const QImage image = path.isEmpty() ? QImage() : platform::ReadImageFile(path, &why);
+        if (image.isNull()) TellOnce(why);
+        return image;
     }
     return QImage();
 }
@@ -663,8 +692,8 @@ void CHtmlDrawer::Image(int code, const QString& attributes) {
     const bool shadow = (flags & (kEffectShadow | kEffectShadowGradient)) != 0;
     const int ow = w, oh = h;
     if (shadow) {
-        w += m_imageShadow.dx;
-        h += m_imageShadow.dy;
+        w = Sum(w, m_imageShadow.dx);
+        h = Sum(h, m_imageShadow.dy);
     }
     AddObject(w, h, [&](const QRect& r) {
         DrawImageEffects(m_draw, m_pDC->Painter(), QRect(r.topLeft(), QSize(ow, oh)), picture, useKey, key, flags,
@@ -839,8 +868,8 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
         if (border > 0) CDrawManager::DrawFrame(p, tr, table.borderLight, table.borderDark, table.borderStyle, border);
     }
     const int inset = dbl ? 3 : border;
-    const int innerLeft = tableBox.left + inset;
-    const int innerTop = tableBox.top + inset;
+    const int innerLeft = Sum(tableBox.left, inset);
+    const int innerTop = Sum(tableBox.top, inset);
 
     for (int r = 0; r < nRows; ++r) {
         const RowRange& row = rows[static_cast<size_t>(r)];
@@ -860,27 +889,28 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
                 cr.rowSpan = c.rowSpan;
                 cr.contentWidth = qMax(content.width(), cell.width);
                 cr.contentHeight = content.height();
-                cr.outerWidth = qMax(cr.contentWidth, cell.width) + 2 * pad;
-                cr.outerHeight = qMax(cr.contentHeight, cell.height) + 2 * pad;
+                cr.outerWidth = Sum(qMax(cr.contentWidth, cell.width), 2 * static_cast<int64_t>(pad));
+                cr.outerHeight = Sum(qMax(cr.contentHeight, cell.height), 2 * static_cast<int64_t>(pad));
                 cr.fixedWidth = cell.width > 0 ? 1 : 0;
                 for (int k = 1; k < c.colSpan; ++k) rec.Cell(r, c.column + k).colSpan = rec.Cell(r, c.column + k).rowSpan = -1;
                 for (int k = 1; k < c.rowSpan; ++k) rec.Cell(r + k, c.column).colSpan = rec.Cell(r + k, c.column).rowSpan = -1;
             } else {
                 const CellRecord& cr = rec.Cell(r, c.column);
-                int left = innerLeft + spacing;
-                for (int k = 0; k < c.column; ++k) left += colWidths[static_cast<size_t>(k)] + spacing + 1;
-                int width = (c.colSpan - 1) * (spacing + 1);
-                for (int k = 0; k < c.colSpan; ++k) width += colWidths[static_cast<size_t>(c.column + k)];
-                int top = innerTop + spacing;
-                for (int k = 0; k < r; ++k) top += rec.rowHeights[static_cast<size_t>(k)] + spacing + 1;
-                int height = (c.rowSpan - 1) * (spacing + 1);
-                for (int k = 0; k < c.rowSpan; ++k) height += rec.rowHeights[static_cast<size_t>(r + k)];
+                int left = Sum(innerLeft, spacing);
+                for (int k = 0; k < c.column; ++k) left = Sum(left, static_cast<int64_t>(colWidths[static_cast<size_t>(k)]) + spacing + 1);
+                int width = Held(static_cast<int64_t>(c.colSpan - 1) * (spacing + 1));
+                for (int k = 0; k < c.colSpan; ++k) width = Sum(width, colWidths[static_cast<size_t>(c.column + k)]);
+                int top = Sum(innerTop, spacing);
+                for (int k = 0; k < r; ++k) top = Sum(top, static_cast<int64_t>(rec.rowHeights[static_cast<size_t>(k)]) + spacing + 1);
+                int height = Held(static_cast<int64_t>(c.rowSpan - 1) * (spacing + 1));
+                for (int k = 0; k < c.rowSpan; ++k) height = Sum(height, rec.rowHeights[static_cast<size_t>(r + k)]);
                 const QRect cellRect(left, top, width, height);
                 QPainter* p = m_pDC->Painter();
                 if (cell.bkEffect >= 0)
                     m_draw.FillEffect(p, cell.bkEffect, cellRect, cell.bkColor, cell.bkMidColor, cell.bkEndColor, 5, 0);
                 CDrawManager::DrawFrame(p, cellRect, cell.borderLight, cell.borderDark, cell.borderStyle, cell.borderWidth);
-                Box content{left + pad, top + pad, left + width - pad, top + height - pad};
+                Box content{Sum(left, pad), Sum(top, pad), Sum(Sum(left, width), -static_cast<int64_t>(pad)),
+                            Sum(Sum(top, height), -static_cast<int64_t>(pad))};
                 if (cell.vAlign == kVAlignMiddle) content.top += (content.bottom - content.top - cr.contentHeight) / 2;
                 else if (cell.vAlign == kVAlignBottom) content.top = content.bottom - cr.contentHeight;
                 LayoutBlock(text, c.from, c.to, content);
@@ -909,13 +939,13 @@ QSize CHtmlDrawer::LayoutTable(const QString& text, int start, int end, const Bo
         };
         share(columns, true);
         share(nRows, false);
-        int w = (columns + 1) * spacing + qMax(0, columns - 1);
-        for (int v : rec.columnWidths) w += v;
-        int h = (nRows + 1) * spacing + qMax(0, nRows - 1);
-        for (int v : rec.rowHeights) h += v;
-        const int frame = dbl ? 6 : 2 * border;
-        rec.width = w + frame;
-        rec.height = h + frame;
+        int w = Held(static_cast<int64_t>(columns + 1) * spacing + qMax(0, columns - 1));
+        for (int v : rec.columnWidths) w = Sum(w, v);
+        int h = Held(static_cast<int64_t>(nRows + 1) * spacing + qMax(0, nRows - 1));
+        for (int v : rec.rowHeights) h = Sum(h, v);
+        const int64_t frame = dbl ? 6 : 2 * static_cast<int64_t>(border);
+        rec.width = Sum(w, frame);
+        rec.height = Sum(h, frame);
         m_arrTables[static_cast<size_t>(index)] = rec;
     }
 

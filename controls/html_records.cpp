@@ -1,13 +1,15 @@
 #include "controls/html_records.h"
 
+#include <cstdint>
+
 namespace html {
 
 void ShareSpanExcess(std::vector<int>& sizes, int first, int span, int outer, bool lastGetsRest) {
     if (span < 1 || first < 0 || first + span > static_cast<int>(sizes.size())) return;
-    int sum = 0;
+    int64_t sum = 0;  // many wide columns add up past int
     for (int i = first; i < first + span; ++i) sum += sizes[static_cast<size_t>(i)];
     if (sum >= outer) return;
-    const int d = outer - sum;
+    const int d = static_cast<int>(outer - sum);
     for (int i = first; i < first + span; ++i) sizes[static_cast<size_t>(i)] += d / span;
     sizes[static_cast<size_t>(lastGetsRest ? first + span - 1 : first)] += d % span;
 }

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <cstdint>
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace html {
@@ -17,7 +19,7 @@ int MulDiv(int a, int b, int c) {
     const int64_t half = (c < 0 ? -static_cast<int64_t>(c) : c) / 2;
     const bool negative = (p < 0) != (c < 0);
     const int64_t q = ((p < 0 ? -p : p) + half) / (c < 0 ? -static_cast<int64_t>(c) : c);
-    return static_cast<int>(negative ? -q : q);
+    return static_cast<int>(std::clamp<int64_t>(negative ? -q : q, INT_MIN, INT_MAX));
 }
 
 unsigned ParseNumber(QStringView text) {
@@ -61,27 +63,30 @@ int ParseDecimal(QStringView text) {
 }
 
 int ParseLength(QStringView text, int current, bool fontSizeTable, const LengthContext& context) {
+    // Taken wide and held to kMaxLength: "2147483647in" and sums of such
+    // lengths in the layout overflowed.
+    const auto held = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kMaxLength, kMaxLength)); };
     if (text.isEmpty()) return current;
-    if (text.endsWith(u'%')) return MulDiv(current, ParseDecimal(text.left(text.size() - 1)), 100);
+    if (text.endsWith(u'%')) return held(MulDiv(current, ParseDecimal(text.left(text.size() - 1)), 100));
     QStringView t = text;
     if (t.startsWith(u'+') || t.startsWith(u'-')) t = t.mid(1);
-    const int n = ParseDecimal(t);
+    const int64_t n = ParseDecimal(t);
     const QStringView unit = t.size() >= 2 ? t.right(2) : QStringView();
-    const int dpi = context.logPixelsY;
-    if (unit == u"px") return n;
-    if (unit == u"ex") return n * (context.exHeight ? context.exHeight() : 0);
-    if (unit == u"em") return n * context.emHeight;
-    if (unit == u"in") return n * dpi;
-    if (unit == u"cm") return static_cast<int>(n * dpi * 0.39370078740157477);
-    if (unit == u"mm") return static_cast<int>(n * dpi * 0.03937007874015748);
-    if (unit == u"pt") return n * dpi / 72;
-    if (unit == u"pc") return n * dpi / 6;
+    const int64_t dpi = context.logPixelsY;
+    if (unit == u"px") return held(n);
+    if (unit == u"ex") return held(n * (context.exHeight ? context.exHeight() : 0));
+    if (unit == u"em") return held(n * context.emHeight);
+    if (unit == u"in") return held(n * dpi);
+    if (unit == u"cm") return held(static_cast<int64_t>(static_cast<double>(n) * static_cast<double>(dpi) * 0.39370078740157477));
+    if (unit == u"mm") return held(static_cast<int64_t>(static_cast<double>(n) * static_cast<double>(dpi) * 0.03937007874015748));
+    if (unit == u"pt") return held(n * dpi / 72);
+    if (unit == u"pc") return held(n * dpi / 6);
     const unsigned v = ParseNumber(t);
     if (fontSizeTable && v >= 1 && v <= 7) {
         static const int kSizes[] = {8, 10, 12, 14, 18, 24, 36};
         return kSizes[v - 1];
     }
-    return static_cast<int>(v & 0x7FFFFFFF);
+    return held(static_cast<int64_t>(v & 0x7FFFFFFF));
 }
 
 namespace {

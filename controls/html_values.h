@@ -29,6 +29,9 @@ struct LengthContext {
     int logPixelsY = 96;  // pixels per inch of the device
 };
 
+// Lengths are held to +-kMaxLength pixels, far past any page, so that the
+// layout's sums of them stay inside int.
+constexpr int kMaxLength = 1 << 16;
 int ParseLength(QStringView text, int current, bool fontSizeTable, const LengthContext& context);
 
 // The colour names: 140 web colours and 28 system colours.

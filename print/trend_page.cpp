@@ -9,6 +9,7 @@
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/case_files.h"
+#include "platform/fs/file_mapping.h"
 #include "platform/util/mul_div.h"
 #include "print/spo2_text.h"
 #include "print/tx41_trace.h"
@@ -48,6 +49,71 @@ void DrawColumnScale(CDC* dc, CDrawCh& drawer, const TrendPageLayout& l, const C
     const int gap = (span.right - span.left) / 20;
     const CRect labels(span.left + gap, span.top, span.right - gap, span.bottom);
     drawer.DrawValueAxis(dc, labels.ToQRect(), span.ToQRect(), 0, 1, 1, 0);
+}
+
+// The SpO2 trend with its dropouts as gaps: a sample outside the valid range
+// is the oximeter's "no reading", not a fall of the saturation. The wave is
+// drawn from the samples with each dropout holding the last reading (so no
+// stroke runs down to it) and the dropouts' rows are left blank.
+ColumnResult DrawSpO2TrendColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& info, const tCHAN_STYLE* style,
+                                 const CCaseFiles& files, const CRect& column, const SpO2Params& valid) {
+    const int64_t seconds = files.GetRecordLength();
+    const MappingHandle mapping = files.GetChannelMapping(info.ID);
+    const void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0) : nullptr;
+    if (view == nullptr || style == nullptr || info.Samples <= 0) {
+        if (view) UnmapViewOfFile(view);
+        return DrawChannelColumn(dc, drawer, info, style, files, column, true);
+    }
+    const int64_t count = std::min<int64_t>(static_cast<int64_t>(info.Samples) * seconds,
+                                            static_cast<int64_t>(platform::ViewSize(view) / sizeof(int16_t)));
+    const auto* raw = static_cast<const int16_t*>(view);
+    auto ok = [&](int16_t v) { return v >= valid.MinSpO2 && v <= valid.MaxSpO2; };
+    std::vector<int16_t> held(static_cast<size_t>(std::max<int64_t>(0, count)));
+    std::vector<std::pair<int64_t, int64_t>> dropouts;  // sample runs
+    int16_t last = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        const int16_t v = raw[i];
+        if (ok(v)) {
+            last = v;
+        } else if (!dropouts.empty() && dropouts.back().second == i) {
+            ++dropouts.back().second;
+        } else {
+            dropouts.emplace_back(i, i + 1);
+        }
+        held[static_cast<size_t>(i)] = ok(v) ? v : last;
+    }
+    UnmapViewOfFile(view);
+    // A night that opens with a dropout takes its first reading (those rows stay blank).
+    int64_t first = 0;
+    while (first < count && held[static_cast<size_t>(first)] < 0) ++first;
+    for (int64_t i = 0; i < first; ++i) held[static_cast<size_t>(i)] = first < count ? held[static_cast<size_t>(first)] : 0;
+    if (dropouts.empty()) return DrawChannelColumn(dc, drawer, info, style, files, column, true);
+
+    drawer.SetChanInfo(info.ID, info.Name, files.GetRecordStartTime(), seconds * 1000, 0);
+    drawer.SetTimeSpan(0);
+    drawer.SetWindowLength(seconds * 1000);
+    drawer.SetSampling(info.DigiMin, info.DigiMax);
+    drawer.SetPhysDigRange(info.PhysiMin, info.PhysiMax);
+    drawer.SetDispRange(style->DispMin, style->DispMax);
+    drawer.SetColors(style->Color, 0xFFFFFF, 0);
+    const QRect r = column.ToQRect();
+    const bool drawn = drawer.PrepareColumns(r, held.data(), count, CDrawCh::kTimeDown) != 0 &&
+                       drawer.DrawWave(dc, r, CDrawCh::kTimeDown, 0, 1, 0) != 0;
+    // The dropouts' rows are blanked before the grid goes over them.
+    const int height = column.bottom - column.top;
+    for (const auto& d : dropouts) {
+        const int64_t fromMs = d.first * 1000 / info.Samples, toMs = d.second * 1000 / info.Samples;
+        const int y0 = static_cast<int>(std::ceil(drawer.TimeToPos(fromMs, column.top, height)));
+        const int y1 = static_cast<int>(std::floor(drawer.TimeToPos(toMs, column.top, height)));
+        if (y1 > y0) dc->FillSolidRect(CRect(column.left + 1, y0, column.right, y1), 0xFFFFFF);
+    }
+    if (!drawn) return ColumnResult::Failed;
+    DrawTimeGrid(dc, drawer, column);
+    dc->MoveTo(column.right, column.top);
+    dc->LineTo(column.right, column.bottom);
+    dc->MoveTo(column.left, column.top);
+    dc->LineTo(column.left, column.bottom);
+    return ColumnResult::Drawn;
 }
 
 }  // namespace
@@ -186,7 +252,10 @@ int DrawTrendPage(CDC* dc, CRect page, const CSettingsSet& settings, const Event
         const ChannelInfo* info = settings.m_ChannelList.FindChannelInfoById(t.channel);
         const tCHAN_STYLE* style = settings.m_ShowChanStyle.Find(t.channel);
         ColumnResult drawn = ColumnResult::Skipped;
-        if (info) drawn = DrawChannelColumn(dc, drawer, *info, style, files, column, true);
+        if (info && t.channel == kTrendSpO2Channel)
+            drawn = DrawSpO2TrendColumn(dc, drawer, *info, style, files, column, settings.m_SpO2Params);
+        else if (info)
+            drawn = DrawChannelColumn(dc, drawer, *info, style, files, column, true);
         else drawer.SetChanInfo(t.channel, QString(), files.GetRecordStartTime(), lengthMs, 0);
         if (drawn == ColumnResult::Failed) {
             result = 0;

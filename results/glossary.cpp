@@ -19,7 +19,8 @@ QString GlossaryPath() { return GetAppDir() + QStringLiteral("/Glos.ini"); }
 QStringList LoadGlossary(const QString& path) {
     QStringList list;
     IniProfileFile::CreateIfMissing(path);
-    const IniProfileFile ini(path);
+    // Read once and indexed: a read per phrase took time growing with the square of the file.
+    const IniProfileSnapshot ini(path);
     const int count = std::min(ini.GetInt(kSection, QStringLiteral("count"), 0), kMaxPhrases);
     for (int i = 0; i < count; ++i) list.append(ini.GetString(kSection, QString::number(i), QString()));
     return list;

@@ -219,8 +219,9 @@ bool RawBlock(const QByteArray& bytes, B* b) {
 
 bool DumpResultFile(const QString& path, QJsonObject* out, QString* error) {
     QByteArray bytes;
-    if (!ReadWholeFile(path, &bytes)) {
-        if (error) *error = QStringLiteral("cannot open %1").arg(path);
+    QString why;
+    if (!ReadWholeFile(path, &bytes, 64 * 1024 * 1024, &why)) {
+        if (error) *error = why;
         return false;
     }
     const QString name = QFileInfo(path).fileName().toLower();

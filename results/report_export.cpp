@@ -5,6 +5,7 @@
 
 #include "Sheltra/export_excel_func.h"
 #include "app/app_globals.h"
+#include "app/error_log.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
@@ -126,7 +127,7 @@ ExportRequest MakeExportRequest(const QString& target, const tPRINT_REPORT_INFO_
     return r;
 }
 
-int ExportSpreadsheet(const ExportRequest& request) {
+int ExportSpreadsheet(const ExportRequest& request, QString* why) {
     try {
         g_nExportStatus = 0;
         // The copy replaces an existing target; a failed copy leaves no file.
@@ -140,6 +141,8 @@ int ExportSpreadsheet(const ExportRequest& request) {
         CExportExcelFunc excel;
         const int init = excel.InitExcel(request.target);
         if (init == 0 || init == -1) {
+            WriteErrorLog(QStringLiteral("The report spreadsheet was not made: ") + excel.LastError());
+            if (why) *why = excel.LastError();
             g_nExportStatus = 2;
             return 0;
         }

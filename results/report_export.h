@@ -49,8 +49,9 @@ ExportRequest MakeExportRequest(const QString& target, const tPRINT_REPORT_INFO_
                                 const QString& pictureFolder = QString());
 
 // The worker: returns its exit code (0, -1 when the template copy failed,
-// 1 when an unexpected exception ended it) and sets g_nExportStatus.
-int ExportSpreadsheet(const ExportRequest& request);
+// 1 when an unexpected exception ended it) and sets g_nExportStatus. Why a
+// workbook was refused goes to the error log and, when given, into `why`.
+int ExportSpreadsheet(const ExportRequest& request, QString* why = nullptr);
 
 // Duration texts of the worker's cells (ms), with the hour, minute and second words.
 QString ExportLongDuration(int ms);

@@ -93,9 +93,9 @@ void CReportResultWriter::WritePatientInfo(const CCaseRecord& record) {
     Write(QStringLiteral("patientInf.res"), out.Data());
 }
 
-// The breaths inside the segments, from the wave file's per-second rates
-// (each second at r breaths per minute holds r / 60 breaths); a file without
-// them gives its whole count, scaled to the segments' share of the recording.
+// The breaths inside the segments: the wave file's breath count, in the share
+// of its per-second rates (r per minute in a second: r / 60 breaths) that lies
+// inside them; a file without rates gives the segments' share of its time.
 static int32_t BreathsInSegments(const QByteArray& wave, const std::vector<std::pair<int, int>>& segments, int64_t lengthMs) {
     const int32_t whole = GetInt32(wave.constData(), 4);
     const int64_t seconds = (wave.size() - 8) / 2;
@@ -105,19 +105,19 @@ static int32_t BreathsInSegments(const QByteArray& wave, const std::vector<std::
         return ClampToInt32(std::llround(whole * share));
     }
     const auto* rates = reinterpret_cast<const uchar*>(wave.constData() + 8);
-    double breaths = 0;
+    auto rate = [&](int64_t s) { return std::max(0, static_cast<int>(static_cast<int16_t>(rates[2 * s] | (rates[2 * s + 1] << 8)))); };
+    double all = 0, inside = 0;
+    for (int64_t s = 0; s < seconds; ++s) all += rate(s);
     for (const auto& seg : segments) {
         const int64_t from = std::max<int64_t>(0, seg.first / 1000);
         const int64_t to = std::min<int64_t>(seconds, (static_cast<int64_t>(seg.second) + 999) / 1000);
         for (int64_t s = from; s < to; ++s) {
-            const int16_t bpm = static_cast<int16_t>(rates[2 * s] | (rates[2 * s + 1] << 8));
-            if (bpm <= 0) continue;
             // The part of the second inside the segment.
             const int64_t lo = std::max<int64_t>(s * 1000, seg.first), hi = std::min<int64_t>((s + 1) * 1000, seg.second);
-            breaths += bpm / 60.0 * static_cast<double>(hi - lo) / 1000.0;
+            inside += rate(s) * static_cast<double>(hi - lo) / 1000.0;
         }
     }
-    return ClampToInt32(std::llround(breaths));
+    return all > 0 ? ClampToInt32(std::llround(whole * std::min(1.0, inside / all))) : 0;
 }
 
 // ---- durations ----
@@ -296,9 +296,13 @@ bool CReportResultWriter::ComputeBreath() {
     // the report prints: the segments. Unusable airflow is an exception
     // stretch, which the segments already leave out.
     const int64_t validMs = SumOfPeriods(periods);
+    // Breaths are per minute of readable airflow, as the airflow analysis
+    // gives its mean rate: no breath is found inside an airflow artefact.
+    const int64_t breathingMs = validMs - CoveredByEvents(periods, m_in.Events(codes.ArtefactFlow));
+    if (breathingMs > 0)
+        r.nBreathRate = ClampToInt32(static_cast<int64_t>(Trunc(r.nBreathCount * 60.0 / (breathingMs * 0.001) + 0.5)));
     if (validMs > 0) {
         const double s = static_cast<double>(validMs) * 0.001;
-        r.nBreathRate = ClampToInt32(static_cast<int64_t>(Trunc(r.nBreathCount * 60.0 / s + 0.5)));
         r.fApneaIndex = static_cast<float>(r.nApneaCount * 3600.0 / s);
         r.fHypopneaIndex = static_cast<float>(r.nHypopneaCount * 3600.0 / s);
         r.fAHI = r.fApneaIndex + r.fHypopneaIndex;

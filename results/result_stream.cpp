@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#include "platform/fs/regular_file.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -157,9 +160,9 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
     return f.commit();
 }
 
-bool ReadWholeFile(const QString& path, QByteArray* bytes, qint64 maxBytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    *bytes = f.read(maxBytes);
+bool ReadWholeFile(const QString& path, QByteArray* bytes, qint64 maxBytes, QString* why) {
+    QFile f;
+    if (!platform::OpenRegularFile(f, path, why)) return false;
+    *bytes = platform::ReadAtMost(f, maxBytes);
     return true;
 }

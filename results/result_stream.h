@@ -66,5 +66,6 @@ QString ResultFilePath(const QString& caseFolder, const QString& name);
 
 // Writes the whole file or nothing (temporary file, then rename). False on failure.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
-// Reads at most maxBytes; false when the file cannot be opened.
-bool ReadWholeFile(const QString& path, QByteArray* bytes, qint64 maxBytes = 64 * 1024 * 1024);
+// Reads at most maxBytes of a regular file; false, with the reason in `why`,
+// when it cannot be opened or is none (a FIFO would never end the read).
+bool ReadWholeFile(const QString& path, QByteArray* bytes, qint64 maxBytes = 64 * 1024 * 1024, QString* why = nullptr);

@@ -19,7 +19,8 @@ cmake --build "$build" -j "$(nproc)" --target vantorix_fuzzers vantorix-fixture
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_edf_header fuzz_card_tx41_bin fuzz_card_qel320_bin fuzz_card_qel310_bin fuzz_card_psg_dt
-           fuzz_hd_set fuzz_all_evt fuzz_result_files fuzz_ini fuzz_xml_config fuzz_mark_lua fuzz_template fuzz_html_markup)
+           fuzz_hd_set fuzz_all_evt fuzz_result_files fuzz_ini fuzz_xml_config fuzz_mark_lua fuzz_template fuzz_html_markup
+           fuzz_template_view fuzz_report_xlsx fuzz_report_host)
 fi
 
 seeds="$build/seeds"
@@ -50,12 +51,30 @@ if [ ! -d "$seeds" ]; then
   rm -rf "$seeds"/tmp-*
 fi
 
+# Seeds of the readers added later, made on their own so that an older seed
+# folder gets them too.
+if [ ! -d "$seeds/xlsx" ]; then
+  mkdir -p "$seeds/xlsx"
+  cp "$build/home/Report.xlsx" "$seeds/xlsx/" 2>/dev/null || printf 'x' > "$seeds/xlsx/empty"
+fi
+if [ ! -d "$seeds/host" ]; then
+  # The first byte picks the file of the handed-over case the rest becomes
+  # (0 Cnf.start, 1 Rpt.res, 2 all.evt, 3 and 4 channel files, 5 the report language).
+  mkdir -p "$seeds/host"
+  { printf '\x00'; printf '[START]\nCasePath=/x/\nLanguage=English\n[CHANINF]\nSpO2_Samples=1\n[AnaSection]\nNum=2\nbeg1=0\nend1=600\n'; } > "$seeds/host/cnf"
+  { printf '\x05'; cat "$home/RptLanguage/English.rlng"; } > "$seeds/host/language" 2>/dev/null || true
+  { printf '\x03'; head -c 2048 /dev/zero; } > "$seeds/host/channel"
+  printf '\x01x' > "$seeds/host/report"
+  printf '\x02x' > "$seeds/host/events"
+fi
+
 seed_of() {
   case "$1" in
     fuzz_edf_header) echo edf ;; fuzz_card_tx41_bin) echo tx41 ;; fuzz_card_qel320_bin) echo qel320 ;;
     fuzz_card_qel310_bin) echo qel310 ;; fuzz_card_psg_dt) echo psg ;; fuzz_hd_set) echo hd ;;
     fuzz_all_evt) echo evt ;; fuzz_result_files) echo res ;; fuzz_ini) echo ini ;; fuzz_xml_config) echo xml ;;
     fuzz_mark_lua) echo lua ;; fuzz_template) echo template ;; fuzz_html_markup) echo html ;;
+    fuzz_template_view) echo template ;; fuzz_report_xlsx) echo xlsx ;; fuzz_report_host) echo host ;;
   esac
 }
 

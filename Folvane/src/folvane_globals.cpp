@@ -1,7 +1,12 @@
 #include "Folvane/src/folvane_globals.h"
 
+#include <QSet>
+
+#include <mutex>
+
 #include "engine/i_conversion.h"
 #include "engine/i_file_dir.h"
+#include "platform/fs/regular_file.h"
 #include "platform/util/number_rules.h"
 
 namespace folvane {
@@ -26,9 +31,23 @@ QString BaseFolder() {
     return dir != nullptr ? dir->GetBaseFolder() : QString();
 }
 
-QString ResolveImagePath(const QString& path) {
-    QString resolved = path.startsWith('.') ? BaseFolder() + path.mid(1) : path;
-    resolved.replace('\\', '/');
+QString ResolveImagePath(const QString& path, QString* why) {
+    // A template names its pictures relative to the program folder (".\\logo.bmp"):
+    // only regular files inside it are read.
+    QString reason;
+    const QString resolved = platform::ResolveInsideFolder(BaseFolder(), path, &reason);
+    if (why != nullptr) {
+        *why = reason;
+    } else if (resolved.isEmpty() && !path.isEmpty()) {
+        // Said once per picture, not at every redraw.
+        static std::mutex mutex;
+        static QSet<QString> told;
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!told.contains(path)) {
+            told.insert(path);
+            qWarning("report picture refused: %s", qPrintable(reason));
+        }
+    }
     return resolved;
 }
 

@@ -28,10 +28,12 @@ std::int64_t RoundToInt64(double x);
 
 // The file-and-folder service's base folder (empty when none is bound).
 QString BaseFolder();
-// An image path of a template: one that begins with a full stop names a file
-// under the base folder (".\\logo.bmp" is the base folder's logo.bmp);
-// backslashes are folder separators either way.
-QString ResolveImagePath(const QString& path);
+// An image path of a template, inside the base folder: a relative one is
+// taken from it (".\\logo.bmp" and "logo.bmp" are the base folder's
+// logo.bmp, "..\\x" lies outside), an absolute one only when inside it;
+// backslashes are folder separators. "" with the reason when the path is
+// refused (outside the folder, missing, or no regular file).
+QString ResolveImagePath(const QString& path, QString* why = nullptr);
 
 // Template text: wide to UTF-8 and back, through the conversion object.
 std::string ToUtf8(const QString& text);

@@ -3,6 +3,8 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -26,14 +28,33 @@ struct Band {
     int Pos, Span;
 };
 
+// "Line0", "Line1", ... up to the first missing one (an overstated count
+// stops at the last line), found in one pass over the attributes: asked for
+// one by one, each look-up would walk every attribute before it.
 void ReadLines(const TiXmlElement* e, std::vector<double>& lines) {
     lines.clear();
     if (e == nullptr) return;
     const int count = xml::ReadInt(e, "Count");
-    for (int i = 0; i < count; ++i) {
-        const std::string name = "Line" + std::to_string(i);
-        if (e->Attribute(name.c_str()) == nullptr) break;  // an overstated count stops at the last line
-        lines.push_back(xml::ReadReal(e, name.c_str()));
+    if (count <= 0) return;
+    // An unbroken run from Line0 has no index past the number of attributes.
+    size_t attributes = 0;
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a != nullptr; a = a->Next()) ++attributes;
+    std::vector<const char*> found(std::min(attributes, static_cast<size_t>(count)), nullptr);
+    for (const TiXmlAttribute* a = e->FirstAttribute(); a != nullptr; a = a->Next()) {
+        const char* name = a->Name();
+        if (std::strncmp(name, "Line", 4) != 0) continue;
+        const char* digits = name + 4;
+        const size_t n = std::strlen(digits);
+        if (n == 0 || n > 9 || (n > 1 && digits[0] == '0') ||
+            std::strspn(digits, "0123456789") != n)
+            continue;
+        const auto index = static_cast<size_t>(std::strtol(digits, nullptr, 10));
+        if (index >= found.size()) continue;
+        if (found[static_cast<size_t>(index)] == nullptr) found[static_cast<size_t>(index)] = a->Value();
+    }
+    for (const char* v : found) {
+        if (v == nullptr) break;
+        lines.push_back(xml::ParseReal(v));
     }
 }
 
@@ -90,17 +111,18 @@ int GridControl::Create(const GridCreateRecord& record) {
 void GridControl::Relayout() {
     if (m_h.size() >= 2 && m_v.size() >= 2)
         ReportControl::SetLogicalRect(m_v.front(), m_h.front(), m_v.back() - m_v.front(), m_h.back() - m_h.front());
-    const auto at = [](const std::vector<double>& lines, int i) {
-        // A span past the last line gets only the part the lines give.
+    const auto at = [](const std::vector<double>& lines, long long i) {
+        // A span past the last line gets only the part the lines give; the
+        // sum of a read position and span is taken wide, so INT_MAX overflows nothing.
         if (lines.empty()) return 0.0;
-        return lines[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(lines.size()) - 1))];
+        return lines[static_cast<size_t>(std::clamp(i, 0LL, static_cast<long long>(lines.size()) - 1))];
     };
     for (auto& child : m_children) {
         auto* cell = static_cast<GridCell*>(child.get());
         cell->SetView(GetView());
         const double x = at(m_v, cell->Column()), y = at(m_h, cell->Row());
-        cell->SetLogicalRect(x, y, at(m_v, cell->Column() + cell->ColumnSpan()) - x,
-                             at(m_h, cell->Row() + cell->RowSpan()) - y);
+        cell->SetLogicalRect(x, y, at(m_v, static_cast<long long>(cell->Column()) + cell->ColumnSpan()) - x,
+                             at(m_h, static_cast<long long>(cell->Row()) + cell->RowSpan()) - y);
     }
 }
 

@@ -93,13 +93,10 @@ int ReportLibrary::SetPageFilter(const PageFilter* filter) {
 
 int ReportLibrary::LoadTemplate() {
     m_lastError.clear();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = QStringLiteral("cannot open %1: %2").arg(m_path, file.errorString());
-        return kResultOk;
-    }
+    QByteArray bytes;
+    if (!ReadTemplateBytes(m_path, &bytes, &m_lastError)) return kResultOk;
     TiXmlDocument doc;
-    const TemplateResult parsed = ParseTemplateXml(file.readAll(), doc);
+    const TemplateResult parsed = ParseTemplateXml(bytes, doc);
     if (!parsed.Ok) {
         m_lastError = QStringLiteral("%1: %2").arg(m_path, parsed.Error);
         return kResultOk;

@@ -8,6 +8,7 @@
 #include "Folvane/src/chart_control.h"
 #include "Folvane/src/control_xml.h"
 #include "Folvane/src/grid_control.h"
+#include "platform/fs/regular_file.h"
 #include "platform/text/code_page.h"
 #include "platform/text/xml_depth.h"
 
@@ -17,6 +18,10 @@ namespace {
 
 constexpr size_t kMaxTemplateBytes = 16u << 20;
 constexpr int kMaxTemplateDepth = 256;
+// A grid keeps its lines as attributes of one element, and the parser checks
+// every attribute against those before it: past what a page can hold (a line
+// every 0.2 mm down an A3 page) the read would take minutes, so it is refused.
+constexpr int kMaxTemplateAttributes = 2048;
 
 std::unique_ptr<ReportControl> NewPageControl(int ctrlType) {
     if (ctrlType == kCtrlTypeChart) return std::make_unique<ChartControl>();
@@ -68,6 +73,10 @@ TemplateResult ParseTemplateXml(const QByteArray& bytes, TiXmlDocument& xmlDoc) 
         return {false, QStringLiteral("not a template file: larger than %1 bytes").arg(kMaxTemplateBytes)};
     if (platform::XmlNestingDepth(bytes, kMaxTemplateDepth) > kMaxTemplateDepth)
         return {false, QStringLiteral("not a template file: elements nested deeper than %1 levels").arg(kMaxTemplateDepth)};
+    if (platform::XmlMostAttributes(bytes, kMaxTemplateAttributes) > kMaxTemplateAttributes)
+        return {false, QStringLiteral("not a template file: an element has more than %1 attributes (a grid more than "
+                                      "%1 lines)")
+                           .arg(kMaxTemplateAttributes)};
     // Bytes that are not UTF-8 are read one by one: the parser's UTF-8 path
     // reads past the end of its buffer on some broken sequences.
     const std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -101,11 +110,18 @@ TemplateResult ParseTemplate(const std::string& text, TemplateDocument& doc) {
     return {true, QString()};
 }
 
+bool ReadTemplateBytes(const QString& path, QByteArray* bytes, QString* why) {
+    // One byte past the cap is enough for the parse to refuse the size.
+    QFile file;
+    if (!platform::OpenRegularFile(file, path, why)) return false;
+    *bytes = platform::ReadAtMost(file, static_cast<qint64>(kMaxTemplateBytes) + 1);
+    return true;
+}
+
 TemplateResult LoadTemplate(const QString& path, TemplateDocument& doc) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    QString why;
+    if (!ReadTemplateBytes(path, &bytes, &why)) return {false, why};
     return ParseTemplate(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), doc);
 }
 

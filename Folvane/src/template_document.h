@@ -41,6 +41,9 @@ TemplateResult SaveTemplate(const QString& path, const TemplateDocument& doc);
 
 // The document as text, as SaveTemplate writes it.
 std::string TemplateText(const TemplateDocument& doc);
+// The bytes of a template file (a regular file only: a FIFO would never end
+// the read), at most one past the size a template may have.
+bool ReadTemplateBytes(const QString& path, QByteArray* bytes, QString* why);
 // Parses template bytes, refusing huge or deeply nested files first; Ok
 // only when the root is "Report".
 TemplateResult ParseTemplateXml(const QByteArray& bytes, TiXmlDocument& xmlDoc);

@@ -19,6 +19,13 @@ std::optional<IniProfileFile> OpenExisting(const QString& path) {
     return file;
 }
 
+// The whole file read and indexed once, for Load: a read per section took
+// time growing with the square of the file.
+std::optional<IniProfileSnapshot> SnapshotExisting(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;
+    return std::optional<IniProfileSnapshot>(std::in_place, path, true);
+}
+
 }  // namespace
 
 LanguageStore::~LanguageStore() { Clear(); }
@@ -26,7 +33,7 @@ LanguageStore::~LanguageStore() { Clear(); }
 bool LanguageStore::Load(const std::vector<QString>* sections) {
     try {
         Clear();
-        const auto file = OpenExisting(m_strPath);
+        const auto file = SnapshotExisting(m_strPath);
         if (!file) return true;
         for (const QString& name : file->GetSectionNames()) {
             if (sections != nullptr && std::find(sections->begin(), sections->end(), name) == sections->end()) continue;

@@ -142,32 +142,30 @@ SampleSpan SpanOf(std::int64_t sampleCount, int rate, std::int64_t startMs, std:
     return s;
 }
 
-std::vector<Point> PositionPoints(const std::int16_t* samples, std::int64_t count, int rate, std::int64_t startMs,
+std::vector<Point> PositionPoints(const SampleAt& sample, std::int64_t count, int rate, std::int64_t startMs,
                                   std::int64_t endMs) {
     std::vector<Point> out;
-    if (rate <= 0 || samples == nullptr) return out;
+    if (rate <= 0 || !sample) return out;
     const SampleSpan s = SpanOf(count, rate, startMs, endMs);
     const std::int64_t startSec = startMs / 1000;
-    std::int64_t lastSecond = -1;
-    for (std::int64_t i = s.first; i < s.end; ++i) {
-        const std::int64_t second = i / rate;
-        if (second == lastSecond) continue;  // only the first sample of a second counts
-        lastSecond = second;
-        const int code = samples[i];
-        if (code >= 1 && code <= 6) out.emplace_back(static_cast<double>(second - startSec), code);
+    // Only the first sample of a second counts: the one at the span's start,
+    // then the first of each later second.
+    for (std::int64_t i = s.first; i < s.end; i = (i / rate + 1) * rate) {
+        const int code = sample(i);
+        if (code >= 1 && code <= 6) out.emplace_back(static_cast<double>(i / rate - startSec), code);
     }
     return out;
 }
 
-std::vector<Segment> RangeTrend(const std::int16_t* samples, std::int64_t count, int rate, std::int64_t startMs,
+std::vector<Segment> RangeTrend(const SampleAt& sample, std::int64_t count, int rate, std::int64_t startMs,
                                 std::int64_t endMs, int low, int high) {
     std::vector<Segment> out;
-    if (rate <= 0 || samples == nullptr) return out;
+    if (rate <= 0 || !sample) return out;
     const SampleSpan s = SpanOf(count, rate, startMs, endMs);
     const std::int64_t startSec = startMs / 1000;
     Segment current;
     for (std::int64_t i = s.first; i < s.end; i += rate) {
-        const int v = samples[i];
+        const int v = sample(i);
         if (v >= low && v <= high) {
             current.emplace_back(static_cast<double>(i / rate - startSec), v);
         } else if (!current.empty()) {
@@ -177,6 +175,18 @@ std::vector<Segment> RangeTrend(const std::int16_t* samples, std::int64_t count,
     }
     if (!current.empty()) out.push_back(std::move(current));
     return out;
+}
+
+std::vector<Point> PositionPoints(const std::int16_t* samples, std::int64_t count, int rate, std::int64_t startMs,
+                                  std::int64_t endMs) {
+    if (samples == nullptr) return {};
+    return PositionPoints([samples](std::int64_t i) { return samples[i]; }, count, rate, startMs, endMs);
+}
+
+std::vector<Segment> RangeTrend(const std::int16_t* samples, std::int64_t count, int rate, std::int64_t startMs,
+                                std::int64_t endMs, int low, int high) {
+    if (samples == nullptr) return {};
+    return RangeTrend([samples](std::int64_t i) { return samples[i]; }, count, rate, startMs, endMs, low, high);
 }
 
 }  // namespace pourvin

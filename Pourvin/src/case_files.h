@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <functional>
 #include <vector>
 
 namespace pourvin {
@@ -89,11 +90,19 @@ struct SampleSpan {
 };
 SampleSpan SpanOf(std::int64_t sampleCount, int rate, std::int64_t startMs, std::int64_t endMs);
 
+// The sample at an index below the count; asked in increasing order, one a
+// second, so a channel file can be read in blocks rather than whole.
+using SampleAt = std::function<std::int16_t(std::int64_t)>;
+
 // Body position: the first sample of each second, kept when it is a code 1-6.
 std::vector<Point> PositionPoints(const std::int16_t* samples, std::int64_t count, int rate, std::int64_t startMs,
                                   std::int64_t endMs);
+std::vector<Point> PositionPoints(const SampleAt& sample, std::int64_t count, int rate, std::int64_t startMs,
+                                  std::int64_t endMs);
 // One sample a second; samples outside [low, high] end a segment and are gaps.
 std::vector<Segment> RangeTrend(const std::int16_t* samples, std::int64_t count, int rate, std::int64_t startMs,
+                                std::int64_t endMs, int low, int high);
+std::vector<Segment> RangeTrend(const SampleAt& sample, std::int64_t count, int rate, std::int64_t startMs,
                                 std::int64_t endMs, int low, int high);
 
 }  // namespace pourvin

@@ -5,9 +5,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <new>
 
 #include "Folvane/src/library_records.h"
 #include "Folvane/src/property_records.h"
@@ -17,6 +21,7 @@
 #include "Pourvin/src/pourvin_globals.h"
 #include "Pourvin/src/time_axis.h"
 #include "engine/i_report_library.h"
+#include "platform/fs/regular_file.h"
 
 namespace pourvin {
 
@@ -33,14 +38,55 @@ std::function<QDateTime()>& Clock() {
     return clock;
 }
 
-// The channel files stay small enough to read whole; a larger one is cut.
+// A channel file is read up to this length (a night at any rate is far shorter).
 constexpr qint64 kMaxChannelBytes = qint64(1) << 30;
 constexpr qint64 kMaxCaseFileBytes = qint64(256) << 20;
 
+// A channel file read forward in blocks: a trend asks one sample a second,
+// so a night of any length takes one block of memory rather than the file.
+class BlockSamples {
+public:
+    explicit BlockSamples(const QString& path) {
+        if (!platform::OpenRegularFile(m_file, path, &m_error)) return;
+        m_opened = true;
+        m_count = std::min(m_file.size(), kMaxChannelBytes) / 2;
+    }
+    bool Opened() const { return m_opened; }
+    bool Failed() const { return m_failed; }
+    const QString& Error() const { return m_error; }
+    std::int64_t Count() const { return m_count; }
+
+    std::int16_t operator()(std::int64_t i) {
+        if (m_failed || i < 0 || i >= m_count) return 0;
+        if (i < m_first || i >= m_first + m_block.size() / 2) {
+            m_first = i;
+            if (!m_file.seek(i * 2)) return Fail();
+            m_block = m_file.read(std::min<qint64>(kBlockBytes, (m_count - i) * 2));
+            if (m_block.size() < 2) return Fail();
+        }
+        std::int16_t v;
+        std::memcpy(&v, m_block.constData() + (i - m_first) * 2, 2);
+        return v;
+    }
+
+private:
+    static constexpr qint64 kBlockBytes = 64 * 1024;
+    std::int16_t Fail() {
+        m_failed = true;
+        m_error = QStringLiteral("reading %1 failed: %2").arg(m_file.fileName(), m_file.errorString());
+        return 0;
+    }
+    QFile m_file;
+    QByteArray m_block;
+    std::int64_t m_first = 0, m_count = 0;
+    bool m_opened = false, m_failed = false;
+    QString m_error;
+};
+
 QByteArray ReadWhole(const QString& path, qint64 limit, bool* opened) {
-    QFile f(path);
-    *opened = f.open(QIODevice::ReadOnly);
-    return *opened ? f.read(limit) : QByteArray();
+    QFile f;
+    *opened = platform::OpenRegularFile(f, path);
+    return *opened ? platform::ReadAtMost(f, limit) : QByteArray();
 }
 
 // The file of a name in a folder, its case ignored (channel names differ in
@@ -70,6 +116,13 @@ QString F1(double v) {
 }
 QString Percent(double v) { return F1(v) + '%'; }
 QString Int(int v) { return QString::number(v); }
+
+// A count stored as a double, cut to a whole number: a damaged file's NaN or
+// 1e308 is held to the int range instead of overflowing the conversion.
+int Whole(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 
 // A fresh line figure in the layer and dependence the template's charts use.
 LineFigure LineWithId(int id) {
@@ -128,7 +181,7 @@ void CaseReportLoader::ReadCnfStart(const QString& base) {
     const QString path = base + QStringLiteral("/Cnf.start");
     m_state.cnfStartFound = QFileInfo::exists(path);
     if (!m_state.cnfStartFound) Problem(QStringLiteral("no case was handed over (%1 is missing)").arg(path));
-    const IniReader ini(path, false);
+    const IniReader ini(path);
     const QString chan = QStringLiteral("CHANINF");
     m_spo2Rate = ini.ReadInt(chan, QStringLiteral("SpO2_Samples"), 60);
     m_pulseRate = ini.ReadInt(chan, QStringLiteral("Pulse_Samples"), 60);
@@ -228,39 +281,56 @@ void CaseReportLoader::LoadTrends() {
     const QString flt = m_caseFolder + QStringLiteral("/flt");
     struct Channel {
         const char* trace;
+        const char* what;
         QStringList names;
         int rate;
     };
     const Channel channels[] = {
-        {"LoadPosData", {QStringLiteral("Pos.flt"), QStringLiteral("Position.flt")}, m_posRate},
-        {"LoadSpO2Data", {QStringLiteral("SpO2.flt")}, m_spo2Rate},
-        {"LoadPRData", {QStringLiteral("Pulse.flt"), QStringLiteral("PR.flt")}, m_pulseRate},
+        {"LoadPosData", "body position", {QStringLiteral("Pos.flt"), QStringLiteral("Position.flt")}, m_posRate},
+        {"LoadSpO2Data", "SpO2", {QStringLiteral("SpO2.flt")}, m_spo2Rate},
+        {"LoadPRData", "pulse rate", {QStringLiteral("Pulse.flt"), QStringLiteral("PR.flt")}, m_pulseRate},
     };
     for (size_t c = 0; c < 3; ++c) {
         Trace(QLatin1String(channels[c].trace));
+        const QString path = FindFile(flt, channels[c].names);
+        if (path.isEmpty()) continue;
+        const auto lost = [&](const QString& why) {
+            if (c == 0) m_pos.clear();
+            if (c == 1) m_spo2.clear();
+            if (c == 2) m_pulse.clear();
+            Problem(QStringLiteral("the %1 trend cannot be drawn: %2").arg(QLatin1String(channels[c].what), why));
+        };
         try {
-            const QString path = FindFile(flt, channels[c].names);
-            if (path.isEmpty()) continue;
-            bool opened = false;
-            const QByteArray bytes = ReadWhole(path, kMaxChannelBytes, &opened);
-            const auto* samples = reinterpret_cast<const std::int16_t*>(bytes.constData());
-            const std::int64_t count = bytes.size() / 2;
             if (channels[c].rate <= 0) {
                 Problem(QStringLiteral("%1 has no sampling rate; its trend is left out").arg(path));
                 continue;
             }
-            if (c == 0) m_pos = PositionPoints(samples, count, channels[c].rate, start, end);
-            if (c == 1) m_spo2 = RangeTrend(samples, count, channels[c].rate, start, end, 30, 100);
-            if (c == 2) m_pulse = RangeTrend(samples, count, channels[c].rate, start, end, 30, 200);
-        } catch (const std::exception&) {
-            // The trend stays as far as it got.
+            BlockSamples file(path);
+            if (!file.Opened()) {
+                lost(file.Error());
+                continue;
+            }
+            const SampleAt sample = [&file](std::int64_t i) { return file(i); };
+            if (c == 0) m_pos = PositionPoints(sample, file.Count(), channels[c].rate, start, end);
+            if (c == 1) m_spo2 = RangeTrend(sample, file.Count(), channels[c].rate, start, end, 30, 100);
+            if (c == 2) m_pulse = RangeTrend(sample, file.Count(), channels[c].rate, start, end, 30, 200);
+            if (file.Failed()) lost(file.Error());
+        } catch (const std::bad_alloc&) {
+            lost(QStringLiteral("out of memory reading %1").arg(path));
+        } catch (const std::exception& e) {
+            lost(QString::fromLocal8Bit(e.what()));
         }
     }
 }
 
+const IniReader& CaseReportLoader::Language() const {
+    if (!m_language || m_language->Path() != m_languagePath) m_language = std::make_shared<const IniReader>(m_languagePath);
+    return *m_language;
+}
+
 void CaseReportLoader::ApplyLanguage() {
     if (m_pLib == nullptr) return;
-    const IniReader ini(m_languagePath, false);
+    const IniReader& ini = Language();
     for (const QString& section : ini.Sections(4096)) {
         const int group = section.toInt();
         for (const QString& key : ini.Keys(section, 4096)) {
@@ -309,8 +379,7 @@ bool CaseReportLoader::LoadRpt(IReportLibrary* fieldLibrary, IReportLibrary* tem
 
 QString CaseReportLoader::Word(const QString& key, const QString& defaultValue) const {
     try {
-        const IniReader ini(m_languagePath, false);
-        return ini.ReadString(QStringLiteral("Total"), key, defaultValue);
+        return Language().ReadString(QStringLiteral("Total"), key, defaultValue);
     } catch (const std::exception&) {
         return defaultValue;
     }
@@ -499,8 +568,8 @@ int CaseReportLoader::FillData3() {
             const int o = r * 32, cell = 7 + r * 5;
             SetFieldText(g, 5, cell, F1(DoubleAt(b96, o)), 1, 2);
             SetFieldText(g, 5, cell + 1, F1(DoubleAt(b96, o + 8)), 1, 2);
-            SetFieldText(g, 5, cell + 2, Int(static_cast<int>(DoubleAt(b96, o + 16))), 1, 2);
-            SetFieldText(g, 5, cell + 3, Int(static_cast<int>(DoubleAt(b96, o + 24))), 1, 2);
+            SetFieldText(g, 5, cell + 2, Int(Whole(DoubleAt(b96, o + 16))), 1, 2);
+            SetFieldText(g, 5, cell + 3, Int(Whole(DoubleAt(b96, o + 24))), 1, 2);
         }
         SetFieldText(g, 7, 3, m_rpt.strings[7], 1, 2);
         SetFieldText(g, 7, 5, m_rpt.strings[8], 1, 2);

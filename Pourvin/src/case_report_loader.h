@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct RulerSide;
 namespace pourvin {
 
 class EventCodeTable;
+class IniReader;
 struct TimeAxis;
 
 // What a load found wrong, for a host that tells the user.
@@ -88,6 +90,9 @@ private:
     void LoadTrends();
     void ApplyLanguage();
     QString Word(const QString& key, const QString& defaultValue) const;
+    // The report language file, read once per path (a read per word took time
+    // growing with the square of the file).
+    const IniReader& Language() const;
     void Problem(const QString& text);
 
     folvane::RulerSide TimeSide(const TimeAxis& axis, bool belowChart) const;
@@ -96,6 +101,7 @@ private:
 
     IReportLibrary* m_pLib = nullptr;
     QString m_languagePath;
+    mutable std::shared_ptr<const IniReader> m_language;
     ReportDataRecord m_rpt;
     std::vector<EventTypeRecord> m_types;
     int m_spo2Rate = 60, m_posRate = 1, m_pulseRate = 60;

@@ -12,6 +12,7 @@ extern "C" {
 #include <cstdlib>
 
 #include "Pourvin/src/pourvin_globals.h"
+#include "platform/fs/regular_file.h"
 
 namespace pourvin {
 
@@ -65,9 +66,9 @@ bool EventCodeTable::Load(const QString& scriptPath, QString* why) {
         if (why != nullptr) *why = text;
         return false;
     };
-    QFile file(scriptPath);
-    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("no script"));
-    const QByteArray chunk = file.read(kScriptBytes);
+    QFile file;
+    if (!platform::OpenRegularFile(file, scriptPath)) return fail(QStringLiteral("no script"));
+    const QByteArray chunk = platform::ReadAtMost(file, kScriptBytes);
     if (chunk.startsWith("\x1bLua")) return fail(QStringLiteral("a precompiled script is refused"));
     Budget budget;
     lua_State* L = lua_newstate(CappedAlloc, &budget);

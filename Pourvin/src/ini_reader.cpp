@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/fs/regular_file.h"
 #include "platform/text/code_page.h"
 
 namespace pourvin {
@@ -25,15 +26,12 @@ QStringList CutToRoom(const QStringList& names, int room) {
 
 }  // namespace
 
-IniReader::IniReader(const QString& path, bool truncate) : m_path(path) {
+IniReader::IniReader(const QString& path) : m_path(path) {
     if (path.isEmpty()) throw std::invalid_argument("IniReader: empty path");
-    QFile file(path);
-    if (!QFileInfo::exists(path) || truncate) {
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.close();
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QString text = platform::DecodeTextFile(file.read(kMaxIniBytes));
+    // Only read: a missing file stays missing, and a FIFO or a folder reads as none.
+    QFile file;
+    if (!QFileInfo(path).isFile() || !platform::OpenRegularFile(file, path)) return;
+    const QString text = platform::DecodeTextFile(platform::ReadAtMost(file, kMaxIniBytes));
     Section* current = nullptr;
     for (QString line : text.split('\n')) {
         line = line.trimmed();
@@ -41,9 +39,13 @@ IniReader::IniReader(const QString& path, bool truncate) : m_path(path) {
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
             const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            current = const_cast<Section*>(Find(name));
-            if (current == nullptr) {
-                m_sections.push_back({name, {}});
+            const QString folded = name.toCaseFolded();
+            const auto at = m_sectionIndex.constFind(folded);
+            if (at != m_sectionIndex.constEnd()) {
+                current = &m_sections[*at];
+            } else {
+                m_sectionIndex.insert(folded, m_sections.size());
+                m_sections.push_back({name, {}, {}});
                 current = &m_sections.back();
             }
             continue;
@@ -53,24 +55,23 @@ IniReader::IniReader(const QString& path, bool truncate) : m_path(path) {
         const QString key = line.left(eq).trimmed();
         QString value = line.mid(eq + 1).trimmed();
         if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
-        bool seen = false;
-        for (const Entry& e : current->entries) seen = seen || e.key.compare(key, Qt::CaseInsensitive) == 0;
-        if (!seen) current->entries.push_back({key, value});  // the first of a repeated key counts
+        const QString folded = key.toCaseFolded();
+        if (current->index.contains(folded)) continue;  // the first of a repeated key counts
+        current->index.insert(folded, current->entries.size());
+        current->entries.push_back({key, value});
     }
 }
 
 const IniReader::Section* IniReader::Find(const QString& section) const {
-    for (const Section& s : m_sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    const auto at = m_sectionIndex.constFind(section.toCaseFolded());
+    return at == m_sectionIndex.constEnd() ? nullptr : &m_sections[*at];
 }
 
 const IniReader::Entry* IniReader::Find(const QString& section, const QString& key) const {
     const Section* s = Find(section);
     if (s == nullptr) return nullptr;
-    for (const Entry& e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) return &e;
-    return nullptr;
+    const auto at = s->index.constFind(key.toCaseFolded());
+    return at == s->index.constEnd() ? nullptr : &s->entries[*at];
 }
 
 int IniReader::ReadInt(const QString& section, const QString& key, int defaultValue) const {

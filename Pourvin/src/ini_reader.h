@@ -2,8 +2,10 @@
 
 // A small INI reader for the handed-over case file and the report language
 // files: sections and keys compare without regard to case, and are listed in
-// file order. The file is read once, when the reader is made.
+// file order. The file is read once and indexed once, when the reader is
+// made; it is never created or written.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +16,9 @@ namespace pourvin {
 
 class IniReader {
 public:
-    // An empty path throws; a missing file is created empty; an existing one
-    // is emptied when `truncate` is set.
-    IniReader(const QString& path, bool truncate);
+    // An empty path throws; a missing file (or one that is no regular file)
+    // reads as empty.
+    explicit IniReader(const QString& path);
 
     // The default when the path, section or key is empty or the key is
     // missing; else the value's leading integer (0 when it has none).
@@ -41,12 +43,14 @@ private:
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, size_t> index;  // case-folded key -> its entry
     };
     const Section* Find(const QString& section) const;
     const Entry* Find(const QString& section, const QString& key) const;
 
     QString m_path;
     std::vector<Section> m_sections;
+    QHash<QString, size_t> m_sectionIndex;  // case-folded name -> its section
 };
 
 }  // namespace pourvin

@@ -9,6 +9,8 @@
 #include <QtMath>
 #include <cmath>
 
+#include "platform/fs/regular_file.h"
+
 namespace platform {
 
 LOGFONT PointFontIndirect(LOGFONT font) {
@@ -529,7 +531,7 @@ void CDC::FillSolidRect(int left, int top, int right, int bottom, const QColor& 
 
 void DrawImageFile(platform::CDC* dc, int left, int top, int right, int bottom, const QString& path) {
     if (!dc) return;
-    const QImage image(path);
+    const QImage image = platform::ReadImageFile(path);  // a FIFO would block QImage(path)
     if (image.isNull()) return;
     dc->StretchBlt(left, top, right - left, bottom - top, image, 0, 0, image.width(), image.height());
 }

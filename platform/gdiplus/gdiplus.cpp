@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
+
+#include "platform/fs/regular_file.h"
 #include <QLinearGradient>
 #include <QTextLayout>
 
@@ -490,9 +492,9 @@ Image Image::FromFile(const QString& path) {
         image.m_status = UnknownImageFormat;
         return image;
     }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (!reader.read(&image.m_image)) image.m_status = UnknownImageFormat;
+    // A regular file only: a FIFO would block the read for ever.
+    image.m_image = platform::ReadImageFile(path);
+    if (image.m_image.isNull()) image.m_status = UnknownImageFormat;
     return image;
 }
 

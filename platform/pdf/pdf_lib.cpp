@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
+
+#include "platform/fs/regular_file.h"
 #include <QLinearGradient>
 #include <QPageLayout>
 #include <QPageSize>
@@ -728,9 +730,7 @@ int PdfLib::LoadImage(const QString& type, const QString& path, const QString& o
     const QString suffix = QFileInfo(path).suffix().toLower();
     QImage image;
     if (suffix != QLatin1String("emf") && suffix != QLatin1String("wmf")) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        reader.read(&image);
+        image = platform::ReadImageFile(path);  // a regular file only: a FIFO would block
     }
     if (image.isNull()) {
         m_errNum = kErrIo;

@@ -1,5 +1,7 @@
 #include "platform/text/code_page.h"
 
+#include <utility>
+
 #include <iconv.h>
 
 #include <QList>
@@ -116,6 +118,11 @@ QString DecodeTextFile(const QByteArray& bytes, TextFileEncoding* encoding) {
     if (bytes.startsWith("\xFF\xFE")) {
         used = TextFileEncoding::Utf16LeBom;
         text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        used = TextFileEncoding::Utf16BeBom;
+        QByteArray le = bytes.mid(2);
+        for (qsizetype i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
+        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(le.constData()), le.size() / 2);
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         used = TextFileEncoding::Utf8Bom;
         text = QString::fromUtf8(bytes.mid(3));

@@ -34,9 +34,9 @@ std::string ToCodePageFitted(const QString& text, size_t maxBytes);
 bool IsValidUtf8(const QByteArray& bytes);
 
 // How the bytes of a whole text file (INI, language file) are encoded.
-enum class TextFileEncoding { Utf8, Utf8Bom, Utf16LeBom, CodePage };
+enum class TextFileEncoding { Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom, CodePage };
 
-// A whole text file's bytes to wide text: UTF-16LE or UTF-8 after their byte
+// A whole text file's bytes to wide text: UTF-16LE, UTF-16BE or UTF-8 after their byte
 // order marks (a stray odd byte of UTF-16 is dropped), UTF-8 when the bytes
 // are valid UTF-8, else the code page (zero bytes kept as zero characters).
 QString DecodeTextFile(const QByteArray& bytes, TextFileEncoding* encoding = nullptr);

@@ -1,14 +1,24 @@
 #include "platform/text/xml_depth.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace platform {
 
-int XmlNestingDepth(const QByteArray& text, int limit) {
+namespace {
+
+// One pass over the tags: the deepest nesting and the most attributes of a
+// start tag, each stopping the pass once past its limit.
+struct Shape {
+    int depth = 0, attributes = 0;
+};
+
+Shape Measure(const QByteArray& text, int depthLimit, int attributeLimit) {
+    Shape shape;
     const char* p = text.constData();
     const char* end = p + text.size();
-    int depth = 0, deepest = 0;
+    int depth = 0, deepest = 0, most = 0;
     auto skipTo = [&](const char* q, const char* mark) {
         const size_t n = std::strlen(mark);
         while (q < end && (static_cast<size_t>(end - q) < n || std::memcmp(q, mark, n) != 0)) ++q;
@@ -33,6 +43,7 @@ int XmlNestingDepth(const QByteArray& text, int limit) {
             ++p;
             char quote = 0;
             char last = 0;
+            int attributes = 0;
             while (p < end) {
                 const char c = *p++;
                 if (quote != 0) {
@@ -42,16 +53,27 @@ int XmlNestingDepth(const QByteArray& text, int limit) {
                 } else if (c == '>') {
                     break;
                 } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                    if (c == '=') ++attributes;
                     last = c;
                 }
             }
+            most = std::max(most, attributes);
+            shape.attributes = most;
+            if (most > attributeLimit) return shape;
             if (last != '/') {
                 deepest = std::max(deepest, ++depth);
-                if (deepest > limit) return deepest;
+                shape.depth = deepest;
+                if (deepest > depthLimit) return shape;
             }
         }
     }
-    return deepest;
+    return shape;
 }
+
+}  // namespace
+
+int XmlNestingDepth(const QByteArray& text, int limit) { return Measure(text, limit, INT_MAX).depth; }
+
+int XmlMostAttributes(const QByteArray& text, int limit) { return Measure(text, INT_MAX, limit).attributes; }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <QDir>
 #include <QImage>
 
@@ -210,7 +212,7 @@ TEST_F(DrawResourcesTest, ComplexFiguresBecomePathsAndRegions) {
     EXPECT_FALSE(all.Contains(QPointF(50, 10)));
 }
 
-TEST_F(DrawResourcesTest, ImagePathsWithALeadingFullStopLieUnderTheBaseFolder) {
+TEST_F(DrawResourcesTest, ImagePathsLieUnderTheBaseFolder) {
     vtest::TempDir home;
     ASSERT_TRUE(QDir(home.path()).mkpath("Image"));
     QImage picture(8, 4, QImage::Format_RGB32);
@@ -225,7 +227,11 @@ TEST_F(DrawResourcesTest, ImagePathsWithALeadingFullStopLieUnderTheBaseFolder) {
     EXPECT_EQ(image->Width(), 8);
     LoadImageFile(&image, home.file("Image/logo.png"));  // a full path as it stands
     EXPECT_EQ(image->Width(), 8);
-    LoadImageFile(&image, "Image/logo.png");  // relative without the full stop: not under the base folder
+    LoadImageFile(&image, "Image/logo.png");  // relative without the full stop: under the base folder too
+    EXPECT_EQ(image->GetLastStatus(), gdiplus::Ok);
+    LoadImageFile(&image, "..\\" + QFileInfo(home.path()).fileName() + "\\Image\\logo.png");  // inside, by a detour
+    EXPECT_EQ(image->GetLastStatus(), gdiplus::Ok);
+    LoadImageFile(&image, "/etc/passwd");  // outside: refused, never opened
     EXPECT_NE(image->GetLastStatus(), gdiplus::Ok);
     LoadImageFile(&image, ".\\Image\\chart.emf");  // metafiles draw nothing
     EXPECT_TRUE(image->IsNull());

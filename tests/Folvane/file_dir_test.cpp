@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include "Folvane/src/folvane_globals.h"
 #include "Folvane/src/report_library_app.h"
@@ -57,21 +60,54 @@ TEST(FileDirObject, TheBaseFolderIsTheProgramFolderUnlessSet) {
     dir->ObjectRelease();
 }
 
-TEST(FileDirObject, ImagePathsStartingWithAFullStopTakeTheBaseFolder) {
-    const QByteArray home("/srv/vantorix");
-    HomeVariable set(&home);
+// Picture paths of a template stay inside the base folder and name regular
+// files: a FIFO hung the program, "/etc/passwd" was opened, ".x" lost its
+// full stop and "..\\x" was glued to the folder without a separator.
+TEST(FileDirObject, ImagePathsResolveInsideTheBaseFolderOnly) {
+    vtest::TempDir tmp;
+    const QString home = tmp.file("home");
+    QDir().mkpath(home + "/Image");
+    for (const char* name : {"logo.bmp", "Image/a.png", ".hidden.png"}) {
+        QFile f(home + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile outside(tmp.file("outside.png"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    ASSERT_EQ(mkfifo(QFile::encodeName(home + "/fifo.png").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/etc/passwd", home + "/passwd.png"));
+    const QByteArray homeBytes = home.toUtf8();
+    HomeVariable set(&homeBytes);
     folvane::ReportLibraryApp app;
     app.InitInstance();
     struct Case {
-        const char* path;
-        const char* resolved;
+        QString path;
+        QString resolved;  // "" when refused
     };
-    for (const Case& c : {Case{".\\logo.bmp", "/srv/vantorix/logo.bmp"},
-                          Case{".\\Image\\a.png", "/srv/vantorix/Image/a.png"},
-                          Case{"/data/x.png", "/data/x.png"}, Case{"", ""}})
-        EXPECT_EQ(folvane::ResolveImagePath(QString::fromUtf8(c.path)), QString::fromUtf8(c.resolved)) << c.path;
+    const Case cases[] = {
+        {".\\logo.bmp", home + "/logo.bmp"},
+        {"./Image/a.png", home + "/Image/a.png"},
+        {"Image\\a.png", home + "/Image/a.png"},
+        {".hidden.png", home + "/.hidden.png"},
+        {home + "/logo.bmp", home + "/logo.bmp"},
+        {"..\\outside.png", ""},
+        {"../outside.png", ""},
+        {tmp.file("outside.png"), ""},
+        {"/etc/passwd", ""},
+        {"passwd.png", ""},
+        {"fifo.png", ""},
+        {"Image", ""},
+        {"missing.png", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        QString why;
+        EXPECT_EQ(folvane::ResolveImagePath(c.path, &why), c.resolved) << c.path.toStdString();
+        if (c.resolved.isEmpty() && !c.path.isEmpty()) {
+            EXPECT_FALSE(why.isEmpty()) << c.path.toStdString();
+        }
+    }
     app.ExitInstance();
-    EXPECT_EQ(folvane::ResolveImagePath(".\\logo.bmp"), "/logo.bmp");  // nothing bound: no base folder
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "Folvane/src/background_item.h"
 #include "Folvane/src/border_item.h"
 #include "Folvane/src/content_item.h"
+#include "Folvane/src/folvane_globals.h"
 #include "Folvane/src/pdf_context.h"
 #include "Folvane/src/report_library_app.h"
+#include "engine/file_dir_object.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/pdf/pdf_lib.h"
 #include "tests/Folvane/recording_device.h"
@@ -103,6 +105,8 @@ TEST_F(FixedItemsTest, BackgroundPictureIsStretchedOnScreenAndFittedOnPdf) {
     ASSERT_TRUE(picture.save(dir.file("pic.png")));
     BkRecord bk;
     bk.Data.ImagePath = dir.file("pic.png");
+    // Pictures are read from inside the base folder only.
+    if (auto* files = dynamic_cast<engine::FileDirObject*>(g_pFileDirObject)) files->SetBaseFolder(dir.path());
     PdfBackgroundItem item;
     item.SetSource(&view);
     item.SetRecord(&bk);

@@ -300,3 +300,44 @@ TEST_F(GridTest, APressSelectsTheGridThenTheCellUnderIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines are read in one pass over the attributes, in index order whatever
+// the order written, up to the first missing one; a cell near INT_MAX spans
+// only what the lines give.
+TEST_F(GridTest, LinesReadInIndexOrderUpToAGapAndFarCellsStayInside) {
+    const struct {
+        const char* what;
+        const char* attributes;
+        std::vector<double> lines;
+    } cases[] = {
+        {"written backwards", R"(Count="3" Line2="30" Line1="20" Line0="10")", {10, 20, 30}},
+        {"a gap ends the run", R"(Count="4" Line0="1" Line1="2" Line3="4")", {1, 2}},
+        {"an overstated count", R"(Count="99" Line0="1" Line1="2")", {1, 2}},
+        {"a count below the lines", R"(Count="1" Line0="1" Line1="2")", {1}},
+        {"names that are no index", R"(Count="3" Line0="1" Line01="2" Line1x="3" Line-1="4" Line1="5")", {1, 5}},
+        {"no count", R"(Line0="1")", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = std::string("<Ctrl FdCount=\"0\"><HLine ") + c.attributes + "/><VLine " + c.attributes +
+                                 "/></Ctrl>";
+        TiXmlDocument doc;
+        doc.Parse(text.c_str());
+        ASSERT_FALSE(doc.Error());
+        GridControl read;
+        read.SetView(&view);
+        read.ReadElement(doc.RootElement());
+        EXPECT_EQ(read.HLines(), c.lines);
+        EXPECT_EQ(read.VLines(), c.lines);
+    }
+    auto far = grid.Cell(0);
+    ASSERT_NE(far, nullptr);
+    far->SetCellRect({2147483646, 2147483640, 5, 2147483647});
+    grid.Relayout();
+    EXPECT_EQ(far->GetLogicalRect().RcWidth, 0.0);
+    EXPECT_EQ(far->GetLogicalRect().RcHeight, 0.0);
+}
+
+}  // namespace

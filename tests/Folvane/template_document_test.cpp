@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
+#include "Folvane/src/grid_control.h"
 #include "Folvane/src/report_library_app.h"
 #include "Folvane/src/template_document.h"
 #include "Folvane/src/template_json.h"
@@ -103,6 +106,37 @@ TEST_F(TemplateDocumentTest, AFileThatIsNotATemplateLeavesTheDocument) {
     const TemplateResult unwritable = SaveTemplate("/nonexistent/folder/x.rptf", doc);
     EXPECT_FALSE(unwritable.Ok);
     EXPECT_FALSE(unwritable.Error.isEmpty());
+}
+
+// A grid of more lines than a page can hold made the parser's time grow with
+// the square of the lines (21 s at 50,000); such a template is refused
+// before parsing, one at the bound reads every line. A FIFO is no template.
+TEST_F(TemplateDocumentTest, GridsPastWhatAPageHoldsAndFifosAreRefused) {
+    const auto gridTemplate = [](int lines) {
+        std::string t = R"(<Report PageCount="1"><Page Count="1"><Ctrl FdCount="0"><FieldBase><ID ID="1" CtrlType="2"/></FieldBase><HLine Count=")" +
+                        std::to_string(lines) + "\"";
+        for (int i = 0; i < lines; ++i) t += " Line" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        return t + R"(/><VLine Count="2" Line0="0" Line1="10"/></Ctrl></Page></Report>)";
+    };
+    TemplateDocument doc = ftest::GoldenDocument();
+    const TemplateResult refused = ParseTemplate(gridTemplate(50000), doc);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_TRUE(refused.Error.contains("more than 2048 attributes")) << refused.Error.toStdString();
+    EXPECT_EQ(doc.Pages.size(), 2u);
+    ASSERT_TRUE(ParseTemplate(gridTemplate(2047), doc).Ok);
+    ASSERT_EQ(doc.Pages.size(), 1u);
+    ASSERT_EQ(doc.Pages[0]->Controls.size(), 1u);
+    const auto* grid = dynamic_cast<const GridControl*>(doc.Pages[0]->Controls[0].get());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->HLines().size(), 2047u);
+    EXPECT_EQ(grid->HLines().back(), 2046.0);
+
+    vtest::TempDir dir;
+    const QString fifo = dir.file("t.rptf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const TemplateResult notFile = LoadTemplate(fifo, doc);
+    EXPECT_FALSE(notFile.Ok);
+    EXPECT_TRUE(notFile.Error.contains("no regular file")) << notFile.Error.toStdString();
 }
 
 TEST_F(TemplateDocumentTest, JsonShowsControlsAndRecords) {

@@ -162,16 +162,17 @@ TEST(ChannelTrends, PositionTakesTheFirstSampleOfEachSecond) {
 
 TEST(IniReader, ReadsLikeTheProfileFunctions) {
     vtest::TempDir dir;
-    EXPECT_THROW(IniReader(QString(), false), std::invalid_argument);
+    EXPECT_THROW(IniReader{QString()}, std::invalid_argument);
+    // Reading never creates or empties a file (it created a missing Cnf.start).
     const QString missing = dir.file("none.ini");
-    { IniReader created(missing, false); }
-    EXPECT_TRUE(QFile::exists(missing));
+    EXPECT_TRUE(IniReader(missing).Sections(4096).isEmpty());
+    EXPECT_FALSE(QFile::exists(missing));
 
     const QString path = Write(dir, "a.ini",
                                "; comment\n[START]\nCasePath=/x/\nLanguage=Chinese\n[CHANINF]\nSpO2_Samples=25\n"
                                "Odd=12abc\nText=abc\nBig=99999999999\n[2]\n3.5=Line one++line two\nnodot=X\n3.5=again\n"
                                "[Start]\nLater=1\n");
-    const IniReader ini(path, false);
+    const IniReader ini(path);
     EXPECT_EQ(ini.ReadInt("chaninf", "spo2_samples", 60), 25);
     EXPECT_EQ(ini.ReadInt("CHANINF", "Pulse_Samples", 60), 60);
     EXPECT_EQ(ini.ReadInt("CHANINF", "Odd", 7), 12);
@@ -186,9 +187,7 @@ TEST(IniReader, ReadsLikeTheProfileFunctions) {
     EXPECT_EQ(ini.Keys("2", 4096), (QStringList{"3.5", "nodot"}));  // the first of a repeated key counts
     EXPECT_EQ(ini.Sections(14), (QStringList{"START"}));  // room for "START\0" and the list's end only
     EXPECT_EQ(ini.RawValue("2", "3.5", 5), QStringLiteral("Line"));
-
-    { IniReader emptied(path, true); }
-    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_GT(QFileInfo(path).size(), 0);
 }
 
 TEST(EventCodeTable, ScriptOverridesAndRefusals) {

@@ -11,7 +11,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "Folvane/src/draw_resources.h"
 #include "Folvane/src/library_records.h"
@@ -268,6 +270,46 @@ TEST(FillData, BreathingRateAsWrittenOrAsAFloat) {
     }
 }
 
+// Channel files are read in blocks, not whole: at 100 samples a second the
+// SpO2 file spans many blocks and gives the trend it gave read whole.
+TEST(FillData, TrendsReadInBlocksMatchTheWholeFile) {
+    Handed h;
+    h.WriteCnf({}, 100, 1, 1);
+    std::vector<int16_t> spo2(3570 * 100, 95);
+    for (int i = 100 * 100; i < 101 * 100; ++i) spo2[static_cast<size_t>(i)] = 20;      // a gap at 100 s
+    for (int i = 2000 * 100; i < 2001 * 100; ++i) spo2[static_cast<size_t>(i)] = 0;     // and at 2000 s
+    for (int i = 3000 * 100; i < 3570 * 100; ++i) spo2[static_cast<size_t>(i)] = 88;
+    pvtest::WriteFile(h.caseFolder + "/flt/SpO2.flt", pvtest::Samples(spo2));
+    Bound bound(h.home);
+    FillDataObject fill;
+    fill.LoadReport();
+    const CaseReportLoader& loader = fill.Loader();
+    const std::vector<Segment> whole = RangeTrend(spo2.data(), static_cast<std::int64_t>(spo2.size()), 100,
+                                                  loader.SleepBegin().EndMs, loader.SleepEnd().BeginMs, 30, 100);
+    ASSERT_EQ(loader.SpO2Trend().size(), 3u);
+    EXPECT_EQ(loader.SpO2Trend(), whole);
+    EXPECT_EQ(loader.SpO2Trend()[2].back().second, 88.0);
+    EXPECT_TRUE(loader.State().problems.isEmpty()) << loader.State().problems.join('\n').toStdString();
+}
+
+// Counts the report data keeps as doubles: a damaged file's 1e308 or NaN is
+// held to the int range (the conversion overflowed).
+TEST(FillData, HugeOrNanCountsAreHeld) {
+    Handed h;
+    pvtest::RptBytes rpt = Night();
+    pvtest::PutAt(rpt.blocks[6], 16, 1e308);
+    pvtest::PutAt(rpt.blocks[6], 24, std::nan(""));
+    pvtest::PutAt(rpt.blocks[6], 32 + 16, -std::numeric_limits<double>::infinity());
+    pvtest::WriteFile(h.caseFolder + "/Rpt.res", rpt.Bytes());
+    Bound bound(h.home);
+    FillDataObject fill;
+    fill.LoadReport();
+    fill.FillReport();
+    EXPECT_EQ(Cell(3, 5, 9), QStringLiteral("2147483647"));
+    EXPECT_EQ(Cell(3, 5, 10), QStringLiteral("0"));
+    EXPECT_EQ(Cell(3, 5, 14), QStringLiteral("-2147483648"));
+}
+
 TEST(FillData, WithoutCnfStartTheDefaultsHold) {
     pvtest::ProgramFolder folder;
     Bound bound(folder.home);
@@ -277,7 +319,7 @@ TEST(FillData, WithoutCnfStartTheDefaultsHold) {
     EXPECT_FALSE(state.cnfStartFound);
     EXPECT_FALSE(state.caseFolderUsable);
     EXPECT_FALSE(state.problems.isEmpty());
-    EXPECT_TRUE(QFile::exists(folder.home + "/Cnf.start"));  // created empty
+    EXPECT_FALSE(QFile::exists(folder.home + "/Cnf.start"));  // reading never creates it
     EXPECT_TRUE(fill.Loader().CaseFolder().isEmpty());
     EXPECT_TRUE(fill.Loader().Periods().empty());
     EXPECT_EQ(fill.GetPageCount(), 4);

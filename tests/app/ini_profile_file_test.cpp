@@ -110,6 +110,18 @@ TEST(IniProfileFile, EncodingsAreKept) {
     const QByteArray after = ReadAll(u16);
     EXPECT_TRUE(after.startsWith("\xFF\xFE"));
     EXPECT_EQ(a.GetString("hospitalinfo", "BedID", ""), cjk);
+    // UTF-16BE with BOM reads (it read as empty) and stays UTF-16BE, its other bytes kept.
+    const QString be = dir.file("be.ini");
+    QByteArray beBytes("\xFE\xFF", 2);
+    for (const QChar ch : content) beBytes.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xFF));
+    WriteAll(be, beBytes);
+    IniProfileFile e(be);
+    EXPECT_EQ(e.GetString("hospitalinfo", "name", ""), cjk);
+    ASSERT_EQ(e.WriteString("hospitalinfo", "BedID", "7"), 1);
+    QByteArray beAfter = beBytes;
+    for (const QChar ch : QString("BedID=7\r\n")) beAfter.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xFF));
+    EXPECT_EQ(ReadAll(be), beAfter);
+    EXPECT_EQ(IniProfileFile(be).GetString("hospitalinfo", "BedID", ""), "7");
     // UTF-8 with BOM keeps its BOM; new files are UTF-8 without one.
     const QString u8 = dir.file("u8.ini");
     WriteAll(u8, QByteArray("\xEF\xBB\xBF[s]\nk=") + cjk.toUtf8() + "\n");

@@ -44,6 +44,17 @@ TEST_F(CaseLibraryTest, CliListsExportsAndDeletesCases) {
     EXPECT_NE(vtest::RunCli({"case", "delete", db.path(), QString::number(a)}).code, 0);
     EXPECT_NE(vtest::RunCli({"case", "delete", db.path(), QStringLiteral("1;drop")}).code, 0);
     EXPECT_NE(vtest::RunCli({"case", "list", target.path()}).code, 0);  // no database there
+
+    // A case folder left without its row goes as the window's sweep removes it.
+    ASSERT_TRUE(QDir().mkpath(lib.CaseFolder(a)));
+    WriteRecording(a);
+    r = vtest::RunCli({"case", "delete", db.path(), QString::number(a)});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("had no case row")) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lib.CaseFolder(a)));
+    r = vtest::RunCli({"case", "delete", db.path(), QString::number(a)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no case %1").arg(a))) << r.err.toStdString();
 }
 
 }  // namespace

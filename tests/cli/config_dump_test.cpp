@@ -61,3 +61,22 @@ TEST_F(ConfigDump, ModelOptionAndErrors) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_NE(p.exitCode(), 0);
 }
+
+// A configuration the reader refuses (here nested past its depth bound) is
+// said so with exit status 1, not dumped as all zeros.
+TEST_F(ConfigDump, ARefusedConfigurationFails) {
+    QByteArray deep = "<?xml version=\"1.0\"?><root>";
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    for (int i = 0; i < 300; ++i) deep += "</a>";
+    deep += "</root>";
+    QFile f(Config());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(deep);
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), {QStringLiteral("config-dump"), Home()});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("deeper than 256"));
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+}

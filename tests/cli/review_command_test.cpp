@@ -63,6 +63,12 @@ TEST(CliReview, DrawsAProcessedCaseIntoAPng) {
         {{"review", "png", dir.file("none"), out}, 1},
         {{"review", "png", dir.path(), out, "--home", home}, 1},  // no recording in the folder
         {{"review", "png", folder, dir.file("no/such/folder/x.png"), "--home", home}, 1},
+        // Times past what milliseconds can hold, and pictures too large to draw in memory.
+        {{"review", "png", folder, out, "--from", "1e308", "--home", home}, 2},
+        {{"review", "png", folder, out, "--from", "inf", "--home", home}, 2},
+        {{"review", "png", folder, out, "--span", "1e308", "--home", home}, 2},
+        {{"review", "png", folder, out, "--span", "nan", "--home", home}, 2},
+        {{"review", "png", folder, out, "--width", "20000", "--height", "20000", "--home", home}, 1},
     };
     for (const Bad& b : bad) {
         const Result e = RunCli(b.args);

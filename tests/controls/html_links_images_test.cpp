@@ -3,6 +3,10 @@
 #include "tests/controls/html_fake_measurer.h"
 #include "tests/support/temp_dir.h"
 
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 using namespace html;
 using htmltest::FakeDrawer;
 using htmltest::MeasureText;
@@ -79,6 +83,7 @@ TEST(HtmlLinks, MeasuringClearsTheAreasAndANullTargetSendsNothing) {
 TEST(HtmlImages, StripFramesScalesAndRefusedSources) {
     vtest::TempDir dir;
     const QString strip = WriteStrip(dir);
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.file("fifo.png")).constData(), 0600), 0);
     struct Case {
         QString markup;
         QSize measured;  // without the extra pixel; empty when nothing draws
@@ -96,10 +101,16 @@ TEST(HtmlImages, StripFramesScalesAndRefusedSources) {
         {QStringLiteral("<bmp srcdll=\"%1\" iddll=3>").arg(dir.file("evil.so")), QSize(), QPoint(), 0},
         {QStringLiteral("<icon iddll=1 srcdll=x.dll>"), QSize(), QPoint(), 0},
         {QStringLiteral("<bmp file=\"%1\">").arg(dir.file("missing.png")), QSize(), QPoint(), 0},
+        // Relative to the markup's folder; nothing outside it, no FIFO.
+        {QStringLiteral("<bmp file=\"%1\" width=8 height=4>").arg(QFileInfo(strip).fileName()), QSize(8, 4), QPoint(1, 2), qRgb(255, 0, 0)},
+        {QStringLiteral("<bmp file=\"/etc/passwd\">"), QSize(), QPoint(), 0},
+        {QStringLiteral("<bmp file=\"..\\..\\etc\\passwd\">"), QSize(), QPoint(), 0},
+        {QStringLiteral("<bmp file=\"fifo.png\">"), QSize(), QPoint(), 0},
         {QStringLiteral("<ilst index=0>"), QSize(), QPoint(), 0},
     };
     for (const Case& c : cases) {
         auto d = FakeDrawer();
+        d->SetBaseFolder(dir.path());
         const QSize s = MeasureText(*d, c.markup);
         if (c.measured.isEmpty()) {
             EXPECT_EQ(s, QSize(0, 0)) << qPrintable(c.markup);
@@ -115,6 +126,7 @@ TEST(HtmlImages, AnimatedStripsStepTheirFrames) {
     vtest::TempDir dir;
     const QString strip = WriteStrip(dir);
     auto d = FakeDrawer();
+    d->SetBaseFolder(dir.path());
     const QSize s = MeasureText(*d, QStringLiteral("<ilst file=\"%1\" cx=16 index=2 speed=2><ilst file=\"%1\" cx=16>")
                                         .arg(strip));
     ASSERT_EQ(d->Animations().size(), 1u);

@@ -124,3 +124,28 @@ TEST(HtmlTable, HugeSpansAreClippedToTheGrid) {
     EXPECT_EQ(d->Tables()[0].Cell(0, 0).rowSpan, 2);
     EXPECT_GT(s.width(), 0);
 }
+
+// Lengths near INT_MAX overflowed the layout's sums ("2 * border",
+// "3 * spacing", "size + 8"): they are held, and the layout stays inside int.
+TEST(HtmlTable, HugeLengthsAreHeldAndNothingOverflows) {
+    const char* const markups[] = {
+        "<table border=2147483647><tr><td>a</td></tr></table>",
+        "<table cellspacing=2147483647 cellpadding=2147483647><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
+        "<table><tr><td width=2147483647>a</td><td width=2147483647>b</td><td colspan=2 width=2147483647>c</td></tr></table>",
+        "<hr size=2147483647><hr width=2147483647in><hr width=2147483647%><hr width=2147483647%>",
+        "<table><tr><td><table border=99999999in><tr><td>x</td></tr></table></td></tr></table>",
+    };
+    for (const char* m : markups) {
+        SCOPED_TRACE(m);
+        auto d = FakeDrawer();
+        const QSize s = MeasureText(*d, QString::fromLatin1(m));
+        EXPECT_GE(s.width(), 0);
+        EXPECT_GE(s.height(), 0);
+        EXPECT_LE(s.width(), 1 << 30);
+        EXPECT_LE(s.height(), 1 << 30);
+        DrawText(*d, QRect(0, 0, 40, 40));
+    }
+    EXPECT_EQ(ParseLength(u"2147483647in", 0, false, {}), kMaxLength);
+    EXPECT_EQ(ParseLength(u"4294967295", 0, false, {}), kMaxLength);
+    EXPECT_EQ(ParseLength(u"12pt", 0, false, {}), 16);
+}

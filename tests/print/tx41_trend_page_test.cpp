@@ -52,8 +52,9 @@ protected:
         g_strProject = m_oldProject;
     }
 
-    // SpO2 (4) and airflow (1) recorded for ten minutes; no pulse file.
-    void WriteCase() {
+    // SpO2 (4) and airflow (1) recorded for ten minutes; no pulse file. With
+    // a dropout, the oximeter reads nothing (0) from 100 s to 160 s.
+    void WriteCase(bool dropout = false) {
         const QString flt = dir.file("flt");
         QDir().mkpath(flt);
         auto write = [&](const QString& name, int rate, auto value) {
@@ -63,7 +64,9 @@ protected:
             for (size_t i = 0; i < samples.size(); ++i) samples[i] = value(static_cast<double>(i) / rate);
             f.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(samples.size() * 2));
         };
-        write("SpO2", 4, [](double t) { return static_cast<int16_t>(t > 290 && t < 310 ? 84 : 95); });
+        write("SpO2", 4, [dropout](double t) {
+            return static_cast<int16_t>(dropout && t >= 100 && t < 160 ? 0 : t > 290 && t < 310 ? 84 : 95);
+        });
         write("Flow", 100, [](double t) { return static_cast<int16_t>(800 * std::sin(t * 1.6)); });
         files.SetChannels({{kTrendSpO2Channel, "SpO2", 4}, {kTrendFlowChannel, "Flow", 100}});
         files.SetFolder(flt);
@@ -254,4 +257,32 @@ TEST_F(TrendPageTest, TheWaveOverviewGivesEveryListedChannelAColumn) {
     }
     // One channel fills the whole plot width.
     EXPECT_EQ(LayOutWaveOverview(CRect(0, 0, 1400, 1500), 1).columns[0], CRect(100, 107, 1300, 1400));
+}
+
+TEST_F(TrendPageTest, AnSpO2DropoutIsAGapNotAFall) {
+    WriteCase(true);
+    int result = 0;
+    const QImage page = Draw(&result);
+    ASSERT_EQ(result, 1);
+    const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
+    const CRect spo2 = l.columns[5];
+    const QColor wave = ColorFromRef(g_pSettingsSet->m_ShowChanStyle.Find(kTrendSpO2Channel)->Color);
+    auto waveInRows = [&](double fromSec, double toSec) {
+        const int y0 = spo2.top + static_cast<int>(std::ceil(fromSec / kSeconds * spo2.Height()));
+        const int y1 = spo2.top + static_cast<int>(toSec / kSeconds * spo2.Height());
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = spo2.left + 1; x < spo2.right - 1; ++x) n += QColor(page.pixel(x, y)) == wave;
+        return n;
+    };
+    EXPECT_GT(waveInRows(40, 90), 0);     // the trace before the dropout
+    EXPECT_EQ(waveInRows(101, 159), 0);   // nothing where the oximeter read nothing
+    EXPECT_GT(waveInRows(170, 280), 0);   // and again after it
+    // No stroke falls toward 0 % at the dropout's edges: the trace keeps to
+    // the part of the column where 84 % to 95 % lie.
+    int leftmost = spo2.right;
+    for (int y = spo2.top; y < spo2.bottom; ++y)
+        for (int x = spo2.left + 1; x < spo2.right - 1; ++x)
+            if (QColor(page.pixel(x, y)) == wave) leftmost = std::min(leftmost, x);
+    EXPECT_GT(leftmost, spo2.left + spo2.Width() / 4);
 }

@@ -196,6 +196,40 @@ TEST(SpreadsheetExport, RefusalsAndFailures) {
     EXPECT_EQ(Cell(vtest::ZipPart(target, kSheet), "D3").text, QString::fromUtf8("王小明"));
 }
 
+// A template whose parts go past what a workbook needs is refused with the
+// reason, not parsed (a deep part ran the parser's stack out).
+TEST(SpreadsheetExport, TemplatesPastTheBoundsAreRefused) {
+    vtest::TempDir dir;
+    QByteArray deep = "<?xml version=\"1.0\"?><worksheet>";
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    const QByteArray big(qsizetype(17) << 20, ' ');
+    const struct {
+        const char* what;
+        QString part;
+        QByteArray data;
+        const char* reason;
+    } cases[] = {
+        {"a sheet nested 100,000 deep", kSheet, deep, "deeper than 256"},
+        {"a workbook part of 17 MiB", "xl/workbook.xml", big, "larger than"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.file("t.xlsx");
+        ASSERT_TRUE(vtest::ZipWithPart(kTemplate, path, c.part, c.data));
+        CExportExcelFunc excel;
+        EXPECT_EQ(excel.InitExcel(path), -1);
+        EXPECT_TRUE(excel.LastError().contains(c.reason)) << excel.LastError().toStdString();
+    }
+    // More parts than any template has.
+    const QString path = dir.file("many.xlsx");
+    std::vector<std::pair<QString, QByteArray>> extra;
+    for (int i = 0; i < 300; ++i) extra.push_back({QString("x/%1").arg(i), "x"});
+    ASSERT_TRUE(vtest::ZipWithParts(kTemplate, path, extra));
+    CExportExcelFunc excel;
+    EXPECT_EQ(excel.InitExcel(path), -1);
+    EXPECT_TRUE(excel.LastError().contains("more than 256")) << excel.LastError().toStdString();
+}
+
 class ExportWorker : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -287,4 +321,11 @@ TEST(ReportExportCli, Tx41NightExportsItsReportValues) {
     EXPECT_EQ(failed.code, 1);
     EXPECT_TRUE(failed.err.contains("102")) << failed.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.file("out2.xlsx")));
+    // A template with a part nested 100,000 deep ends with the reason and status 1.
+    QByteArray deep = "<?xml version=\"1.0\"?><worksheet>";
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    ASSERT_TRUE(vtest::ZipWithPart(kTemplate, home + "/Report.xlsx", kSheet, deep));
+    const Result refused = Cli({"report", "export", folder, dir.file("out3.xlsx"), "--home", home});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("101") && refused.err.contains("deeper than 256")) << refused.err.toStdString();
 }

@@ -120,7 +120,7 @@ TEST_F(ReportResultWriterTest, BreathResultsCountTheSegmentsAndTheirEventsOnly) 
     EXPECT_FLOAT_EQ(r.fAHI, 18.0f);
     EXPECT_EQ(r.nAHIClass, 2);
     EXPECT_EQ(r.nBreathCount, 450);  // a wave file without per-second rates: its share of the time
-    EXPECT_EQ(r.nBreathRate, 15);
+    EXPECT_EQ(r.nBreathRate, 19);    // per minute of readable airflow: 450 in 24 minutes
     EXPECT_EQ(r.nMaxApneaMs, 15000);
     EXPECT_EQ(r.strMaxApneaTime, QStringLiteral("22:36:00"));
     EXPECT_EQ(r.nMaxApneaMinSpO2, 87);

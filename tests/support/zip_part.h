@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 #include <zip.h>
 
 namespace vtest {
@@ -37,6 +39,30 @@ inline QStringList ZipNames(const QString& path) {
     for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) names << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
     zip_close(z);
     return names;
+}
+
+// A copy of the package at `from` with the parts `parts` (name, data: added
+// or replaced); false when it could not be written.
+inline bool ZipWithParts(const QString& from, const QString& to, const std::vector<std::pair<QString, QByteArray>>& parts) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) return false;
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(to).constData(), 0, &error);
+    if (!z) return false;
+    for (const auto& [name, data] : parts) {
+        zip_source_t* source = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!source || zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE) < 0) {
+            if (source) zip_source_free(source);
+            zip_discard(z);
+            return false;
+        }
+    }
+    return zip_close(z) == 0;
+}
+
+inline bool ZipWithPart(const QString& from, const QString& to, const QString& name, const QByteArray& data) {
+    return ZipWithParts(from, to, {{name, data}});
 }
 
 }  // namespace vtest

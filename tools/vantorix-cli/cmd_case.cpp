@@ -13,6 +13,7 @@
 #include "cases/db_connection.h"
 #include "cases/import_data.h"
 #include "cases/import_run.h"
+#include "cases/orphan_case_folders.h"
 #include "tools/vantorix-cli/cli.h"
 
 namespace {
@@ -64,9 +65,25 @@ bool FindCase(const QString& home, const QString& idText, CDbConnection* connect
 int Delete(const QString& home, const QString& idText) {
     CDbConnection connection;
     int id = 0;
-    CCaseRecord record;
-    if (!FindCase(home, idText, &connection, &id, &record)) return 1;
+    if (!ReadId(idText, &id) || !OpenHome(home, &connection)) return 1;
     CCaseLibrary library(connection, home + QStringLiteral("/Case"));
+    CCaseRecord record;
+    if (!library.LoadCaseRecord(id, &record)) {
+        // A folder left without its row (a killed import or delete) goes as the
+        // window's start-up sweep removes it: checked again under the import lock.
+        const QString folder = library.CaseFolder(id);
+        if (!IsDirectory(folder)) {
+            cli::Err() << "no case " << id << Qt::endl;
+            return 1;
+        }
+        if (!RemoveOrphanCaseFolders(connection, home + QStringLiteral("/Case"), {folder}).isEmpty()) {
+            cli::Err() << "case " << id << " has no row; its folder could not be removed (an import may be running, "
+                       << "or it is a link): " << folder << Qt::endl;
+            return 1;
+        }
+        cli::Out() << "deleted the folder of case " << id << ", which had no case row" << Qt::endl;
+        return 0;
+    }
     if (library.DeleteCase(id) != DeleteCaseResult::Deleted) {
         cli::Err() << "case " << id << " was not deleted:\n" << connection.GetErrorText() << Qt::endl;
         return 1;

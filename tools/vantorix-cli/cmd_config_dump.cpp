@@ -87,6 +87,12 @@ int RunConfigDump(const QStringList& args) {
         cli::Err() << "no configuration file: " << config << Qt::endl;
         return 1;
     }
+    // A configuration the reader refuses would dump as all zeros: it fails
+    // here as processing fails on it.
+    if (XmlFile check; !check.Load(config, true)) {
+        cli::Err() << "the configuration cannot be read: " << check.LastError() << Qt::endl;
+        return 1;
+    }
     LoadLanguageChoice(config);
     g_strProject = model;
     CSettingsSet* set = SetupSettingsSet(config);

@@ -102,7 +102,8 @@ int Export(const QStringList& args) {
     QString problem;
     const ExportRequest request = MakeTx41ExportRequest(QFileInfo(target).absoluteFilePath(), record, folder, &problem);
     if (!problem.isEmpty()) cli::Err() << "message: " << problem << Qt::endl;
-    ExportSpreadsheet(request);
+    QString why;
+    ExportSpreadsheet(request, &why);
     const int status = g_nExportStatus.load();
     if (status != 1) {
         static const char* const kWhy[] = {"", "", "the workbook could not be opened or saved (code 101)",
@@ -111,6 +112,7 @@ int Export(const QStringList& args) {
                                            "the report could not be written (code 104)",
                                            "the last cell could not be written (code 105)"};
         cli::Err() << "export failed: " << (status >= 2 && status <= 6 ? kWhy[status] : "unknown") << Qt::endl;
+        if (!why.isEmpty()) cli::Err() << why << Qt::endl;
         return 1;
     }
     cli::Out() << request.target << Qt::endl;

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 #include "analysis/case_processor.h"
 #include "analysis/edit_history.h"
 #include "analysis/event_codes.h"
@@ -35,10 +37,16 @@ QString StopText(const OpenCaseResult& r) {
     return text;
 }
 
-bool ReadNumber(const QString& text, double minimum, double* out) {
+// Times are held to what milliseconds in 64 bits can take (a recording is
+// far shorter): 1e308 and inf overflowed the conversion.
+constexpr double kMaxSeconds = 1e9;
+// The picture is drawn in memory: 20000 x 20000 took 1.6 GB.
+constexpr double kMaxPixels = 25e6;
+
+bool ReadNumber(const QString& text, double minimum, double maximum, double* out) {
     bool ok = false;
     *out = text.toDouble(&ok);
-    return ok && *out >= minimum;
+    return ok && std::isfinite(*out) && *out >= minimum && *out <= maximum;
 }
 
 int Png(const QStringList& args) {
@@ -49,13 +57,13 @@ int Png(const QStringList& args) {
         const bool hasValue = i + 1 < args.size();
         bool ok = true;
         if (a == QLatin1String("--from") && hasValue) {
-            ok = ReadNumber(args[++i], 0, &from);
+            ok = ReadNumber(args[++i], 0, kMaxSeconds, &from);
         } else if (a == QLatin1String("--span") && hasValue) {
-            ok = ReadNumber(args[++i], 1, &span);
+            ok = ReadNumber(args[++i], 1, kMaxSeconds, &span);
         } else if (a == QLatin1String("--width") && hasValue) {
-            ok = ReadNumber(args[++i], 200, &width) && width <= 20000;
+            ok = ReadNumber(args[++i], 200, 20000, &width);
         } else if (a == QLatin1String("--height") && hasValue) {
-            ok = ReadNumber(args[++i], 100, &height) && height <= 20000;
+            ok = ReadNumber(args[++i], 100, 20000, &height);
         } else if (a == QLatin1String("--home") && hasValue) {
             home = args[++i];
         } else if (a == QLatin1String("--model") && hasValue) {
@@ -75,6 +83,11 @@ int Png(const QStringList& args) {
         }
     }
     if (folder.isEmpty() || out.isEmpty()) return cli::Usage(kUsage);
+    if (width * height > kMaxPixels) {
+        cli::Err() << "a picture of " << width << " x " << height << " is larger than " << qint64(kMaxPixels)
+                   << " pixels" << Qt::endl;
+        return 1;
+    }
     if (!QDir(folder).exists()) {
         cli::Err() << "no such folder: " << folder << Qt::endl;
         return 1;

@@ -143,7 +143,7 @@ TEST(HtmlTable, HugeLengthsAreHeldAndNothingOverflows) {
         EXPECT_GE(s.height(), 0);
         EXPECT_LE(s.width(), 1 << 30);
         EXPECT_LE(s.height(), 1 << 30);
-        DrawText(*d, QRect(0, 0, 40, 40));
+        htmltest::DrawText(*d, QRect(0, 0, 40, 40));
     }
     EXPECT_EQ(ParseLength(u"2147483647in", 0, false, {}), kMaxLength);
     EXPECT_EQ(ParseLength(u"4294967295", 0, false, {}), kMaxLength);

@@ -429,8 +429,10 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     context.settings = settings;
     context.recordedSignals = std::make_shared<const std::vector<CaseSignal>>(CaseSignalsOf(edf.Header(), fltFolder));
     const AnalysisRegistry& registry = options.registry ? *options.registry : CaseAnalysisRegistry();
-    // The analyses mark events with the codes: a load still running ends here.
+    // The analyses mark events with the codes: a load still running ends
+    // here, and the settings taken from the live state get what it read.
     WaitForEventMarkCodes();
+    if (!options.settings) context.settings.codes = g_EventMarkCodes;
     std::vector<AnalysisOutcome> analyses;
     const bool analysed = RunCaseAnalysesParallel(registry, context, &analyses);
     if (job.Cancelled()) return Cancelled(CaseProcessStep::Analyse);

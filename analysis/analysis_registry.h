@@ -13,6 +13,7 @@
 
 #include "analysis/analysis_settings.h"
 #include "analysis/case_signals.h"
+#include "analysis/invalid_stretches.h"
 #include "cases/process_job.h"
 
 class EventStore;
@@ -32,6 +33,9 @@ struct AnalysisContext {
     // The recording's signals, read once by the processing; null: each
     // analysis reads them from the recording.
     std::shared_ptr<const std::vector<CaseSignal>> recordedSignals;
+    // Where the channel analyses leave the stretches they cannot score, for
+    // the exception events; null: they are not gathered.
+    std::shared_ptr<InvalidStretches> invalid;
 
     bool Cancelled() const { return job != nullptr && job->Cancelled(); }
 };

@@ -428,6 +428,7 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     context.job = &job;
     context.settings = settings;
     context.recordedSignals = std::make_shared<const std::vector<CaseSignal>>(CaseSignalsOf(edf.Header(), fltFolder));
+    context.invalid = std::make_shared<InvalidStretches>();
     const AnalysisRegistry& registry = options.registry ? *options.registry : CaseAnalysisRegistry();
     // The analyses mark events with the codes: a load still running ends
     // here, and the settings taken from the live state get what it read.

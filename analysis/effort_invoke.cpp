@@ -9,15 +9,17 @@
 namespace {
 
 struct Belt {
-    Belt(const char* n, QStringList l, int c) : name(n), labels(std::move(l)), code(c) {}
+    Belt(const char* n, QStringList l, int c, int32_t b) : name(n), labels(std::move(l)), code(c), bit(b) {}
     const char* name;  // result file names
     QStringList labels;
     int code;
+    int32_t bit;  // its InvalidChannel
     bool present = false;
     CaseSignal signal;
     ChannelSamples samples;
     vsig::BreathingTrace trace;
     std::vector<EventRecord> events;  // absent effort
+    std::vector<vsig::Span> invalidMs;
     std::vector<char> wave;           // breathing rate per second
 };
 
@@ -25,8 +27,8 @@ struct Belt {
 
 int EffortInvoke::Run(const AnalysisContext& context) {
     const EventMarkCodes& codes = context.settings.codes;
-    Belt belts[2] = {Belt("Thorax", {QStringLiteral("Thorax")}, codes.ThoraxApnea),
-                     Belt("Abdom", {QStringLiteral("Abdom")}, codes.AbdomApnea)};
+    Belt belts[2] = {Belt("Thorax", {QStringLiteral("Thorax")}, codes.ThoraxApnea, kInvalidThorax),
+                     Belt("Abdom", {QStringLiteral("Abdom")}, codes.AbdomApnea, kInvalidAbdomen)};
     bool any = false;
     for (Belt& b : belts) {
         b.present = FindCaseSignal(context, b.labels, &b.signal);
@@ -44,6 +46,7 @@ int EffortInvoke::Run(const AnalysisContext& context) {
         if (context.Cancelled()) return;
         for (const vsig::Span& s : vsig::AbsentEffortSpans(b.trace, settings))
             b.events.push_back(AnalysisEvent(b.code, s.begin, s.end, 0));
+        b.invalidMs = vsig::UnusableBeltSpans(b.trace, settings);
         b.wave = vsig::WaveFileBytes(vsig::RateOf(b.trace));
     };
     std::thread second(analyse, std::ref(belts[1]));
@@ -55,6 +58,7 @@ int EffortInvoke::Run(const AnalysisContext& context) {
     for (Belt& b : belts) {
         if (!b.present) continue;
         if (!StoreEvents(context, QString::fromLatin1(b.name) + ".evt", b.events)) return 0;
+        if (context.invalid) context.invalid->Add(b.bit, b.invalidMs);
         if (!WriteResultFile(context, QString::fromLatin1(b.name) + ".wave",
                              QByteArray(b.wave.data(), static_cast<qsizetype>(b.wave.size()))))
             return 0;

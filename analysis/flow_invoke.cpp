@@ -104,6 +104,7 @@ int FlowInvoke::Run(const AnalysisContext& context) {
     }
     for (const vsig::Span& a : r.artefactsMs) events.push_back(AnalysisEvent(codes.ArtefactFlow, a.begin, a.end, 0));
     if (!StoreEvents(context, QStringLiteral("Flow.evt"), events)) return 0;
+    if (context.invalid) context.invalid->Add(kInvalidFlow, r.artefactsMs);
     const std::vector<char> wave = vsig::WaveFileBytes(r.rate);
     if (!WriteResultFile(context, QStringLiteral("Flow.wave"), QByteArray(wave.data(), static_cast<qsizetype>(wave.size()))))
         return 0;

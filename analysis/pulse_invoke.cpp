@@ -21,6 +21,7 @@ int PulseInvoke::Run(const AnalysisContext& context) {
         events.push_back(AnalysisEvent(codes.MinPulse, r.minimumMs, r.minimumMs, r.minimum));
     }
     if (!StoreEvents(context, QStringLiteral("Pulse.evt"), events)) return 0;
+    if (context.invalid) context.invalid->Add(kInvalidPulse, r.invalidMs);
     const int32_t mean = r.valid ? static_cast<int32_t>(std::lround(r.mean)) : 0;
     QByteArray avg;
     for (int b = 0; b < 4; ++b) avg.append(static_cast<char>((static_cast<uint32_t>(mean) >> (8 * b)) & 0xFF));

@@ -4,6 +4,7 @@
 
 #include "analysis/effort_invoke.h"
 #include "analysis/eog_invoke.h"
+#include "analysis/exception_invoke.h"
 #include "analysis/flow_invoke.h"
 #include "analysis/hr_invoke.h"
 #include "analysis/pulse_invoke.h"
@@ -27,4 +28,9 @@ void RegisterCaseAnalyses(AnalysisRegistry& registry) {
     registry.Register(QStringLiteral("HrInvoke"), {}, Make<HrInvoke>());
     registry.Register(QStringLiteral("SnoreInvoke"), {}, Make<SnoreInvoke>());
     registry.Register(QStringLiteral("EogInvoke"), {}, Make<EogInvoke>());
+    // The stretches every channel analysis could not score, once they all ran.
+    registry.Register(QStringLiteral("ExceptionInvoke"),
+                      {QStringLiteral("SpO2Invoke"), QStringLiteral("EffortInvoke"), QStringLiteral("FlowInvoke"),
+                       QStringLiteral("PulseInvoke"), QStringLiteral("HrInvoke")},
+                      Make<ExceptionInvoke>());
 }

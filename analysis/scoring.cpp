@@ -1,8 +1,10 @@
 #include "analysis/scoring.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -155,6 +157,133 @@ QString FormatReport(const Report& r) {
     s += QStringLiteral("ODI truth %1 detected %2 error %3\n")
              .arg(f(r.odiTruth), f(r.odiDetected), f(Report::RelativeError(r.odiDetected, r.odiTruth)));
     return s;
+}
+
+namespace {
+
+std::vector<std::pair<int64_t, int64_t>> Union(std::vector<std::pair<int64_t, int64_t>> spans) {
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (const auto& s : spans) {
+        if (s.second <= s.first) continue;
+        if (!out.empty() && s.first <= out.back().second)
+            out.back().second = std::max(out.back().second, s.second);
+        else
+            out.push_back(s);
+    }
+    return out;
+}
+
+int64_t Overlap(const std::pair<int64_t, int64_t>& span, const std::vector<std::pair<int64_t, int64_t>>& sorted) {
+    int64_t c = 0;
+    for (const auto& s : sorted) {
+        if (s.second <= span.first) continue;
+        if (s.first >= span.second) break;
+        c += std::min(span.second, s.second) - std::max(span.first, s.first);
+    }
+    return c;
+}
+
+}  // namespace
+
+InvalidCoverage ScoreInvalid(const std::vector<TruthRow>& truth, const std::vector<Item>& exceptions, int64_t nightMs) {
+    InvalidCoverage c;
+    c.events = int(exceptions.size());
+    std::vector<std::pair<int64_t, int64_t>> bad;
+    for (const TruthRow& r : truth) {
+        const bool unusable = r.type == QLatin1String("probe_dropout") || r.type == QLatin1String("flow_saturated");
+        const bool movement = r.type == QLatin1String("movement_artefact");
+        if (!unusable && !movement) continue;
+        bad.push_back({r.beginMs, r.endMs});
+        if (unusable) {
+            ++c.unusable;
+            for (const Item& e : exceptions)
+                if (e.beginMs <= r.beginMs && e.endMs >= r.endMs) {
+                    ++c.unusableInside;
+                    break;
+                }
+        } else {
+            ++c.movements;
+            for (const Item& e : exceptions)
+                if (e.beginMs < r.endMs && r.beginMs < e.endMs) {
+                    ++c.movementsMarked;
+                    break;
+                }
+        }
+    }
+    bad = Union(bad);
+    int64_t badMs = 0;
+    for (const auto& b : bad) badMs += std::min(b.second, nightMs) - std::min(b.first, nightMs);
+    c.cleanSeconds = double(nightMs - badMs) / 1000.0;
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (const Item& e : exceptions) {
+        const std::pair<int64_t, int64_t> s{e.beginMs, std::min(e.endMs, nightMs)};
+        const int64_t len = std::max<int64_t>(0, s.second - s.first);
+        c.largestEventCleanSeconds = std::max(c.largestEventCleanSeconds, double(len - Overlap(s, bad)) / 1000.0);
+        spans.push_back(s);
+    }
+    for (const auto& s : Union(spans)) c.cleanCoveredSeconds += double((s.second - s.first) - Overlap(s, bad)) / 1000.0;
+    return c;
+}
+
+std::vector<Item> ExceptionsOf(const EventStore& store, const EventMarkCodes& codes) {
+    std::vector<EventRecord> all;
+    store.GetEventsOfType(all, codes.ExceptionSeg);
+    std::vector<Item> out;
+    for (const EventRecord& e : all) out.push_back({e.Begin, e.End, ApneaKind::None});
+    return out;
+}
+
+bool ScoreCase(const QString& caseFolder, const std::vector<TruthRow>& truth, double hours, bool hypopneaNeedsDesat,
+               CaseScore* out, QString* error) {
+    const QString path = QDir(caseFolder).filePath(QStringLiteral("res/all.evt"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    EventStore store;
+    QString why;
+    if (!store.Deserialize(f.readAll(), &why)) {
+        if (error) *error = QStringLiteral("%1 is damaged: %2").arg(path, why);
+        return false;
+    }
+    *out = CaseScore();
+    out->report = Score(FromTruth(truth, hypopneaNeedsDesat), FromStore(store, g_EventMarkCodes), hours);
+    out->invalid = ScoreInvalid(truth, ExceptionsOf(store, g_EventMarkCodes), int64_t(std::llround(hours * 3600000.0)));
+    const EventRecord* maxPulse = nullptr;
+    if (store.GetNextEvent(g_EventMarkCodes.MaxPulse, nullptr, &maxPulse)) out->rates.pulseHighest = maxPulse->Param;
+    QFile hr(QDir(caseFolder).filePath(QStringLiteral("res/HR.res")));
+    if (hr.open(QIODevice::ReadOnly)) {
+        const QByteArray b = hr.read(44);
+        if (b.size() >= 20) {
+            uint32_t v = 0;
+            for (int k = 0; k < 4; ++k) v |= uint32_t(uint8_t(b[16 + k])) << (8 * k);  // the fifth word: the highest rate
+            out->rates.heartRateHighest = int32_t(v);
+        }
+    }
+    return true;
+}
+
+QString FormatCaseScore(const CaseScore& s) {
+    auto f = [](double v) { return QString::number(v, 'f', 3); };
+    QString t = FormatReport(s.report);
+    const InvalidCoverage& c = s.invalid;
+    t += QStringLiteral("invalid events %1 unusable %2 inside %3 movements %4 marked %5\n")
+             .arg(c.events)
+             .arg(c.unusable)
+             .arg(c.unusableInside)
+             .arg(c.movements)
+             .arg(c.movementsMarked);
+    t += QStringLiteral("invalid_clean seconds %1 covered %2 share %3 largest_event %4\n")
+             .arg(f(c.cleanSeconds), f(c.cleanCoveredSeconds), f(c.CleanShare()), f(c.largestEventCleanSeconds));
+    t += QStringLiteral("heart_rate highest %1 pulse_highest %2 difference %3\n")
+             .arg(s.rates.heartRateHighest)
+             .arg(s.rates.pulseHighest)
+             .arg(s.rates.heartRateHighest >= 0 && s.rates.pulseHighest >= 0
+                      ? QString::number(s.rates.heartRateHighest - s.rates.pulseHighest)
+                      : QStringLiteral("none"));
+    return t;
 }
 
 }  // namespace scoring

@@ -86,4 +86,41 @@ bool ScoreEventFile(const QString& allEvtPath, const std::vector<TruthRow>& trut
 // Lines of "name value" figures, for the maintainer command and the tests.
 QString FormatReport(const Report& r);
 
+// How the exception events of a case cover the stretches the truth marks as
+// unusable ("probe_dropout", "flow_saturated": each must lie inside one
+// event; "movement_artefact": counted when an event overlaps it), and how
+// much clean signal (outside all three) the events take.
+struct InvalidCoverage {
+    int unusable = 0;        // dropouts and saturated stretches
+    int unusableInside = 0;  // of them, inside one exception event
+    int movements = 0;
+    int movementsMarked = 0;
+    int events = 0;
+    double cleanSeconds = 0;         // of the night
+    double cleanCoveredSeconds = 0;  // taken by exception events
+    double largestEventCleanSeconds = 0;
+    double CleanShare() const { return cleanSeconds > 0 ? cleanCoveredSeconds / cleanSeconds : 0.0; }
+};
+InvalidCoverage ScoreInvalid(const std::vector<TruthRow>& truth, const std::vector<Item>& exceptions, int64_t nightMs);
+
+// The exception events (any flag: the reviewer's count too) of a store.
+std::vector<Item> ExceptionsOf(const EventStore& store, const EventMarkCodes& codes);
+
+// Highest heart rate of the ECG analysis (res/HR.res) beside the highest
+// pulse of the oximeter (its MaxPulse event); -1 where the case has none.
+struct RateComparison {
+    int heartRateHighest = -1;
+    int pulseHighest = -1;
+};
+
+// Everything the score command prints for a processed case.
+struct CaseScore {
+    Report report;
+    InvalidCoverage invalid;
+    RateComparison rates;
+};
+bool ScoreCase(const QString& caseFolder, const std::vector<TruthRow>& truth, double hours, bool hypopneaNeedsDesat,
+               CaseScore* out, QString* error = nullptr);
+QString FormatCaseScore(const CaseScore& s);
+
 }  // namespace scoring

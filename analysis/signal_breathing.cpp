@@ -17,6 +17,9 @@ constexpr int kArtefactPadSec = 2;
 constexpr float kReducedForBaseline = 0.7f;
 constexpr float kRecoveryForBaseline = 1.35f;
 constexpr double kLongestBreathSec = 15.0;
+// How far towards normal breathing the envelope may come back within a
+// reduced stretch and still belong to it.
+constexpr double kBridgeShare = 0.25;
 // A live sensor never holds one value: this many seconds within kFlatRange
 // digital units is a saturated or disconnected sensor. The band filter's
 // settling before and after the held stretch (at most kFlatSettleSec, while
@@ -26,6 +29,12 @@ constexpr int kFlatRange = 2;
 constexpr int kFlatSettleSec = 40;
 // Above this the trace holds mostly the noise floor, not breathing.
 constexpr double kNoiseBandHz = 0.9;
+// A movement is a broadband burst: for at least kBurstSec its power above
+// the breathing band is kBurstShare of a normal breath's power and
+// kBurstOverNoise times the noise floor's there.
+constexpr float kBurstShare = 0.1f;
+constexpr float kBurstOverNoise = 20.0f;
+constexpr int kBurstSec = 2;
 
 void BreathingBand(std::vector<float>& x, double rate, double lowHz, double highHz) {
     HighPassZeroPhase(x, rate, lowHz);
@@ -46,10 +55,26 @@ double Power(const std::vector<float>& x) {
     return x.empty() ? 0.0 : p / static_cast<double>(x.size());
 }
 
-// Power of white noise in the working trace for each unit of its power above
-// the breathing band, by running the trace's own chain over white noise.
+// The median over the seconds of the power above the breathing band: the
+// noise floor's level there, as the trace measures it.
+float MedianAbovePower(const std::vector<float>& above, int perSec, const std::vector<uint8_t>* skip = nullptr) {
+    std::vector<float> sq(above.size());
+    for (size_t i = 0; i < sq.size(); ++i) sq[i] = above[i] * above[i];
+    const std::vector<float> perSecond = DecimateMean(sq.data(), sq.size(), perSec);
+    std::vector<float> live;
+    live.reserve(perSecond.size());
+    for (size_t s = 0; s < perSecond.size(); ++s)
+        if (!skip || s >= skip->size() || !(*skip)[s]) live.push_back(perSecond[s]);
+    return Quantile(std::move(live), 0.5);
+}
+
+// Power of white noise in the working trace for each unit of the median
+// power per second above the breathing band, by running the trace's own
+// chain and measure over white noise. The median of a second's power lies
+// well below its mean (a second holds few independent values), so the
+// measure is calibrated as a whole.
 double NoiseRatio(int factor, double rate) {
-    const size_t n = static_cast<size_t>(std::max(2048.0, 300.0 * rate)) * static_cast<size_t>(factor);
+    const size_t n = static_cast<size_t>(std::max(2048.0, 1200.0 * rate)) * static_cast<size_t>(factor);
     std::vector<int16_t> white(n);
     uint64_t z = 0x2545F4914F6CDD1Dull;
     for (int16_t& v : white) {
@@ -60,7 +85,7 @@ double NoiseRatio(int factor, double rate) {
     }
     std::vector<float> x = DecimateMean(white.data(), n, factor);
     BreathingBand(x, rate, 0.05, 2.0);
-    const double above = Power(AboveBreathing(x, rate));
+    const double above = MedianAbovePower(AboveBreathing(x, rate), std::max(1, static_cast<int>(std::lround(rate))));
     return above > 0 ? Power(x) / above : 1.0;
 }
 
@@ -157,6 +182,8 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     const int perSec = std::max(1, static_cast<int>(std::lround(t.rate)));
     const size_t secs = (t.x.size() + static_cast<size_t>(perSec) - 1) / static_cast<size_t>(perSec);
     const std::vector<uint8_t> flat = FlatSeconds(samples, count, rate, secs);
+    std::vector<float> abovePower;  // per second
+    float aboveNoise = 0;
     {
         // The noise floor's power, from the quiet part of the band above the
         // breathing (a low quantile over the night: breaths leak into it a
@@ -164,12 +191,13 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
         const std::vector<float> above = AboveBreathing(t.x, t.rate);
         std::vector<float> sq(above.size());
         for (size_t i = 0; i < sq.size(); ++i) sq[i] = above[i] * above[i];
-        std::vector<float> perSecond = DecimateMean(sq.data(), sq.size(), perSec);
+        abovePower = DecimateMean(sq.data(), sq.size(), perSec);
         std::vector<float> live;
-        live.reserve(perSecond.size());
-        for (size_t s = 0; s < perSecond.size(); ++s)
-            if (s >= flat.size() || !flat[s]) live.push_back(perSecond[s]);
-        t.noise = static_cast<float>(Quantile(std::move(live), 0.5) * NoiseRatio(factor, t.rate));
+        live.reserve(abovePower.size());
+        for (size_t s = 0; s < abovePower.size(); ++s)
+            if (s >= flat.size() || !flat[s]) live.push_back(abovePower[s]);
+        aboveNoise = Quantile(std::move(live), 0.5);
+        t.noise = static_cast<float>(aboveNoise * NoiseRatio(factor, t.rate));
     }
     {
         // Amplitude of a sine of the window's power, less the noise floor: the
@@ -214,9 +242,17 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
         e = std::min<int64_t>(static_cast<int64_t>(secs), e + 1);
         std::fill(held.begin() + b, held.begin() + e, uint8_t{1});
     }
+    std::vector<uint8_t> burst(secs, 0);
+    for (size_t s = 0; s < secs && s < abovePower.size(); ++s)
+        burst[s] = abovePower[s] > kBurstShare * base1[s] * base1[s] && abovePower[s] > kBurstOverNoise * aboveNoise;
+    {
+        std::vector<uint8_t> lasting(secs, 0);
+        for (const Span& r : Runs(burst, kBurstSec)) std::fill(lasting.begin() + r.begin, lasting.begin() + r.end, uint8_t{1});
+        burst.swap(lasting);
+    }
     std::vector<uint8_t> artefact(secs, 0);
     for (size_t s = 0; s < secs; ++s) {
-        bool bad = (env1[s] > kMovementFactor * base1[s] && base1[s] > 0) || held[s];
+        bool bad = (env1[s] > kMovementFactor * base1[s] && base1[s] > 0) || held[s] || burst[s];
         for (size_t i = s * perSec; i < std::min(m, (s + 1) * perSec); ++i) bad = bad || clipped[i];
         if (!bad) continue;
         const size_t b = s >= static_cast<size_t>(kArtefactPadSec) ? s - kArtefactPadSec : 0;
@@ -244,14 +280,43 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
 std::vector<Span> ReducedSpans(const BreathingTrace& t, double fraction) {
     const int64_t n = static_cast<int64_t>(t.x.size());
     // The envelope reads low once the window holds at most a share q of
-    // normal breathing (q = (f^2 - r^2) / (1 - r^2) for a residual r, taken as
-    // 0.6 f), so a low run starts h (1 - 2q) inside the event.
-    const double f2 = fraction * fraction, q = 0.64 * f2 / (1.0 - 0.36 * f2);
-    const int64_t widen = std::max<int64_t>(0, std::llround(t.half * std::max(0.0, 1.0 - 2.0 * q)));
+    // normal breathing (q = (f^2 - r^2) / (1 - r^2) for the run's residual r),
+    // so a low run starts h (1 - 2q) inside the event: a shallow reduction,
+    // whose residual lies near the threshold, only once the window is almost
+    // wholly inside it.
+    const double f2 = fraction * fraction;
+    auto widenOf = [&](const Span& run) {
+        std::vector<float> ratio;
+        ratio.reserve(static_cast<size_t>(run.length()));
+        for (int64_t i = run.begin; i < run.end; ++i)
+            if (t.base[i] > 0) ratio.push_back(t.env[i] / t.base[i]);
+        const double r = std::clamp(ratio.empty() ? 0.6 * fraction : static_cast<double>(Quantile(std::move(ratio), 0.5)),
+                                    0.0, 0.95 * fraction);
+        const double q = (f2 - r * r) / (1.0 - r * r);
+        return std::max<int64_t>(0, std::llround(t.half * std::max(0.0, 1.0 - 2.0 * q)));
+    };
     std::vector<uint8_t> low(t.x.size());
     for (int64_t i = 0; i < n; ++i) low[i] = t.usable[i] && t.env[i] <= fraction * t.base[i];
+    {
+        // One breath of the event a little deeper than the rest, or noise
+        // on its envelope, does not end it: a gap shorter than the window
+        // whose envelope stays well below normal breathing is bridged.
+        const double bridge = fraction + kBridgeShare * (1.0 - fraction);
+        int64_t last = -1;
+        for (int64_t i = 0; i < n; ++i) {
+            if (!low[i]) continue;
+            if (last >= 0 && i - last > 1 && i - last - 1 <= t.half) {
+                bool shallow = true;
+                for (int64_t k = last + 1; k < i && shallow; ++k)
+                    shallow = t.usable[k] && t.env[k] <= bridge * t.base[k];
+                if (shallow) std::fill(low.begin() + last + 1, low.begin() + i, uint8_t{1});
+            }
+            last = i;
+        }
+    }
     std::vector<Span> out;
     for (Span s : Runs(low)) {
+        const int64_t widen = widenOf(s);
         s.begin = std::max<int64_t>(0, s.begin - widen);
         s.end = std::min<int64_t>(n, s.end + widen);
         if (!out.empty() && s.begin <= out.back().end)

@@ -7,6 +7,8 @@ namespace vsig {
 
 namespace {
 
+constexpr double kLevelQuantile = 0.25;
+
 double Fraction(int percent) { return 1.0 - std::clamp(percent, 0, 100) / 100.0; }
 
 int64_t Covered(int64_t b, int64_t e, const std::vector<Span>& spans) {
@@ -81,6 +83,29 @@ std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettin
     return out;
 }
 
+std::vector<Span> UnusableSpansMs(const BreathingTrace& t) {
+    std::vector<uint8_t> unusable(t.usable.size());
+    for (size_t i = 0; i < unusable.size(); ++i) unusable[i] = !t.usable[i];
+    std::vector<Span> out;
+    for (const Span& r : Runs(unusable)) out.push_back({t.ToMs(r.begin), t.ToMs(r.end)});
+    return out;
+}
+
+std::vector<Span> UnusableBeltSpans(const BreathingTrace& belt, const FlowSettings& s) {
+    std::vector<Span> out = UnusableSpansMs(belt);
+    for (const Span& a : AbsentEffortSpans(belt, s))
+        if (a.length() > static_cast<int64_t>(s.AMaxTime) * 1000) out.push_back(a);
+    std::sort(out.begin(), out.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+    std::vector<Span> merged;
+    for (const Span& a : out) {
+        if (!merged.empty() && a.begin <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, a.end);
+        else
+            merged.push_back(a);
+    }
+    return merged;
+}
+
 ApneaType TypeApnea(int64_t beginMs, int64_t endMs, const std::vector<Span>& absent) {
     const int64_t len = endMs - beginMs;
     if (len <= 0) return ApneaType::Obstructive;
@@ -122,7 +147,12 @@ FlowAnalysis AnalyseFlow(const BreathingTrace& flow, const FlowSettings& s, cons
             out.artefactsMs.push_back(ms);
     }
 
-    for (const Span& a : apneas) {
+    // No event starts in airflow that cannot be scored.
+    auto startsBad = [&](const Span& r) {
+        return std::any_of(bad.begin(), bad.end(), [&](const Span& b) { return r.begin >= b.begin && r.begin < b.end; });
+    };
+    apneas.erase(std::remove_if(apneas.begin(), apneas.end(), startsBad), apneas.end());
+    auto addApnea = [&](const Span& a) {
         RespiratoryEvent e;
         e.apnea = true;
         e.beginMs = flow.ToMs(a.begin);
@@ -131,13 +161,37 @@ FlowAnalysis AnalyseFlow(const BreathingTrace& flow, const FlowSettings& s, cons
         if (s.RelateSpO2)
             if (const DesatRef* d = AssociatedDesat(e.beginMs, e.endMs, desats, s.Delay)) e.lowestSpO2 = d->nadir;
         out.events.push_back(e);
-    }
+    };
+    const double hypopnea = Fraction(s.HypopneanThres), apnea = Fraction(s.ApneaThres);
+    const std::vector<Span> reduced = ReducedSpans(flow, hypopnea);
+    // The envelope of each window holds noise that the floor's mean does not
+    // take out, so an apnea's residue reads above its threshold in many
+    // windows: over the reduced stretch as a whole (its lower quartile, away
+    // from its edges, where the window still reaches the breathing around
+    // it) it does not.
+    auto levelOf = [&](const Span& h) {
+        std::vector<float> ratio;
+        int64_t b = h.begin + flow.half, e = h.end - flow.half;
+        if (e - b < flow.half) b = h.begin, e = h.end;
+        for (int64_t i = b; i < e; ++i)
+            if (flow.base[i] > 0 && flow.env[i] <= hypopnea * flow.base[i]) ratio.push_back(flow.env[i] / flow.base[i]);
+        return ratio.empty() ? 1.0 : static_cast<double>(Quantile(std::move(ratio), kLevelQuantile));
+    };
+    auto apneaSized = [&](const Span& h) {
+        const double sec = static_cast<double>(h.length()) / flow.rate;
+        return sec >= s.AMinTime && sec <= s.AMaxTime;
+    };
+    for (const Span& a : apneas) addApnea(a);
 
-    for (const Span& h : ReducedSpans(flow, Fraction(s.HypopneanThres))) {
+    for (const Span& h : reduced) {
         const double sec = static_cast<double>(h.length()) / flow.rate;
         if (sec < s.HMinTime || sec > s.HMaxTime) continue;
         if (std::any_of(apneas.begin(), apneas.end(), [&](const Span& a) { return Overlaps(a, h); })) continue;
         if (std::any_of(bad.begin(), bad.end(), [&](const Span& b) { return Overlaps(b, h); })) continue;
+        if (apneaSized(h) && levelOf(h) <= apnea) {
+            addApnea(h);
+            continue;
+        }
         RespiratoryEvent e;
         e.beginMs = flow.ToMs(h.begin);
         e.endMs = flow.ToMs(h.end);

@@ -65,4 +65,12 @@ std::vector<Span> Intersect(const std::vector<Span>& a, const std::vector<Span>&
 // Type of an apnea [beginMs, endMs) from the absent-effort spans.
 ApneaType TypeApnea(int64_t beginMs, int64_t endMs, const std::vector<Span>& absentEffortMs);
 
+// Spans (ms, sorted) a belt cannot be scored in: its unusable stretches
+// (movement, held or clipped) and effort absent for longer than AMaxTime
+// (the belt is off).
+std::vector<Span> UnusableBeltSpans(const BreathingTrace& belt, const FlowSettings& s);
+
+// Spans of unusable samples of a trace, in ms.
+std::vector<Span> UnusableSpansMs(const BreathingTrace& t);
+
 }  // namespace vsig

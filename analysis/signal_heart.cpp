@@ -50,14 +50,24 @@ PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
         if (first || m < loValue) loValue = m, loAt = at;
         first = false;
     };
+    int64_t invalidFrom = -1;
     for (size_t i = 0; i < count; ++i) {
-        if (v[i] < kPulseLow || v[i] > kPulseHigh) continue;
+        if (v[i] < kPulseLow || v[i] > kPulseHigh) {
+            if (invalidFrom < 0) invalidFrom = static_cast<int64_t>(i);
+            continue;
+        }
+        if (invalidFrom >= 0) {
+            out.invalidMs.push_back({IndexToMs(static_cast<double>(invalidFrom), rate), IndexToMs(static_cast<double>(i), rate)});
+            invalidFrom = -1;
+        }
         sum += v[i];
         values[static_cast<size_t>(n) & mask] = static_cast<float>(v[i]);
         where[static_cast<size_t>(n) & mask] = static_cast<int64_t>(i);
         ++n;
         if (n - 1 - half >= 0) settle(n - 1 - half);
     }
+    if (invalidFrom >= 0)
+        out.invalidMs.push_back({IndexToMs(static_cast<double>(invalidFrom), rate), IndexToMs(static_cast<double>(count), rate)});
     if (n == 0) return out;
     for (int64_t i = std::max<int64_t>(0, n - half); i < n; ++i) settle(i);
     out.valid = true;
@@ -254,15 +264,118 @@ double MeanHeartRate(const std::vector<int64_t>& peaks, double rate) {
     return n ? sum / n : 0.0;
 }
 
+namespace {
+
+// A second is spoilt when its median change from sample to sample is this
+// share of the night's typical QRS slope (the median of the per-second
+// largest changes); artefact seconds are widened by kArtefactPadSec and
+// joined across gaps of up to kArtefactGapSec.
+constexpr float kArtefactSlopeShare = 0.15f;
+constexpr int kArtefactPadSec = 1;
+constexpr int kArtefactGapSec = 2;
+// An interval whose rate differs by more than this share from the running
+// median of the clean intervals before it is no clean beat, unless
+// kNewRhythmBeats of them in a row agree with each other within
+// kNewRhythmSpread: then the rhythm has changed.
+constexpr double kMaxRateChange = 0.3;
+constexpr size_t kReferenceBeats = 15;
+constexpr size_t kNewRhythmBeats = 4;
+constexpr double kNewRhythmSpread = 0.15;
+// A heart rate this far from the pulse (bpm, or share of the pulse when
+// larger) over kDoubtfulSec, both medians over kCompareSec, is doubtful.
+constexpr double kPulseDistance = 15.0;
+constexpr double kPulseShare = 0.2;
+constexpr int kDoubtfulSec = 5;
+constexpr int kCompareHalfSec = 2;
+constexpr int kDoubtfulPadSec = 2;
+
+std::vector<Span> SecondsToMs(const std::vector<uint8_t>& seconds) {
+    std::vector<Span> out;
+    for (const Span& r : Runs(seconds)) out.push_back({r.begin * 1000, r.end * 1000});
+    return out;
+}
+
+void Widen(std::vector<uint8_t>& mask, int pad) {
+    const std::vector<uint8_t> was = mask;
+    const int64_t n = static_cast<int64_t>(mask.size());
+    for (const Span& r : Runs(was))
+        std::fill(mask.begin() + std::max<int64_t>(0, r.begin - pad), mask.begin() + std::min(n, r.end + pad), uint8_t{1});
+}
+
+// Pulse per second (median of its valid samples), 0 where none.
+std::vector<float> PulseSeconds(const PulseTrace& p, size_t secs) {
+    std::vector<float> out(secs, 0.0f);
+    if (!p.samples || p.rate <= 0) return out;
+    std::vector<float> sec;
+    for (size_t t = 0; t < secs; ++t) {
+        const size_t b = static_cast<size_t>(std::llround(t * p.rate)), e = std::min(p.count, static_cast<size_t>(std::llround((t + 1) * p.rate)));
+        sec.clear();
+        for (size_t i = b; i < e; ++i)
+            if (p.samples[i] >= kPulseLow && p.samples[i] <= kPulseHigh) sec.push_back(p.samples[i]);
+        if (!sec.empty()) out[t] = Quantile(sec, 0.5);
+    }
+    return out;
+}
+
+// Median of the values of [t - half, t + half] that are set (0: none).
+float LocalMedian(const std::vector<float>& x, const std::vector<uint8_t>& have, size_t t, int half, std::vector<float>& buf) {
+    buf.clear();
+    const size_t b = t >= static_cast<size_t>(half) ? t - half : 0, e = std::min(x.size(), t + half + 1);
+    for (size_t k = b; k < e; ++k)
+        if (have[k]) buf.push_back(x[k]);
+    return buf.empty() ? 0.0f : Quantile(buf, 0.5);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EcgArtefactSeconds(const int16_t* v, size_t count, double rate) {
+    const size_t perSec = std::max<size_t>(1, static_cast<size_t>(std::lround(rate)));
+    const size_t secs = (count + perSec - 1) / perSec;
+    std::vector<uint8_t> out(secs, 0);
+    if (count < 2 || rate <= 0) return out;
+    std::vector<float> median(secs, 0.0f), top(secs, 0.0f);
+    std::vector<float> d;
+    for (size_t s = 0; s < secs; ++s) {
+        const size_t b = std::max<size_t>(1, s * perSec), e = std::min(count, (s + 1) * perSec);
+        d.clear();
+        for (size_t i = b; i < e; ++i) d.push_back(static_cast<float>(std::abs(v[i] - v[i - 1])));
+        if (d.empty()) continue;
+        top[s] = *std::max_element(d.begin(), d.end());
+        auto mid = d.begin() + static_cast<int64_t>(d.size() / 2);
+        std::nth_element(d.begin(), mid, d.end());
+        median[s] = *mid;
+    }
+    const float slope = Quantile(top, 0.5);
+    if (slope <= 0) return out;
+    for (size_t s = 0; s < secs; ++s) out[s] = median[s] > kArtefactSlopeShare * slope;
+    Widen(out, kArtefactPadSec);
+    CloseGaps(out, kArtefactGapSec + 1);
+    return out;
+}
+
 HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, const HeartSettings& s,
-                           const StopFn& stop) {
+                           const StopFn& stop, const PulseTrace& pulse) {
     HeartAnalysis out;
     out.rPeaks = DetectRPeaks(samples, count, rate, stop);
     if (stop && stop()) {
         out.stopped = true;
         return out;
     }
-    const auto& p = out.rPeaks;
+    const size_t secs = rate > 0 ? static_cast<size_t>(std::ceil(static_cast<double>(count) / rate)) : 0;
+    std::vector<uint8_t> artefact = EcgArtefactSeconds(samples, count, rate);
+    artefact.resize(secs, 0);
+    out.artefactsMs = SecondsToMs(artefact);
+    auto spoilt = [&](int64_t from, int64_t to) {  // samples
+        const size_t b = static_cast<size_t>(static_cast<double>(from) / rate);
+        const size_t e = std::min(secs, static_cast<size_t>(static_cast<double>(to) / rate) + 1);
+        for (size_t t = b; t < e; ++t)
+            if (artefact[t]) return true;
+        return false;
+    };
+    // Beats in an artefact are noise, not beats.
+    std::vector<int64_t> p;
+    for (int64_t peak : out.rPeaks)
+        if (!spoilt(peak, peak)) p.push_back(peak);
     if (p.size() < 3) return out;
     const size_t m = p.size() - 1;
     std::vector<float> rr(m);
@@ -270,10 +383,18 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
     const std::vector<float> med = MedianFilter(rr, 4);
 
     std::vector<uint8_t> good(m, 0);
-    std::vector<double> beatTimes, beatRates;
-    double sum = 0, sumSq = 0;
+    std::vector<float> reference;  // the last clean intervals
+    std::vector<size_t> held;      // intervals far from them, in a row
+    auto accept = [&](size_t k) {
+        reference.push_back(rr[k]);
+        if (reference.size() > kReferenceBeats) reference.erase(reference.begin());
+        good[k] = 1;
+    };
+    std::vector<float> sorted;
     for (size_t k = 0; k < m; ++k) {
         if (!Plausible(rr[k]) || med[k] <= 0 || 60.0 / rr[k] > s.Artefact) continue;
+        // An interval across an artefact joins beats that are not neighbours.
+        if (spoilt(p[k], p[k + 1])) continue;
         const double dev = std::fabs(rr[k] - med[k]) / med[k] * 100.0;
         if (dev > s.Arrhy) {
             HeartEvent e{HeartEventKind::Arrhythmia, IndexToMs(static_cast<double>(p[k]), rate),
@@ -287,12 +408,93 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
             }
             continue;
         }
-        good[k] = 1;
-        const double hr = 60.0 / rr[k];
-        sum += hr;
+        // Regular among its neighbours, but those may all be false beats:
+        // against the clean rhythm before them.
+        if (reference.size() >= 5) {
+            sorted = reference;
+            const double ref = Quantile(sorted, 0.5);
+            if (std::fabs(rr[k] - ref) > kMaxRateChange * ref) {
+                held.push_back(k);
+                if (held.size() < kNewRhythmBeats) continue;
+                sorted.clear();
+                for (size_t h : held) sorted.push_back(rr[h]);
+                const float lo = *std::min_element(sorted.begin(), sorted.end());
+                const float hi = *std::max_element(sorted.begin(), sorted.end());
+                if (hi - lo > kNewRhythmSpread * Quantile(sorted, 0.5)) {
+                    held.erase(held.begin());
+                    continue;
+                }
+                // They agree: the rhythm has changed.
+                reference.clear();
+                for (size_t h : held) accept(h);
+                held.clear();
+                continue;
+            }
+        }
+        held.clear();
+        accept(k);
+    }
+
+    // Rate per second from the clean beats.
+    auto rateGrid = [&](std::vector<float>& grid, std::vector<uint8_t>& have, std::vector<double>& beatTimes,
+                        std::vector<double>& beatRates) {
+        beatTimes.clear();
+        beatRates.clear();
+        for (size_t k = 0; k < m; ++k)
+            if (good[k]) {
+                beatTimes.push_back(static_cast<double>(p[k + 1]) / rate);
+                beatRates.push_back(60.0 / rr[k]);
+            }
+        grid.assign(secs, 0.0f);
+        have.assign(secs, 0);
+        size_t j = 0;
+        for (size_t t = 0; t < secs; ++t) {
+            while (j + 1 < beatTimes.size() && beatTimes[j + 1] <= static_cast<double>(t)) ++j;
+            if (j + 1 >= beatTimes.size() || beatTimes[j] > static_cast<double>(t)) continue;
+            if (beatTimes[j + 1] - beatTimes[j] > 2 * kLongestRR) continue;
+            const double f = (t - beatTimes[j]) / (beatTimes[j + 1] - beatTimes[j]);
+            grid[t] = static_cast<float>(beatRates[j] + f * (beatRates[j + 1] - beatRates[j]));
+            have[t] = 1;
+        }
+    };
+    std::vector<float> grid;
+    std::vector<uint8_t> have;
+    std::vector<double> beatTimes, beatRates;
+    rateGrid(grid, have, beatTimes, beatRates);
+
+    if (pulse.samples && pulse.count > 0 && pulse.rate > 0) {
+        // Where the heart rate stays far from the pulse, one of the two is
+        // wrong: the stretch is not reported.
+        const std::vector<float> pr = PulseSeconds(pulse, secs);
+        std::vector<uint8_t> havePulse(secs);
+        for (size_t t = 0; t < secs; ++t) havePulse[t] = pr[t] > 0;
+        std::vector<uint8_t> far(secs, 0);
+        std::vector<float> buf;
+        for (size_t t = 0; t < secs; ++t) {
+            if (!have[t] || !havePulse[t]) continue;
+            const float h = LocalMedian(grid, have, t, kCompareHalfSec, buf);
+            const float q = LocalMedian(pr, havePulse, t, kCompareHalfSec, buf);
+            far[t] = std::fabs(h - q) > std::max(kPulseDistance, kPulseShare * q);
+        }
+        std::vector<uint8_t> doubtful(secs, 0);
+        for (const Span& r : Runs(far, kDoubtfulSec)) std::fill(doubtful.begin() + r.begin, doubtful.begin() + r.end, uint8_t{1});
+        Widen(doubtful, kDoubtfulPadSec);
+        out.doubtfulMs = SecondsToMs(doubtful);
+        if (!out.doubtfulMs.empty()) {
+            for (size_t k = 0; k < m; ++k) {
+                const size_t t = std::min(secs - 1, static_cast<size_t>(static_cast<double>(p[k + 1]) / rate));
+                if (doubtful[t]) good[k] = 0;
+            }
+            rateGrid(grid, have, beatTimes, beatRates);
+        }
+    }
+
+    double sum = 0, sumSq = 0, sumRR = 0;
+    for (size_t k = 0; k < m; ++k) {
+        if (!good[k]) continue;
+        sum += 60.0 / rr[k];
         sumSq += static_cast<double>(rr[k]) * 1000.0 * rr[k] * 1000.0;
-        beatTimes.push_back(static_cast<double>(p[k + 1]) / rate);
-        beatRates.push_back(hr);
+        sumRR += rr[k] * 1000.0;
         ++out.validIntervals;
     }
     if (out.validIntervals == 0) return out;
@@ -300,12 +502,8 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
     out.mean = sum / out.validIntervals;
     out.average = static_cast<int>(std::lround(out.mean));
     {
-        double meanRR = 0;
-        int c = 0;
-        for (size_t k = 0; k < m; ++k)
-            if (good[k]) meanRR += rr[k] * 1000.0, ++c;
-        meanRR /= c;
-        out.sdnnMs = static_cast<int>(std::lround(std::sqrt(std::max(0.0, sumSq / c - meanRR * meanRR))));
+        const double meanRR = sumRR / out.validIntervals;
+        out.sdnnMs = static_cast<int>(std::lround(std::sqrt(std::max(0.0, sumSq / out.validIntervals - meanRR * meanRR))));
     }
     // Extremes of a five-beat median of the rate.
     std::vector<float> hr(beatRates.begin(), beatRates.end());
@@ -322,18 +520,6 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
 
     // Accelerations and decelerations against the rate of the last minutes,
     // on a one-second grid.
-    const size_t secs = static_cast<size_t>(std::ceil(static_cast<double>(count) / rate));
-    std::vector<float> grid(secs, 0.0f);
-    std::vector<uint8_t> have(secs, 0);
-    size_t k = 0;
-    for (size_t t = 0; t < secs; ++t) {
-        while (k + 1 < beatTimes.size() && beatTimes[k + 1] <= static_cast<double>(t)) ++k;
-        if (k + 1 >= beatTimes.size() || beatTimes[k] > static_cast<double>(t)) continue;
-        if (beatTimes[k + 1] - beatTimes[k] > 2 * kLongestRR) continue;
-        const double f = (t - beatTimes[k]) / (beatTimes[k + 1] - beatTimes[k]);
-        grid[t] = static_cast<float>(beatRates[k] + f * (beatRates[k + 1] - beatRates[k]));
-        have[t] = 1;
-    }
     const std::vector<float> base = RollingQuantile(grid, have, static_cast<int>(kBaselineSec), 0, 0.5, 20.0f, 300.0f,
                                                     560, 30, static_cast<float>(out.average));
     for (int dir = 0; dir < 2; ++dir) {

@@ -18,6 +18,7 @@ struct PulseAnalysis {
     int64_t maximumMs = 0;
     int minimum = 0;
     int64_t minimumMs = 0;
+    std::vector<Span> invalidMs;  // dropout codes (outside 20..300)
 };
 
 // Pulse samples are beats per minute; values outside 20..300 are dropout
@@ -45,6 +46,8 @@ struct HeartEvent {
 
 struct HeartAnalysis {
     std::vector<int64_t> rPeaks;  // sample indices
+    std::vector<Span> artefactsMs;  // ECG spoilt by movement: no beat counted there
+    std::vector<Span> doubtfulMs;   // heart rate far from the pulse: not counted either
     std::vector<HeartEvent> events;
     bool valid = false;
     double mean = 0;  // mean of 60/RR over the valid intervals
@@ -68,8 +71,25 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
 std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, double segmentSeconds,
                                   const StopFn& stop = {});
 
+// The oximeter's pulse beside the ECG (beats per minute, dropout codes
+// outside 20..300).
+struct PulseTrace {
+    const int16_t* samples = nullptr;
+    size_t count = 0;
+    double rate = 0;
+};
+
+// Heart rate from the clean beats only: beats in movement artefacts, and
+// intervals whose rate is far from the running median of the clean ones, are
+// left out; with a pulse, so is a stretch where the heart rate stays far
+// from it.
 HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, const HeartSettings& s,
-                           const StopFn& stop = {});
+                           const StopFn& stop = {}, const PulseTrace& pulse = {});
+
+// Seconds of an ECG spoilt by a movement artefact: a broadband burst keeps
+// the sample-to-sample change high through most of a second, where a clean
+// ECG changes fast only within its QRS complexes.
+std::vector<uint8_t> EcgArtefactSeconds(const int16_t* samples, size_t count, double rate);
 
 // Mean of 60 / RR over the plausible intervals (0.25 s .. 2.5 s) of a peak
 // list; 0 when there are none. Used both for detected and for true peaks.

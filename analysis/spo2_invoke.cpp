@@ -19,6 +19,7 @@ int SpO2Invoke::Run(const AnalysisContext& context) {
         events.push_back(AnalysisEvent(codes.Desaturation, d.beginMs, d.endMs, d.drop));
     if (r.hasMinimum) events.push_back(AnalysisEvent(codes.MinSpO2, r.minimumMs, r.minimumMs, r.minimum));
     if (!StoreEvents(context, QStringLiteral("SpO2.evt"), events)) return 0;
+    if (context.invalid) context.invalid->Add(kInvalidSpO2, r.artefactsMs);
     SetAnalysisProgress(context, 100);
     return 1;
 }

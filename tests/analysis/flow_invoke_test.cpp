@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "analysis/analysis_registry.h"
 #include "analysis/channel_filter.h"
@@ -87,6 +89,38 @@ TEST(FlowAnalysis, ScoresApneasAndHypopneasByTheirDropAndLength) {
     const auto strict = vsig::AnalyseFlow(trace, s, nullptr, {});
     ASSERT_EQ(strict.events.size(), 1u);
     EXPECT_FALSE(strict.events[0].apnea);  // the apnea, at 98 %, is now a hypopnea
+}
+
+// Under a noise floor of a sixth of a breath (white before the recorder's
+// band), apneas that keep 7 % of the flow stay apneas (noise may cut a few
+// seconds off an edge), and hypopneas that keep 62 % for 12.5 s are found at
+// their length.
+TEST(FlowAnalysis, ApneasAndShallowHypopneasHoldUnderANoiseFloor) {
+    auto flow = Breathing(1300, {{200, 18, 0.07}, {400, 15, 0.07}, {600, 20, 0.07}, {800, 12.5, 0.62}, {1000, 12.5, 0.62}});
+    uint64_t z = 4301;
+    auto uniform = [&z] {
+        z = z * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(z >> 11) / 9007199254740992.0;
+    };
+    const double sd = 0.16 * 1000 * std::sqrt(kRate / 2.0 / 5.0);
+    for (int16_t& v : flow) {
+        const double g = (uniform() + uniform() + uniform() + uniform() - 2.0) * std::sqrt(3.0);
+        v = static_cast<int16_t>(std::clamp(std::lround(v + sd * g), -32000l, 32000l));
+    }
+    ChannelFilterSettings band;
+    band.LFCutoff = 0.1;
+    band.HFCutoff = 5.0;
+    ChannelFilter::Design(band, kRate).ApplyToSamples(flow.data(), flow.size());
+    vsig::FlowSettings s;
+    s.RelateSpO2 = 0;
+    const auto r = vsig::AnalyseFlow(vsig::TraceBreathing(flow.data(), flow.size(), kRate), s, nullptr, {});
+    ASSERT_EQ(r.events.size(), 5u);
+    const double begins[] = {200, 400, 600, 800, 1000};
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(r.events[k].apnea, k < 3) << k;
+        EXPECT_NEAR(r.events[k].beginMs / 1000.0, begins[k], k < 3 ? 5.0 : 3.0) << k;
+    }
+    EXPECT_TRUE(r.artefactsMs.empty());
 }
 
 TEST(FlowAnalysis, HypopneaNeedsADesaturationWhenRelated) {
@@ -503,3 +537,82 @@ TEST(FlowAnalysis, HeldSensorIsUnusableAndMakesNoEvent) {
 }
 
 }  // namespace
+
+// On a realistic night every stretch the truth calls unusable ends up inside
+// one exception event, each movement is marked, the events take little clean
+// signal, and no breathing event or desaturation starts where its own
+// channel cannot be scored.
+TEST(ChannelAnalyses, UnusableStretchesBecomeExceptionEvents) {
+    fixtures::NightPlan plan = Psg(1.5, false);
+    plan.seed = 4301;
+    plan.realistic = fixtures::RealisticOptions::All();
+    CaseFolder c(plan);
+    c.context.invalid = std::make_shared<InvalidStretches>();
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    std::vector<AnalysisOutcome> outcomes;
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, c.context, &outcomes));
+    for (const AnalysisOutcome& o : outcomes) EXPECT_EQ(o.result, 1) << qPrintable(o.className);
+    EXPECT_TRUE(QFileInfo::exists(c.Res("Exception.evt")));
+
+    std::vector<EventRecord> exceptions;
+    c.store.GetEventsOfType(exceptions, g_EventMarkCodes.ExceptionSeg);
+    ASSERT_FALSE(exceptions.empty());
+    std::vector<scoring::TruthRow> rows;
+    for (const auto& e : c.night.events)
+        rows.push_back({QString::fromLatin1(fixtures::TypeName(e.type)), e.beginMs, e.endMs, e.ref});
+    const scoring::InvalidCoverage cover =
+        scoring::ScoreInvalid(rows, scoring::ExceptionsOf(c.store, g_EventMarkCodes), int64_t(c.night.seconds) * 1000);
+    std::printf("unusable %d inside %d, movements %d marked %d, clean share %.4f\n", cover.unusable,
+                cover.unusableInside, cover.movements, cover.movementsMarked, cover.CleanShare());
+    EXPECT_GE(cover.unusable, 3);
+    EXPECT_EQ(cover.unusableInside, cover.unusable);
+    EXPECT_GT(cover.movements, 0);
+    EXPECT_EQ(cover.movementsMarked, cover.movements);
+    EXPECT_LE(cover.CleanShare(), 0.05);
+
+    // One event per stretch: they never overlap, and each names its channels.
+    for (size_t k = 0; k < exceptions.size(); ++k) {
+        EXPECT_NE(exceptions[k].Param, 0);
+        if (k > 0) {
+            EXPECT_GT(exceptions[k].Begin, exceptions[k - 1].End);
+        }
+    }
+    auto startsInside = [&](const EventRecord& e, int32_t channel) {
+        for (const EventRecord& x : exceptions)
+            if ((x.Param & channel) && e.Begin >= x.Begin && e.Begin < x.End) return true;
+        return false;
+    };
+    for (int type : {g_EventMarkCodes.Apnea, g_EventMarkCodes.Hypopnea}) {
+        std::vector<EventRecord> events;
+        c.store.GetEventsOfType(events, type);
+        for (const EventRecord& e : events) EXPECT_FALSE(startsInside(e, kInvalidFlow)) << type << " at " << e.Begin;
+    }
+    std::vector<EventRecord> desats;
+    c.store.GetEventsOfType(desats, g_EventMarkCodes.Desaturation);
+    for (const EventRecord& e : desats) EXPECT_FALSE(startsInside(e, kInvalidSpO2)) << "desaturation at " << e.Begin;
+}
+
+TEST(InvalidStretches, MergeOverChannelsAndLeaveShortOnesAtEventEdges) {
+    InvalidStretches all;
+    all.Add(kInvalidSpO2, {{1000, 5000}, {20000, 21000}});
+    all.Add(kInvalidFlow, {{4000, 9000}, {9000, 9500}, {60000, 61500}});
+    all.Add(kInvalidEcg, {});
+    const std::vector<InvalidStretch> merged = all.Merged();
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[0].beginMs, 1000);
+    EXPECT_EQ(merged[0].endMs, 9500);
+    EXPECT_EQ(merged[0].channels, kInvalidSpO2 | kInvalidFlow);
+    EXPECT_EQ(merged[1].channels, kInvalidSpO2);
+    EXPECT_EQ(merged[2].channels, kInvalidFlow);
+
+    // An event ends at 21.5 s and another begins at 70 s: the short stretch at
+    // the first one's end goes, the one far from any edge stays, and so does
+    // a long one at an edge.
+    const std::vector<vsig::Span> events = {{10000, 21500}, {70000, 90000}};
+    const auto kept = DropShortAtEventEdges(merged, events, 3000, 1000);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].beginMs, 1000);
+    EXPECT_EQ(kept[1].beginMs, 60000);
+    EXPECT_EQ(DropShortAtEventEdges(merged, {{8000, 9000}}, 3000, 1000).size(), 3u);
+}

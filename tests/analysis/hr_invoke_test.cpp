@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -106,8 +107,65 @@ TEST(PulseAnalysis, MeanAndExtremesSkipDropouts) {
     EXPECT_NEAR(r.maximumMs, 100000, 5000);
     EXPECT_EQ(r.minimum, 70);
     EXPECT_NEAR(r.mean, (70.0 * 549 + 95 * 30 + 250) / 580, 1e-9);
+    ASSERT_EQ(r.invalidMs.size(), 1u);  // the probe-off stretch cannot be scored
+    EXPECT_EQ(r.invalidMs[0].begin, 400000);
+    EXPECT_EQ(r.invalidMs[0].end, 420000);
     std::vector<int16_t> none(100, 0);
     EXPECT_FALSE(vsig::AnalysePulse(none.data(), none.size(), 1).valid);
+}
+
+// A movement burst with spikes at 180 per minute in it, on a heart beating
+// 60 per minute: the burst is an artefact, and neither its spikes nor the
+// intervals across it count.
+TEST(HeartAnalysis, BeatsInAnArtefactAreIgnored) {
+    std::vector<double> beats = Beats(0.5, 600, 60);
+    const std::vector<double> burst = Beats(300, 312, 180);
+    std::vector<double> all = beats;
+    all.insert(all.end(), burst.begin(), burst.end());
+    std::sort(all.begin(), all.end());
+    auto ecg = Ecg(600, all);
+    uint32_t z = 11;
+    for (size_t i = 300 * 200; i < 312 * 200; ++i) {
+        z = z * 1664525u + 1013904223u;
+        ecg[i] = static_cast<int16_t>(ecg[i] + static_cast<int>(z >> 22) - 512);  // broadband, +-512
+    }
+    const auto r = vsig::AnalyseHeart(ecg.data(), ecg.size(), 200, vsig::HeartSettings{});
+    ASSERT_TRUE(r.valid);
+    EXPECT_LE(r.maximum, 62);
+    EXPECT_GE(r.minimum, 58);
+    EXPECT_NEAR(r.mean, 60, 1);
+    ASSERT_EQ(r.artefactsMs.size(), 1u);
+    EXPECT_LE(r.artefactsMs[0].begin, 300000);
+    EXPECT_GE(r.artefactsMs[0].end, 312000);
+    EXPECT_LE(r.artefactsMs[0].end - r.artefactsMs[0].begin, 16000);
+    for (const auto& e : r.events) EXPECT_NE(e.kind, vsig::HeartEventKind::Acceleration) << e.beginMs;
+
+    // Clean, the same heart gives no artefact.
+    const auto clean = Ecg(600, beats);
+    EXPECT_TRUE(vsig::AnalyseHeart(clean.data(), clean.size(), 200, vsig::HeartSettings{}).artefactsMs.empty());
+}
+
+// Clean-looking spikes between the beats for a minute double the rate: a new
+// rhythm by the ECG alone, but the pulse beside it stays at 60, so the
+// stretch is doubtful and not reported.
+TEST(HeartAnalysis, HeartRateFarFromThePulseIsDoubtful) {
+    std::vector<double> beats = Beats(0.5, 600, 60);
+    const std::vector<double> extra = Beats(201, 261, 60);
+    beats.insert(beats.end(), extra.begin(), extra.end());
+    std::sort(beats.begin(), beats.end());
+    const auto ecg = Ecg(600, beats);
+    const auto alone = vsig::AnalyseHeart(ecg.data(), ecg.size(), 200, vsig::HeartSettings{});
+    EXPECT_GE(alone.maximum, 110);
+    EXPECT_TRUE(alone.doubtfulMs.empty());
+
+    std::vector<int16_t> pulse(600 * 5, 60);
+    const auto r = vsig::AnalyseHeart(ecg.data(), ecg.size(), 200, vsig::HeartSettings{}, {},
+                                      vsig::PulseTrace{pulse.data(), pulse.size(), 5});
+    EXPECT_LE(r.maximum, 62);
+    ASSERT_EQ(r.doubtfulMs.size(), 1u);
+    EXPECT_LE(r.doubtfulMs[0].begin, 203000);
+    EXPECT_GE(r.doubtfulMs[0].end, 259000);
+    EXPECT_LE(r.doubtfulMs[0].end - r.doubtfulMs[0].begin, 70000);
 }
 
 }  // namespace

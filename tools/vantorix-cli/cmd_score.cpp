@@ -13,7 +13,9 @@ namespace {
 const char kUsage[] = "score CASE_FOLDER TRUTH_FILE [--hypopnea-desat 0|1]";
 
 // Sensitivity, PPV, apnea type agreement, AHI and ODI of a processed case
-// against a ground-truth file. Whether a hypopnea needs a desaturation follows
+// against a ground-truth file, how its exception events cover the truth's
+// unusable stretches and clean signal, and its highest heart rate beside the
+// highest pulse. Whether a hypopnea needs a desaturation follows
 // the program folder's airflow parameters unless the option says.
 int Score(const QStringList& args) {
     QStringList rest = args;
@@ -40,13 +42,12 @@ int Score(const QStringList& args) {
     std::vector<scoring::TruthRow> rows;
     for (const fixtures::Event& e : truth.events)
         rows.push_back({QString::fromLatin1(fixtures::TypeName(e.type)), e.beginMs, e.endMs, e.ref});
-    scoring::Report report;
-    const QString events = QDir(rest.at(0)).filePath(QStringLiteral("res/all.evt"));
-    if (!scoring::ScoreEventFile(events, rows, truth.seconds / 3600.0, relate != 0, &report, &error)) {
+    scoring::CaseScore score;
+    if (!scoring::ScoreCase(rest.at(0), rows, truth.seconds / 3600.0, relate != 0, &score, &error)) {
         cli::Err() << "score: " << error << Qt::endl;
         return 1;
     }
-    cli::Out() << "hypopnea needs desaturation " << relate << Qt::endl << scoring::FormatReport(report);
+    cli::Out() << "hypopnea needs desaturation " << relate << Qt::endl << scoring::FormatCaseScore(score);
     return 0;
 }
 

@@ -22,6 +22,8 @@ enum CommandId : int {
     ID_REANALYSE = 32849,
     ID_UNDO = 32859,
     ID_REDO = 32860,
+    ID_CLOSE_CASE = 32861,           // case menu: back to the start screen
+    ID_GLOBAL_SET_PROGRAM = 32862,   // case menu: the program's settings, not the case's copy
 
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,

@@ -175,6 +175,23 @@ int CCaseLibrary::FillCaseList(int start, int end, std::vector<CaseListRow>* row
     return rs.GetRecordCount();
 }
 
+std::vector<int> CCaseLibrary::FindCasesOfRecording(const QDateTime& begin, const QDateTime& end) {
+    std::vector<int> ids;
+    if (!begin.isValid() || !end.isValid()) return ids;
+    CDbRecordset rs(&m_connection);
+    if (rs.Open(QStringLiteral("select ID from QELPSG where BEGIN_RECORD=? and END_RECORD=? order by ID"),
+                {DateTimeText(begin), DateTimeText(end)}) <= 0)
+        return ids;
+    while (!rs.IsEOF()) {
+        QString text;
+        rs.GetValueString(text, 0);
+        int id = 0;
+        if (ReadInt(text, &id)) ids.push_back(id);
+        rs.MoveNext();
+    }
+    return ids;
+}
+
 int CCaseLibrary::LoadCaseRecord(int id, CCaseRecord* record) {
     CDbRecordset rs(&m_connection);
     if (rs.Open(QString::fromLatin1(kSelectCaseById), {id}) <= 0) return 0;

@@ -110,6 +110,9 @@ public:
     // Reads the row of the case into the record (not its case ID, which is
     // the caller's). 1, or 0 when the row cannot be read.
     int LoadCaseRecord(int id, CCaseRecord* record);
+    // The cases whose recording begins and ends at these moments (to the
+    // second), lowest ID first: the same night imported before.
+    std::vector<int> FindCasesOfRecording(const QDateTime& begin, const QDateTime& end);
     // As the case library loads a case for editing: as LoadCaseRecord, with
     // an unreadable sex code taken as 2, a birth date that is missing or after
     // the recording day set to that day, and the age recomputed from the year.

@@ -26,6 +26,9 @@ ErrorLogCaseIdentity g_identityCopy;
 std::thread::id g_identityOwner;
 bool g_identityInstalled = false;
 
+thread_local bool t_cardSet = false;
+thread_local QString t_card;
+
 ErrorLogCaseIdentity OpenCaseIdentity() { return {g_patientInfo.m_nOrderID, g_patientInfo.m_strName}; }
 
 void RefreshIdentityCopy() {
@@ -53,6 +56,7 @@ void InstallErrorLogCaseIdentity() {
         g_identityCopy = OpenCaseIdentity();
     }
     SetErrorLogCaseIdentity([] {
+        if (t_cardSet) return ErrorLogCaseIdentity{0, t_card};
         RefreshIdentityCopy();
         std::lock_guard<std::mutex> lock(g_identityMutex);
         return g_identityCopy;
@@ -60,3 +64,13 @@ void InstallErrorLogCaseIdentity() {
 }
 
 void RefreshErrorLogCaseIdentity() { RefreshIdentityCopy(); }
+
+ScopedErrorLogCard::ScopedErrorLogCard(const QString& cardPath) : m_previous(t_card), m_hadPrevious(t_cardSet) {
+    t_card = QStringLiteral("card ") + cardPath;
+    t_cardSet = true;
+}
+
+ScopedErrorLogCard::~ScopedErrorLogCard() {
+    t_card = m_previous;
+    t_cardSet = m_hadPrevious;
+}

@@ -50,5 +50,19 @@ void InstallErrorLogCaseIdentity();
 // lines now (before a worker starts; SetPatientInfo and ResetPatientInfo do it).
 void RefreshErrorLogCaseIdentity();
 
+// While it lives, the error log's lines written on this thread name the card
+// being imported (case ID 0, the card's file) instead of the open case.
+class ScopedErrorLogCard {
+public:
+    explicit ScopedErrorLogCard(const QString& cardPath);
+    ~ScopedErrorLogCard();
+    ScopedErrorLogCard(const ScopedErrorLogCard&) = delete;
+    ScopedErrorLogCard& operator=(const ScopedErrorLogCard&) = delete;
+
+private:
+    QString m_previous;
+    bool m_hadPrevious;
+};
+
 // Back to a new record (program start state); for the owner and for tests.
 void ResetPatientInfo();

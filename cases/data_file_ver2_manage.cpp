@@ -193,7 +193,7 @@ int CDataFileVer2Manage::OpenCaseFile(const QString& path) {
     if (m_vecDataFile.isEmpty()) {
         m_nTotalBlocks = 0;
         WriteErrorLog(QStringLiteral(" no case file are founded."));
-        ShowImportMessage({{}, {}, QStringLiteral("没有找到数据文件，或数据文件格式不正确。"), path});
+        ShowImportMessage({QStringLiteral("Message"), QStringLiteral("IDS_HD_NO_SEG"), {}, path});
         return 0;
     }
     m_nTotalBlocks = int(std::min<int64_t>(total, INT32_MAX));

@@ -14,6 +14,8 @@
 #include "app/error_log.h"
 #include "app/recorder_model.h"
 #include "app/settings_set.h"
+#include "app/show_chan_style.h"
+#include "app/channel_settings.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
 #include "cases/edf_to_raw_converter.h"
@@ -119,13 +121,38 @@ public:
     int GetChannelIdByName(const QString& name) const override {
         return g_pSettingsSet ? g_pSettingsSet->GetChannelIdByName(name) : -1;
     }
+    QString Model() const override { return g_pSettingsSet ? g_pSettingsSet->ModelName() : QString(); }
 };
 
 }  // namespace
 
+bool ModelImportSettings::Load(const QString& model, const QString& configPath, QString* why) {
+    m_strModel = model;
+    m_channels.clear();
+    m_styleIds.clear();
+    // The generic importer (no model word) reads no channel list of its own.
+    if (!model.isEmpty()) {
+        ChannelList list;
+        list.ReadChannelSettings(configPath, nullptr, model);
+        if (list.m_vecChannels.empty()) {
+            if (why)
+                *why = ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_IMPORT_NO_MODEL_SETTINGS"),
+                                           QStringLiteral("The settings file %1 holds no channel settings of the %2 "
+                                                          "recorder."))
+                           .arg(configPath, model);
+            return false;
+        }
+        for (const ChannelInfo& c : list.m_vecChannels) m_channels.push_back(ToImportChannel(c));
+    }
+    CShowChanStyle styles;
+    styles.Load(configPath);
+    for (const tCHAN_STYLE& st : styles.GetStyles()) m_styleIds.emplace_back(st.Name, st.ID);
+    return true;
+}
+
 const ImportSettings* SetImportSettings(const ImportSettings* settings) { return g_importSettings.exchange(settings); }
 
-ModelImportSettings::ModelImportSettings(const QString& configPath, const QString& model) {
+ModelImportSettings::ModelImportSettings(const QString& configPath, const QString& model) : m_strModel(model) {
     ChannelList list;
     list.ReadChannelSettings(configPath, nullptr, model);
     for (const ChannelInfo& c : list.m_vecChannels) m_channels.push_back(ToImportChannel(c));
@@ -314,6 +341,7 @@ int CImportData::PrepareRecorder(int) { return 0; }
 void CImportData::GetStartTimeFromBIN(QDateTime*) {}
 
 int CImportData::GetPatientInfo(CCaseRecord* record) {
+    m_bStartInvented = false;
     int r;
     switch (GetRecordingFileType(m_strSource)) {
     case 1: r = GetPatientInfoFromBIN(record); break;
@@ -324,9 +352,19 @@ int CImportData::GetPatientInfo(CCaseRecord* record) {
         r = 2;
         break;
     }
+    if (!record->m_tRecordStart.isValid()) m_bStartInvented = true;
     const int seconds = GetRecordSeconds();
     record->m_tRecordEnd = record->m_tRecordStart.addSecs(seconds < 0 ? -qint64(seconds) : qint64(seconds));
     return r;
+}
+
+QString CImportData::BlockCutText(const QString& path, qint64 extra, int blockBytes) {
+    return ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_CARD_CUT_SHORT"),
+                               QStringLiteral("The card %1 ends inside a block (%2 of its %3 bytes): it may have been "
+                                              "cut short, and the night may be longer than what it holds."))
+        .arg(QFileInfo(path).fileName())
+        .arg(extra)
+        .arg(blockBytes);
 }
 
 QDateTime CImportData::StartFromFileName(const QString& path) {
@@ -354,11 +392,13 @@ void SetCommonFields(EDF_HEAD* header, int ns, const QString& duration) {
 }  // namespace
 
 int CImportData::PrepareBinHeader(EDF_HEAD* header) {
-    const ImportSettings* settings = GetImportSettings();
+    const ImportSettings* settings = Settings();
     const std::vector<ImportChannel> channels = settings ? settings->Channels() : std::vector<ImportChannel>();
     const int ns = int(channels.size());
     if (ns == 0) {
-        m_strLastError = QStringLiteral("the channel settings of the model list no channels");
+        m_strLastError = ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_IMPORT_NO_CHANNELS"),
+                                             QStringLiteral("The %1 channel settings list no channels."))
+                             .arg(settings && !settings->Model().isEmpty() ? settings->Model() : QStringLiteral("?"));
         return 0;
     }
     SetCommonFields(header, ns, QStringLiteral("1"));
@@ -379,7 +419,11 @@ int CImportData::PrepareBinHeader(EDF_HEAD* header) {
     }
     const int expected = BinRecordBytes();
     if (expected > 0 && samples * 2 != expected) {
-        m_strLastError = QStringLiteral("the channel settings give %1 bytes per second, the recorder's blocks hold %2")
+        const QString model = settings->Model().isEmpty() ? QStringLiteral("?") : settings->Model();
+        m_strLastError = ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_IMPORT_BLOCKS_NOT_FIT"),
+                                             QStringLiteral("The card's blocks do not fit the %1 channel settings: the "
+                                                            "settings give %2 bytes a second, the card's blocks hold %3."))
+                             .arg(model)
                              .arg(samples * 2)
                              .arg(expected);
         return 0;
@@ -411,7 +455,7 @@ int CImportData::PrepareDtHeader(EDF_HEAD* header) {
 
 int CImportData::PrepareHdHeader(EDF_HEAD* header) {
     OpenHdSet();  // its messages as when the patient data is read; the result does not stop the header
-    const ImportSettings* settings = GetImportSettings();
+    const ImportSettings* settings = Settings();
     m_hdKept.clear();
     m_hdKeptSamples.clear();
     std::vector<QString> labels;
@@ -832,6 +876,33 @@ QString BinModelMismatch(const QString& model, const QString& path) {
         .arg(name, word, looksLike);
 }
 
+CardCheck CheckCard(const QString& model, const QString& path) {
+    CardCheck check;
+    // The patient data was read (and its messages shown) once already.
+    ImportMessageSink previous = SetImportMessageSink([](const ImportMessage&) {});
+    struct Restore {
+        ImportMessageSink& sink;
+        ~Restore() { SetImportMessageSink(std::move(sink)); }
+    } restore{previous};
+    try {
+        std::unique_ptr<CImportData> importer = CreateImporter(model);
+        if (!importer) return check;
+        importer->SetSource(path, nullptr);
+        CCaseRecord record;
+        importer->GetPatientInfo(&record);
+        check.startUnread = importer->StartInvented();
+        check.cutShort = importer->CardCutShort();
+    } catch (...) {
+    }
+    return check;
+}
+
+QString ImportModelOfCard(const QString& path) {
+    if (GetRecordingFileType(path) != 1) return QString();
+    const QString proposed = ProposedBinModel(path);
+    return proposed.isEmpty() ? QStringLiteral("TX41") : proposed;
+}
+
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record) {
     return GetRecordingPatientInfo(g_strProject, path, record);
 }
@@ -859,18 +930,24 @@ ImportRecordingResult ImporterFactory::ImportRecording(const QString& source, co
 
 ImportRecordingResult ImporterFactory::ImportRecording(const QString& model, const QString& source,
                                                        const QString& output, const QByteArray& headerBlock,
-                                                       ProcessJob& job) {
+                                                       ProcessJob& job, const ImportSettings* settings) {
+    m_strLastError.clear();
     try {
         std::unique_ptr<CImportData> importer = CreateImporter(model);
         if (!importer) return kImportRecordingNoImporter;
+        importer->SetSettings(settings);
         importer->PrepareRecorder(0);
         Settle();
         m_pImporter = std::move(importer);
         std::memset(m_head.baseInfo, ' ', kFixedHeaderSize);
         std::memcpy(m_head.baseInfo, headerBlock.constData(), size_t(std::min<qsizetype>(headerBlock.size(), kFixedHeaderSize)));
         m_pImporter->SetSource(source, &job);
-        return m_pImporter->DoImport(output, &m_head) == CImportData::kImportOk ? kImportRecordingDone
-                                                                                : kImportRecordingFailed;
+        if (m_pImporter->DoImport(output, &m_head) == CImportData::kImportOk) return kImportRecordingDone;
+        m_strLastError = m_pImporter->GetLastError();
+        return kImportRecordingFailed;
+    } catch (const std::exception& e) {
+        m_strLastError = QString::fromLocal8Bit(e.what());
+        return kImportRecordingFailed;
     } catch (...) {
         return kImportRecordingFailed;
     }

@@ -46,6 +46,8 @@ public:
     virtual std::vector<ImportChannel> Channels() const = 0;
     // The display style's ID of a channel name; -1 when no style has that name.
     virtual int GetChannelIdByName(const QString& name) const = 0;
+    // The model word the channel list is of; empty when not known.
+    virtual QString Model() const { return QString(); }
 };
 
 // The settings importers read (not owned); null: the settings set of the
@@ -58,11 +60,19 @@ const ImportSettings* GetImportSettings();
 // IDs of the program's settings set, both copied when made.
 class ModelImportSettings : public ImportSettings {
 public:
+    ModelImportSettings() = default;
     ModelImportSettings(const QString& configPath, const QString& model);
+    // The model's channel list and the display styles, both from the file (the
+    // import run reads the program's configuration, never an open case's
+    // copy). False, with why in the user's words, when the file holds no
+    // channel list for the model.
+    bool Load(const QString& model, const QString& configPath, QString* why = nullptr);
     std::vector<ImportChannel> Channels() const override { return m_channels; }
     int GetChannelIdByName(const QString& name) const override;
+    QString Model() const override { return m_strModel; }
 
 private:
+    QString m_strModel;
     std::vector<ImportChannel> m_channels;
     std::vector<std::pair<QString, int>> m_styleIds;
 };
@@ -165,8 +175,16 @@ public:
     QString GetSourcePath() const { return m_strSource; }
     QString GetOutputPath() const { return m_strOutput; }
     int GetSourceKind() const { return m_nSourceKind; }
-    // Why the last DoImport failed (English, for the log and the maintainer command).
+    // Why the last DoImport failed, in the user's words.
     QString GetLastError() const { return m_strLastError; }
+    // True when the last GetPatientInfo found no recording start in the card
+    // and put in the time of the import (or of the file) instead.
+    bool StartInvented() const { return m_bStartInvented; }
+    // Why the card looks cut short (it ends inside a block); empty when not.
+    virtual QString CardCutShort() const { return QString(); }
+    // The settings this importer reads (not owned); null: GetImportSettings().
+    void SetSettings(const ImportSettings* settings) { m_pSettings = settings; }
+    const ImportSettings* Settings() const { return m_pSettings ? m_pSettings : GetImportSettings(); }
 
     // Result codes of DoImport.
     enum { kImportOk = 0, kImportNoHeader = 1, kImportNoBin = 2, kImportDataFailed = 3, kImportNoDt = 4,
@@ -183,6 +201,8 @@ protected:
     // Opens the HD set of the source: 0 ok, else the GetPatientInfoFromHD result.
     int OpenHdSet();
 
+    // "The card ends inside a block (n of its m bytes)": a card cut short.
+    static QString BlockCutText(const QString& path, qint64 extra, int blockBytes);
     // Reads the patient fields of a DT file's fixed header into the record.
     static bool ReadDtFields(const QString& path, CCaseRecord* record);
     // MMDDhhmm of the file name in the current year; invalid when the name is not so.
@@ -214,6 +234,8 @@ protected:
     std::vector<int> m_hdKept;
     std::vector<int> m_hdKeptSamples;
     QString m_strLastError;
+    const ImportSettings* m_pSettings = nullptr;
+    bool m_bStartInvented = false;
 
 private:
     int WriteBinData(EDF_HEAD* header);
@@ -255,8 +277,23 @@ QString BinModelMismatch(const QString& model, const QString& path);
 
 // Patient data of a recorder file for the current model word: 1 without an importer class.
 int GetRecordingPatientInfo(const QString& path, CCaseRecord* record);
-// The same for the model word the file is to be imported as.
+// The same for a given model word.
 int GetRecordingPatientInfo(const QString& model, const QString& path, CCaseRecord* record);
+
+// What a card lacks before it becomes a case: its recording start could not
+// be read (the import would date it by the clock), it ends inside a block.
+struct CardCheck {
+    bool startUnread = false;
+    QString cutShort;
+};
+// Reads the card's patient data as the model's importer does (no recorder command).
+CardCheck CheckCard(const QString& model, const QString& path);
+
+// The model word a card is imported as, whatever case is open: for a BIN file
+// the model its content identifies (TX41 when it identifies none), for a DT or
+// HD file the empty word of the start screen (the generic importer; the case's
+// model is decided by its channels when it opens).
+QString ImportModelOfCard(const QString& path);
 
 // What an import through the factory gave.
 enum ImportRecordingResult {
@@ -273,10 +310,15 @@ public:
     // importer's progress and its cancel word stops it.
     ImportRecordingResult ImportRecording(const QString& source, const QString& output, const QByteArray& headerBlock,
                                           ProcessJob& job);
-    // The same for a given model word.
+    // The same for a given model word; settings: those the card is read with
+    // (null: GetImportSettings()).
     ImportRecordingResult ImportRecording(const QString& model, const QString& source, const QString& output,
-                                          const QByteArray& headerBlock, ProcessJob& job);
+                                          const QByteArray& headerBlock, ProcessJob& job,
+                                          const ImportSettings* settings = nullptr);
+    // Why the last import failed, in the user's words; empty when it did not.
+    QString LastError() const { return m_strLastError; }
 
     EDF_HEAD m_head;
     std::unique_ptr<CImportData> m_pImporter;
+    QString m_strLastError;
 };

@@ -91,6 +91,7 @@ int CImportQEL310Data::GetPatientInfoFromBIN(CCaseRecord* record) {
     } else {
         const QDateTime modified = info.lastModified();
         record->m_tRecordStart = modified.isValid() ? modified : QDateTime::currentDateTime();
+        m_bStartInvented = true;
     }
     return 0;
 }

@@ -60,6 +60,14 @@ void CImportQEL320Data::GetStartTimeFromBIN(QDateTime* start) {
     *start = QDateTime::currentDateTime();
     const QDateTime fromName = StartFromFileName(m_strSource);
     if (fromName.isValid()) *start = fromName;
+    m_bStartInvented = !fromName.isValid();
+}
+
+QString CImportQEL320Data::CardCutShort() const {
+    if (GetRecordingFileType(m_strSource) != 1) return QString();
+    const qint64 size = QFileInfo(m_strSource).size();
+    if (size <= kFileHead || (size - kFileHead) % kBlockBytes == 0) return QString();
+    return BlockCutText(m_strSource, (size - kFileHead) % kBlockBytes, kBlockBytes);
 }
 
 int CImportQEL320Data::GetPatientInfo(CCaseRecord* record) {

@@ -19,6 +19,7 @@ public:
     int GetBlockCount(BlockCursor* cursor) override;
     int GetPatientInfoFromDT(CCaseRecord* record) override;
     void GetStartTimeFromBIN(QDateTime* start) override;
+    QString CardCutShort() const override;
     int GetPatientInfo(CCaseRecord* record) override;
     void OpenFirstBlock(BlockCursor* cursor) override;
     void ReadNextBlock(BlockCursor* cursor) override;

@@ -5,10 +5,13 @@
 #include <QFileInfo>
 
 #include "cases/case_library.h"
+#include "cases/case_record.h"
 #include "cases/case_table.h"
 #include "cases/db_connection.h"
 #include "cases/edf_file.h"
 #include "cases/import_data.h"
+#include "app/error_log.h"
+#include "cases/edf_to_raw_converter.h"
 #include "platform/fs/folder_lock.h"
 
 namespace {
@@ -25,9 +28,31 @@ bool PathTaken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-ImportConverter DefaultConverter(const QString& model);
+ImportConverter DefaultConverter(const QString& model, const QString& configPath,
+                                 std::shared_ptr<QString> why);
 
 }  // namespace
+
+bool SameRecordingData(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+    // Where the data records begin: the header's byte count at 184.
+    const auto dataStart = [](QFile& f) -> qint64 {
+        if (!f.seek(184)) return -1;
+        bool ok = false;
+        const qint64 bytes = f.read(8).trimmed().toLongLong(&ok);
+        return ok && bytes >= 256 && bytes <= f.size() ? bytes : -1;
+    };
+    const qint64 sa = dataStart(fa), sb = dataStart(fb);
+    if (sa < 0 || sb < 0 || fa.size() - sa != fb.size() - sb || fa.size() == sa) return false;
+    if (!fa.seek(sa) || !fb.seek(sb)) return false;
+    constexpr qint64 kPiece = 1 << 20;
+    while (!fa.atEnd()) {
+        const QByteArray pa = fa.read(kPiece);
+        if (pa.isEmpty() || pa != fb.read(pa.size())) return false;
+    }
+    return true;
+}
 
 QString ImportStagingFolder(const QString& caseRoot) { return PlainPath(caseRoot) + QStringLiteral("/tempdata"); }
 
@@ -70,6 +95,7 @@ QString ImportFailureSuffix(ImportStep step) {
         case ImportStep::None:
         case ImportStep::Busy:
         case ImportStep::Cancelled:
+        case ImportStep::Duplicate:
             break;
     }
     return QString();
@@ -154,6 +180,8 @@ int CImportRun::Work() {
     const QString root = PlainPath(m_input.caseRoot);
     const QString staging = ImportStagingFolder(root);
     const QString output = staging + QLatin1Char('/') + QLatin1String(kCaseRecordingName);
+    // What goes wrong here is the card's, not the case that may be open.
+    const ScopedErrorLogCard card(m_input.sourcePath);
 
     // The staging folder is one per case root: only the lock's holder may touch it.
     platform::FolderLock lock;
@@ -195,8 +223,10 @@ int CImportRun::Work() {
         }
     }
     int converted = 0;
+    const auto why = std::make_shared<QString>();
     if (!Fault(ImportStep::Convert)) {
-        const ImportConverter convert = m_converter ? m_converter : DefaultConverter(m_input.model);
+        const ImportConverter convert =
+            m_converter ? m_converter : DefaultConverter(m_input.model, m_input.configPath, why);
         converted = convert(m_input.sourcePath, output, m_input.header, m_job);
     }
     // A conversion that reports success but flagged a failure, or left no
@@ -204,13 +234,25 @@ int CImportRun::Work() {
     if (converted != kImportRecordingDone || m_job.Progress() == kImportConvertFailed || !QFileInfo(output).isFile()) {
         EmptyStagingFolder(staging);
         if (m_job.Cancelled()) return Fail(ImportStep::Cancelled, QString());
-        return Fail(ImportStep::Convert,
-                    converted == kImportRecordingNoImporter ? QStringLiteral("There is no importer for the recorder model \"%1\".").arg(m_input.model)
-                                   : QStringLiteral("The recording %1 could not be converted.").arg(m_input.sourcePath));
+        QString text = converted == kImportRecordingNoImporter
+                           ? QStringLiteral("There is no importer for the recorder model \"%1\".").arg(m_input.model)
+                           : ProcessLanguageText(QStringLiteral("Message"), QStringLiteral("IDS_IMPORT_CARD_FAILED"),
+                                                 QStringLiteral("The card %1 could not be read."))
+                                 .arg(QDir::toNativeSeparators(m_input.sourcePath));
+        if (!why->isEmpty()) text += QLatin1Char(' ') + *why;
+        WriteErrorLog(text + QStringLiteral(" (") + ImportFailureSuffix(ImportStep::Convert).mid(3) + QLatin1Char(')'));
+        return Fail(ImportStep::Convert, text);
     }
     if (m_job.Cancelled()) {
         EmptyStagingFolder(staging);
         return Fail(ImportStep::Cancelled, QString());
+    }
+    // The same night imported before would be counted twice.
+    for (const auto& [id, recording] : m_input.sameNight) {
+        if (!SameRecordingData(output, recording)) continue;
+        EmptyStagingFolder(staging);
+        m_duplicateOf = id;
+        return Fail(ImportStep::Duplicate, QStringLiteral("The recording is already case %1.").arg(id));
     }
 
     CDbConnection connection;
@@ -262,10 +304,18 @@ int CImportRun::Work() {
 
 namespace {
 
-ImportConverter DefaultConverter(const QString& model) {
-    return [model](const QString& source, const QString& output, const QByteArray& header, ProcessJob& job) {
+ImportConverter DefaultConverter(const QString& model, const QString& configPath,
+                                 std::shared_ptr<QString> why) {
+    return [model, configPath, why](const QString& source, const QString& output, const QByteArray& header,
+                                    ProcessJob& job) {
+        // A card is read with the settings of the model it is imported as.
+        ModelImportSettings settings;
+        const bool own = !configPath.isEmpty();
+        if (own && !settings.Load(model, configPath, why.get())) return int(kImportRecordingFailed);
         ImporterFactory factory;
-        return factory.ImportRecording(model, source, output, header, job);
+        const int r = factory.ImportRecording(model, source, output, header, job, own ? &settings : nullptr);
+        *why = factory.LastError();
+        return r;
     };
 }
 

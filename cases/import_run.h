@@ -24,6 +24,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "cases/case_record.h"
 #include "cases/import_progress.h"
@@ -40,6 +42,7 @@ enum class ImportStep {
     MoveFolder,
     Commit,
     Cancelled,
+    Duplicate,  // the card's recording is that of a case already in the library
 };
 
 // The importer as the run calls it: source file, output file, the 256-byte
@@ -54,9 +57,20 @@ struct ImportRunInput {
     QString model;           // the recorder model word the importer is chosen by
     QString caseRoot;        // program folder + "/Case"
     QString connectionText;  // the case database; the worker opens its own connection
+    // The configuration the card is read with, as the model's (the global
+    // one, never an open case's copy); empty: the program's settings set.
+    QString configPath;
     QByteArray header;       // BuildPatientHeader of the record
+    // Cases whose recording begins and ends when this card's does: (case ID,
+    // recording path). A converted recording with the same data as one of
+    // them is not added (ImportStep::Duplicate, DuplicateOf names the case).
+    std::vector<std::pair<int, QString>> sameNight;
     CCaseRecord record;      // the row's values, copied when the run starts
 };
+
+// Whether two EDF recordings hold the same data records (their headers, with
+// the patient fields the user typed, may differ).
+bool SameRecordingData(const QString& a, const QString& b);
 
 // The staging folder of a case root.
 QString ImportStagingFolder(const QString& caseRoot);
@@ -111,6 +125,8 @@ public:
     // The provider's or the system's words for a failure.
     QString ErrorText() const;
     int NewCaseId() const { return m_newId.load(); }
+    // After ImportStep::Duplicate: the case whose recording this card is.
+    int DuplicateOf() const { return m_duplicateOf.load(); }
 
     // On the user-interface thread after success: the record takes the new
     // case's number and its row. 1 when the row was read.
@@ -127,6 +143,7 @@ private:
     ProcessJob m_job;
     std::atomic<int> m_result{-1};
     std::atomic<int> m_newId{0};
+    std::atomic<int> m_duplicateOf{0};
     mutable std::mutex m_lock;  // guards the failure record and the end signal
     std::condition_variable m_ended;
     ImportStep m_failedStep = ImportStep::None;

@@ -42,6 +42,13 @@ bool CImportTX41Data::BinFits(const QString& path) {
     return true;
 }
 
+QString CImportTX41Data::CardCutShort() const {
+    if (GetRecordingFileType(m_strSource) != 1) return QString();
+    const qint64 size = QFileInfo(m_strSource).size();
+    if (size <= 0 || size % kBlockSize == 0) return QString();
+    return BlockCutText(m_strSource, size % kBlockSize, kBlockSize);
+}
+
 int CImportTX41Data::GetBlockCount(BlockCursor* cursor) { return int(cursor->dataLength / kBlockSize); }
 
 int CImportTX41Data::GetPatientInfoFromBIN(CCaseRecord* record) {

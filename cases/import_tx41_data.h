@@ -15,6 +15,7 @@ public:
     int GetPatientInfoFromBIN(CCaseRecord* record) override;
     int GetPatientInfoFromDT(CCaseRecord* record) override;
     int GetRecordSeconds() override;
+    QString CardCutShort() const override;
     int GetPatientInfo(CCaseRecord* record) override;
     void OpenFirstBlock(BlockCursor* cursor) override;
     void ReadNextBlock(BlockCursor* cursor) override;

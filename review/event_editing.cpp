@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "app/mark_settings.h"
 
@@ -37,6 +38,28 @@ int FindEventByBegin(const EventStore& store, int typeId, int64_t beginMs) {
         if (t->events[i].Begin == beginMs) return static_cast<int>(i);
     }
     return -1;
+}
+
+std::vector<EventRecord> LinkedEvents(const EventStore& store, const EventRecord& e) {
+    std::vector<EventRecord> out{e};
+    const EventMarkCodes& c = g_EventMarkCodes;
+    const bool generic = e.TypeID == c.Apnea;
+    const bool typed = e.TypeID == c.OSA || e.TypeID == c.CSA || e.TypeID == c.MSA;
+    if (!generic && !typed) return out;
+    const std::vector<int> partners = generic ? std::vector<int>{c.OSA, c.CSA, c.MSA} : std::vector<int>{c.Apnea};
+    for (int type : partners) {
+        if (type == e.TypeID) continue;
+        const EventTypeRecord* t = store.FindType(type);
+        if (t == nullptr) continue;
+        for (const EventRecord& other : t->events) {
+            if (other.Begin == e.Begin && other.End == e.End) {
+                out.push_back(other);
+                break;
+            }
+        }
+        if (out.size() > 1) break;  // an apnea has one typed record
+    }
+    return out;
 }
 
 }  // namespace review

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "analysis/event_record.h"
 
@@ -24,6 +25,11 @@ const MarkRecord* FindMarkByName(const MarkSettings& marks, const QString& name)
 
 // The index of the type's event beginning at beginMs, -1 when none.
 int FindEventByBegin(const EventStore& store, int typeId, int64_t beginMs);
+
+// One apnea is stored as two records over the same span: the generic Apnea
+// and its Obstructive, Central or Mixed record. The event and the records it
+// makes one thing with on screen (itself first); any other event alone.
+std::vector<EventRecord> LinkedEvents(const EventStore& store, const EventRecord& e);
 
 }  // namespace review
 

@@ -2,6 +2,7 @@
 
 #include "app/app_globals.h"
 #include "app/command_ids.h"
+#include "app/utilities.h"
 #include "shell/global_set_dlg.h"
 #include "shell/main_frame.h"
 #include "shell/qel_psg_app.h"
@@ -22,6 +23,13 @@ void RegisterApplicationDialogs(CQelPsgApp& app) {
         dlg.SetCaption(title);
         platform::Ui().ExecDialog(dlg);
         // A cancel after a partly failed OK still leaves saved pages to reload.
+        return dlg.Saved();
+    };
+    d.programSettings = [&app](const QString& title) {
+        CGlobalSetDlg dlg(GetAppDir() + QStringLiteral("/config/sysconfig.xml"), app.GetMainFrame());
+        dlg.SetCaption(title);
+        dlg.SetOpenCaseFollows(false);
+        platform::Ui().ExecDialog(dlg);
         return dlg.Saved();
     };
     const auto openCase = [](int id) { PostMainFrameMessage(WM_OPEN_CASE, id); };

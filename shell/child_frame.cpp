@@ -80,11 +80,14 @@ bool CChildFrame::SetMenuTexts() {
     auto set = [this](int id, const char* section, const char* key) {
         if (QAction* a = FindCommand(id)) a->setText(UiText(QLatin1String(section), QLatin1String(key)));
     };
-    if (Is(g_strProject, "QEL310")) {
+    // The start screen has no model word, and any recorder may be attached
+    // there: it offers both, as for the QEL310 that takes both.
+    if (Is(g_strProject, "QEL310") || g_strProject.isEmpty()) {
         set(ID_INIT_SD, "Case Manage", "IDS_INIT_SD");
         set(ID_CALIBRATE_POSITION, "Message", "IDS_MESSAGE_68843");
     } else if (Is(g_strProject, "QEL320")) {
         DeleteCommand(ID_INIT_SD);
+        set(ID_CALIBRATE_POSITION, "Message", "IDS_MESSAGE_68843");
     } else {
         DeleteCommand(ID_INIT_SD);
         DeleteCommand(ID_CALIBRATE_POSITION);

@@ -22,4 +22,9 @@ const std::vector<CParamRecordPage<P>::Label>& Labels() {
 }  // namespace
 
 CFlowPropertyPage::CFlowPropertyPage(QWidget* parent)
-    : CParamRecordPage<P>(IDD, "IDS_PROPPAGE_FLOW", Labels(), parent) {}
+    : CParamRecordPage<P>(IDD, "IDS_PROPPAGE_FLOW", Labels(), parent) {
+    SetOrders({{"AMinTime", "AMaxTime", true},
+               {"HMinTime", "HMaxTime", true},
+               {"MildThres", "ModerateThres", false},
+               {"ModerateThres", "SevereThres", false}});
+}

@@ -1,4 +1,5 @@
 #include "shell/global_set_dlg.h"
+#include "shell/qt_translations.h"
 
 #include <QDir>
 #include <QFrame>
@@ -201,7 +202,7 @@ void CGlobalSetDlg::Finish(int result) {
     done(result);
     CQelPsgApp* app = AfxGetApp();
     CMainFrame* main = app ? app->GetMainFrame() : nullptr;
-    if (g_nParamsChanged && main && dynamic_cast<CWaveChildFrame*>(main->GetActiveFrame()))
+    if (m_bOpenCaseFollows && g_nParamsChanged && main && dynamic_cast<CWaveChildFrame*>(main->GetActiveFrame()))
         PostMainFrameMessage(WM_OPEN_CASE_IN_WAVE, 0, 2);
 }
 
@@ -222,6 +223,8 @@ void CGlobalSetDlg::ApplyLanguageChange() {
         for (QWidget* child : frame->findChildren<QWidget*>()) child->update();
     }
     if (main) main->RefreshCommandTexts();
+    // Qt's own texts (standard buttons, file dialogs) follow at once too.
+    ApplyQtTranslations(g_strLanguage);
     g_strAppliedLanguage = g_strLanguage;
     SetButtonTexts();
 }

@@ -32,6 +32,9 @@ public:
     ~CGlobalSetDlg() override;
 
     void SetCaption(const QString& caption) { m_strCaption = caption; }
+    // False when the dialog edits a file the open case does not read (the
+    // program's settings while a case is open): nothing is reanalysed.
+    void SetOpenCaseFollows(bool follows) { m_bOpenCaseFollows = follows; }
     void SetButtonTexts();
 
     // Makes the pages and fills the tree; runs once (also when the dialog is shown).
@@ -77,4 +80,5 @@ private:
     CSettingsPage* m_pCurrentPage = nullptr;
     bool m_bInitialized = false;
     bool m_bSaved = false;
+    bool m_bOpenCaseFollows = true;
 };

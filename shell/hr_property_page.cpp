@@ -15,4 +15,6 @@ const std::vector<CParamRecordPage<P>::Label>& Labels() {
 }  // namespace
 
 CHRPropertyPage::CHRPropertyPage(QWidget* parent)
-    : CParamRecordPage<P>(IDD, "IDS_PROPPAGE_HR", Labels(), parent) {}
+    : CParamRecordPage<P>(IDD, "IDS_PROPPAGE_HR", Labels(), parent) {
+    SetOrders({{"MinDuration", "MaxDuration", true}});
+}

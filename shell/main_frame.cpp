@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QThread>
 #include <QToolBar>
@@ -212,7 +213,10 @@ bool CMainFrame::GetToolTipText(int id, QString& text) const {
     }
     for (const TextKey& k : kTips) {
         if (k.id == id) {
+            // A menu text's mnemonic mark is no part of a tooltip.
             text = UiText(QLatin1String(k.section), QLatin1String(k.key));
+            text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+            text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
             return true;
         }
     }
@@ -347,7 +351,7 @@ long long CMainFrame::OnOpenCaseInWave(long long mode) {
     ClearUndoHistory();
     if (mode == 0) {
         const int answer = UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE9")),
-                                     platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION,
+                                     platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2,
                                      UiText(kMessage, QStringLiteral("IDS_MESSAGE4")));
         if (answer == platform::IDCANCEL) return 0;
         if (answer == platform::IDYES) ClearEvents(3);
@@ -362,7 +366,7 @@ long long CMainFrame::OnOpenCaseInWave(long long mode) {
 
 void CMainFrame::OnReanalyse() {
     const int answer = UiMessage(UiText(kMessage, QStringLiteral("IDS_MESSAGE9")),
-                                 platform::MB_YESNOCANCEL | platform::MB_ICONINFORMATION,
+                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2,
                                  UiText(kMessage, QStringLiteral("IDS_MESSAGE4")));
     if (answer != platform::IDYES && answer != platform::IDNO) return;
     ClearUndoHistory();

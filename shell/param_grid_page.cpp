@@ -83,6 +83,25 @@ QString CParamGridPage::CheckValues() {
             .arg(f.min)
             .arg(f.max);
     }
+    const auto label = [](const char* key) { return UiText(kSection, QString::fromLatin1(key)); };
+    for (const ParamOrder& o : m_orders) {
+        QLineEdit* low = Edit(o.lower);
+        QLineEdit* high = Edit(o.upper);
+        if (!low || !high) continue;
+        const int a = low->text().trimmed().toInt();
+        const int b = high->text().trimmed().toInt();
+        if (a < b || (o.equalAllowed && a == b)) continue;
+        const char* lowKey = o.lower;
+        const char* highKey = o.upper;
+        for (const ParamGridField& f : m_fields) {
+            if (qstrcmp(f.attribute, o.lower) == 0) lowKey = f.key;
+            if (qstrcmp(f.attribute, o.upper) == 0) highKey = f.key;
+        }
+        low->setFocus();
+        low->selectAll();
+        return UiText(kSection, o.equalAllowed ? QStringLiteral("IDS_PARAM_NOT_ABOVE") : QStringLiteral("IDS_PARAM_BELOW"))
+            .arg(label(lowKey), QString::number(a), label(highKey), QString::number(b), m_strTitle);
+    }
     return {};
 }
 

@@ -22,6 +22,14 @@ struct ParamGridField {
     int max;
 };
 
+// Two fields whose values must keep an order: lower below upper (or not
+// above it, when equal is allowed).
+struct ParamOrder {
+    const char* lower;
+    const char* upper;
+    bool equalAllowed;
+};
+
 class CParamGridPage : public CConfigPropertyPage {
 public:
     CParamGridPage(int templateId, const char* titleKey, std::vector<ParamGridField> fields, QWidget* parent);
@@ -36,6 +44,8 @@ public:
     const std::vector<ParamGridField>& GridFields() const { return m_fields; }
     QLineEdit* Edit(const char* attribute) const;
     const char* TitleKey() const { return m_titleKey; }
+    // Values that contradict each other are refused on OK, naming both fields.
+    void SetOrders(std::vector<ParamOrder> orders) { m_orders = std::move(orders); }
 
 protected:
     // The record's values in field order, and back.
@@ -49,6 +59,7 @@ private:
 
     const char* m_titleKey;
     std::vector<ParamGridField> m_fields;
+    std::vector<ParamOrder> m_orders;
     std::vector<QLabel*> m_labels;
     std::vector<QLineEdit*> m_edits;
     QLabel* m_title;

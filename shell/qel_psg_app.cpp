@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPushButton>
@@ -253,6 +254,24 @@ void CQelPsgApp::OnGlobalSettings() {
     if (m_dialogs.globalSettings(title)) ReloadSettings(g_strConfigPath);
 }
 
+void CQelPsgApp::OnProgramSettings() {
+    const QString global = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
+    if (g_strConfigPath.isEmpty() || QFileInfo(g_strConfigPath) == QFileInfo(global)) return OnGlobalSettings();
+    if (!m_dialogs.programSettings) return DialogMissing();
+    // The open case keeps its own copy: its settings set is not reloaded.
+    m_dialogs.programSettings(UiText(QStringLiteral("Global Setting"), QStringLiteral("IDS_GLOBAL_SETTING_DLG")));
+}
+
+void CQelPsgApp::OnCloseCase() {
+    OpenStartDocument(1);
+    ResetPatientInfo();
+    g_strCaseFolder.clear();
+    // The start screen works with the program's settings, not the case's copy.
+    g_strConfigPath = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
+    ReloadSettings(g_strConfigPath);
+    if (m_pMainFrame) m_pMainFrame->RefreshCommandTexts();
+}
+
 void CQelPsgApp::OnCaseLibrary() {
     g_strCaseFolder = CaseFolderOf(g_patientInfo.m_nOrderID);
     if (!m_dialogs.caseLibrary) return DialogMissing();
@@ -273,7 +292,9 @@ void CQelPsgApp::OnImportCase() {
     // The model the card is imported as. It becomes the model word only once
     // the card is accepted, and never while a case is open: that case keeps
     // its own word, whatever becomes of the import.
-    QString model = g_strProject;
+    // A DT or HD card goes through the generic importer, as from the start
+    // screen, whatever model the open case has.
+    QString model = ImportModelOfCard(path);
     const int type = GetRecordingFileType(path);
     if (type == 1) {
         // The model the card's content identifies; TX41 when it identifies none.
@@ -326,6 +347,8 @@ bool CQelPsgApp::OnCommand(int id) {
     switch (id) {
         case ID_APP_ABOUT: OnAppAbout(); return true;
         case ID_GLOBAL_SET: OnGlobalSettings(); return true;
+        case ID_GLOBAL_SET_PROGRAM: OnProgramSettings(); return true;
+        case ID_CLOSE_CASE: OnCloseCase(); return true;
         case ID_SYS_CASEMANAGE: OnCaseLibrary(); return true;
         case ID_FILE_IMPORT_DATA: OnImportCase(); return true;
         case ID_INIT_SD: OnInitRecorder(); return true;

@@ -36,7 +36,13 @@ public:
     // Start menu commands.
     void OnAppAbout();
     void OnGlobalSettings();
+    // The program's configuration file from any window (the case window's
+    // own settings command edits the case's copy).
+    void OnProgramSettings();
     void OnCaseLibrary();
+    // Closes the open case (its window has asked about unsaved edits) and
+    // shows the start screen with the program's settings.
+    void OnCloseCase();
     void OnImportCase();
     void OnInitRecorder();
     void OnHelp() { OpenHelpFile(); }
@@ -56,6 +62,8 @@ public:
         // patient data read from it.
         std::function<void(const QString& path, const QString& model, const CCaseRecord& record)> importCase;
         std::function<bool(const QString& title)> globalSettings;  // true on OK
+        // The program's own configuration, whatever case is open; true on OK.
+        std::function<bool(const QString& title)> programSettings;
         std::function<void()> initRecorder;
         std::function<int()> wakeRecorder;  // 0 when the recorder answered
         std::function<void()> calibrateBodyPosition;

@@ -14,4 +14,6 @@ const std::vector<CParamRecordPage<P>::Label>& Labels() {
 }  // namespace
 
 CSnorePropertyPage::CSnorePropertyPage(QWidget* parent)
-    : CParamRecordPage<P>(IDD, "IDS_PROPPAGE_SNORE", Labels(), parent) {}
+    : CParamRecordPage<P>(IDD, "IDS_PROPPAGE_SNORE", Labels(), parent) {
+    SetOrders({{"MinDuration", "MaxDuration", true}});
+}

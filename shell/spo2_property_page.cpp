@@ -25,7 +25,13 @@ const std::vector<CParamRecordPage<P>::Label>& Labels() {
 }  // namespace
 
 CSpO2PropertyPage::CSpO2PropertyPage(QWidget* parent)
-    : CParamRecordPage<P>(IDD, "IDS_PROPPAGE_SPO2", Labels(), parent) {}
+    : CParamRecordPage<P>(IDD, "IDS_PROPPAGE_SPO2", Labels(), parent) {
+    SetOrders({{"MinTime", "MaxTime", true},
+               {"MinSpO2", "MaxSpO2", false},
+               // a lower saturation is the more severe class
+               {"ModerateThres", "MildThres", false},
+               {"SevereThres", "ModerateThres", false}});
+}
 
 void CSpO2PropertyPage::OnSaved() {
     if (!g_pSettingsSet || !m_params.SameValues(g_pSettingsSet->m_SpO2Params)) g_nParamsChanged = 1;

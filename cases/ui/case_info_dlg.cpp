@@ -1,5 +1,7 @@
 #include "cases/ui/case_info_dlg.h"
 
+#include <QPalette>
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +24,11 @@ namespace {
 QLineEdit* ShownText(int id, const QString& text, QWidget* parent) {
     auto* e = new QLineEdit(text, parent);
     e->setReadOnly(true);
+    // Shown, not editable: the field takes the window's colour, as a field
+    // one cannot type into does.
+    QPalette look = e->palette();
+    look.setColor(QPalette::Base, look.color(QPalette::Window));
+    e->setPalette(look);
     e->setCursorPosition(0);
     platform::setControlId(e, id);
     return e;

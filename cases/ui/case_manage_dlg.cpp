@@ -439,8 +439,10 @@ void CCaseManageDlg::OnChoosePhoto() {
 void CCaseManageDlg::OnDeleteCase() {
     const QList<int> selected = m_list->SelectedRows();
     if (selected.isEmpty()) return static_cast<void>(UiMessage(Message("IDS_MESSAGE3")));
-    const int answer = platform::Ui().MessageBox(this, Message("IDS_MESSAGE5"), Message("IDS_MESSAGE4"),
-                                                 platform::MB_OKCANCEL | platform::MB_ICONINFORMATION);
+    // Deleting cannot be undone: a warning, titled for what it does, Cancel on Enter.
+    const int answer = platform::Ui().MessageBox(this, Message("IDS_MESSAGE5"), Message("IDS_DELETE_CASES_TITLE"),
+                                                 platform::MB_OKCANCEL | platform::MB_ICONWARNING |
+                                                     platform::MB_DEFBUTTON2);
     if (answer != platform::IDOK) return;
     QStringList kept;
     // From the bottom up: removing a row never moves one still to be handled.

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringList>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "app/ini_profile_file.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
+#include "cases/case_library.h"
 #include "cases/case_table.h"
 #include "cases/db_connection.h"
 #include "cases/import_data.h"
@@ -65,6 +67,8 @@ CImportCaseDlg::CImportCaseDlg(const QString& recordingPath, const CCaseRecord& 
                                std::function<void(int)> openCase, CDbConnection* connection, const QString& caseRoot)
     : QDialog(parent),
       m_strPath(recordingPath),
+      m_strModel(ImportModelOfCard(recordingPath)),
+      m_cardCheck(CheckCard(m_strModel, recordingPath)),
       m_record(record),
       m_openCase(std::move(openCase)),
       m_caseRoot(caseRoot.isEmpty() ? GetCaseRoot() : caseRoot),
@@ -220,7 +224,6 @@ CImportCaseDlg::~CImportCaseDlg() {
     // The worker never outlives the dialog: it is asked to stop and awaited.
     m_timer1.stop();
     m_run.reset();
-    m_importSettings.reset();
 }
 
 void CImportCaseDlg::OnInitDialog() {
@@ -371,6 +374,7 @@ void CImportCaseDlg::OnImport() {
         UiMessage(Message("IDS_MESSAGE28"));
         return;
     }
+    if (!ConfirmCard(r)) return;
     IniProfileFile ini(GetAppDir() + QStringLiteral("/SysSetting.ini"));
     ini.WriteString(QStringLiteral("hospitalinfo"), QStringLiteral("HospitalID"), r.m_strHospitalNo);
     ini.WriteString(QStringLiteral("hospitalinfo"), QStringLiteral("BedID"), r.m_strBedNo);
@@ -381,19 +385,72 @@ void CImportCaseDlg::OnImport() {
     m_progressLabel->show();
     m_import->setEnabled(false);
 
-    // The importer writes the channel list of the model the card is imported
-    // as; the loaded settings may be the open case's, of another model.
-    const QString model = m_strModel.isEmpty() ? g_strProject : m_strModel;
-    if (!m_importSettings && !g_strConfigPath.isEmpty())
-        m_importSettings = std::make_unique<ScopedModelImportSettings>(g_strConfigPath, model);
-
+    // The card is read as the model it is imported as, with that model's
+    // settings from the global configuration, whatever case is open.
     ImportRunInput input;
     input.sourcePath = m_strPath;
-    input.model = model;
+    input.model = m_strModel;
+    input.configPath = GetAppDir() + QStringLiteral("/config/sysconfig.xml");
     input.caseRoot = m_caseRoot;
     input.connectionText = m_connectionText;
     input.header = BuildPatientHeader(r);
     input.record = r;
+    {
+        // Cases of the same night, for the run to compare with the card's data.
+        CDbConnection connection;
+        if (connection.Open(m_connectionText)) {
+            CCaseLibrary library(connection, m_caseRoot);
+            for (int id : library.FindCasesOfRecording(r.m_tRecordStart, r.m_tRecordEnd))
+                input.sameNight.emplace_back(id, library.RecordingPath(id));
+        }
+    }
+    m_lastInput = input;
+    m_bRunStarted = m_run->Start(input);
+    if (m_bRunStarted) m_timer1.start();
+}
+
+bool CImportCaseDlg::ConfirmCard(const CCaseRecord& record) {
+    const QString card = QDir::toNativeSeparators(m_strPath);
+    QStringList problems;
+    if (m_cardCheck.startUnread)
+        problems << Message("IDS_CARD_START_UNREAD")
+                        .arg(card, record.m_tRecordStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (!m_cardCheck.cutShort.isEmpty()) problems << m_cardCheck.cutShort;
+    if (!problems.isEmpty()) {
+        problems << Message("IDS_CARD_IMPORT_ANYWAY");
+        if (UiMessage(problems.join(QStringLiteral("\n\n")),
+                      platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) != platform::IDYES)
+            return false;
+    }
+    return true;
+}
+
+void CImportCaseDlg::OfferDuplicate() {
+    CCaseRecord earlier;
+    const int id = m_run->DuplicateOf();
+    {
+        CDbConnection connection;
+        if (connection.Open(m_connectionText)) CCaseLibrary(connection, m_caseRoot).LoadCaseRecord(id, &earlier);
+    }
+    const QString text = Message("IDS_CARD_ALREADY_CASE")
+                             .arg(QString::number(id), earlier.m_strName,
+                                  earlier.m_tRecordStart.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (UiMessage(text, platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) != platform::IDYES) {
+        // Nothing imported; the user may change the card's data or leave.
+        m_bRunStarted = false;
+        m_bFailureShown = false;
+        m_run = std::make_unique<CImportRun>();
+        if (m_converter) m_run->SetConverter(m_converter);
+        m_progress->hide();
+        m_progressLabel->hide();
+        m_import->setEnabled(true);
+        return;
+    }
+    ImportRunInput input = m_lastInput;
+    input.sameNight.clear();
+    m_run = std::make_unique<CImportRun>();
+    if (m_converter) m_run->SetConverter(m_converter);
+    m_bFailureShown = false;
     m_bRunStarted = m_run->Start(input);
     if (m_bRunStarted) m_timer1.start();
 }
@@ -430,7 +487,12 @@ void CImportCaseDlg::OnImportTimer() {
         m_bFailureShown = true;
         m_timer1.stop();
         m_run->Wait(-1);
-        QString text = Message("IDS_MESSAGE58") + ImportFailureSuffix(m_run->FailedStep());
+        if (m_run->FailedStep() == ImportStep::Duplicate) {
+            OfferDuplicate();
+            return;
+        }
+        // The user reads the reason; the run has logged it under the card.
+        QString text = Message("IDS_MESSAGE58");
         const QString why = m_run->FailedStep() == ImportStep::Busy ? Message("IDS_MESSAGE_IMPORTBUSY") : m_run->ErrorText();
         if (!why.isEmpty()) text += QStringLiteral("\r\n") + why;
         UiMessage(text, platform::MB_ICONWARNING);

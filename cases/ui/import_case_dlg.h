@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "cases/case_record.h"
+#include "cases/import_data.h"
 #include "cases/import_run.h"
 
 class CDbConnection;
-class ScopedModelImportSettings;
 class CPercentBar;
 class QCheckBox;
 class QComboBox;
@@ -68,11 +68,18 @@ public:
     ~CImportCaseDlg() override;
 
     // The model word the card is imported as (the import command's choice);
-    // empty: the current one. The open case's own word is left as it is.
-    void SetModel(const QString& model) { m_strModel = model; }
+    // by default the one the card's content gives. The open case's own word
+    // is left as it is.
+    void SetModel(const QString& model) {
+        m_strModel = model;
+        m_cardCheck = CheckCard(m_strModel, m_strPath);
+    }
     const QString& Model() const { return m_strModel; }
     // Tests: the converter the run uses instead of the importer factory.
-    void SetConverter(ImportConverter converter) { m_run->SetConverter(std::move(converter)); }
+    void SetConverter(ImportConverter converter) {
+        m_converter = converter;
+        m_run->SetConverter(std::move(converter));
+    }
     CImportRun& Run() { return *m_run; }
     bool Running() const { return m_timer1.isActive(); }
     const CCaseRecord& Record() const { return m_record; }
@@ -100,15 +107,20 @@ private:
     int m_nDuration = 0;
     int m_bInitialised = 0;
     QString m_strPath;
+    QString m_strModel;  // the model word the card is imported as
+    CardCheck m_cardCheck;  // what the card lacks, found when the dialog opens
+    // Asks before a card without its start or cut short is imported; false
+    // when the user does not want it.
+    bool ConfirmCard(const CCaseRecord& record);
     CCaseRecord m_record;
     std::function<void(int)> m_openCase;
     QString m_caseRoot;
     QString m_connectionText;
-    QString m_strModel;
-    // The card is read with its model's settings while the run goes (made
-    // before the run, so the worker has stopped before they go).
-    std::unique_ptr<ScopedModelImportSettings> m_importSettings;
     std::unique_ptr<CImportRun> m_run;
+    ImportConverter m_converter;  // the tests' converter, kept for a second run
+    ImportRunInput m_lastInput;
+    // After a run found the card already in the library: asks, and on Yes imports it again.
+    void OfferDuplicate();
     QTimer m_timer1;
     bool m_bRunStarted = false;
     bool m_bFailureShown = false;

@@ -53,7 +53,10 @@ protected:
 QSize CColorPaletteWnd::ClientSize() { return QSize(kPaletteWidth, kPaletteHeight); }
 
 CColorPaletteWnd::CColorPaletteWnd(QWidget* owner)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_owner(owner) {
+    // A window of the owner's window: a modal dialog that holds the owner
+    // (the settings dialog) lets its clicks and keys through.
+    : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_owner(owner) {
     setObjectName(QStringLiteral("ColorPalette"));
     setWindowTitle(QStringLiteral("Palatte"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -297,6 +297,14 @@ int CHtmlToolTip::RelayEvent(QEvent* event, QWidget* source) {
 
 void CHtmlToolTip::ShowAt(const QString& text, const QPoint& pt) {
     m_strTip = text;
+    // A tip that is up shows the new text at once: the value under the
+    // pointer changes as the pointer moves inside its area or the view pages.
+    if (!text.isEmpty() && text != m_toolCur.text && m_nState == kShown && isVisible() && m_rcHot.contains(pt)) {
+        m_ptLast = pt;
+        m_toolNext = m_toolCur;
+        Show(QPoint((m_rcHot.left() + m_rcHot.left() + m_rcHot.width()) / 2, m_rcHot.top()));
+        return;
+    }
     if (pt == m_ptLast) return;
     m_ptLast = pt;
     if (isVisible() && geometry().contains(pt) && !(m_toolCur.behaviour & kCloseOverTip)) {

@@ -62,7 +62,8 @@ QFont FontFromLogFont(const LOGFONT& lf) {
 }
 
 CDC::CDC(QPainter* painter) : m_painter(painter) {
-    if (m_painter) m_baseTransform = m_painter->worldTransform();
+    // A painter that did not begin (a zero-sized target) has no transform to keep.
+    if (m_painter && m_painter->isActive()) m_baseTransform = m_painter->worldTransform();
     m_font.lfHeight = kStockFontHeight;
     m_font.lfWidth = kStockFontWidth;
     m_font.lfWeight = FW_NORMAL;

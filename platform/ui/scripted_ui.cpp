@@ -1,5 +1,7 @@
 #include "platform/ui/scripted_ui.h"
 
+#include <vector>
+
 #include <cxxabi.h>
 
 #include <QDialog>
@@ -47,18 +49,24 @@ int ScriptedUi::MessageBox(QWidget*, const QString& text, const QString& caption
     call.text = text;
     call.buttons = type & MB_BUTTONMASK;
     call.icon = type & MB_ICONMASK;
+    call.defaultButton = (type & MB_DEFMASK) == MB_DEFBUTTON3 ? 2 : (type & MB_DEFMASK) == MB_DEFBUTTON2 ? 1 : 0;
     m_calls.push_back(call);
     if (!m_answers.empty()) {
         const int a = m_answers.front();
         m_answers.pop_front();
         return a;
     }
+    // Unanswered, the box gives its default button, as Enter would.
+    std::vector<int> order;
     switch (call.buttons) {
-        case MB_YESNO:
-        case MB_YESNOCANCEL: return IDYES;
-        case MB_RETRYCANCEL: return IDRETRY;
-        default: return IDOK;
+        case MB_YESNO: order = {IDYES, IDNO}; break;
+        case MB_YESNOCANCEL: order = {IDYES, IDNO, IDCANCEL}; break;
+        case MB_RETRYCANCEL: order = {IDRETRY, IDCANCEL}; break;
+        case MB_OKCANCEL: order = {IDOK, IDCANCEL}; break;
+        default: order = {IDOK}; break;
     }
+    const size_t wanted = static_cast<size_t>(call.defaultButton);
+    return order[wanted < order.size() ? wanted : 0];
 }
 
 QString ScriptedUi::NextPath() {

@@ -20,6 +20,7 @@ struct UiCall {
     QString text;     // message text, file request title, shell path, dialog class name (C++)
     unsigned buttons = 0;
     unsigned icon = 0;
+    int defaultButton = 0;  // the button Enter presses, counted from 0
     FileDialogRequest file;
 };
 

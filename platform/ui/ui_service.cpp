@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -79,6 +81,22 @@ int QtUiService::MessageBox(QWidget* parent, const QString& text, const QString&
         case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         case MB_RETRYCANCEL: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    // The box's buttons in the order the type names them.
+    const QMessageBox::StandardButton order[] = {QMessageBox::Ok, QMessageBox::Yes, QMessageBox::No,
+                                                 QMessageBox::Retry, QMessageBox::Cancel};
+    const int wanted = (type & MB_DEFMASK) == MB_DEFBUTTON3 ? 2 : (type & MB_DEFMASK) == MB_DEFBUTTON2 ? 1 : 0;
+    int n = 0;
+    for (QMessageBox::StandardButton b : order) {
+        if (!box.button(b)) continue;
+        if (n++ == wanted) box.setDefaultButton(b);
+    }
+    // The window's title bar shows the whole caption (the program's name and
+    // version), not a cut one: the box is made wide enough for it.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     switch (box.exec()) {
         case QMessageBox::Ok: return IDOK;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -39,7 +40,10 @@ struct PopupPlan {
 const std::vector<PopupPlan>& CaseMenu() {
     static const std::vector<PopupPlan> menu = {
         {"Menu", "IDS_FILE",
-         {{ID_FILE_IMPORT_DATA, "Case Manage", "IDS_IMPORT_CASE"},
+         {{ID_SYS_CASEMANAGE, "Case Manage", "IDS_CASEMAGE_DIALOG"},
+          {ID_CLOSE_CASE, "Case Window", "IDS_CLOSE_CASE"},
+          {0, nullptr, nullptr},
+          {ID_FILE_IMPORT_DATA, "Case Manage", "IDS_IMPORT_CASE"},
           {ID_FILE_SAVE, "Case Window", "IDS_SAVE_EDITS"},
           {ID_PATIENT_INFO, "Case Manage", "IDS_STATIC_PATIENT_INFO"},
           {0, nullptr, nullptr},
@@ -55,7 +59,9 @@ const std::vector<PopupPlan>& CaseMenu() {
           {ID_REANALYSE, "Case Window", "IDS_REANALYSE"}}},
         {"Menu", "IDS_VIEW",
          {{ID_EVENTLIST_VIEW, "Menu", "IDS_EVENTLIST_VIEW"}, {ID_VIEW_TOOLBAR, "Menu", "IDS_VIEW_TOOLBAR"}}},
-        {"Menu", "IDS_SETTING", {{ID_GLOBAL_SET, "Global Setting", "IDS_CURRENT_SET"}}},
+        {"Menu", "IDS_SETTING",
+         {{ID_GLOBAL_SET, "Global Setting", "IDS_CURRENT_SET"},
+          {ID_GLOBAL_SET_PROGRAM, "Global Setting", "IDS_GLOBAL_SETTING_DLG"}}},
         {"Menu", "IDS_HELP", {{ID_APP_HELP, "Menu", "IDS_HELP"}, {ID_APP_ABOUT, "Confirmation", "IDS_ABOUT_TX41"}}},
     };
     return menu;
@@ -76,7 +82,11 @@ CWaveChildFrame::CWaveChildFrame(CMDIFrameHost* mainFrame)
     // The history's positions belong to the case just opened.
     EditHistory& history = g_openCaseContext.History();
     history.Clear();
-    m_nHistoryObserver = history.AddObserver([this]() { m_bUnsaved = true; });
+    // An edit, an undo or a redo leaves edits to save; the history emptied
+    // (the case closed or reprocessed) does not.
+    m_nHistoryObserver = history.AddObserver([this, &history]() {
+        if (history.CanUndo() || history.CanRedo()) m_bUnsaved = true;
+    });
 }
 
 CWaveChildFrame::~CWaveChildFrame() {
@@ -105,11 +115,32 @@ bool CWaveChildFrame::ConfirmClose() {
                                  platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     if (answer == platform::IDCANCEL) return false;
     if (answer == platform::IDNO) {
-        // Discarded: what is on disk stays the case's events.
-        m_bUnsaved = false;
+        DiscardEdits();
         return true;
     }
     return SaveEdits();
+}
+
+bool CWaveChildFrame::ConfirmReportEdits() {
+    const int answer = UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_REPORT_UNSAVED_EDITS")),
+                                 platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    if (answer == platform::IDYES) return SaveEdits();
+    if (answer == platform::IDNO) {
+        DiscardEdits();
+        return true;
+    }
+    return false;
+}
+
+void CWaveChildFrame::DiscardEdits() {
+    // What is on disk stays the case's events; the window may stay open (the
+    // case library can be left without choosing another case), so it shows
+    // them again.
+    EventStore& events = g_openCaseContext.Events();
+    if (!events.GetFilePath().isEmpty() && QFileInfo::exists(events.GetFilePath())) events.Load();
+    g_openCaseContext.History().Clear();
+    m_bUnsaved = false;
+    if (CWaveParentForm* f = Form()) f->RedrawWaves();
 }
 
 CWaveParentForm* CWaveChildFrame::Form() const { return static_cast<CWaveParentForm*>(GetActiveView()); }
@@ -200,13 +231,15 @@ bool CWaveChildFrame::OnCommand(int id) {
     switch (id) {
         case ID_FILE_SAVE: SaveEdits(); return true;
         case ID_APP_EXIT:
+        case ID_SYS_CASEMANAGE:
+        case ID_CLOSE_CASE:
+            // Leaving the case (or perhaps, for the library): the edits are asked about first.
             if (!ConfirmClose()) return true;  // the case stays open
             break;
         case ID_REPORT_VIEW:
-        case ID_REPORT_TEMPLATE:
         case ID_PRINT_PREVIEW_CASE:
-            // Reports read the events from the case: the edits go first.
-            if (m_bUnsaved && !SaveEdits()) return true;
+            // Reports read the saved events: the user decides what becomes of the edits.
+            if (m_bUnsaved && !ConfirmReportEdits()) return true;
             break;
         default: break;
     }

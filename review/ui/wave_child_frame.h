@@ -37,6 +37,11 @@ public:
     // the case stays open (cancelled, or the save failed).
     bool ConfirmClose();
     bool QueryClose() override { return ConfirmClose(); }
+    // Back to the events on disk: the store reloaded, the undo history cleared.
+    void DiscardEdits();
+    // Before a report with unsaved edits: Yes saves them, No drops them (the
+    // report shows the saved events), Cancel keeps the case as it is (false).
+    bool ConfirmReportEdits();
 
     // Case-menu commands whose windows live in the libraries above this one
     // (reports, dialogs) are installed here by the program's wiring; a command

@@ -136,6 +136,8 @@ void CWaveView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     platform::CDC dc(&painter);
     m_strips.Draw(&dc, rect(), m_nBeginMs, m_nLengthMs);
+    // Paging or scrolling under a still pointer changes the value under it.
+    if (m_bPointerIn && m_drag == Drag::None) ShowValueTip();
     const wave::Layout& layout = m_strips.LastLayout();
     if (layout.strips.empty() || m_nLengthMs <= 0) return;
     const QRect column(layout.plotColumn.left(), layout.strips.front().plot.top(), layout.plotColumn.width(),
@@ -178,7 +180,7 @@ void CWaveView::PruneSelection() {
 }
 
 void CWaveView::SelectEvent(const EventRecord& e) {
-    m_selection = {e};
+    m_selection = review::LinkedEvents(g_eventStore, e);
     update();
     if (onSelectionChanged) onSelectionChanged();
 }
@@ -223,15 +225,24 @@ void CWaveView::DragEdgeTo(int64_t ms) {
         m_bDragBegin = !m_bDragBegin;
     }
     if (moved.End == moved.Begin || moved == m_dragEvent) return;
-    const EventTypeRecord* t = g_eventStore.FindType(moved.TypeID);
-    if (t == nullptr) return;
-    const auto it = std::find(t->events.begin(), t->events.end(), m_dragEvent);
-    if (it == t->events.end()) return;
-    if (g_eventStore.ChangeEvent(moved.TypeID, static_cast<int>(it - t->events.begin()), moved)) {
-        m_dragEvent = moved;
-        m_selection = {moved};
-        if (onSelectionChanged) onSelectionChanged();
+    // The records of one apnea keep one span: they move together, in the drag's one step.
+    const auto change = [](const EventRecord& from, const EventRecord& to) {
+        const EventTypeRecord* t = g_eventStore.FindType(from.TypeID);
+        if (t == nullptr) return false;
+        const auto it = std::find(t->events.begin(), t->events.end(), from);
+        return it != t->events.end() && g_eventStore.ChangeEvent(from.TypeID, static_cast<int>(it - t->events.begin()), to);
+    };
+    if (!change(m_dragEvent, moved)) return;
+    m_dragEvent = moved;
+    m_selection = {moved};
+    for (EventRecord& partner : m_dragPartners) {
+        EventRecord to = partner;
+        to.Begin = moved.Begin;
+        to.End = moved.End;
+        if (change(partner, to)) partner = to;
+        m_selection.push_back(partner);
     }
+    if (onSelectionChanged) onSelectionChanged();
 }
 
 void CWaveView::wheelEvent(QWheelEvent* e) {
@@ -296,14 +307,26 @@ void CWaveView::mouseMoveEvent(QMouseEvent* e) {
         update();
         return;
     }
-    const WaveHit hit = m_strips.HitTest(e->position().toPoint());
+    m_bPointerIn = true;
+    m_ptPointer = e->position().toPoint();
+    m_ptPointerGlobal = e->globalPosition().toPoint();
+    m_strTipShown.clear();
+    ShowValueTip();
+}
+
+void CWaveView::ShowValueTip() {
+    const WaveHit hit = m_strips.HitTest(m_ptPointer);
     if (hit.strip < 0) {
-        m_tip->Hide();
+        if (!m_strTipShown.isNull()) m_tip->Hide();
+        m_strTipShown = QString();
         return;
     }
+    const QString text = m_strips.HitText(hit);
+    if (text == m_strTipShown) return;
+    m_strTipShown = text;
     const QRect plot = m_strips.LastLayout().strips[static_cast<size_t>(hit.strip)].plot;
-    const QRect hot(e->position().toPoint().x() - 2, plot.top(), 5, plot.height());
-    m_tip->Show(this, m_strips.HitText(hit), hot, e->globalPosition().toPoint());
+    const QRect hot(m_ptPointer.x() - 2, plot.top(), 5, plot.height());
+    m_tip->Show(this, text, hot, m_ptPointerGlobal);
 }
 
 void CWaveView::mousePressEvent(QMouseEvent* e) {
@@ -328,6 +351,7 @@ void CWaveView::mousePressEvent(QMouseEvent* e) {
         }
         m_bDragBegin = at.edge == review::EventAt::BeginEdge;
         SelectEvent(m_dragEvent);
+        m_dragPartners.assign(m_selection.begin() + (m_selection.empty() ? 0 : 1), m_selection.end());
         // The whole drag is one undo step.
         g_openCaseContext.History().BeginDrag();
     } else {
@@ -359,7 +383,8 @@ void CWaveView::mouseReleaseEvent(QMouseEvent* e) {
                                                        m_nDragFromMs, tolerance);
         m_selection.clear();
         for (const EventTypeRecord& t : m_strips.Events()) {
-            if (at.Found() && t.TypeID() == at.typeId) m_selection = {t.events[static_cast<size_t>(at.index)]};
+            if (at.Found() && t.TypeID() == at.typeId)
+                m_selection = review::LinkedEvents(g_eventStore, t.events[static_cast<size_t>(at.index)]);
         }
         update();
         if (onSelectionChanged) onSelectionChanged();
@@ -374,6 +399,8 @@ void CWaveView::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CWaveView::leaveEvent(QEvent* e) {
+    m_bPointerIn = false;
+    m_strTipShown = QString();
     m_tip->Hide();
     QWidget::leaveEvent(e);
 }

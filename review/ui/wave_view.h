@@ -101,6 +101,12 @@ private:
     int64_t m_nBeginMs = 0;
     int64_t m_nLengthMs = 0;
     std::unique_ptr<IWaveToolTip> m_tip;
+    // The value tip follows the pointer and what is drawn under it.
+    void ShowValueTip();
+    bool m_bPointerIn = false;
+    QPoint m_ptPointer;
+    QPoint m_ptPointerGlobal;
+    QString m_strTipShown;
     int m_nObserver = 0;
     const CSettingsSet* m_pSettings = nullptr;  // the set the strips were built on
 
@@ -112,5 +118,6 @@ private:
     int64_t m_nDragToMs = 0;
     int m_nDragFromX = 0;
     EventRecord m_dragEvent;  // the event whose edge moves, as it is now
+    std::vector<EventRecord> m_dragPartners;  // the other records of the same apnea, as they are now
     bool m_bDragBegin = false;
 };

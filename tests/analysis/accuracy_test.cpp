@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "analysis/channel_filter.h"
 #include "analysis/scoring.h"
@@ -82,8 +83,10 @@ struct Detection {
     std::vector<vsig::Span> absentEffort;
     vsig::BreathingTrace flow;
     double pulseMean = 0;
+    int pulseMax = 0;
     bool hasEcg = false;
     double heartRate = 0;
+    int heartMax = 0;  // beside the pulse, as the pipeline runs it
 };
 
 Detection Detect(const fixtures::Night& night, const vsig::FlowSettings& fs, const vsig::DesatSettings& ds) {
@@ -106,11 +109,18 @@ Detection Detect(const fixtures::Night& night, const vsig::FlowSettings& fs, con
         const auto v = Samples(c);
         d.flow = vsig::TraceBreathing(v.data(), v.size(), c->plan.rate);
     }
-    if (const fixtures::Channel* c = night.Find(K::Pulse))
-        d.pulseMean = vsig::AnalysePulse(c->digital.data(), c->digital.size(), c->plan.rate).mean;
+    const fixtures::Channel* pulse = night.Find(K::Pulse);
+    if (pulse) {
+        const vsig::PulseAnalysis p = vsig::AnalysePulse(pulse->digital.data(), pulse->digital.size(), pulse->plan.rate);
+        d.pulseMean = p.mean;
+        d.pulseMax = p.maximum;
+    }
     if (const fixtures::Channel* c = night.Find(K::Ecg)) {
         d.hasEcg = true;
         d.heartRate = vsig::AnalyseHeart(c->digital.data(), c->digital.size(), c->plan.rate, vsig::HeartSettings{}).mean;
+        vsig::PulseTrace trace;
+        if (pulse) trace = {pulse->digital.data(), pulse->digital.size(), static_cast<double>(pulse->plan.rate)};
+        d.heartMax = vsig::AnalyseHeart(c->digital.data(), c->digital.size(), c->plan.rate, vsig::HeartSettings{}, {}, trace).maximum;
     }
     return d;
 }
@@ -236,6 +246,11 @@ TEST_P(RealisticAccuracy, RealisticNightMeetsTheClinicalTargets) {
                 for (const auto& r : respiratory)
                     EXPECT_FALSE(Overlap(r.beginMs, r.endMs, e.beginMs, e.endMs)) << l << " movement at " << e.beginMs;
             }
+        }
+        // Movement artefacts on the ECG never make the night's highest heart rate.
+        if (d.hasEcg) {
+            std::printf("highest heart rate %d, highest pulse %d\n", d.heartMax, d.pulseMax);
+            EXPECT_LE(std::abs(d.heartMax - d.pulseMax), 10) << qPrintable(label);
         }
         EXPECT_EQ(saturated, 1) << qPrintable(label);
         EXPECT_GT(dropouts, 0) << qPrintable(label);

@@ -132,7 +132,7 @@ TEST_F(PartFileReader, BlockSizeEmptyPartAndHeadChecks) {
     itest::WriteAll(empty.file("x.hd"), itest::ReadAll(hd));
     itest::Scope scope(nullptr);
     EXPECT_EQ(reader.OpenCaseFile(empty.file("x.hd")), 0);
-    EXPECT_TRUE(scope.Shown(QString::fromUtf8("没有找到数据文件，或数据文件格式不正确。")));
+    EXPECT_TRUE(scope.Shown("IDS_HD_NO_SEG"));
     EXPECT_EQ(reader.OpenCaseFile(empty.file("none.hd")), 0);
     EXPECT_TRUE(scope.Shown("IDS_MESSAGE43"));
 }

@@ -292,8 +292,10 @@ TEST_F(CaseDialogs, DeletingThreeRowsRemovesThemAndTheirFoldersBottomFirst) {
     const auto confirm = home.ui.CallsOf(platform::UiCall::Message);
     ASSERT_EQ(confirm.size(), 2u);
     EXPECT_EQ(confirm[1].text, Msg("IDS_MESSAGE5"));
-    EXPECT_EQ(confirm[1].caption, Msg("IDS_MESSAGE4"));
+    EXPECT_EQ(confirm[1].caption, Msg("IDS_DELETE_CASES_TITLE"));
     EXPECT_EQ(confirm[1].buttons, unsigned(platform::MB_OKCANCEL));
+    EXPECT_EQ(confirm[1].icon, unsigned(platform::MB_ICONWARNING));
+    EXPECT_EQ(confirm[1].defaultButton, 1) << "Cancel on Enter";
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->CaseId(0), ids[3]);
     EXPECT_EQ(list->CaseId(1), ids[0]);
@@ -569,7 +571,10 @@ TEST_F(ImportDialog, AFailedConversionIsToldAndLeavesNothing) {
     dlg->show();
     dlg->OnImport();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !home.ui.MessageTexts().empty(); }, 8000));
-    EXPECT_TRUE(home.ui.MessageTexts().front().startsWith(Msg("IDS_MESSAGE58") + QStringLiteral("---DoConvert2Edf")));
+    // The reason, not the step's internal name.
+    EXPECT_TRUE(home.ui.MessageTexts().front().startsWith(Msg("IDS_MESSAGE58") + QStringLiteral("\r\n")))
+        << home.ui.MessageTexts().front().toStdString();
+    EXPECT_FALSE(home.ui.MessageTexts().front().contains(QStringLiteral("DoConvert2Edf")));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(control<QPushButton>(dlg.get(), CImportCaseDlg::IDC_IMPORT)->isEnabled());
     EXPECT_EQ(RowCount(), 0);

@@ -165,6 +165,21 @@ TEST_F(HtmlTip, ValueTipsStayUntilThePointerLeavesTheValue) {
     EXPECT_EQ(tip.GetState(), CHtmlToolTip::kHidden);
 }
 
+// A value tip that is up takes a new value at once, at the same pointer
+// position (the view paged) or a new one inside the value's area.
+TEST_F(HtmlTip, AShownValueTipTakesTheNewValue) {
+    tip.ApplyValueTipSettings();
+    ShowAtInside();
+    tip.OnTimer(CHtmlToolTip::kTimerShow);
+    ASSERT_EQ(tip.GetState(), CHtmlToolTip::kShown);
+    tip.ShowAt(QStringLiteral("<b>SpO2</b> 88 %"), cursor);
+    EXPECT_EQ(tip.GetState(), CHtmlToolTip::kShown);
+    EXPECT_EQ(tip.NextTool().text, QStringLiteral("<b>SpO2</b> 88 %"));
+    tip.ShowAt(QStringLiteral("<b>SpO2</b> 90 %"), cursor + QPoint(1, 0));
+    EXPECT_EQ(tip.NextTool().text, QStringLiteral("<b>SpO2</b> 90 %"));
+    EXPECT_TRUE(tip.isVisible());
+}
+
 TEST_F(HtmlTip, HideAndDestroyStopTheTimers) {
     EXPECT_EQ(tip.TimerInterval(CHtmlToolTip::kTimerRepaint), 100);
     ShowAtInside();

@@ -730,3 +730,105 @@ TEST_F(CaseWindowTest, ScreenshotWithAUserMarkAndTheEventList) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->grab().toImage().save(folder + QStringLiteral("/case_window_user_mark.png")));
 }
+
+// One apnea is two records (the generic Apnea and its typed one): a click
+// selects both, Delete removes both as one step and Undo brings both back;
+// dragging its edge moves both.
+TEST_F(CaseWindowTest, AnApneaIsOneThingOnScreen) {
+    ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+    CWaveView* view = View();
+    view->SetBegin(0);
+    g_eventStore.Clear(3);
+    const EventRecord generic{g_EventMarkCodes.Apnea, 1, 40000, 60000, 0};
+    const EventRecord typed{g_EventMarkCodes.OSA, 1, 40000, 60000, 0};
+    ASSERT_TRUE(g_eventStore.AddAnalysisEvent(generic));
+    ASSERT_TRUE(g_eventStore.AddAnalysisEvent(typed));
+    frame->RefreshPanes();
+    QCoreApplication::processEvents();
+    const QRect flow = view->Strips().LastLayout().strips[0].plot;
+    const QPoint inside(XAt(view, 50000), flow.center().y());
+    SendMouse(view, QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    SendMouse(view, QEvent::MouseButtonRelease, inside, Qt::NoButton);
+    ASSERT_EQ(view->Selection().size(), 2u);
+
+    const int steps = g_openCaseContext.History().GetUndoCount();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(g_eventStore.GetEventCount(generic.TypeID), 0);
+    EXPECT_EQ(g_eventStore.GetEventCount(typed.TypeID), 0);
+    EXPECT_EQ(g_openCaseContext.History().GetUndoCount(), steps + 1);
+    frame->OnCommand(ID_UNDO);
+    EXPECT_EQ(g_eventStore.GetEventCount(generic.TypeID), 1);
+    EXPECT_EQ(g_eventStore.GetEventCount(typed.TypeID), 1);
+    EXPECT_FALSE(g_openCaseContext.History().CanUndo());
+
+    // Its end edge dragged later: both records end there, in one step.
+    Drag(view, QPoint(XAt(view, 60000), flow.center().y()), QPoint(XAt(view, 70000), flow.center().y()));
+    std::vector<EventRecord> a, t;
+    g_eventStore.GetEventsOfType(a, generic.TypeID);
+    g_eventStore.GetEventsOfType(t, typed.TypeID);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_NEAR(a[0].End, 70000, view->Length() / 200);
+    EXPECT_EQ(a[0].End, t[0].End);
+    EXPECT_EQ(a[0].Begin, t[0].Begin);
+    EXPECT_EQ(g_openCaseContext.History().GetUndoCount(), 1);
+    frame->OnCommand(ID_UNDO);
+    g_eventStore.GetEventsOfType(a = {}, generic.TypeID);
+    g_eventStore.GetEventsOfType(t = {}, typed.TypeID);
+    EXPECT_EQ(a, std::vector<EventRecord>{generic});
+    EXPECT_EQ(t, std::vector<EventRecord>{typed});
+}
+
+// A report with unsaved edits asks first: Cancel keeps everything, No drops
+// the edits (the file and the window both show the saved events).
+TEST_F(CaseWindowTest, AReportAsksBeforeSavingEdits) {
+    ASSERT_TRUE(Open(QStringLiteral("TX41")));
+    const QString evt = g_eventStore.GetFilePath();
+    QFile f(evt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    f.close();
+    ASSERT_TRUE(g_eventStore.AddEvent({5, 0, 1000, 9000, 0}));
+    ui.QueueAnswer(platform::IDCANCEL);
+    EXPECT_TRUE(frame->OnCommand(ID_REPORT_VIEW));
+    ASSERT_EQ(ui.MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.MessageTexts()[0], UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_REPORT_UNSAVED_EDITS")));
+    EXPECT_EQ(ui.Calls()[0].buttons, platform::MB_YESNOCANCEL);
+    EXPECT_TRUE(frame->HasUnsavedEdits());
+    EXPECT_EQ(UserEvents(5).size(), 1u);
+
+    ui.QueueAnswer(platform::IDNO);
+    frame->OnCommand(ID_REPORT_VIEW);
+    EXPECT_FALSE(frame->HasUnsavedEdits());
+    EXPECT_TRUE(UserEvents(5).empty());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), original);
+}
+
+// The value under the pointer follows the pointer inside a strip and the
+// strips paging under a still pointer.
+TEST_F(CaseWindowTest, TheValueTipFollowsMovesAndPaging) {
+    ASSERT_TRUE(Open(QStringLiteral("QEL320")));
+    CWaveView* view = View();
+    view->SetBegin(0);
+    view->repaint();
+    QString tip;
+    view->SetToolTip(std::make_unique<RecordingTip>(&tip));
+    const QRect spo2 = view->Strips().LastLayout().strips[3].plot;
+    const auto move = [&](int x) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(x, spo2.center().y()), view->mapToGlobal(QPointF(x, spo2.center().y())),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &e);
+    };
+    move(spo2.left() + 10);
+    const QString first = tip;
+    ASSERT_TRUE(first.startsWith(QStringLiteral("SpO2: "))) << first.toStdString();
+    move(spo2.left() + spo2.width() / 2);
+    const QString second = tip;
+    EXPECT_NE(second, first) << "a later time under the pointer";
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    view->repaint();
+    EXPECT_NE(tip, second) << tip.toStdString();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("SpO2: "))) << tip.toStdString();
+}

@@ -73,7 +73,8 @@ TEST(ChildFrame, ToolbarAndMenuFollowTheModelWord) {
     const std::vector<int> five = {ID_INIT_SD, ID_FILE_IMPORT_DATA, ID_SYS_CASEMANAGE, ID_GLOBAL_SET, ID_APP_HELP};
     const Case cases[] = {
         {"QEL310", five, true, true}, {"qel310", five, true, true}, {"QEL320", four, false, true},
-        {"", four, false, false},     {"TX41", four, false, false},  {"PSG", four, false, false},
+        // The start screen (no model word) offers both: any recorder may be attached there.
+        {"", four, true, true},       {"TX41", four, false, false},  {"PSG", four, false, false},
     };
     for (const Case& c : cases) {
         CChildFrame* frame = NewStartFrame(main, QLatin1String(c.project));
@@ -85,7 +86,7 @@ TEST(ChildFrame, ToolbarAndMenuFollowTheModelWord) {
             EXPECT_EQ(MenuItem(main, ID_INIT_SD)->text(), UiText(QStringLiteral("Case Manage"), QStringLiteral("IDS_INIT_SD")));
         }
         if (calibrate && QString(QLatin1String(c.project)).compare(QLatin1String("QEL320"), Qt::CaseInsensitive) == 0) {
-            EXPECT_EQ(calibrate->text(), QStringLiteral("校准体位")) << "keeps the resource's own text";
+            EXPECT_EQ(calibrate->text(), UiText(QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE_68843")));
         }
         EXPECT_EQ(MenuItem(main, ID_SYS_CASEMANAGE)->text(),
                   UiText(QStringLiteral("Case Manage"), QStringLiteral("IDS_CASEMAGE_DIALOG")));

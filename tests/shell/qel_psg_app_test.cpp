@@ -247,6 +247,8 @@ TEST(MainFrame, ReprocessingAsksOnlyInModeZeroAndKeepsOwnEventsOnNo) {
     shelltest::ProcessingScope inner(CountingProcessing(type, &seen));
     s.app.GetMainFrame()->OnCommand(ID_REANALYSE);
     EXPECT_EQ(s.home.ui.MessageTexts(), std::vector<QString>{Msg("IDS_MESSAGE9")});
+    // Enter keeps the user's own marks: No is the default answer.
+    EXPECT_EQ(s.home.ui.Calls()[0].defaultButton, 1);
     EXPECT_EQ(seen, 1);
 }
 

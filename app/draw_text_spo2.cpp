@@ -1,4 +1,5 @@
 #include "app/draw_text_spo2.h"
+#include "app/draw_text_spo2_dc.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -87,24 +88,23 @@ QSize DrawTextSpO2(platform::CDC* dc, const QString& text, int x, int y, const L
 }
 
 QSize DrawTextSpO2WithFont(platform::CDC* dc, const QString& text, int x, int y, const QFont& font,
-                           const QColor& colour, bool smallSubscript) {
+                           const QColor& colour, bool smallSubscript, int escapement) {
     if (!dc || !dc->Painter()) return {};
     QPainter* p = dc->Painter();
     PainterStateGuard guard(p);
     p->setFont(font);
     p->setPen(colour);
-    LOGFONT sub = LogFontFromFont(font, p->device());
-    sub.lfHeight = SubscriptHeight(sub.lfHeight, smallSubscript);
-    return DrawAtPoint(p, text, x, y, FontFromLogFont(sub), false, smallSubscript, 0);
+    LOGFONT lf = LogFontFromFont(font, p->device());
+    lf.lfEscapement = lf.lfOrientation = escapement;
+    LOGFONT sub = lf;
+    sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
+    return DrawAtPoint(p, text, x, y, FontFromLogFont(sub), IsVerticalLogFont(lf), smallSubscript, escapement);
 }
 
-QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rect, const LOGFONT& lf,
-                        unsigned format, const QColor& colour, bool smallSubscript) {
-    if (!dc || !dc->Painter()) return {};
-    QPainter* p = dc->Painter();
-    PainterStateGuard guard(p);
-    p->setFont(PointFontFromLogFont(lf, p->device()));
-    p->setPen(colour);
+namespace {
+
+// DrawTextSpO2InBox with the main font selected and the subscript font made.
+QSize DrawInBox(QPainter* p, const QString& text, const QRect& rect, const QFont& subFont, unsigned format) {
     const QSize whole = GetTextExtent(p, text);
     const int pos = text.indexOf(kSpO2);
     if (pos < 0) {
@@ -125,9 +125,7 @@ QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rec
     DrawText(p, kSpO, pieceRect(xs + w0), pieceFormat);
     const QSize spo = GetTextExtent(p, kSpO);
     const QFont mainFont = p->font();
-    LOGFONT sub = lf;
-    sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
-    p->setFont(PointFontFromLogFont(sub, p->device()));
+    p->setFont(subFont);
     const QSize two = GetTextExtent(p, kTwo);
     const int twoX = xs + w0 + spo.width();
     DrawText(p, kTwo, QRect(QPoint(twoX, rect.top() + rect.height() / 3), rect.bottomRight()), pieceFormat);
@@ -135,6 +133,20 @@ QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rec
     const int restX = twoX + two.width();
     DrawText(p, text.mid(pos + 4), pieceRect(restX), pieceFormat);
     return QSize(restX, spo.height() / 2 + two.height() - 3);
+}
+
+}  // namespace
+
+QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rect, const LOGFONT& lf,
+                        unsigned format, const QColor& colour, bool smallSubscript) {
+    if (!dc || !dc->Painter()) return {};
+    QPainter* p = dc->Painter();
+    PainterStateGuard guard(p);
+    p->setFont(PointFontFromLogFont(lf, p->device()));
+    p->setPen(colour);
+    LOGFONT sub = lf;
+    sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
+    return DrawInBox(p, text, rect, PointFontFromLogFont(sub, p->device()), format);
 }
 
 void DrawTextSpO2Gdiplus(QPainter* graphics, const QString& text, const QFont& font,
@@ -171,4 +183,54 @@ void DrawTextSpO2Gdiplus(QPainter* graphics, const QString& text, const QFont& f
         p->setFont(font);
         p->drawText(QRectF(x0 + wh + w2, y0, fm.horizontalAdvance(rest), fm.height()), flags, rest);
     }
+}
+
+namespace {
+
+QColor ColourOf(platform::COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The fonts exactly as the device context selects them: a point font by the
+// framework's point rule, then the logical height as the context reads it.
+QFont DcPointFont(const platform::LOGFONT& pointFont) { return platform::FontFromLogFont(platform::PointFontIndirect(pointFont)); }
+platform::LOGFONT WithHeight(platform::LOGFONT font, int height) {
+    font.lfHeight = height;
+    return font;
+}
+bool IsVertical(const platform::LOGFONT& f) {
+    return (f.lfEscapement == 900 && f.lfOrientation == 900) || (f.lfEscapement == -900 && f.lfOrientation == -900);
+}
+
+}  // namespace
+
+QSize DrawTextSpO2(platform::CDC* dc, const QString& text, int x, int y, const platform::LOGFONT& pointFont,
+                   platform::COLORREF colour, bool smallSubscript) {
+    if (!dc || !dc->Painter()) return {};
+    QPainter* p = dc->Painter();
+    PainterStateGuard guard(p);
+    p->setFont(DcPointFont(pointFont));
+    p->setPen(ColourOf(colour));
+    const QFont sub = DcPointFont(WithHeight(pointFont, SubscriptHeight(pointFont.lfHeight, smallSubscript)));
+    return DrawAtPoint(p, text, x, y, sub, IsVertical(pointFont), smallSubscript, pointFont.lfEscapement);
+}
+
+QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rect, const platform::LOGFONT& pointFont,
+                        unsigned format, platform::COLORREF colour, bool smallSubscript) {
+    if (!dc || !dc->Painter()) return {};
+    QPainter* p = dc->Painter();
+    PainterStateGuard guard(p);
+    p->setFont(DcPointFont(pointFont));
+    p->setPen(ColourOf(colour));
+    const QFont sub = DcPointFont(WithHeight(pointFont, SubscriptHeight(pointFont.lfHeight, smallSubscript)));
+    return DrawInBox(p, text, rect, sub, format);
+}
+
+QSize DrawTextSpO2WithFont(platform::CDC* dc, const QString& text, int x, int y, const platform::LOGFONT& font,
+                           platform::COLORREF colour, bool smallSubscript) {
+    if (!dc || !dc->Painter()) return {};
+    QPainter* p = dc->Painter();
+    PainterStateGuard guard(p);
+    p->setFont(platform::FontFromLogFont(font));
+    p->setPen(ColourOf(colour));
+    const QFont sub = platform::FontFromLogFont(WithHeight(font, SubscriptHeight(font.lfHeight, smallSubscript)));
+    return DrawAtPoint(p, text, x, y, sub, IsVertical(font), smallSubscript, font.lfEscapement);
 }

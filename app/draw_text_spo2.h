@@ -35,13 +35,17 @@ QPoint SubscriptPosition(int x, int y, int w0, int wS, int hS, bool vertical, bo
 // The LOGFONT height is in tenths of a point.
 QSize DrawTextSpO2(platform::CDC* dc, const QString& text, int x, int y, const LOGFONT& lf,
                    const QColor& colour, bool smallSubscript);
-// The font's own height is used, in logical units.
+// The font's own height is used, in logical units. The escapement (tenths of
+// a degree) is the font object's own: both it and the orientation at 900 or
+// -900 make vertical text.
 QSize DrawTextSpO2WithFont(platform::CDC* dc, const QString& text, int x, int y, const QFont& font,
-                           const QColor& colour, bool smallSubscript);
+                           const QColor& colour, bool smallSubscript, int escapement = 0);
 // Each piece is drawn with DrawText into the rectangle (LOGFONT in tenths of
 // a point). (0, 0) when the text before "SpO2" is already wider than it.
 QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rect, const LOGFONT& lf,
                         unsigned format, const QColor& colour, bool smallSubscript);
+// Callers holding the device context's own font description and colour
+// word (the report pages) use the same drawers through draw_text_spo2_dc.h.
 // Painter variant: the "2" at 0.7 of the font's size, half the text's height
 // lower. Horizontal centring when the alignment holds AlignHCenter.
 void DrawTextSpO2Gdiplus(QPainter* graphics, const QString& text, const QFont& font,

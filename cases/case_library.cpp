@@ -54,6 +54,13 @@ QString TextOf(const CDbRecordset& rs, int column) {
     return DbValueToText(v);
 }
 
+// The list shows a column without a value as the recordset's word for it.
+QString ListTextOf(const CDbRecordset& rs, int column) {
+    QString text;
+    rs.GetValueString(text, column);
+    return text;
+}
+
 void PutField(char* base, const edf::Field& f, const std::string& bytes) {
     std::memset(base + f.offset, ' ', f.width);
     std::memcpy(base + f.offset, bytes.data(), std::min<size_t>(bytes.size(), f.width));
@@ -161,13 +168,13 @@ int CCaseLibrary::FillCaseList(int start, int end, std::vector<CaseListRow>* row
         QString id;
         rs.GetValueString(id, 0);
         ReadInt(id, &row.id);
-        row.pid = TextOf(rs, 1);
-        row.name = TextOf(rs, 2);
-        row.secondName = TextOf(rs, 3);
-        row.sex = TextOf(rs, 4);
-        row.age = TextOf(rs, 5);
-        row.beginRecord = TextOf(rs, 6);
-        row.duration = TextOf(rs, 7);
+        row.pid = ListTextOf(rs, 1);
+        row.name = ListTextOf(rs, 2);
+        row.secondName = ListTextOf(rs, 3);
+        row.sex = ListTextOf(rs, 4);
+        row.age = ListTextOf(rs, 5);
+        row.beginRecord = ListTextOf(rs, 6);
+        row.duration = ListTextOf(rs, 7);
         if (rows) rows->push_back(row);
         ++added;
         rs.MoveNext();

@@ -173,13 +173,13 @@ QImage CDrawManager::StretchIcon(const QImage& icon, int w, int h) {
 void CDrawManager::DrawGradient(QPainter* p, const QRect& rect, COLORREF from, COLORREF to, bool horizontal) {
     if (!p || rect.isEmpty()) return;
     const int span = horizontal ? rect.width() : rect.height();
-    // A narrow area gets one band per pixel, so both ends keep their colours.
-    const int kBands = std::max(1, std::min(64, span));
+    // Always 64 bands; on an area narrower than that, bands fall together.
+    constexpr int kBands = 64;
     for (int i = 0; i < kBands; ++i) {
         const int a = span * i / kBands;
         const int b = span * (i + 1) / kBands;
         if (b <= a) continue;
-        const QColor c = Lerp(from, to, i, std::max(1, kBands - 1));
+        const QColor c = Lerp(from, to, i, kBands - 1);
         if (horizontal) p->fillRect(QRect(rect.left() + a, rect.top(), b - a, rect.height()), c);
         else p->fillRect(QRect(rect.left(), rect.top() + a, rect.width(), b - a), c);
     }

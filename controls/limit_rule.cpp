@@ -1,16 +1,12 @@
 #include "controls/limit_rule.h"
 
-#include <QList>
-#include <QStringView>
-
-int LimitPlacesOf(const QString& text) {
-    int places = 0;
-    for (const char32_t code : QStringView(text).toUcs4()) places += code < 129 ? 1 : code <= 0xFFFF ? 2 : 4;
-    return places;
-}
+#include <algorithm>
 
 bool LimitEditAccepts(const QString& current, int limit, const QString& typed) {
     if (typed == QStringLiteral("\b")) return true;
     if (typed.isEmpty()) return true;
-    return LimitPlacesOf(current) + LimitPlacesOf(typed) <= limit;
+    const qsizetype n = current.size();
+    if (n > limit) return false;
+    if (n == limit - 1) return std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.unicode() < 129; }) && typed.size() == 1;
+    return n + typed.size() <= limit;
 }

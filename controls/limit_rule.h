@@ -1,15 +1,13 @@
 #pragma once
 
-// The text limit of an edit counted in places: a character with a code from
-// 129 up takes two (four beyond the basic plane), as it does in the
-// double-byte code page the limit was set for.
+// The text limit of an edit, counted in characters, with the last place kept
+// for a narrow one: a character with a code from 129 up would take two places
+// in the double-byte code page the limit was set for.
 
 #include <QString>
 
-int LimitPlacesOf(const QString& text);
-
 // Whether typed text may go into an edit whose text (less any selection it
-// replaces) is current, under a limit of places: Backspace always; else only
-// when the whole of it fits, so a double-width character is refused at the
-// last place and a character is never split.
+// replaces) is current, under a limit: Backspace always; at one place below
+// the limit only characters with codes below 129; else whatever still fits
+// within the limit; nothing once the text is longer than the limit.
 bool LimitEditAccepts(const QString& current, int limit, const QString& typed);

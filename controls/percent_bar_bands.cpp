@@ -22,12 +22,10 @@ std::vector<PercentBarBand> PercentBarBands(COLORREF start, COLORREF end, int cl
         if (right <= left) continue;
         const COLORREF c = RGB(GetRValue(start) + i * dr / steps, GetGValue(start) + i * dg / steps,
                                GetBValue(start) + i * db / steps);
-        // The band that reaches past the done share stops at it, so the bar
-        // never shows more than is done.
-        const bool last = right >= filledWidth;
-        if (last) right = filledWidth;
-        if (right > left) bands.push_back({left, right, c});
-        if (last) break;
+        // The band that reaches the done share is drawn whole; the rest of
+        // the bar from its edge is background.
+        bands.push_back({left, right, c});
+        if (right >= filledWidth) break;
     }
     return bands;
 }

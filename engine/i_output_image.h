@@ -19,7 +19,7 @@ public:
     virtual void ObjectRelease() = 0;
     // 3: loads and fills the report again, then writes "<folder>/<page index>.<ext>"
     // for each page (format 0 JPEG, 1 GIF, 2 TIFF, 3 PNG, 4 BMP, else JPEG).
-    // 1 for an empty folder or no device; 0 otherwise.
+    // 1 for an empty folder, no device or a page not written; 0 otherwise.
     virtual int OutputImages(const pourvin::DeviceContext* dc, QString folder, int format) = 0;
     // 4.
     virtual ~IOutputImage() = default;

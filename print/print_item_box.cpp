@@ -1,7 +1,7 @@
 #include "print/print_item_box.h"
 
 #include "print/report_chart_records.h"
-#include "print/spo2_text.h"
+#include "app/draw_text_spo2_dc.h"
 
 using namespace platform;
 
@@ -49,7 +49,7 @@ int CPrintItemBox::Paint(CDC* dc, CRect target, bool rounded) const {
     dc->SelectPen(oldPen);
     dc->SelectBrush(oldBrush);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    DrawTextSpO2InBox(dc, m_text, l.inner, l.font, DT_CENTER, m_textColor, 0);
+    DrawTextSpO2InBox(dc, m_text, l.inner.ToQRect(), l.font, DT_CENTER, m_textColor, false);
     dc->SetBkMode(oldMode);
     return 1;
 }

@@ -1,6 +1,8 @@
 #include "print/report_chart_records.h"
 
-#include "print/spo2_text.h"
+#include <cmath>
+
+#include "app/draw_text_spo2_dc.h"
 
 using namespace platform;
 
@@ -136,12 +138,15 @@ QSize Measure(CDC* dc, const LOGFONT& pointFont, const QString& text) {
 
 void AxisTitle(CDC* dc, const ChartAxis& axis, const LOGFONT& font, QPoint at) {
     if (axis.Title.isEmpty()) return;
-    // The title is anchored at its midpoint.
-    const unsigned oldAlign = dc->SetTextAlign(TA_CENTER | TA_TOP);
+    // The title is anchored at the midpoint of its top line: its top-left
+    // corner lies half its length back along its (turned) line.
+    const double half = Measure(dc, font, axis.Title).width() / 2.0;
+    const double turn = font.lfEscapement / 10.0 * 3.14159265358979323846 / 180.0;
+    const int x = static_cast<int>(std::lround(at.x() - half * std::cos(turn)));
+    const int y = static_cast<int>(std::lround(at.y() + half * std::sin(turn)));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    DrawTextSpO2(nullptr, dc, axis.Title, at, font, axis.LabelStyle.TextColor, 0);
+    DrawTextSpO2(dc, axis.Title, x, y, font, axis.LabelStyle.TextColor, false);
     dc->SetBkMode(oldMode);
-    dc->SetTextAlign(oldAlign);
 }
 
 }  // namespace

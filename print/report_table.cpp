@@ -1,6 +1,6 @@
 #include "print/report_table.h"
 
-#include "print/spo2_text.h"
+#include "app/draw_text_spo2_dc.h"
 
 #include <algorithm>
 
@@ -215,9 +215,7 @@ bool CReportTable::DrawCellText(CDC* dc, int row, int column, QString text, CRec
             painter->save();
             painter->setClipRect(cell.ToQRect(), Qt::IntersectClip);
         }
-        const unsigned oldAlign = dc->SetTextAlign(TA_LEFT | TA_TOP);
-        DrawTextSpO2(nullptr, dc, text, QPoint(std::max(x, cell.left), cell.top), pointFont, 0, 0);
-        dc->SetTextAlign(oldAlign);
+        DrawTextSpO2(dc, text, std::max(x, cell.left), cell.top, pointFont, 0, false);
         if (painter) painter->restore();
     } else {
         dc->DrawText(text, &cell, format);

@@ -11,7 +11,7 @@
 #include "cases/case_files.h"
 #include "platform/fs/file_mapping.h"
 #include "platform/util/mul_div.h"
-#include "print/spo2_text.h"
+#include "app/draw_text_spo2_dc.h"
 #include "print/tx41_trace.h"
 #include "print/wave_overview_page.h"
 #include "review/draw_ch.h"
@@ -25,21 +25,26 @@ int ScaledSize(CDC* dc, int height, double factor) {
     return static_cast<int>(dc->GetDeviceCaps(LOGPIXELSY) / 72.0 * height * factor);
 }
 
-// A font description in tenths of a point (at 96 dpi) of a pixel height.
-LOGFONT PointFontOfHeight(const QString& face, int pixels, int weight) {
-    LOGFONT lf;
-    lf.lfFaceName = face;
-    lf.lfHeight = pixels * 720 / 96;
-    lf.lfWeight = weight;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    return lf;
-}
-
-void DrawBandText(CDC* dc, const QString& text, const CRect& band, int fontHeight) {
-    // The report text font at a printer's resolution; never taller than the band.
-    const int height = std::min(fontHeight, (band.bottom - band.top) * 3 / 4);
-    DrawTextSpO2InBox(dc, text, band, PointFontOfHeight(QStringLiteral("Times New Roman"), height, 500),
-                      DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, 0, 0);
+// A column's label in the label font, turned a quarter turn to read
+// downward, centred on the column a little below the band's top; a label
+// longer than the band gets a smaller font, so it stays in its band.
+void DrawBandText(CDC* dc, const QString& text, const CRect& band, const LOGFONT& labelFont) {
+    const int drop = (band.bottom - band.top) / 10;
+    const int room = std::max(1, band.bottom - band.top - drop);
+    LOGFONT font = labelFont;
+    LOGFONT flat = font;
+    flat.lfEscapement = flat.lfOrientation = 0;
+    LOGFONT old = dc->SelectFont(flat);
+    const int length = dc->GetTextExtent(text).width();
+    if (length > room) font.lfHeight = std::max(1, MulDiv(font.lfHeight, room, length));
+    flat.lfHeight = font.lfHeight;
+    dc->SelectFont(flat);
+    const int cell = dc->GetTextMetrics().tmHeight;
+    dc->SelectFont(old);
+    // Turned clockwise, the glyphs' tops face right: the text's top-left
+    // corner lies half its height right of the column's middle.
+    const int middle = (band.left + band.right) / 2;
+    DrawTextSpO2WithFont(dc, text, middle + cell / 2, band.top + drop, font, 0, false);
 }
 
 // A value scale over the column's width, its labels kept a little inside the
@@ -232,6 +237,8 @@ int DrawTrendPage(CDC* dc, CRect page, const CSettingsSet& settings, const Event
     // The names' height is in pixels of a 600-dpi printer: other devices
     // (the PNG pages, the preview) scale it as they scale every other font.
     const int nameHeight = std::max(1, MulDiv(h, dc->GetDeviceCaps(LOGPIXELSY), 600));
+    LOGFONT nameFont = label;
+    nameFont.lfHeight = nameHeight;
     const int64_t lengthMs = static_cast<int64_t>(files.GetRecordLength()) * 1000;
     qCDebug(lcTx41Report, "nMiliSecEnd = %lld", static_cast<long long>(lengthMs));
 
@@ -265,14 +272,14 @@ int DrawTrendPage(CDC* dc, CRect page, const CSettingsSet& settings, const Event
             drawer.SetYScaleParams(style->YScaleSegNum, style->YScaleScaleSpan, style->YShowScaleStartIndex, 0,
                                    QStringLiteral("Times New Roman"), s, 0, 0, 0xFFFFFF, (l.plot.top - l.top) / 15);
             DrawColumnScale(dc, drawer, l, column);
-            DrawBandText(dc, info->Name, TrendNameBand(l, column), nameHeight);
+            DrawBandText(dc, info->Name, TrendNameBand(l, column), nameFont);
         }
         if (t.eventColumn >= 0) {
             const CRect events = l.columns[static_cast<size_t>(t.eventColumn)];
             drawer.SetTimeSpan(0);
             drawer.SetWindowLength(lengthMs);
             DrawTrendEventColumn(dc, l, events, settings.m_MarkSettings, store, drawer, lengthMs, h);
-            DrawBandText(dc, QStringLiteral("Event"), TrendNameBand(l, events), nameHeight);
+            DrawBandText(dc, QStringLiteral("Event"), TrendNameBand(l, events), nameFont);
         }
     }
     if (result == 1) DrawTrendEventLegend(dc, l.columns[0], settings.m_MarkSettings, h);

@@ -26,7 +26,7 @@
 #include "print/severity_bar.h"
 #include "print/spo2_band_chart.h"
 #include "print/spo2_distribution_chart.h"
-#include "print/spo2_text.h"
+#include "app/draw_text_spo2_dc.h"
 #include "print/start_date_section.h"
 #include "print/trend_page.h"
 #include "results/report_export.h"
@@ -36,7 +36,7 @@
 #include "print/tx41_trace.h"
 #include "print/tx46_print_view.h"  // Tx46FitLines
 #include "print/type_data_table.h"
-#include "print/wave_overview_page.h"
+#include "print/whole_wave_page.h"
 #include "results/report_header.h"
 #include "results/result_cache_files.h"
 
@@ -270,8 +270,8 @@ int CTx41PrintView::DrawLowestSpO2Bar(CDC* dc, CRect rect) {
     const int lowest = m_record.SpO2.nLowestSpO2;
     const QString label =
         QString::asprintf("%s:%d", qUtf8Printable(ReportText("IDS_STRING61725", "Report")), lowest);
-    DrawTextSpO2(nullptr, dc, label, QPoint(rect.left, rect.top),
-                 PointFontLike(*m_fontArial70, QStringLiteral("Times New Roman"), 500), dc->GetTextColor(), 0);
+    DrawTextSpO2(dc, label, rect.left, rect.top, PointFontLike(*m_fontArial70, QStringLiteral("Times New Roman"), 500),
+                 dc->GetTextColor(), false);
     const LOGFONT old = dc->SelectFont(*m_fontArial55);
     const SpO2Params spo2 = g_pSettingsSet ? g_pSettingsSet->m_SpO2Params : SpO2Params();
     qCDebug(lcTx41Report, "%d, %d, %d", spo2.MildThres, spo2.ModerateThres, spo2.SevereThres);
@@ -426,7 +426,7 @@ int CTx41PrintView::DrawTrendPage(CDC* dc, CRect rect) {
 
 int CTx41PrintView::DrawWavePage(CDC* dc, CRect rect) {
     if (!g_pSettingsSet) return 0;
-    return DrawWaveOverviewPage(dc, rect, *g_pSettingsSet, g_caseFiles, WaveLabelRule::OwnName, true);
+    return DrawWholeWavePage(dc, rect, g_eventStore, *g_pSettingsSet, g_caseFiles, true, WaveLabelRule::OwnName);
 }
 
 bool SaveTx41ChartPictures(const QString& caseFolder, const QString& folder) {

@@ -39,26 +39,3 @@ void DrawArrow(QPainter* p, QPointF tail, QPointF head, double width) {
     p->restore();
 }
 
-void FillHatch(QPainter* p, const QRectF& rect, int hatchStyle, const QColor& fore, const QColor& back,
-               double spacing, double lineWidth) {
-    if (!p || rect.isEmpty()) return;
-    p->save();
-    p->fillRect(rect, back);
-    p->setClipRect(rect, Qt::IntersectClip);
-    p->setPen(QPen(fore, std::max(1.0, lineWidth)));
-    const double step = std::max(2.0, spacing);
-    const bool forward = hatchStyle == 2 || hatchStyle == 5;
-    const bool backward = hatchStyle == 3 || hatchStyle == 5;
-    const bool cross = hatchStyle == 4;
-    const double w = rect.width(), h = rect.height();
-    // Diagonals at 45 degrees, started far enough out to cover the corners.
-    for (double o = -h; o < w; o += step) {
-        if (forward) p->drawLine(QPointF(rect.left() + o, rect.top()), QPointF(rect.left() + o + h, rect.bottom()));
-        if (backward) p->drawLine(QPointF(rect.left() + o, rect.bottom()), QPointF(rect.left() + o + h, rect.top()));
-    }
-    if (cross) {
-        for (double x = rect.left() + step / 2; x < rect.right(); x += step) p->drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
-        for (double y = rect.top() + step / 2; y < rect.bottom(); y += step) p->drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
-    }
-    p->restore();
-}

@@ -16,8 +16,3 @@ double Tx46DeviceScale(const platform::CDC* dc);
 QFont Tx46WorldFont(const QString& family, double size);
 // A line from tail to head with a round start and an arrowhead at the head.
 void DrawArrow(QPainter* p, QPointF tail, QPointF head, double width);
-// A hatch of GDI+ style 2..5 (forward and backward diagonal, cross, diagonal
-// cross) in the foreground colour over the background colour, lines spacing
-// device units apart.
-void FillHatch(QPainter* p, const QRectF& rect, int hatchStyle, const QColor& fore, const QColor& back,
-               double spacing, double lineWidth);

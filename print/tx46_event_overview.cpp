@@ -13,7 +13,7 @@
 #include "platform/fs/file_mapping.h"
 #include "platform/util/rect.h"
 #include "app/utilities.h"
-#include "print/spo2_text.h"
+#include "app/draw_text_spo2_dc.h"
 #include "print/tx46_drawing.h"
 #include "print/tx46_print_view.h"
 #include "print/wave_overview_page.h"
@@ -27,9 +27,14 @@ Q_LOGGING_CATEGORY(lcOverview, "vantorix.print.overview", QtInfoMsg)
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-// A text that reads downward from the point, in the turned label font.
+// A text that reads downward from a point on its baseline, in the turned label font.
 void DrawDownward(CDC* dc, const QString& text, int x, int y, const LOGFONT& label) {
-    DrawTextSpO2(nullptr, dc, text, QPoint(x, y), label, 0, 0);
+    const LOGFONT old = dc->SelectFont(PointFontIndirect(label));
+    const int ascent = dc->GetTextMetrics().tmAscent;
+    dc->SelectFont(old);
+    // Turned clockwise, the glyphs' tops face right: the text's top-left
+    // corner lies one ascent right of its baseline.
+    DrawTextSpO2(dc, text, x + ascent, y, label, 0, false);
 }
 
 // A read-only view of a channel's whole file; released with the object.
@@ -83,15 +88,8 @@ int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, c
     const TEXTMETRIC tm = dc->GetTextMetrics();
     const unsigned oldAlign = dc->SetTextAlign(TA_BASELINE | TA_LEFT);
     const int labelY = T + static_cast<int>(tm.tmWeight / 5 * k);
-    // Labels go on after every strip and scale, so no scale's background
-    // covers a neighbour's label; a page that stops keeps those it had.
-    struct Label {
-        QString text;
-        int x;
-    };
-    std::vector<Label> labels;
+    // Each strip's labels go on with the strip.
     auto finish = [&](int result) {
-        for (const Label& l : labels) DrawDownward(dc, l.text, l.x, labelY, label);
         dc->SetTextAlign(oldAlign);
         dc->SetTextColor(oldColour);
         dc->SelectPen(oldPen);
@@ -145,14 +143,14 @@ int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, c
                 const QRect top = RectFromEdges(x, T, x + u + g, T + dy);
                 drawer.DrawValueAxis(dc, top, top, 0, 1, 1, 0);
             }
-            labels.push_back({info->Name, x + (u + g) / 2});
+            DrawDownward(dc, info->Name, x + (u + g) / 2, labelY, label);
         }
         if (c <= 4) {
             x -= g;
             if (!drawable) continue;
             DrawEventColumn(dc, x, T, x + g, B, marks, store, drawer, 0, end, 0);
-            labels.push_back({info->Name, x + g / 2});
-            labels.push_back({QStringLiteral("Event"), x + g / 2 - tm.tmHeight});
+            DrawDownward(dc, info->Name, x + g / 2, labelY, label);
+            DrawDownward(dc, QStringLiteral("Event"), x + g / 2 - tm.tmHeight, labelY, label);
         }
     }
     DrawEventLegend(dc, L + W / 40, bandTop, L + dx, bandBottom, marks, settings);

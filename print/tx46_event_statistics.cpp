@@ -10,6 +10,7 @@
 #include "results/counted_events.h"
 #include "print/tx46_drawing.h"
 #include "print/tx46_print_view.h"
+#include "platform/gdiplus/gdiplus.h"
 
 using namespace platform;
 
@@ -101,8 +102,14 @@ void CTX46PrintView::DrawDurationClassChart(CDC* dc, CRect chart, const QString&
     StringFormat centre;
     centre.alignment = StringFormat::Center;
     StringFormat near;
-    const QColor frame(100, 100, 100), fore(28, 120, 135), back(167, 220, 224);
-    const double hatchStep = 24.0 * k, hatchWidth = 2.0 * k;
+    // GDI+ hatch brushes of styles 2..5 and a frame pen 1.0 wide.
+    const QColor frame(100, 100, 100);
+    constexpr std::uint32_t fore = 0xFF1C7887, back = 0xFFA7DCE0;
+    const double frameWidth = 1.0;
+    auto hatch = [&](const QRectF& r, int i) {
+        gdiplus::Graphics graphics(p);
+        graphics.FillRectangle(gdiplus::Brush::MakeHatch(i + 2, fore, back), r);
+    };
     const int l = chart.left, b = chart.bottom;
     const int w = chart.right - chart.left;
     const int D = m_nD;
@@ -114,8 +121,8 @@ void CTX46PrintView::DrawDurationClassChart(CDC* dc, CRect chart, const QString&
     for (int i = 0; i < count; ++i) {
         const int v = values[i];
         const QRectF bar = Tx46BarRect(chart, D, i, count, v, maximum);
-        FillHatch(p, bar, i + 2, fore, back, hatchStep, hatchWidth);
-        p->setPen(QPen(frame, std::max(1.0, 2.0 * k)));
+        hatch(bar, i);
+        p->setPen(QPen(frame, frameWidth));
         p->setBrush(Qt::NoBrush);
         p->drawRect(bar);
         const QString text = QString::number(v);
@@ -130,8 +137,8 @@ void CTX46PrintView::DrawDurationClassChart(CDC* dc, CRect chart, const QString&
         const int lh = legendRect.bottom - legendRect.top;
         for (int i = 0; i < count && i < names.size(); ++i) {
             const QRectF swatch(legendRect.left + i * cw + 0.1 * cw, legendRect.top + 0.1 * lh, 0.8 * lh, 0.8 * lh);
-            FillHatch(p, swatch, i + 2, fore, back, hatchStep, hatchWidth);
-            p->setPen(QPen(frame, std::max(1.0, 2.0 * k)));
+            hatch(swatch, i);
+            p->setPen(QPen(frame, frameWidth));
             p->drawRect(swatch);
             const QSizeF m = dc->MeasureString(names[i], font, measureBox, near);
             dc->DrawString(names[i], font, QRectF(swatch.right(), swatch.top(), m.width() + 1, m.height()), near,

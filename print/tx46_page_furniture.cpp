@@ -129,10 +129,10 @@ void CTX46PrintView::DrawSignatureBlock(CDC* dc, int L, int T, int R, int B, con
     const DiagnosisTexts& d = m_Report.Diagnosis;
     CRect physician(L + W / 4, B - D, R - W / 4, B);
     dc->DrawText(ReportText("IDS_STATIC_SPENAME", "Report") + QStringLiteral(" ") + d.strPhysician, &physician,
-                 DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+                 DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);  // not one line: DT_VCENTER leaves it at the top
     CRect date(L + 3 * W / 4, B - D, R, B);
     dc->DrawText(ReportText("IDS_REPORT41", "Report") + QStringLiteral(" ") + d.strReportDate, &date,
-                 DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                 DT_VCENTER | DT_NOPREFIX);
 
     QPainter* p = dc->Painter();
     if (!p) return;

@@ -11,22 +11,6 @@
 
 using namespace platform;
 
-WaveOverviewLayout LayOutWaveOverview(const CRect& page, int channelCount) {
-    WaveOverviewLayout l;
-    const int w = page.right - page.left, h = page.bottom - page.top;
-    const int m = w / 14;
-    l.plot = CRect(page.left + m, page.top + h / 14, page.right - m, page.bottom - h / 15);
-    l.axis = CRect(page.right - m, l.plot.top, page.right, l.plot.bottom);
-    const int plotWidth = l.plot.right - l.plot.left;
-    for (int i = 0; i < channelCount; ++i) {
-        const int x0 = l.plot.left + MulDiv(plotWidth, i, channelCount);
-        const int x1 = l.plot.left + MulDiv(plotWidth, i + 1, channelCount);
-        l.columns.emplace_back(x0, l.plot.top, x1, l.plot.bottom);
-        l.labels.emplace_back(x0, page.top, x1 - x0, h / 14);
-    }
-    return l;
-}
-
 void DrawRecordingTimeAxis(CDC* dc, CDrawCh& drawer, const CCaseFiles& files, const QRect& strip, const QString& face,
                            int fontSize) {
     const int64_t lengthMs = static_cast<int64_t>(files.GetRecordLength()) * 1000;
@@ -73,38 +57,6 @@ ColumnResult DrawChannelColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& info
     dc->MoveTo(column.left, column.top);
     dc->LineTo(column.left, column.bottom);
     return ColumnResult::Drawn;
-}
-
-int DrawWaveOverviewPage(CDC* dc, CRect page, const CSettingsSet& settings, const CCaseFiles& files,
-                         WaveLabelRule labels, bool styleColours) {
-    if (!dc) return 0;
-    const std::vector<ChannelInfo>& channels = settings.m_ChannelList.m_vecChannels;
-    const WaveOverviewLayout l = LayOutWaveOverview(page, static_cast<int>(channels.size()));
-    CDrawCh drawer;
-    DrawRecordingTimeAxis(dc, drawer, files, l.axis.ToQRect(), QStringLiteral("Arial"), 480);
-    for (size_t i = 0; i < channels.size(); ++i) {
-        const ChannelInfo& info = channels[i];
-        if (DrawChannelColumn(dc, drawer, info, settings.m_ShowChanStyle.Find(info.ID), files, l.columns[i],
-                              styleColours) == ColumnResult::Failed)
-            return 0;
-    }
-    LOGFONT lf;
-    lf.lfFaceName = QStringLiteral("Arial");
-    lf.lfHeight = 100;
-    lf.lfEscapement = lf.lfOrientation = -900;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    StringFormat format;
-    format.alignment = format.lineAlignment = StringFormat::Center;
-    format.flags = StringFormat::DirectionRightToLeft | StringFormat::DirectionVertical;
-    const QFont font = FontFromLogFont(lf);
-    for (size_t i = 0; i < channels.size(); ++i) {
-        QString name = channels[i].Name;
-        if (labels == WaveLabelRule::FirstWithSameId) {
-            if (const ChannelInfo* first = FindChannelInfoById(channels, channels[i].ID)) name = first->Name;
-        }
-        dc->DrawString(name, font, l.labels[i], format, QColor(Qt::black));
-    }
-    return 1;
 }
 
 std::vector<EventTypeRecord> EventTypesWithMarks(const EventStore& store, const MarkSettings& marks) {

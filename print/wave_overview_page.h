@@ -1,9 +1,9 @@
 #pragma once
 
-// The whole recording on one printed page: one upright column per channel,
-// time running from the top of the page to the bottom, a common time axis in
-// the right margin and the channel names above the columns. The pieces are
-// shared with the TX41 trend page, which lays out its own columns.
+// Pieces of the whole-recording columns that the TX41 trend page and the
+// TX46 event overview lay out themselves: the recording's time axis, one
+// channel's column and the time grid. (The wave overview page itself is
+// whole_wave_page.h.)
 
 #include <QRectF>
 #include <QString>
@@ -19,28 +19,6 @@ class MarkSettings;
 struct ChannelInfo;
 struct EventTypeRecord;
 struct tCHAN_STYLE;
-
-struct WaveOverviewLayout {
-    platform::CRect plot;   // the columns' area
-    platform::CRect axis;   // the time-axis strip in the right margin
-    std::vector<platform::CRect> columns;
-    std::vector<QRectF> labels;  // the band above each column
-};
-
-// Columns for the channel count in the page's drawing rectangle.
-WaveOverviewLayout LayOutWaveOverview(const platform::CRect& page, int channelCount);
-
-// How a column's name is found.
-enum class WaveLabelRule {
-    OwnName,         // the channel record's own Name
-    FirstWithSameId  // the Name of the first record in the list with that ID
-};
-
-// The page. 1 when drawn, 0 when a column could not be prepared or drawn
-// (the columns drawn so far stay). A channel without a display style or a
-// channel file is left blank (and logged), as the page cannot show it.
-int DrawWaveOverviewPage(platform::CDC* dc, platform::CRect page, const CSettingsSet& settings,
-                         const CCaseFiles& files, WaveLabelRule labels, bool styleColours);
 
 // The time axis of the whole recording in a strip, its tick positions left in
 // the drawer's shared grid list for the columns' grid lines.

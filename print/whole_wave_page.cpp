@@ -58,7 +58,7 @@ private:
 }  // namespace
 
 int DrawWholeWavePage(CDC* dc, const CRect& page, const EventStore&, const CSettingsSet& settings,
-                      const CCaseFiles& files, bool styleColours) {
+                      const CCaseFiles& files, bool styleColours, WaveLabelRule labels) {
     if (!dc || page.IsRectEmpty()) return 1;
     const int L = page.left, T = page.top, R = page.right, B = page.bottom;
     const int W = R - L, H = B - T;
@@ -113,7 +113,7 @@ int DrawWholeWavePage(CDC* dc, const CRect& page, const EventStore&, const CSett
     for (int i = 0; i < n; ++i) {
         const ChannelInfo& info = channels[static_cast<size_t>(i)];
         const QRect column = WaveColumnRect(areaLeft, areaWidth, top, bottom, i, n);
-        const ChannelInfo* named = FindChannelInfoById(channels, info.ID);
+        const ChannelInfo* named = labels == WaveLabelRule::FirstWithSameId ? FindChannelInfoById(channels, info.ID) : nullptr;
         DrawTurnedTitle(dc, named ? named->Name : info.Name, QRectF(column.left(), T, column.width(), H / 14));
     }
     return 1;

@@ -48,10 +48,12 @@ void CLanguageSetDlg::OnSelChange() {
 }
 
 bool CLanguageSetDlg::OnOK() {
-    OnSelChange();
-    if (m_texts.m_strLanguage.isEmpty()) return true;
-    g_strLanguage = m_texts.m_strLanguage;
+    // The name is the combo box's text: with no entry chosen it is empty, the
+    // applied language stays and the file holds no name (English next time).
+    m_texts.m_strLanguage = m_combo->currentText();
+    if (!m_texts.m_strLanguage.isEmpty()) g_strLanguage = m_texts.m_strLanguage;
     m_texts.SaveLanguageSetting(m_strConfigPath);
+    if (m_texts.m_strLanguage.isEmpty()) return true;
     // The writer reports nothing; what the file holds afterwards tells.
     LanguageTexts check;
     check.m_strLanguage = QStringLiteral("\x01");

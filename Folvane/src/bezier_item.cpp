@@ -60,13 +60,15 @@ int PdfBezierItem::DrawPdf(PdfContext* pdf) {
     const LineFigure* f = Record();
     if (f == nullptr) return 0;
     const int n = static_cast<int>(m_points.size());
-    bool badCount = false;
+    // A chain that is not 4 + 3k points draws nothing on the screen either:
+    // it is left out and named, and the rest of the document is written.
+    if (!IsBezierChain(n)) {
+        if (pdf != nullptr)
+            pdf->NoteSkipped(QStringLiteral("bezier figure %1 (%2 points, not 4 + 3k)").arg(f->Data.Base.CtrlID.ID).arg(n));
+        return 0;
+    }
     const int result = GuardedPdfDraw(pdf, [&](pdf::PdfLib& lib) {
         if (SetStrokeState(f->Pen, pdf) != 0) return;
-        if (!IsBezierChain(n)) {
-            badCount = true;
-            return;
-        }
         if (n == 4) {
             for (const auto& p : MovedCopies(m_points, m_offsets)) {
                 lib.MoveTo(p[0].x(), p[0].y());
@@ -85,7 +87,7 @@ int PdfBezierItem::DrawPdf(PdfContext* pdf) {
             lib.DeletePath(path);
         }
     });
-    return result != 0 ? result : badCount ? 1 : 0;
+    return result;
 }
 
 }  // namespace folvane

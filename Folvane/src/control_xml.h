@@ -5,18 +5,68 @@
 // written "%d", reals "%f" (font Size, ruler LineLen and pie angles as whole
 // numbers), colours as the signed decimal of the ARGB word, text as UTF-8;
 // numbers are read and written in the C locale whatever the process locale.
-// An absent number reads as 0; a missing child leaves its record as it was.
+// Each record's attributes and child elements are named once, in a field
+// table (XML name, kind, member and, for an attribute, the record's default)
+// that both the reader and the writer walk. A record read from a template
+// starts from its defaults: a missing attribute or child leaves it as it was.
 
 #include <tinyxml.h>
 
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Folvane/src/property_records.h"
 
 namespace folvane::xml {
+
+enum class FieldKind { Int, Real, Whole, Colour, Text, Element };
+
+// One line of a record's table. An attribute names its member and its
+// default; an element (a child record or list) reads and writes its child.
+template <class R>
+struct RecordField {
+    const char* name = nullptr;
+    FieldKind kind = FieldKind::Int;
+    int R::*i = nullptr;
+    double R::*d = nullptr;
+    std::uint32_t R::*c = nullptr;
+    QString R::*t = nullptr;
+    double number = 0.0;     // the default of a number or colour
+    const char* text = "";   // the default of a text, UTF-8
+    void (*read)(const TiXmlElement*, R&) = nullptr;
+    void (*write)(TiXmlElement*, const R&) = nullptr;
+};
+template <class R>
+using FieldTable = std::span<const RecordField<R>>;
+
+#define FOLVANE_DECLARE_FIELDS(Type) FieldTable<Type> FieldsOf(const Type*);
+#define FOLVANE_RECORDS_WITH_FIELDS(X)                                                                         \
+    X(CtrlHeader) X(GradientLine) X(BrushRecord) X(PenRecord) X(FontRecord) X(TextFormat) X(RectF) X(RectI)    \
+    X(FigureCommon) X(BkData) X(BkRecord) X(ContentData) X(ContentRecord) X(BorderRecord) X(RulerSide)         \
+    X(RulerRecord) X(LineData) X(RectData) X(PieData) X(PolyData) X(CurveData) X(CloseCurveData) X(ActItem)    \
+    X(ComplexData) X(HistoData) X(FlowData) X(WaveData) X(LineFigure) X(ArcFigure) X(CurveFigure)            \
+    X(AutoWaveFigure) X(PieFigure) X(PolyFigure) X(CloseCurveFigure) X(ComplexFigure) X(RectFigure)           \
+    X(UnionComplexFigure) X(HistoFigure) X(FPieFigure) X(FlowStrFigure) X(FigureLayer) X(PageInfoRecord)
+FOLVANE_RECORDS_WITH_FIELDS(FOLVANE_DECLARE_FIELDS)
+#undef FOLVANE_DECLARE_FIELDS
+
+// Sets every attribute of the table to its default (children are left alone).
+template <class R>
+void SetTableDefaults(R& r) {
+    for (const RecordField<R>& f : FieldsOf(&r)) {
+        switch (f.kind) {
+            case FieldKind::Int: r.*f.i = static_cast<int>(f.number); break;
+            case FieldKind::Real:
+            case FieldKind::Whole: r.*f.d = f.number; break;
+            case FieldKind::Colour: r.*f.c = static_cast<std::uint32_t>(f.number); break;
+            case FieldKind::Text: r.*f.t = QString::fromUtf8(f.text); break;
+            case FieldKind::Element: break;
+        }
+    }
+}
 
 // Values.
 int ReadInt(const TiXmlElement* e, const char* name);

@@ -122,6 +122,7 @@ int PdfEllipseItem::DrawPdf(PdfContext* pdf) {
             const QRectF r = m_rect.translated(o);
             FillOptionRecord fill;
             fill.Brush = &f->Brush;
+            fill.Placement = o;
             if (SetFillState(&fill, r, *this, pdf) == 0 && !fill.Fill.isEmpty()) {
                 ellipse(r);
                 FillOrShade(lib, fill);

@@ -6,6 +6,7 @@
 // never share font handles.
 
 #include <QString>
+#include <QStringList>
 
 namespace pdf {
 class PdfLib;
@@ -28,10 +29,15 @@ public:
     void SetDefaultFont(int i, int handle) {
         if (i >= 0 && i < 2) m_fonts[i] = handle;
     }
+    // Figures left out of the document because they cannot be drawn, each
+    // named, so that the rest of the document is still written.
+    void NoteSkipped(const QString& what) { m_skipped << what; }
+    const QStringList& Skipped() const { return m_skipped; }
 
 private:
     pdf::PdfLib* m_pLib;
     int m_fonts[2] = {-1, -1};
+    QStringList m_skipped;
 };
 
 }  // namespace folvane

@@ -302,7 +302,7 @@ int SetFillState(FillOptionRecord* record, const QRectF& rect, const DrawItem& i
         const GradientLine& g = brush.LineGBrushInfo;
         QPointF start, end;
         GradientGeom geo;
-        GradientGeometry(&geo, g, item.X(), item.Y(), item);
+        GradientGeometry(&geo, g, item.X() + record->Placement.x(), item.Y() + record->Placement.y(), item);
         if (g.Type == 0) {
             start = geo.Begin;
             end = geo.End;

@@ -30,6 +30,7 @@ struct FillOptionRecord {
     QString Opacity;
     int Gradient = 0;   // 1 for a gradient brush
     int Shading = -1;   // set by SetFillState for a gradient
+    QPointF Placement;  // the offset copy being filled: its gradient moves with it
 };
 
 struct TextOptionRecord {

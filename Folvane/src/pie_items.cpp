@@ -83,6 +83,7 @@ int PdfPieItem::DrawPdf(PdfContext* pdf) {
             lib.Save();
             FillOptionRecord fill;
             fill.Brush = &f->Brush;
+            fill.Placement = o;
             if (SetFillState(&fill, m_rect.translated(o), *this, pdf) == 0 && !fill.Fill.isEmpty()) {
                 m_sector.Add(lib, o);
                 FillOrShade(lib, fill);

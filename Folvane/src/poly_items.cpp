@@ -79,6 +79,7 @@ int PdfPolygonItem::DrawPdf(PdfContext* pdf) {
             for (QPointF& p : moved) p += o;
             FillOptionRecord fill;
             fill.Brush = &f->Brush;
+            fill.Placement = o;
             if (SetFillState(&fill, bounds.translated(o), *this, pdf) == 0 && !fill.Fill.isEmpty()) {
                 outline(moved);
                 FillOrShade(lib, fill);

@@ -66,6 +66,7 @@ int PdfRectangleItem::DrawPdf(PdfContext* pdf) {
             const QRectF r = m_rect.translated(o);
             FillOptionRecord fill;
             fill.Brush = &f->Brush;
+            fill.Placement = o;
             if (SetFillState(&fill, r, *this, pdf) == 0 && !fill.Fill.isEmpty()) {
                 rect(r);
                 FillOrShade(lib, fill);

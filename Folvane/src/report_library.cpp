@@ -335,7 +335,8 @@ int ReportLibrary::GetCtrlInfo(CtrlInfoRequest* request) {
         const int r = page->GetCtrlInfo(&request->Info);
         if (r != kResultNotMine) return r;
     }
-    return kResultOk;
+    // Named in the table, yet no page holds it: nothing was filled in.
+    return kResultNotMine;
 }
 
 int ReportLibrary::HitTest(int x, int y, FieldHitInfo* out) {
@@ -736,6 +737,11 @@ int ReportLibrary::ExportPdf(const QString& path) {
             }
         }
         lib.EndDocument(QString());
+        if (!context.Skipped().isEmpty()) {
+            // Written, with what was left out named for the caller to pass on.
+            m_lastError = QStringLiteral("left out: %1").arg(context.Skipped().join(QStringLiteral("; ")));
+            return kResultOk;
+        }
     } catch (const pdf::PdfError& e) {
         m_lastError = QStringLiteral("%1 (%2, error %3)").arg(e.Message(), e.Api()).arg(e.Number());
         return kResultMissing;

@@ -736,16 +736,16 @@ int ReportPage::Forward(const CtrlRef* ref, bool ownWhenNoId, Own own, Child chi
 FOLVANE_FIGURE_KINDS(FOLVANE_DEFINE_PAGE_FIGURE_OPS)
 #undef FOLVANE_DEFINE_PAGE_FIGURE_OPS
 
+// Only figure requests may address the page's own record by id -1; a section
+// request always goes to the control its name or id finds.
 #define FOLVANE_DEFINE_PAGE_SECTION_OPS(name, type, merge)                                               \
     int ReportPage::Set##name(const CtrlRef* ref, const type* rec) {                                    \
         return Forward(                                                                                  \
-            ref, true, [&] { return ReportControl::Set##name(nullptr, rec); },                           \
-            [&](ReportControl* c) { return c->Set##name(ref, rec); });                                   \
+            ref, false, [] { return kResultNotMine; }, [&](ReportControl* c) { return c->Set##name(ref, rec); }); \
     }                                                                                                    \
     int ReportPage::Get##name(const CtrlRef* ref, type* rec) {                                          \
         return Forward(                                                                                  \
-            ref, true, [&] { return ReportControl::Get##name(nullptr, rec); },                           \
-            [&](ReportControl* c) { return c->Get##name(ref, rec); });                                   \
+            ref, false, [] { return kResultNotMine; }, [&](ReportControl* c) { return c->Get##name(ref, rec); }); \
     }
 FOLVANE_SECTIONS(FOLVANE_DEFINE_PAGE_SECTION_OPS)
 #undef FOLVANE_DEFINE_PAGE_SECTION_OPS

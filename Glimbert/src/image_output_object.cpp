@@ -26,8 +26,12 @@ int ImageOutputObject::OutputImages(const pourvin::DeviceContext* dc, QString fo
     fill->SetView(&view);
     const int count = fill->GetPageCount();
     if (dc == nullptr) return 1;
-    for (int i = 0; i < count; ++i) fill->SavePageImage(i, dc, folder, format, 0);
-    return 0;
+    // A page that cannot be written fails the call; the other pages are still written.
+    int result = 0;
+    for (int i = 0; i < count; ++i) {
+        if (fill->SavePageImage(i, dc, folder, format, 0) != 0) result = 1;
+    }
+    return result;
 }
 
 }  // namespace glimbert

@@ -426,32 +426,28 @@ int CaseReportLoader::FillData1() {
         const int g = 1;
         SetFieldText(g, 10, 1, m_hospital, 1, 2);
         const QDateTime begin = RecordingBegin(), end = RecordingEnd();
-        if (!begin.isValid()) {
-            Trace(QStringLiteral("begtime.GetStatus() != COleDateTime::valid"));
-            return 0;
-        }
-        if (!end.isValid()) {
-            Trace(QStringLiteral("endTime.GetStatus() != COleDateTime::valid"));
-            return 0;
-        }
-        // An end before the begin is no recording length.
-        if (end < begin) {
-            Trace(QStringLiteral("span.GetStatus() != COleDateTimeSpan::valid"));
-            return 0;
-        }
-        const qint64 span = begin.secsTo(end);
-        // Whole hours, so a recording of a day or more keeps its length.
-        const qint64 hours = span / 3600, minutes = span / 60 % 60, seconds = span % 60;
-        const QString length =
-            hours != 0 ? QStringLiteral("%1%2%3%4").arg(hours).arg(Word("Hour", "h")).arg(minutes).arg(Word("Minute", "m"))
-                       : QStringLiteral("%1%2%3%4").arg(minutes).arg(Word("Minute", "m")).arg(seconds).arg(Word("Second", "s"));
         auto stamp = [](const QDateTime& t) {
             return QString::asprintf("%d.%d.%d %02d:%02d:%02d", t.date().year(), t.date().month(), t.date().day(),
                                      t.time().hour(), t.time().minute(), t.time().second());
         };
-        SetFieldText(g, 2, 6, length, 2, 2);
-        SetFieldText(g, 2, 12, stamp(begin), 2, 2);
-        SetFieldText(g, 2, 18, stamp(end), 2, 2);
+        // Times that cannot be read leave their own cells empty; the patient
+        // and the results are filled all the same.
+        if (!begin.isValid()) Trace(QStringLiteral("begtime.GetStatus() != COleDateTime::valid"));
+        else SetFieldText(g, 2, 12, stamp(begin), 2, 2);
+        if (!end.isValid()) Trace(QStringLiteral("endTime.GetStatus() != COleDateTime::valid"));
+        else SetFieldText(g, 2, 18, stamp(end), 2, 2);
+        if (begin.isValid() && end.isValid() && end < begin) {
+            // An end before the begin is no recording length.
+            Trace(QStringLiteral("span.GetStatus() != COleDateTimeSpan::valid"));
+        } else if (begin.isValid() && end.isValid()) {
+            const qint64 span = begin.secsTo(end);
+            // Whole hours, so a recording of a day or more keeps its length.
+            const qint64 hours = span / 3600, minutes = span / 60 % 60, seconds = span % 60;
+            const QString length =
+                hours != 0 ? QStringLiteral("%1%2%3%4").arg(hours).arg(Word("Hour", "h")).arg(minutes).arg(Word("Minute", "m"))
+                           : QStringLiteral("%1%2%3%4").arg(minutes).arg(Word("Minute", "m")).arg(seconds).arg(Word("Second", "s"));
+            SetFieldText(g, 2, 6, length, 2, 2);
+        }
 
         const QString sex = m_rpt.ints[0] == 1 ? Word("Male", "Male") : m_rpt.ints[0] == 2 ? Word("Female", "Female") : QString();
         const std::pair<int, QString> patient[] = {

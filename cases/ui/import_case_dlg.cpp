@@ -243,7 +243,6 @@ void CImportCaseDlg::OnInitDialog() {
     m_birth->setDate(m_record.m_tBirthDate.date());
 
     AttachLengthLimit(m_name, 18, 40);
-    AttachFileNameCut(m_name);
     AttachLengthLimit(m_pid, 18, 40);
     AttachLengthLimit(m_diagnosePhysician, 18, 40);
     AttachLengthLimit(m_recordPhysician, 18, 40);
@@ -280,7 +279,8 @@ void CImportCaseDlg::FillFromRecord() {
     m_record.m_nAge = QDate::currentDate().year() - m_record.m_tBirthDate.date().year();
     m_totalTime->setText(DurationTextOfSeconds(m_nDuration));
 
-    m_name->setText(CutAtFileNameCharacter(m_record.m_strName));
+    // The card's name whole: it is a patient's name, not a file name.
+    m_name->setText(m_record.m_strName);
     m_pid->setText(m_record.m_strPatientID);
     m_sex->setCurrentIndex(m_record.m_nSex >= 0 && m_record.m_nSex <= 2 ? m_record.m_nSex : 2);
     m_age->setValue(m_record.m_nAge);

@@ -12,8 +12,11 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "controls/ui/ui_text.h"
 #include "platform/ui/control_id.h"
@@ -98,7 +101,18 @@ CInitCardDlg::CInitCardDlg(QWidget* parent, SerialLinkOptions link) : QDialog(pa
     form->addRow(Label(1089, QStringLiteral("IDS_STATIC_GIVEN_NAME"), this), m_givenName);
     form->addRow(Label(1183, QStringLiteral("IDS_STATIC_CASE_ID"), this), m_patientId);
     form->addRow(Label(1174, QStringLiteral("IDS_STATIC_SEX"), this), m_sex);
-    form->addRow(Label(1182, QStringLiteral("IDS_STATIC_AGE"), this), m_age);
+    auto* age = new QHBoxLayout;
+    age->setSpacing(0);
+    age->addWidget(m_age, 1);
+    for (const auto& [id, arrow, by] : {std::tuple{int(IDC_AGE_SPIN), Qt::UpArrow, 1}, std::tuple{int(IDC_AGE_SPIN_DOWN), Qt::DownArrow, -1}}) {
+        auto* step = new QToolButton(this);
+        step->setArrowType(arrow);
+        step->setAutoRepeat(true);
+        setControlId(step, id);
+        connect(step, &QToolButton::clicked, this, [this, by = by] { StepAge(by); });
+        age->addWidget(step);
+    }
+    form->addRow(Label(1182, QStringLiteral("IDS_STATIC_AGE"), this), age);
     form->addRow(Label(1173, QStringLiteral("IDS_STATIC_BIR"), this), birthday);
     form->addRow(Label(1175, QStringLiteral("IDS_STATIC_HEIGHT"), this), m_height);
     form->addRow(Label(1184, QStringLiteral("IDS_STATIC_WEIGHT"), this), m_weight);
@@ -151,6 +165,11 @@ void CInitCardDlg::OnBirthdayChanged() {
         m_nBirthDay = d.day();
     }
     m_bUpdating = false;
+}
+
+void CInitCardDlg::StepAge(int by) {
+    const int age = std::clamp(m_age->text().trimmed().toInt() + by, 0, 200);
+    m_age->setText(QString::number(age));
 }
 
 void CInitCardDlg::OnAgeChanged() {

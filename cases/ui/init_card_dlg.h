@@ -24,6 +24,8 @@ public:
         IDC_PATIENT_ID = 1055,
         IDC_SEX = 1022,
         IDC_AGE = 1014,
+        IDC_AGE_SPIN = 1039,  // the age box's up-down: buttons IDC_AGE_SPIN (up) and IDC_AGE_SPIN_DOWN
+        IDC_AGE_SPIN_DOWN = 10391,
         IDC_BIRTHDAY = 1066,
         IDC_BIRTHDAY_SET = 10661,  // the picker's "none" box
         IDC_HEIGHT = 1015,
@@ -58,6 +60,8 @@ private:
     QLineEdit* m_patientId;
     QComboBox* m_sex;
     QLineEdit* m_age;
+    // One step of the age box's up-down, within 0..200; an empty box counts as 0.
+    void StepAge(int by);
     QCheckBox* m_birthdaySet;
     QDateEdit* m_birthday;
     QSpinBox* m_height;

@@ -66,7 +66,7 @@ void CGuiToolButton::ReMeasure() {
     const QSize icon = m_bShowIcon ? IconSizeOf(m_iconNormal) : QSize(0, 0);
     const QFontMetrics fm(font());
     const bool withText = m_bShowText && !text().isEmpty();
-    m_nContentWidth = withText ? icon.width() + kIconTextGap + fm.horizontalAdvance(text()) : icon.width() + 7;
+    m_nContentWidth = withText ? icon.width() + fm.horizontalAdvance(text()) : icon.width() + 7;
     m_nContentHeight = std::max({icon.height(), withText ? fm.height() : 0, height()});
     if (m_bAutoSize) resize(m_nContentWidth + 3, std::max(height(), m_nContentHeight));
     updateGeometry();
@@ -77,7 +77,7 @@ QSize CGuiToolButton::sizeHint() const {
     const QFontMetrics fm(font());
     const QSize icon = m_bShowIcon ? IconSizeOf(m_iconNormal) : QSize(0, 0);
     const bool withText = m_bShowText && !text().isEmpty();
-    const int w = withText ? icon.width() + kIconTextGap + fm.horizontalAdvance(text()) : icon.width() + 7;
+    const int w = withText ? icon.width() + fm.horizontalAdvance(text()) : icon.width() + 7;
     const int h = std::max(icon.height(), fm.height()) + 8;
     return QSize(w + 12 + (m_menu ? 12 : 0), h);
 }

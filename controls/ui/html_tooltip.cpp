@@ -320,8 +320,8 @@ void CHtmlToolTip::ShowAt(const QString& text, const QPoint& pt) {
 
 void CHtmlToolTip::mouseMoveEvent(QMouseEvent* event) {
     RelayEvent(event, this);
-    const QPoint client = event->position().toPoint() - m_rcContent.topLeft();
-    if (m_drawer.TrackCursor(client)) setCursor(m_drawer.HandCursor());
+    // The drawer keeps its links where it drew them: in window coordinates.
+    if (m_drawer.TrackCursor(event->position().toPoint())) setCursor(m_drawer.HandCursor());
     else setCursor(Qt::ArrowCursor);
 }
 

@@ -1,6 +1,7 @@
 #include "results/ui/export_progress_dlg.h"
 
 #include <QLabel>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "controls/ui/ui_text.h"
@@ -32,9 +33,17 @@ CExportProgressDlg::CExportProgressDlg(QWidget* parent) : QDialog(parent) {
 }
 
 CExportProgressDlg::~CExportProgressDlg() {
-    // The worker finishes the file on its own; the dialog waits for it rather
-    // than leave a thread behind.
-    if (m_thread.joinable()) m_thread.join();
+    // The worker works on its own copy of the request: when it has not ended
+    // in a while it finishes the file on its own, and the window goes on.
+    if (m_thread.joinable() && !WaitForWorker(5000)) m_thread.detach();
+}
+
+bool CExportProgressDlg::WaitForWorker(int milliseconds) {
+    if (!m_thread.joinable()) return true;
+    for (int waited = 0; !m_workerDone->load() && waited < milliseconds; waited += 10) QThread::msleep(10);
+    if (!m_workerDone->load()) return false;
+    m_thread.join();
+    return true;
 }
 
 bool CExportProgressDlg::SetTarget(const QString& path, const ExportRequest* request) {
@@ -50,7 +59,11 @@ bool CExportProgressDlg::StartExportThread() {
     if (m_thread.joinable() || !m_bHaveRequest) return false;
     g_nExportStatus = 0;
     const ExportRequest request = m_request;
-    m_thread = std::thread([request]() { ExportSpreadsheet(request); });
+    m_workerDone = std::make_shared<std::atomic<bool>>(false);
+    m_thread = std::thread([request, done = m_workerDone]() {
+        ExportSpreadsheet(request);
+        *done = true;
+    });
     return true;
 }
 
@@ -72,8 +85,8 @@ void CExportProgressDlg::OnTimer(int id) {
         case 0: m_text->setText(Excel("IDS_STATIC_PRINT_WORD") + QString(dots, QLatin1Char('.'))); break;
         case 1: {
             m_timer2.stop();
-            if (m_thread.joinable()) m_thread.join();  // the file is whole once the worker has ended
-            if (platform::Ui().MessageBox(this, Excel("IDS_MESSAGE51") + QStringLiteral("\r\n") + m_strTarget, QString(),
+            WaitForWorker(20);  // the file was saved before the status said so
+            if (platform::Ui().MessageBox(this, Excel("IDS_MESSAGE51") + QStringLiteral("\r\n"), QString(),
                                           platform::MB_OKCANCEL | platform::MB_ICONQUESTION) == platform::IDOK) {
                 if (platform::Ui().ShellOpen(m_strTarget) <= 32)
                     UiMessage(Excel("IDS_OPEN_FAILED") + QStringLiteral("\r\n") + m_strTarget, platform::MB_ICONWARNING);
@@ -83,7 +96,7 @@ void CExportProgressDlg::OnTimer(int id) {
         }
         case 2:
             m_timer2.stop();
-            if (m_thread.joinable()) m_thread.join();
+            WaitForWorker(5000);
             UiMessage(Excel("IDS_WORD_CREATE_ERROR") + QStringLiteral("Error code:101\r\n") +
                           UiText(QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE4")) + QStringLiteral(":") +
                           Excel("IDS_EXCEL_PROMPT"),
@@ -109,9 +122,10 @@ void CExportProgressDlg::OnTimer(int id) {
 
 void CExportProgressDlg::Finish(int result) { done(result); }
 
+// Escape closes the dialog at any time: a worker still running finishes the
+// file on its own (the dialog waits for it a little when it goes).
 void CExportProgressDlg::reject() {
-    // Escape closes the dialog only once the worker cannot still be writing a
-    // file the user may open straight away.
-    if (m_thread.joinable() && g_nExportStatus.load() == 0) return;
+    m_timer1.stop();
+    m_timer2.stop();
     QDialog::reject();
 }

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "results/report_export.h"
@@ -29,11 +31,14 @@ public:
 
 private:
     void Finish(int result);
+    // Waits for the worker at most that long; true when it has ended (and was joined).
+    bool WaitForWorker(int milliseconds);
 
     QLabel* m_text;
     QString m_strTarget;
     ExportRequest m_request;
     bool m_bHaveRequest = false;
     std::thread m_thread;
+    std::shared_ptr<std::atomic<bool>> m_workerDone;
     QTimer m_timer1, m_timer2;
 };

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,8 +95,17 @@ TEST(ControlXml, ValidMaskDecidesWhichPartsAreWrittenInOrder) {
                                                           "LevelT", "DrawFlowStr"}));
 }
 
-TEST(ControlXml, AValidMaskOf0OrNoneReadsEveryPartPresent) {
-    for (const char* id : {R"(<ID ID="4" CtrlType="3" ValidMask="0" GUID="{A}"/>)", R"(<ID ID="4" CtrlType="3" GUID="{A}"/>)"}) {
+TEST(ControlXml, AValidMaskOf0ReadsEveryPartPresentAndNoneOnlyTheBorder) {
+    {
+        Xml doc(R"(<FieldBase><ID ID="4" CtrlType="3" GUID="{A}"/><Content><Data Text="T"/></Content>)"
+                R"(<Border><BorderL Type="0"/></Border></FieldBase>)");
+        FieldBase base;
+        xml::ReadFieldBase(doc.Root(), base);
+        EXPECT_EQ(base.Header.ValidMask, kNewValidMask);
+        EXPECT_TRUE(base.Content.Data.Text.isEmpty());
+        EXPECT_EQ(base.Border.BorderL.Type, 0);
+    }
+    for (const char* id : {R"(<ID ID="4" CtrlType="3" ValidMask="0" GUID="{A}"/>)"}) {
         const std::string text = std::string("<FieldBase>") + id +
                                  R"(<BK><Data HLineNUM="2" VLineNUM="0" ImagePath="x"/></BK>)"
                                  R"(<Content><Data DynEdit="1" Text="T"/></Content>)"
@@ -181,6 +191,60 @@ TEST(ControlXml, MissingChildrenTheReaderAssumesGiveDefaults) {
     EXPECT_EQ(header, CtrlHeader{});
 }
 
+// A missing attribute keeps the record's default, which the record's table
+// line gives: a font without Unit is in points, a pen without Width 1 wide.
+TEST(ControlXml, MissingAttributesReadTheRecordsDefaults) {
+    Xml doc(R"(<Content><Data/><Font><PenBrush/></Font><TAlign/></Content>)");
+    ContentRecord content;
+    content.Font.Unit = 7;  // read over: left as it is
+    xml::Read(doc.Root(), content);
+    EXPECT_EQ(content.Font.Unit, 7);
+    FontRecord font;
+    Xml bare(R"(<Font Size="12"/>)");
+    xml::Read(bare.Root(), font);
+    EXPECT_EQ(font.Size, 12.0);
+    EXPECT_EQ(font.Unit, 3);
+    EXPECT_EQ(font.FtName, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(font.PenBrush.Type, -1);
+    Xml pen(R"(<Pen Type="0"><PenBrush Type="0"/></Pen>)");
+    PenRecord p;
+    xml::Read(pen.Root(), p);
+    EXPECT_EQ(p.Type, 0);
+    EXPECT_EQ(p.Width, 1.0);
+    EXPECT_EQ(p.PenBrush.ForeColor, kOpaqueBlack);
+    EXPECT_EQ(p.PenBrush.BackColor, kOpaqueBlack);
+    // Items of a list start from their defaults too.
+    Xml order(R"(<LevelB><FigOrder Count="1"><ID0 ID="3"/></FigOrder><DrawLine Count="1"><ID0><Pen/></ID0></DrawLine></LevelB>)");
+    FigureLayer layer;
+    xml::ReadLayer(order.Root(), layer);
+    ASSERT_EQ(layer.FigOrder.size(), 1u);
+    EXPECT_EQ(layer.FigOrder[0].ValidMask, kNewValidMask);
+    ASSERT_EQ(layer.DrawLine.size(), 1u);
+    EXPECT_EQ(layer.DrawLine[0].Pen, PenRecord{});
+}
+
+// Every record's table gives the defaults a new record has.
+TEST(ControlXml, TheTablesDefaultsAreTheRecordsDefaults) {
+    auto same = [](auto fresh) {
+        auto set = fresh;
+        xml::SetTableDefaults(set);
+        return set == fresh;
+    };
+#define FOLVANE_CHECK_DEFAULTS(Type) EXPECT_TRUE(same(Type{})) << #Type;
+    FOLVANE_RECORDS_WITH_FIELDS(FOLVANE_CHECK_DEFAULTS)
+#undef FOLVANE_CHECK_DEFAULTS
+    // And each attribute of a table is named once.
+    auto unique = [](auto table) {
+        std::vector<std::string> names;
+        for (const auto& f : table) names.emplace_back(f.name);
+        std::sort(names.begin(), names.end());
+        return std::adjacent_find(names.begin(), names.end()) == names.end();
+    };
+#define FOLVANE_CHECK_NAMES(Type) EXPECT_TRUE(unique(xml::FieldsOf(static_cast<const Type*>(nullptr)))) << #Type;
+    FOLVANE_RECORDS_WITH_FIELDS(FOLVANE_CHECK_NAMES)
+#undef FOLVANE_CHECK_NAMES
+}
+
 TEST(ControlXml, EveryRecordKindSurvivesAWriteAndARead) {
     const FieldBase full = ftest::FullRecord(7);
     TiXmlElement first("FieldBase");
@@ -233,7 +297,7 @@ TEST(ControlXml, LayerListsAreAppendedAndKeepTheirLayer) {
     ASSERT_EQ(base.LevelT.DrawLine.size(), 2u);
     EXPECT_EQ(base.LevelT.DrawLine[1].Data.Base.CtrlID.ID, 5);
     EXPECT_EQ(base.LevelT.FigOrder.size(), 1u);
-    EXPECT_EQ(base.LevelT.FigOrder[0].ValidMask, 0);  // read as stored: absent is 0
+    EXPECT_EQ(base.LevelT.FigOrder[0].ValidMask, kNewValidMask);  // absent: a new entry's default
 }
 
 }  // namespace

@@ -177,15 +177,19 @@ TEST_F(FigureItems, BezierChainsOfFourAndSevenPoints) {
     EXPECT_EQ(page.Count("delete_path"), 3);
     EXPECT_EQ(page.Count("curveto"), 0);
 
+    // Other counts draw nothing, as on the screen, and are named; the document goes on.
     for (int n : {0, 5, 6}) {
         LineFigure bad = four;
         bad.Data.PtList.resize(static_cast<size_t>(n), PointF{5, 5});
         PdfBezierItem c;
         Bind(c, bad);
         page.calls.clear();
-        EXPECT_EQ(c.DrawPdf(page.Context()), 1) << n;
+        const qsizetype skipped = page.Context()->Skipped().size();
+        EXPECT_EQ(c.DrawPdf(page.Context()), 0) << n;
         EXPECT_EQ(page.Lib().SaveDepth(), 0) << n;
         EXPECT_EQ(page.Count("add_path_point") + page.Count("curveto"), 0) << n;
+        ASSERT_EQ(page.Context()->Skipped().size(), skipped + 1) << n;
+        EXPECT_TRUE(page.Context()->Skipped().last().contains(QStringLiteral("%1 points").arg(n))) << n;
     }
     // On screen the chain is handed over whatever its count; five points are refused there.
     LineFigure five = four;
@@ -315,6 +319,24 @@ TEST_F(FigureItems, EllipseGradientsAreClippedShadingsInPdf) {
     const QImage r = page.Raster();
     EXPECT_TRUE(Near(r.pixelColor(80, 40 + 70), QColor(0, 255, 0)));   // inside the second copy
     EXPECT_TRUE(Near(r.pixelColor(22, 22 + 70), Qt::white));            // clipped off at the corner
+    // A gradient given by points moves with each copy.
+    fig.Brush.Type = 3;
+    fig.Brush.ForeColor = 0xFF0000FF;
+    fig.Brush.BackColor = 0xFFFFFFFF;
+    fig.Brush.LineGBrushInfo.Type = 0;
+    fig.Brush.LineGBrushInfo.BgnPtY = 20;
+    fig.Brush.LineGBrushInfo.EndPtY = 60;
+    PdfPage shaded(dir, "shaded.pdf");
+    PdfEllipseItem moved;
+    Bind(moved, fig);
+    moved.DrawPdf(shaded.Context());
+    EXPECT_EQ(shaded.Count("shfill"), 3);
+    const QImage g = shaded.Raster();
+    for (int copy : {1, 2}) {
+        const QColor first = g.pixelColor(80, 26), again = g.pixelColor(80, 26 + 70 * copy);
+        EXPECT_TRUE(Near(first, again, 12)) << copy << " " << first.name().toStdString() << " " << again.name().toStdString();
+    }
+    EXPECT_LT(g.pixelColor(80, 26).red(), 200);  // the blue end of the gradient
     // A degenerate rectangle draws nothing on either side.
     fig.Data.Rect = {20, 20, 0, 60};
     PdfEllipseItem flat;

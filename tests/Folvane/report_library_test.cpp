@@ -463,16 +463,33 @@ TEST_F(ReportLibraryTest, PropertyRequestsFindTheirControl) {
     CtrlRef page;
     page.group = 3;
     EXPECT_EQ(lib->SetContent(&page, &content), 9);
-    // id -1 and the page's own group: the page's own record.
+    // id -1 and the page's own group: a figure request takes the page's own record.
     LineFigure line;
     page.group = 2;
     EXPECT_EQ(lib->SetDrawLine(&page, &line), 9);  // the page has no such line yet
+    // A section request never does: it is for the control its name finds.
+    const QString pageText = lib->Pages()[1]->Base().Content.Data.Text;
     content.Data.Text = QStringLiteral("第二页");
-    EXPECT_EQ(lib->SetContent(&page, &content), 0);
-    EXPECT_EQ(lib->Pages()[1]->Base().Content.Data.Text, QStringLiteral("第二页"));
+    EXPECT_EQ(lib->SetContent(&page, &content), 9);
+    EXPECT_EQ(lib->Pages()[1]->Base().Content.Data.Text, pageText);
+    CtrlRef byName;
+    byName.group = 1;
+    byName.id = -1;
+    byName.name = QStringLiteral("{CHART-7}");
+    const ReportControl* chart = nullptr;
+    for (const auto& c : lib->Pages()[0]->Children())
+        if (c->GetName() == byName.name) chart = c.get();
+    ASSERT_NE(chart, nullptr);
+    const QString firstPageText = lib->Pages()[0]->Base().Content.Data.Text;
+    content.Data.Text = QStringLiteral("图表");
+    EXPECT_EQ(lib->SetContent(&byName, &content), 0);
+    EXPECT_EQ(chart->Base().Content.Data.Text, QStringLiteral("图表"));
+    EXPECT_EQ(lib->Pages()[0]->Base().Content.Data.Text, firstPageText);
     ContentRecord out;
-    EXPECT_EQ(lib->GetContent(&page, &out), 0);
-    EXPECT_EQ(out.Data.Text, QStringLiteral("第二页"));
+    EXPECT_EQ(lib->GetContent(&byName, &out), 0);
+    EXPECT_EQ(out.Data.Text, QStringLiteral("图表"));
+    BkRecord bk;
+    EXPECT_EQ(lib->GetBK(&page, &bk), 9);
 
     CtrlInfoRequest info;
     info.Group = 1;
@@ -481,6 +498,11 @@ TEST_F(ReportLibraryTest, PropertyRequestsFindTheirControl) {
     EXPECT_EQ(info.Name, QStringLiteral("{CHART-7}"));
     EXPECT_EQ(info.Info.CtrlType, kCtrlTypeChart);
     info.ID = 70;
+    EXPECT_EQ(lib->GetCtrlInfo(&info), 9);
+    // In the name table, yet on no page: not answered either.
+    for (const auto& c : lib->Pages()[0]->Children()) c->SetSelected(c.get() == chart ? 1 : 0);
+    lib->Pages()[0]->DeleteSelCtrls();
+    info.ID = 7;
     EXPECT_EQ(lib->GetCtrlInfo(&info), 9);
     info.ID = -1;
     EXPECT_EQ(lib->GetCtrlInfo(&info), 0);

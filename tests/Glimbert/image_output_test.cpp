@@ -26,6 +26,7 @@ public:
     static QStringList calls;
     static int pages;
     static bool refuse;
+    static int failPage;
     int ObjectQuery(int id, void** ppI) override {
         if (refuse && id == kIidFillData) {
             *ppI = nullptr;
@@ -58,7 +59,8 @@ public:
     int EndPrint() override { return 0; }
     int PrintPage(int, const pourvin::DeviceContext*) override { return 0; }
     int SavePageImage(int index, const pourvin::DeviceContext*, const QString& folder, int format, int print) override {
-        return Note(QStringLiteral("SavePageImage %1 %2 %3 %4").arg(index).arg(QFileInfo(folder).fileName()).arg(format).arg(print));
+        Note(QStringLiteral("SavePageImage %1 %2 %3 %4").arg(index).arg(QFileInfo(folder).fileName()).arg(format).arg(print));
+        return index == failPage ? 1 : 0;
     }
 
 private:
@@ -70,6 +72,7 @@ private:
 QStringList RecordingFill::calls;
 int RecordingFill::pages = 3;
 bool RecordingFill::refuse = false;
+int RecordingFill::failPage = -1;
 
 IFillData* MakeRecording() { return new RecordingFill; }
 
@@ -122,6 +125,13 @@ TEST(ImageOutput, DrivesTheFillDataObjectInItsOrder) {
         }
     }
     RecordingFill::refuse = false;
+    // A page not written fails the call, and the pages after it are still written.
+    RecordingFill::calls.clear();
+    RecordingFill::pages = 3;
+    RecordingFill::failPage = 1;
+    EXPECT_EQ(out.OutputImages(&dc, folder, 3), 1);
+    EXPECT_EQ(RecordingFill::calls.last(), QStringLiteral("SavePageImage 2 night 3 0"));
+    RecordingFill::failPage = -1;
     void* p = nullptr;
     EXPECT_EQ(out.ObjectQuery(22, &p), 0);
     EXPECT_EQ(out.ObjectQuery(21, &p), 2);
@@ -145,6 +155,12 @@ TEST(ImageOutput, TheSharedLibraryWritesEveryPageOfTheShippedReport) {
     const pourvin::DeviceContext dc;
     // No case handed over: the template's pages, empty.
     EXPECT_EQ(out->OutputImages(&dc, dir.file("png"), 3), 0);
+    // A path that is a file: no page can be written, and the call says so.
+    QFile plain(dir.file("plain.png"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(out->OutputImages(&dc, dir.file("plain.png"), 3), 1);
+    EXPECT_TRUE(QFileInfo(dir.file("plain.png")).isFile());
     out->ObjectRelease();
     dlclose(lib);
     qputenv("VANTORIX_HOME", saved);

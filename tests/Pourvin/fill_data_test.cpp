@@ -648,3 +648,36 @@ TEST(FillData, TimeLabelsStandBeyondTheirTicks) {
         EXPECT_GT(inkBeyond, 0) << chart;
     }
 }
+
+// An end before the begin (or a time that cannot be read) leaves only the
+// length and that time empty; the patient and the results are filled.
+TEST(FillData, TimesThatCannotBeUsedLeaveTheRestFilled) {
+    struct Case {
+        const char* what;
+        std::array<int, 15> head;
+        const char *length, *begin, *end;
+    };
+    const Case cases[] = {
+        {"end before begin", {2026, 3, 14, 23, 0, 0, 2026, 3, 14, 22, 0, 0, 0, 0, 0}, "", "2026.3.14 23:00:00",
+         "2026.3.14 22:00:00"},
+        {"no end", {2026, 3, 14, 23, 0, 0, 2026, 13, 40, 22, 0, 0, 0, 0, 0}, "", "2026.3.14 23:00:00", ""},
+    };
+    for (const Case& c : cases) {
+        Handed h;
+        pvtest::RptBytes rpt = Night();
+        std::copy(c.head.begin(), c.head.end(), rpt.head.begin());
+        pvtest::WriteFile(h.caseFolder + "/Rpt.res", rpt.Bytes());
+        Bound bound(h.home);
+        FillDataObject fill;
+        ASSERT_EQ(fill.LoadReport(), 0) << c.what;
+        const QString lengthBefore = Cell(1, 2, 6), endBefore = Cell(1, 2, 18);
+        EXPECT_EQ(fill.FillReport(), 0) << c.what;
+        EXPECT_EQ(Cell(1, 2, 6), *c.length ? QString::fromUtf8(c.length) : lengthBefore) << c.what;
+        EXPECT_EQ(Cell(1, 2, 12), QString::fromUtf8(c.begin)) << c.what;
+        EXPECT_EQ(Cell(1, 2, 18), *c.end ? QString::fromUtf8(c.end) : endBefore) << c.what;
+        EXPECT_EQ(Cell(1, 3, 5), QStringLiteral("1980/5/6")) << c.what;
+        EXPECT_EQ(Cell(1, 3, 23), QStringLiteral("162 cm")) << c.what;
+        EXPECT_EQ(Cell(1, 5, 11), QStringLiteral("37 Times")) << c.what;
+        EXPECT_EQ(Cell(1, 7, 55), QStringLiteral("61.5")) << c.what;
+    }
+}

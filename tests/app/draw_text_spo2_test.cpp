@@ -178,3 +178,27 @@ TEST(SubscriptText, PainterVariantLowersTheTwo) {
     EXPECT_GT(two.bottom, spo.bottom);
     EXPECT_GE(two.top, spo.top + fm.height() / 2 - fm.ascent() / 3);
 }
+
+// A font turned a quarter turn clockwise reads downward from its point: the
+// "2" follows "SpO" down the line, and the text stays on its line.
+TEST(SubscriptText, WithFontTurnedReadsDownward) {
+    QImage img(120, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    platform::CDC dc(&painter);
+    QFont font("Liberation Sans");
+    font.setPixelSize(30);
+    const QSize r = DrawTextSpO2WithFont(&dc, "SpO2", 60, 20, font, Qt::black, false, -900);
+    painter.end();
+    const QFontMetrics fm(font, &img);
+    const Ink all = InkIn(img, img.rect());
+    ASSERT_TRUE(all.Any());
+    EXPECT_GT(all.bottom - all.top, 2 * (all.right - all.left));
+    EXPECT_LE(all.right, 61);                     // the glyphs' tops face right, at the point
+    EXPECT_GE(all.top, 19);
+    const int spo = fm.horizontalAdvance("SpO");
+    const Ink two = InkIn(img, QRect(0, 20 + spo + 1, 120, 300 - 21 - spo));
+    ASSERT_TRUE(two.Any());                       // the "2" below "SpO"
+    EXPECT_LT(two.right, all.right);              // lowered: toward the foot of the turned line
+    EXPECT_GT(r.width(), 0);
+}

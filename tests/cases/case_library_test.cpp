@@ -42,6 +42,21 @@ TEST_F(CaseLibraryTest, ListIsNewestFirstInWindows) {
     EXPECT_EQ(rows.size(), 3u);
 }
 
+// Columns without a value show as "NULL" in the list; the record reads them empty.
+TEST_F(CaseLibraryTest, EmptyColumnsShowAsNullInTheList) {
+    const int id = AddCase("n");
+    ASSERT_GE(db.connection.Execute(QStringLiteral("update QELPSG set PID=NULL, AGE=NULL where ID=?"), {id}), 0);
+    std::vector<CaseListRow> rows;
+    lib.FillCaseList(0, 10, &rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].pid, QStringLiteral("NULL"));
+    EXPECT_EQ(rows[0].age, QStringLiteral("NULL"));
+    EXPECT_EQ(rows[0].name, QStringLiteral("n"));
+    CCaseRecord r;
+    ASSERT_EQ(lib.LoadCaseRecord(id, &r), 1);
+    EXPECT_TRUE(r.m_strPatientID.isEmpty());
+}
+
 TEST_F(CaseLibraryTest, LoadingReadsTheRowAndKeepsTheRecordsNumber) {
     const int id = AddCase(QStringLiteral("张三 \"Q\""));
     CCaseRecord r;

@@ -450,9 +450,9 @@ struct FakeImporter {
     }
 };
 
-CCaseRecord CardRecord() {
+CCaseRecord CardRecord(const QString& name = QStringLiteral("Zhang/San")) {
     CCaseRecord r;
-    r.m_strName = QStringLiteral("Zhang/San");
+    r.m_strName = name;
     r.m_strPatientID = QStringLiteral("77");
     r.m_nSex = 1;
     r.m_nHeight = 170;
@@ -467,9 +467,9 @@ CCaseRecord CardRecord() {
 
 class ImportDialog : public CaseDialogs {
 protected:
-    std::unique_ptr<CImportCaseDlg> Make(std::vector<int>* opened = nullptr) {
+    std::unique_ptr<CImportCaseDlg> Make(std::vector<int>* opened = nullptr, const QString& name = QStringLiteral("Zhang/San")) {
         auto dlg = std::make_unique<CImportCaseDlg>(
-            QStringLiteral("/card/00000001.BIN"), CardRecord(), nullptr,
+            QStringLiteral("/card/00000001.BIN"), CardRecord(name), nullptr,
             [opened](int id) {
                 if (opened) opened->push_back(id);
             },
@@ -490,7 +490,7 @@ TEST_F(ImportDialog, FillsFromTheCardAndTheHospitalAndKeepsTheLengthWhenTheStart
     hospital.Operator = QStringLiteral("Tech Wu");
     hospital.SaveHospitalInfo();
     auto dlg = Make();
-    EXPECT_EQ(control<QLineEdit>(dlg.get(), CImportCaseDlg::IDC_NAME)->text(), QStringLiteral("Zhang"));
+    EXPECT_EQ(control<QLineEdit>(dlg.get(), CImportCaseDlg::IDC_NAME)->text(), QStringLiteral("Zhang/San"));
     EXPECT_EQ(control<QLineEdit>(dlg.get(), CImportCaseDlg::IDC_DIAGNOSE_PHYSICIAN)->text(), QString::fromUtf8("赵医生"));
     EXPECT_EQ(control<QLineEdit>(dlg.get(), CImportCaseDlg::IDC_RECORD_PHYSICIAN)->text(), QStringLiteral("Tech Wu"));
     EXPECT_EQ(control<QLineEdit>(dlg.get(), CImportCaseDlg::IDC_FILE_PATH)->text(), QStringLiteral("/card/00000001.BIN"));
@@ -535,7 +535,7 @@ TEST_F(ImportDialog, AFinishedImportAddsTheCaseAndOpensItWhenAsked) {
         const int id = dlg->Run().NewCaseId();
         ASSERT_GT(id, 0);
         EXPECT_EQ(g_patientInfo.m_nOrderID, id);
-        EXPECT_EQ(g_patientInfo.m_strName, QStringLiteral("Zhang"));
+        EXPECT_EQ(g_patientInfo.m_strName, QStringLiteral("Zhang/San"));
         EXPECT_EQ(g_patientInfo.m_strHospitalNo, QStringLiteral("H-9"));
         EXPECT_EQ(opened, directOpen ? std::vector<int>{id} : std::vector<int>{});
         EXPECT_TRUE(QFileInfo::exists(CaseRoot() + QStringLiteral("/%1/GET_WAVE.dt").arg(id)));
@@ -548,6 +548,24 @@ TEST_F(ImportDialog, AFinishedImportAddsTheCaseAndOpensItWhenAsked) {
     }
     EXPECT_EQ(RowCount(), 2);
     EXPECT_TRUE(home.ui.MessageTexts().empty());
+}
+
+// A card's name with a colon is kept whole, through an edit and into the
+// case row: it is a patient's name, not a file name.
+TEST_F(ImportDialog, ACardNameWithAColonIsKeptWhole) {
+    const QString card = QString::fromUtf8("Li: Wei 李*伟");
+    auto dlg = Make(nullptr, card);
+    auto* name = control<QLineEdit>(dlg.get(), CImportCaseDlg::IDC_NAME);
+    EXPECT_EQ(name->text(), card);
+    name->setCursorPosition(static_cast<int>(name->text().size()));
+    name->insert(QStringLiteral("?"));
+    EXPECT_EQ(name->text(), card + QStringLiteral("?"));
+    name->backspace();
+    dlg->show();
+    control<QPushButton>(dlg.get(), CImportCaseDlg::IDC_IMPORT)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->isVisible(); }, 8000));
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(g_patientInfo.m_strName, card);
 }
 
 TEST_F(ImportDialog, ExitDuringTheRunCancelsAndWaitsForTheWorker) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -125,6 +127,20 @@ TEST(InitCardDlg, NamesAreRequiredAndTheAgeIsChecked) {
     birthdaySet->setChecked(true);
     control<QDateEdit>(&dlg, CInitCardDlg::IDC_BIRTHDAY)->setDate(QDate(1980, 5, 3));
     EXPECT_EQ(age->text(), QString::number(QDate::currentDate().year() - 1980));
+
+    // The age box's up-down steps it within 0..200.
+    auto* up = control<QToolButton>(&dlg, CInitCardDlg::IDC_AGE_SPIN);
+    auto* down = control<QToolButton>(&dlg, CInitCardDlg::IDC_AGE_SPIN_DOWN);
+    ASSERT_TRUE(up != nullptr && down != nullptr);
+    age->clear();
+    up->click();
+    EXPECT_EQ(age->text(), QStringLiteral("1"));
+    down->click();
+    down->click();
+    EXPECT_EQ(age->text(), QStringLiteral("0"));
+    age->setText("200");
+    up->click();
+    EXPECT_EQ(age->text(), QStringLiteral("200"));
 }
 
 TEST(CalibrationDlg, CompletesAndCanBeCancelled) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -60,3 +61,43 @@ TEST(EveryFigureCli, TemplatePngAndPdfDrawEveryStoredFigure) {
 }
 
 }  // namespace
+
+// A Bezier figure of 5 points (not 4 + 3k) draws nothing, as on the screen:
+// the PDF is written with every other figure, and the figure is named.
+TEST(EveryFigureCli, AFivePointBezierIsLeftOutOfThePdfAndNamed) {
+    vtest::TempDir dir;
+    QFile in(kTemplate);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    const qsizetype at = text.indexOf("GUID=\"{FIG-BEZIER}\"");
+    ASSERT_GT(at, 0);
+    const qsizetype list = text.indexOf("<PtList Count=\"7\">", at);
+    ASSERT_GT(list, at);
+    text.replace(list, 18, "<PtList Count=\"5\">");
+    // Two of the seven points go.
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype pt = text.indexOf("<Pt ", list);
+        const qsizetype end = text.indexOf("/>", pt) + 2;
+        text.remove(pt, end - pt);
+    }
+    const QString bad = dir.file("five.rptf"), pdf = dir.file("five.pdf");
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    qputenv("VANTORIX_HOME", VANTORIX_SOURCE_DIR "/tests/Folvane");
+    const vtest::CliResult r = vtest::RunCli({"template", "pdf", bad, pdf});
+    qunsetenv("VANTORIX_HOME");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("bezier figure") && r.err.contains("5 points")) << r.err.toStdString();
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty()) GTEST_SKIP() << "poppler-utils not installed";
+    QProcess p;
+    p.start(pdftoppm, {"-r", "72", "-png", "-singlefile", pdf, dir.file("raster")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage paper(dir.file("raster.png"));
+    ASSERT_FALSE(paper.isNull());
+    int drawn = 0;
+    for (int cell = 0; cell < 15; ++cell) drawn += Inked(paper, cell) > 200 ? 1 : 0;
+    EXPECT_EQ(drawn, 12);  // all but the wave, the union and the Bezier
+}

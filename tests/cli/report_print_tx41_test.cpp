@@ -77,7 +77,7 @@ TEST(ReportPrintTx41Cli, TwoPagesWhoseAhiOdiAndLowestSpO2AreTheResultFiles) {
     const QString ahi = QString::asprintf("AHI(events/h):%.2f", flow["fAHI"].toDouble());
     const QString odi = QString::asprintf("ODI(desaturations/h)%.2f", spo2["fODI"].toDouble());
     const QString lowest = QStringLiteral("LowestSpO2:%1").arg(spo2["nLowestSpO2"].toInt());
-    for (const QString& figure : {ahi, odi, lowest}) EXPECT_TRUE(page1.contains(figure)) << figure.toStdString();
+    for (const QString& figure : {ahi, odi, lowest}) EXPECT_TRUE(page1.contains(figure)) << figure.toStdString() << "\n" << page1.toStdString();
     // The marker of each severity bar carries the same value.
     EXPECT_TRUE(page1.contains(QString::asprintf("%.2f", flow["fAHI"].toDouble())));
     EXPECT_TRUE(page1.contains(QStringLiteral("%1%").arg(spo2["nLowestSpO2"].toInt())));

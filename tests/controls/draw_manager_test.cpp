@@ -114,12 +114,20 @@ TEST(DrawManager, GradientsRunFromBeginToEnd) {
     EXPECT_EQ(QColor(img.pixel(127, 5)), QColor(252, 0, 0));
     EXPECT_LT(qRed(img.pixel(40, 5)), qRed(img.pixel(90, 5)));
     dm.FillEffect(&p, 4, img.rect(), RGB(0, 0, 0), 0, RGB(0, 252, 0), 0, 0);
-    EXPECT_EQ(QColor(img.pixel(5, 0)), QColor(0, 0, 0));
+    // 64 bands over each 32-pixel half: a row shows the second band it holds.
+    EXPECT_EQ(QColor(img.pixel(5, 0)), QColor(0, 4, 0));
     EXPECT_GT(qGreen(img.pixel(5, 31)), 240);
     EXPECT_EQ(QColor(img.pixel(5, 63)), QColor(0, 0, 0));
     dm.FillEffect(&p, 5, img.rect(), RGB(0, 0, 0), RGB(0, 0, 252), RGB(252, 0, 0), 0, 0);
     EXPECT_GT(qBlue(img.pixel(63, 5)), 240);
     EXPECT_EQ(QColor(img.pixel(127, 5)), QColor(252, 0, 0));
+    // A narrow area still takes the 64 bands: a pixel shows the last band it holds.
+    QImage narrow(16, 4, QImage::Format_RGB32);
+    QPainter n(&narrow);
+    dm.FillEffect(&n, 1, narrow.rect(), RGB(0, 0, 0), 0, RGB(252, 0, 0), 0, 0);
+    n.end();
+    EXPECT_EQ(qRed(narrow.pixel(0, 1)), 12);  // band 3 of 0..63
+    EXPECT_EQ(qRed(narrow.pixel(15, 1)), 252);
 }
 
 TEST(DrawManager, PatternsAreReproducibleAndFollowTheirRamps) {

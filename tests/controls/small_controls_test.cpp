@@ -36,25 +36,27 @@ TEST(TimeTexts, SplitsAndFormats) {
     for (const Ms& c : ms) EXPECT_EQ(FormatMillisecondsText(c.ms), c.text) << c.ms;
 }
 
-TEST(LimitRule, DoubleWidthCharactersNeedTwoPlaces) {
+TEST(LimitRule, TheLastPlaceTakesOnlyANarrowCharacter) {
     const QString cjk = QString::fromUtf8("张");
+    const QString face = QString::fromUtf8("\U0001F600");
     struct Case { QString current; int limit; QString typed; bool accepted; } cases[] = {
         {"abcd", 5, "e", true},                  // one place below the limit: Latin fits
-        {"abcd", 5, cjk, false},                 // ... a CJK character would need two
+        {"abcd", 5, cjk, false},                 // ... a character from code 129 up does not
+        {"abcd", 5, QString(QChar(128)), true},
+        {"abcd", 5, QString(QChar(129)), false},
         {"abc", 5, cjk, true},
         {"abcde", 5, "f", false},                // full
         {"abcdef", 5, "g", false},               // already over
-        {QString::fromUtf8("张三"), 5, "a", true},  // 4 places used
-        {QString::fromUtf8("张三"), 5, cjk, false},
-        {QString::fromUtf8("张三"), 4, "a", false},
-        {"abcdef", 5, "\b", true},               // Backspace always
-        {"ab", 6, QString::fromUtf8("\U0001F600"), true},   // 4 places, whole
-        {"abc", 6, QString::fromUtf8("\U0001F600"), false}, // never split
+        {QString::fromUtf8("张三"), 5, cjk, true},  // characters are counted, not places
+        {QString::fromUtf8("张三"), 3, cjk, false},
+        {QString::fromUtf8("张三"), 3, "a", true},
+        {"abcdef", 5, "\b", true},              // Backspace always
+        {"abc", 6, face, true},
+        {"abcde", 6, face, false},
         {"", 0, "", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LimitEditAccepts(c.current, c.limit, c.typed), c.accepted) << qPrintable(c.current) << " + " << qPrintable(c.typed);
-    EXPECT_EQ(LimitPlacesOf(QString::fromUtf8("a张\U0001F600")), 7);
 }
 
 TEST(LimitEdit, TypedCjkStopsAtTheLastPlace) {
@@ -94,7 +96,8 @@ TEST(PercentBarBands, StepsAndTheEqualColourCase) {
     EXPECT_EQ(four[0].right, 50);
     EXPECT_EQ(four[1].colour, RGB(1, 0, 0));
     EXPECT_EQ(four[2].colour, RGB(2, 1, 0));
-    EXPECT_EQ(four[2].right, 120);  // never past the done share
+    EXPECT_EQ(four[2].left, 100);
+    EXPECT_EQ(four[2].right, 150);  // the band reaching the done share is whole
     EXPECT_TRUE(PercentBarBands(RGB(0, 0, 0), RGB(255, 0, 0), 200, 0).empty());
     // A falling channel counts by its size.
     const auto down = PercentBarBands(RGB(255, 0, 0), RGB(0, 0, 0), 255, 254);

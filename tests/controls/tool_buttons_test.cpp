@@ -88,7 +88,7 @@ TEST(GuiToolButton, MeasuresIconAndText) {
     b->setText("Filter");
     b->SetIcon(QIcon(px));
     const QFontMetrics fm(b->font());
-    EXPECT_EQ(b->ContentWidth(), 16 + 5 + fm.horizontalAdvance("Filter"));
+    EXPECT_EQ(b->ContentWidth(), 16 + fm.horizontalAdvance("Filter"));  // icon and text widths only
     EXPECT_EQ(b->ContentHeight(), std::max({16, fm.height(), b->height()}));
     b->ShowText(false);
     EXPECT_EQ(b->ContentWidth(), 16 + 7);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "controls/ui/html_tooltip.h"
@@ -261,4 +263,37 @@ TEST_F(HtmlTip, AnOwnersRectangleIsTakenToTheScreen) {
     tip.ShowTip(&owner, QStringLiteral("v"), inOwner, pointer);
     EXPECT_EQ(tip.m_rcHot, QRect(owner.mapToGlobal(inOwner.topLeft()), inOwner.size()));
     EXPECT_EQ(tip.TimerInterval(CHtmlToolTip::kTimerShow), 500);
+}
+
+// The hand cursor appears over the link itself, wherever the body sits in
+// the window, and not beside it.
+TEST_F(HtmlTip, TheHandCursorIsOverTheLink) {
+    tip.m_rcHot = QRect(400, 400, 80, 20);
+    cursor = QPoint(440, 410);
+    tip.ShowTip(QStringLiteral("<a href=\"https://example.org/\">linklinklinklink</a>"), tip.m_rcHot, cursor);
+    tip.OnTimer(CHtmlToolTip::kTimerShow);
+    ASSERT_EQ(tip.GetState(), CHtmlToolTip::kShown);
+    QImage background(tip.size(), QImage::Format_RGB32);
+    background.fill(Qt::white);
+    const QImage shot = tip.RenderOver(background);
+    // The link's ink: its text is the only dark or saturated blue there is.
+    QRect ink;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.blue() - c.red() > 80 && c.blue() - c.green() > 40) ink |= QRect(x, y, 1, 1);
+        }
+    ASSERT_GT(ink.width(), 30);
+    ASSERT_GT(ink.height(), 4);
+    auto shapeAt = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, tip.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&tip, &move);
+        return tip.cursor().shape();
+    };
+    const Qt::CursorShape hand = tip.Drawer().HandCursor().shape();
+    ASSERT_NE(hand, Qt::ArrowCursor);
+    for (const QPoint at : {ink.topLeft() + QPoint(1, 1), ink.center(), ink.bottomRight() - QPoint(1, 1)})
+        EXPECT_EQ(shapeAt(at), hand) << at.x() << "," << at.y();
+    EXPECT_EQ(shapeAt(QPoint(ink.right() + 12, ink.center().y())), Qt::ArrowCursor);
+    EXPECT_EQ(shapeAt(QPoint(ink.center().x(), ink.bottom() + 12)), Qt::ArrowCursor);
 }

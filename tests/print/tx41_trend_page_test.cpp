@@ -16,6 +16,7 @@
 #include "cases/case_files.h"
 #include "print/trend_page.h"
 #include "print/wave_overview_page.h"
+#include "print/whole_wave_page.h"
 #include "tests/print/tx41_test_page.h"
 #include "tests/support/temp_dir.h"
 
@@ -211,7 +212,8 @@ TEST_F(TrendPageTest, ChannelNamesFollowTheDeviceResolutionLikeTheOtherTexts) {
     const CRect page(0, 0, 1240, 1754);
     const TrendPageLayout l = LayOutTrendPage(page);
     const CRect band = TrendNameBand(l, l.columns[5]);
-    const int textHeight = band.Height() / 2;  // below the band's own limit at 600 dpi
+    // Small enough that the turned name fits the band at 600 dpi.
+    const int textHeight = band.Height() / 6;
     auto nameInkRows = [&](int dpi) {
         QImage image(page.right, page.bottom, QImage::Format_RGB32);
         image.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -242,21 +244,47 @@ TEST_F(TrendPageTest, TheWaveOverviewGivesEveryListedChannelAColumn) {
     QImage image = tx41test::BlankA4Page();
     QPainter painter(&image);
     CDC dc(&painter);
-    const int result = DrawWaveOverviewPage(&dc, CRect(0, 0, 1240, 1754), *g_pSettingsSet, files,
-                                            WaveLabelRule::OwnName, true);
+    // The TX41 view's wave page is the one every model prints.
+    const int result = DrawWholeWavePage(&dc, CRect(0, 0, 1240, 1754), store, *g_pSettingsSet, files, true,
+                                         WaveLabelRule::OwnName);
     EXPECT_EQ(result, 1);
     const int listed = static_cast<int>(g_pSettingsSet->m_ChannelList.m_vecChannels.size());
-    const WaveOverviewLayout l = LayOutWaveOverview(CRect(0, 0, 1240, 1754), listed);
-    ASSERT_EQ(static_cast<int>(l.columns.size()), listed);
-    EXPECT_EQ(l.columns.front().left, l.plot.left);
-    EXPECT_EQ(l.columns.back().right, l.plot.right);
+    const int m = 1240 / 14;
     for (int i = 0; i < listed; ++i) {
         const int id = g_pSettingsSet->m_ChannelList.m_vecChannels[static_cast<size_t>(i)].ID;
         const bool recorded = id == kTrendSpO2Channel || id == kTrendFlowChannel;
-        EXPECT_EQ(HasInk(image, Inside(l.columns[static_cast<size_t>(i)], 2)), recorded) << id;
+        const QRect c = WaveColumnRect(m, 1240 - 2 * m, 1754 / 14, 1754 - 1754 / 15, i, listed);
+        const CRect column(c.left(), c.top(), c.left() + c.width(), c.top() + c.height());
+        // A recorded channel's wave in its style's colour; the others only the grid.
+        bool coloured = false;
+        for (int y = column.top + 2; y < column.bottom - 2 && !coloured; y += 2)
+            for (int x = column.left + 2; x < column.right - 2 && !coloured; ++x)
+                coloured = QColor(image.pixel(x, y)).saturation() > 80;
+        EXPECT_EQ(coloured, recorded) << id;
     }
     // One channel fills the whole plot width.
-    EXPECT_EQ(LayOutWaveOverview(CRect(0, 0, 1400, 1500), 1).columns[0], CRect(100, 107, 1300, 1400));
+    EXPECT_EQ(WaveColumnRect(100, 1200, 107, 1400, 0, 1), QRect(100, 107, 1200, 1293));
+}
+
+// The channel names and "Event" are turned a quarter turn to read downward,
+// centred on their columns.
+TEST_F(TrendPageTest, ColumnLabelsReadDownwardCentredOnTheirColumns) {
+    WriteCase();
+    int result = 0;
+    const QImage image = Draw(&result);
+    ASSERT_EQ(result, 1);
+    image.save(QStringLiteral(VANTORIX_BINARY_DIR "/tx41_trend_page.png"));
+    const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
+    for (size_t k : {5u, 4u, 3u}) {
+        const CRect band = TrendNameBand(l, l.columns[k]);
+        QRect ink;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left + 2; x < band.right - 2; ++x)
+                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << k;
+        EXPECT_GT(ink.height(), ink.width()) << k;
+        EXPECT_NEAR(ink.center().x(), (band.left + band.right) / 2, (band.right - band.left) / 10) << k;
+    }
 }
 
 TEST_F(TrendPageTest, AnSpO2DropoutIsAGapNotAFall) {

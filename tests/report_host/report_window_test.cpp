@@ -141,3 +141,92 @@ TEST(ReportWindow, ChineseWindowAndDamagedCase) {
     QApplication::processEvents();
     ASSERT_TRUE(window.grab().save(QStringLiteral(VANTORIX_BINARY_DIR "/report_host_chinese.png")));
 }
+
+// Exporting page images after an edit: the images show the edit, and the
+// window keeps its edit, zoom and cells where they were.
+TEST(ReportWindow, ImagesAfterAnEditShowItAndLeaveTheWindowAsItWas) {
+    vtest::StagedHome home;
+    ASSERT_FALSE(HandOverNight(home, 3404).isEmpty());
+    ReportWindow window;
+    ASSERT_TRUE(window.Ready());
+    window.resize(1000, 1250);
+    window.show();
+    QApplication::processEvents();
+    window.ShowPage(0);
+    auto* view = window.findChild<report_host::PageView*>();
+    ASSERT_NE(view, nullptr);
+    const QImage before = view->Pages().at(0);
+    pourvin::EditTarget hit;
+    bool found = false;
+    for (int y = 0; y < 500 && !found; y += 4)
+        for (int x = 0; x < 900 && !found; x += 6) {
+            hit.X = x;
+            hit.Y = y;
+            found = window.Fill()->HitTest(&hit) == 0 && hit.Group == 1 && hit.CtrlName.size() > 0 && hit.Child == 35;
+        }
+    ASSERT_TRUE(found);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(hit.X, hit.Y));
+    auto* editor = window.findChild<report_host::FieldEditor*>();
+    ASSERT_TRUE(editor != nullptr && editor->isVisible());
+    editor->setPlainText(QStringLiteral("31.5 (edited)"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    const QImage edited = view->Pages().at(0);
+    ASSERT_NE(edited, before);
+
+    ASSERT_TRUE(window.ExportImages(home.dir.file("pages"), 3));
+    // The exported page is the page the window shows at zoom 1.
+    EXPECT_EQ(QImage(home.dir.file("pages/0.png")).convertToFormat(QImage::Format_RGB32), edited);
+    pourvin::EditTarget again;
+    again.X = hit.X;
+    again.Y = hit.Y;
+    ASSERT_EQ(window.Fill()->HitTest(&again), 0);
+    EXPECT_EQ(again.Text, QStringLiteral("31.5 (edited)"));
+    EXPECT_EQ(view->Pages().at(0), edited);
+
+    // At another zoom the export keeps the window's zoom and its cells.
+    window.SetZoom(1.25);
+    const QImage zoomed = view->Pages().at(0);
+    const int zx = static_cast<int>(hit.X * 1.25), zy = static_cast<int>(hit.Y * 1.25);
+    pourvin::EditTarget at;
+    at.X = zx;
+    at.Y = zy;
+    ASSERT_EQ(window.Fill()->HitTest(&at), 0);
+    const int child = at.Child;
+    ASSERT_TRUE(window.ExportImages(home.dir.file("pages"), 3));
+    EXPECT_DOUBLE_EQ(window.Zoom(), 1.25);
+    pourvin::EditTarget after;
+    after.X = zx;
+    after.Y = zy;
+    ASSERT_EQ(window.Fill()->HitTest(&after), 0);
+    EXPECT_EQ(after.Child, child);
+    EXPECT_EQ(after.Text, at.Text);
+    EXPECT_EQ(view->Pages().at(0), zoomed);
+    EXPECT_EQ(QImage(home.dir.file("pages/0.png")).size(), edited.size());
+}
+
+// A folder that cannot hold the pages is a failure that names it, even with
+// older page images lying about.
+TEST(ReportWindow, ImagesToAPathThatIsAFileFail) {
+    vtest::StagedHome home;
+    ASSERT_FALSE(HandOverNight(home, 3405).isEmpty());
+    ReportWindow window;
+    ASSERT_TRUE(window.Ready());
+    ASSERT_TRUE(window.ExportImages(home.dir.file("pages"), 3));
+    QFile plain(home.dir.file("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    home.ui.ClearCalls();
+    EXPECT_FALSE(window.ExportImages(home.dir.file("plain"), 3));
+    auto told = home.ui.CallsOf(platform::UiCall::Message);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.startsWith(ReportWindow::Text("IDS_RPTHOST_SAVE_FAILED")));
+    EXPECT_TRUE(told[0].text.contains(home.dir.file("plain")));
+    // A page that cannot be written into a folder that has the older pages.
+    ASSERT_TRUE(QFile::remove(home.dir.file("pages/1.png")));
+    ASSERT_TRUE(QDir().mkpath(home.dir.file("pages/1.png")));
+    home.ui.ClearCalls();
+    EXPECT_FALSE(window.ExportImages(home.dir.file("pages"), 3));
+    told = home.ui.CallsOf(platform::UiCall::Message);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].text.contains(home.dir.file("pages/1.png"))) << told[0].text.toStdString();
+}

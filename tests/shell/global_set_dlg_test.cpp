@@ -523,3 +523,17 @@ TEST(GlobalSetDlg, ChangedLanguageRefreshesTheStartScreensMenu) {
     EXPECT_EQ(g_strAppliedLanguage, QStringLiteral("Chinese"));
     g_strLanguage = g_strAppliedLanguage = QStringLiteral("English");
 }
+
+// No entry matches the applied language: the page takes the combo box's
+// text (none), keeps the applied language and stores no name.
+TEST(GlobalSetDlg, ALanguagePageWithoutAMatchStoresTheComboText) {
+    shelltest::CaseApp s;
+    g_strAppliedLanguage = QStringLiteral("Klingon");
+    OpenDialog o(s);
+    QComboBox* combo = o.dlg.m_pLanguage->Combo();
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(o.dlg.m_pLanguage->OnOK());
+    EXPECT_EQ(g_strLanguage, QStringLiteral("English"));
+    EXPECT_TRUE(ReadAll(g_strConfigPath).contains("<Language ID=\"\" />")) << ReadAll(g_strConfigPath).left(300).toStdString();
+    g_strLanguage = g_strAppliedLanguage = QStringLiteral("English");
+}

@@ -347,7 +347,7 @@ void SmallShots(Gallery& g) {
         edit->SetLimitText(10);
         edit->setText(QString::fromUtf8("张三 Zhang"));
         edit->setMinimumWidth(200);
-        QWidget* panel = Panel(edit, "CLimitEdit: 10 places, a CJK character takes two");
+        QWidget* panel = Panel(edit, "CLimitEdit: 10 characters, the last place narrow only");
         panel->resize(320, 80);
         g.Shot("limit_edit", panel);
         delete panel;

@@ -102,6 +102,7 @@ int RunPdf(const QStringList& args) {
         cli::Err() << "could not write " << args[1] << ": " << library->LastError() << Qt::endl;
         return 1;
     }
+    if (!library->LastError().isEmpty()) cli::Err() << "written " << args[1] << ", " << library->LastError() << Qt::endl;
     return 0;
 }
 

@@ -21,7 +21,6 @@
 #include "Pourvin/src/report_output.h"
 #include "app/language_texts.h"
 #include "app/utilities.h"
-#include "engine/i_output_image.h"
 #include "platform/ui/ui_service.h"
 
 namespace report_host {
@@ -201,6 +200,18 @@ void ReportWindow::ApplyView() {
     UpdatePageLabel();
 }
 
+// A page-sized image whose dots per metre make it measure the page's
+// millimetres at the zoom.
+QImage ReportWindow::ProbeImage(double zoom) const {
+    int pw = 0, ph = 0;
+    m_fill->GetPageExtent(&pw, &ph);
+    QImage probe(QSize(std::max(1, static_cast<int>(std::lround(pw * zoom))), std::max(1, static_cast<int>(std::lround(ph * zoom)))),
+                 QImage::Format_RGB32);
+    probe.setDotsPerMeterX(static_cast<int>(std::lround(1000.0 * folvane::kScreenPixelsPerMm * zoom)));
+    probe.setDotsPerMeterY(probe.dotsPerMeterX());
+    return probe;
+}
+
 // Each page drawn as it prints, on an image of the view's scale: what the
 // screen shows is what the printer and the PDF get.
 std::vector<QImage> ReportWindow::RenderPages() const {
@@ -208,11 +219,8 @@ std::vector<QImage> ReportWindow::RenderPages() const {
     int pw = 0, ph = 0;
     m_fill->GetPageExtent(&pw, &ph);
     if (pw <= 0 || ph <= 0) return pages;
-    const QSize size(static_cast<int>(std::lround(pw * m_zoom)), static_cast<int>(std::lround(ph * m_zoom)));
-    QImage probe(size, QImage::Format_RGB32);
-    // Dots per metre so that the image measures the page's millimetres.
-    probe.setDotsPerMeterX(static_cast<int>(std::lround(1000.0 * folvane::kScreenPixelsPerMm * m_zoom)));
-    probe.setDotsPerMeterY(probe.dotsPerMeterX());
+    QImage probe = ProbeImage(m_zoom);
+    const QSize size = probe.size();
     pourvin::PainterDrawContext none(nullptr, &probe, 3);
     const pourvin::DeviceContext device = pourvin::DeviceOf(&probe, &none);
     m_fill->BeginPrint(&device);
@@ -311,21 +319,30 @@ void ReportWindow::AskPdf() {
     if (!path.isEmpty()) ExportPdf(path);
 }
 
+// The pages are written from a copy of what the window shows, typed edits
+// included, at the screen's scale; the window's own library, view and zoom
+// are left as they are.
 bool ReportWindow::ExportImages(const QString& folder, int format) {
-    struct Released {
-        void operator()(IOutputImage* o) const {
-            if (o != nullptr) o->ObjectRelease();
+    if (!m_fill) return false;
+    if (m_editor->isVisible()) EndFieldEdit();
+    QString failed;
+    const QFileInfo target(folder);
+    if (folder.isEmpty() || (target.exists() && !target.isDir())) failed = folder;
+    if (failed.isEmpty()) {
+        QImage probe = ProbeImage(1.0);
+        pourvin::PainterDrawContext none(nullptr, &probe, 3);
+        const pourvin::DeviceContext device = pourvin::DeviceOf(&probe, &none);
+        m_fill->BeginPrint(&device);
+        // Every page is tried; the first one not written is named.
+        for (int i = 0; i < m_fill->GetPageCount(); ++i) {
+            if (m_fill->SavePageImage(i, &device, folder, format, 1) != 0 && failed.isEmpty())
+                failed = QStringLiteral("%1/%2.%3").arg(folder).arg(i).arg(pourvin::ImageFormatExtension(format));
         }
-    };
-    std::unique_ptr<IOutputImage, Released> output(CreateRptOutputImageObject());
-    QImage screen(1, 1, QImage::Format_RGB32);
-    const pourvin::DeviceContext dc = pourvin::DeviceOf(&screen, nullptr);
-    bool ok = output && output->OutputImages(&dc, folder, format) == 0;
-    for (int i = 0; ok && i < PageCount(); ++i)
-        ok = QFileInfo(QStringLiteral("%1/%2.%3").arg(folder).arg(i).arg(pourvin::ImageFormatExtension(format))).isFile();
-    if (ok) Tell(Text("IDS_RPTHOST_IMAGES_SAVED") + QStringLiteral("\n") + folder, platform::MB_ICONINFORMATION);
-    else Tell(Text("IDS_RPTHOST_SAVE_FAILED") + QStringLiteral("\n") + folder, platform::MB_ICONWARNING);
-    return ok;
+        m_fill->EndPrint();
+    }
+    if (failed.isEmpty()) Tell(Text("IDS_RPTHOST_IMAGES_SAVED") + QStringLiteral("\n") + folder, platform::MB_ICONINFORMATION);
+    else Tell(Text("IDS_RPTHOST_SAVE_FAILED") + QStringLiteral("\n") + failed, platform::MB_ICONWARNING);
+    return failed.isEmpty();
 }
 
 void ReportWindow::AskImages(int format) {

@@ -93,6 +93,7 @@ private:
     };
     void Load();
     void ApplyView();
+    QImage ProbeImage(double zoom) const;
     std::vector<QImage> RenderPages() const;
     void UpdatePageLabel();
     void AskPdf();

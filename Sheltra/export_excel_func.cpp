@@ -556,6 +556,8 @@ int CExportExcelFunc::SetExcelInfo(const tPRINT_REPORT_INFO_TX41& info, QString 
     }
 }
 
+QString CExportExcelFunc::LastSaveError() const { return m->package.LastError(); }
+
 int CExportExcelFunc::DistroyExcel() {
     try {
         if (!m->open) return 0;

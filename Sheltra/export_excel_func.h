@@ -42,6 +42,8 @@ public:
     // Saves the workbook under its path and closes it. 1, or 0 when it could
     // not be saved (the file then stays as it was).
     int DistroyExcel();
+    // Why the last save failed (the file and the reason), when it could not be written.
+    QString LastSaveError() const;
 
 private:
     struct State;

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include "platform/fs/regular_file.h"
+#include "platform/fs/safe_save.h"
 
 bool XlsxPackage::Open(const QString& path, QString* why) {
     m_entries.clear();
@@ -106,11 +107,21 @@ void XlsxPackage::SetPart(const std::string& name, const QByteArray& data) {
 }
 
 bool XlsxPackage::Save(const QString& path) const {
-    const QString temp = path + QStringLiteral(".part");
-    QFile::remove(temp);
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive) return false;
+    // Zipped in memory, then saved whole beside the target and renamed over it.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer) {
+        zip_error_fini(&error);
+        return false;
+    }
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(buffer);
+        return false;
+    }
+    zip_source_keep(buffer);  // read back after the archive is closed
     bool ok = true;
     for (const Entry& e : m_entries) {
         // The archive reads the buffers when it is closed; they live in this object until then.
@@ -121,18 +132,30 @@ bool XlsxPackage::Save(const QString& path) const {
             break;
         }
     }
-    if (!ok) {
+    if (!ok || zip_close(archive) != 0) {
         zip_discard(archive);
-        QFile::remove(temp);
+        zip_source_free(buffer);
         return false;
     }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-        QFile::remove(temp);
-        return false;
+    QByteArray bytes;
+    if (zip_source_open(buffer) == 0) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_source_stat(buffer, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size < (zip_uint64_t(1) << 31)) {
+            bytes.resize(qsizetype(st.size));
+            ok = zip_source_read(buffer, bytes.data(), st.size) == zip_int64_t(st.size);
+        } else {
+            ok = false;
+        }
+        zip_source_close(buffer);
+    } else {
+        ok = false;
     }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temp);
+    zip_source_free(buffer);
+    if (!ok) return false;
+    QString why;
+    if (!platform::SaveWholeFile(path, bytes, &why)) {
+        m_lastError = why;
         return false;
     }
     return true;

@@ -25,6 +25,8 @@ public:
     void SetPart(const std::string& name, const QByteArray& data);
     // Writes every part, in the order they were read and then added.
     bool Save(const QString& path) const;
+    // Why the last save failed (file, reason), when the file could not be written.
+    const QString& LastError() const { return m_lastError; }
 
 private:
     struct Entry {
@@ -32,4 +34,5 @@ private:
         QByteArray data;
     };
     std::vector<Entry> m_entries;
+    mutable QString m_lastError;
 };

@@ -23,6 +23,7 @@
 #include "cases/edf_file.h"
 #include "platform/fs/file_search.h"
 #include "platform/fs/folder_lock.h"
+#include "platform/fs/safe_save.h"
 
 void ResetCaseGlobals() { ProcessJob::Default().Reset(); }
 
@@ -366,6 +367,8 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
                            QDir(folder).exists()
                                ? QStringLiteral("Another processing of the case %1 is running; try again when it has finished.").arg(folder)
                                : QStringLiteral("The case folder %1 does not exist.").arg(folder));
+    // Temporaries of a save that was killed in this case.
+    platform::RemoveSaveTemporaries(folder);
     const QStringList recordings = platform::FindMatching(folder + "/*.dt");
     if (recordings.isEmpty())
         return FailedShown(CaseProcessStep::FindRecording, QStringLiteral(".dt file is not exist.\r\n%1/*.dt").arg(folder));

@@ -22,6 +22,7 @@
 #include "app/channel_names.h"
 #include "platform/fs/folder_lock.h"
 #include "platform/fs/replace_file.h"
+#include "platform/fs/safe_save.h"
 
 namespace {
 
@@ -614,7 +615,7 @@ bool ChannelFileFilter::Open(const QString& rawPath, size_t samples, const QStri
     m_count = samples;
     m_out = std::make_unique<QFile>(fltPath + platform::UniquePartSuffix());
     if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return fail(QStringLiteral("cannot create %1: %2").arg(m_out->fileName(), m_out->errorString()));
+        return fail(QStringLiteral("cannot create %1: %2").arg(m_out->fileName(), platform::ErrnoText(errno)));
     m_inFd = m_in->handle();
     m_fd = m_out->handle();
     m_blocks = m_filter.Blocks(m_count);
@@ -635,6 +636,7 @@ bool WholeSpan(Io io, char* p, size_t left, off_t at) {
         const ssize_t done = io(p, left, at);
         if (done <= 0) {
             if (done < 0 && errno == EINTR) continue;
+            if (done == 0) errno = ENOSPC;  // a write that takes nothing: the device is full
             return false;
         }
         p += done;
@@ -655,7 +657,7 @@ bool ChannelFileFilter::ReadInput(size_t index, ScratchVector<int16_t>& in, size
     if (WholeSpan([fd](char* p, size_t n, off_t at) { return ::pread(fd, p, n, at); },
                   reinterpret_cast<char*>(in.data()), in.size() * 2, static_cast<off_t>(from * 2)))
         return true;
-    if (error) *error = QStringLiteral("cannot read %1").arg(m_in->fileName());
+    if (error) *error = QStringLiteral("cannot read %1: %2").arg(m_in->fileName(), platform::ErrnoText(errno));
     return false;
 }
 
@@ -667,7 +669,8 @@ bool ChannelFileFilter::WriteOutput(size_t index, const ScratchVector<int16_t>& 
                   const_cast<char*>(reinterpret_cast<const char*>(out.data())), out.size() * 2,
                   static_cast<off_t>(m_blocks[index].first * 2)))
         return true;
-    if (error) *error = QStringLiteral("cannot write %1").arg(m_out->fileName());
+    if (error)
+        *error = QStringLiteral("cannot write %1: %2; the old file is kept").arg(m_fltPath, platform::ErrnoText(errno));
     return false;
 }
 
@@ -728,8 +731,9 @@ int ChannelFileFilter::Finish(bool ok, QString* error) {
     }
     // The old file of a re-processing is let go off this thread.
     if (!platform::ReplaceFile(part, m_fltPath)) {
+        const int why = errno;
         QFile::remove(part);
-        if (error) *error = QStringLiteral("cannot rename %1").arg(part);
+        if (error) *error = QStringLiteral("cannot put %1 in place: %2").arg(m_fltPath, platform::ErrnoText(why));
         return 0;
     }
     return 1;

@@ -9,7 +9,7 @@
 #include "cases/edf_file.h"
 #include "cases/edf_to_raw_converter.h"
 #include "platform/fs/file_search.h"
-#include "platform/fs/replace_file.h"
+#include "platform/fs/safe_save.h"
 
 std::vector<CaseSignal> CaseSignals(const AnalysisContext& context) {
     if (context.recordedSignals) return *context.recordedSignals;
@@ -58,9 +58,11 @@ bool WriteResultFile(const AnalysisContext& context, const QString& fileName, co
     }
     const QString path = context.resFolder + "/" + fileName;
     // The results can be made again from the case: no waiting for the disk.
-    QString error;
-    if (!platform::WriteFileReplacing(path, bytes.constData(), bytes.size(), &error)) {
-        WriteErrorLog(QStringLiteral("The result file %1 cannot be written: %2").arg(path, error));
+    platform::SafeSave::Options options;
+    options.sync = false;
+    platform::SafeSave save(path, options);
+    if (!save.Open() || !save.Write(bytes) || !save.Commit()) {
+        WriteErrorLog(QStringLiteral("The result file was not saved: %1").arg(save.Error()));
         return false;
     }
     return true;

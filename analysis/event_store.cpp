@@ -1,7 +1,9 @@
 #include "analysis/event_store.h"
 
+#include "platform/fs/folder_lock.h"
+#include "platform/fs/safe_save.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -249,9 +251,14 @@ int EventStore::Load(const QString& path) {
     }
     const QByteArray bytes = f.readAll();
     QString error;
+    m_bHaveBase = false;
     if (!Deserialize(bytes, &error)) {
         WriteErrorLog(QStringLiteral("The event file %1 is damaged (%2); the case opens without events.").arg(path, error));
         return 0;
+    }
+    if (path == m_strFilePath) {
+        m_baseBytes = bytes;
+        m_bHaveBase = true;
     }
     return 1;
 }
@@ -260,17 +267,117 @@ int EventStore::Save() const { return Save(m_strFilePath); }
 
 int EventStore::Save(const QString& path) const {
     if (path.isEmpty()) return 0;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        WriteErrorLog(QStringLiteral("The event file %1 cannot be written: %2").arg(path, f.errorString()));
+    QString error;
+    const QByteArray bytes = Serialize();
+    if (!platform::SaveWholeFile(path, bytes, &error)) {
+        m_strLastSaveError = error;
+        WriteErrorLog(QStringLiteral("The event file was not saved: %1").arg(error));
         return 0;
     }
-    const QByteArray bytes = Serialize();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        WriteErrorLog(QStringLiteral("The event file %1 cannot be written: %2").arg(path, f.errorString()));
-        return 0;
+    m_strLastSaveError.clear();
+    if (path == m_strFilePath) {
+        m_baseBytes = bytes;
+        m_bHaveBase = true;
     }
     return 1;
+}
+
+namespace {
+
+// Removes one event equal to e from list; false when there is none.
+bool EraseOne(std::vector<EventRecord>& list, const EventRecord& e) {
+    auto it = std::find(list.begin(), list.end(), e);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+// The events of mine that base has not (each as often as it is missing).
+std::vector<EventRecord> Missing(const std::vector<EventRecord>& mine, std::vector<EventRecord> base) {
+    std::vector<EventRecord> out;
+    for (const EventRecord& e : mine)
+        if (!EraseOne(base, e)) out.push_back(e);
+    return out;
+}
+
+const EventTypeRecord* FindIn(const std::vector<EventTypeRecord>& types, int typeId) {
+    for (const EventTypeRecord& t : types)
+        if (t.TypeID() == typeId) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+int EventStore::SaveUnlessStale(const QString& caseFolder, int waitMs) const {
+    if (m_strFilePath.isEmpty()) return 0;
+    platform::FolderLock lock;
+    if (!lock.Lock(caseFolder, waitMs)) {
+        m_strLastSaveError = QStringLiteral("the case %1 is being processed or edited by another program; the events "
+                                            "were not saved, try again when it has finished")
+                                 .arg(caseFolder);
+        WriteErrorLog(QStringLiteral("The event file was not saved: %1").arg(m_strLastSaveError));
+        return 0;
+    }
+    if (m_bHaveBase && Serialize() == m_baseBytes) {
+        QFile f(m_strFilePath);
+        if (f.open(QIODevice::ReadOnly) && f.readAll() != m_baseBytes) return 1;  // newer events there
+    }
+    return Save();
+}
+
+int EventStore::SaveEdits(const QString& caseFolder, int waitMs, bool lockHeld) {
+    if (m_strFilePath.isEmpty()) return 0;
+    if (caseFolder.isEmpty()) return Save();
+    platform::FolderLock lock;
+    if (!lockHeld && !lock.Lock(caseFolder, waitMs)) {
+        m_strLastSaveError = QStringLiteral("the case %1 is being processed or edited by another program; the events "
+                                            "were not saved, try again when it has finished")
+                                 .arg(caseFolder);
+        WriteErrorLog(QStringLiteral("The event file was not saved: %1").arg(m_strLastSaveError));
+        return 0;
+    }
+    QFile f(m_strFilePath);
+    QByteArray disk;
+    const bool exists = f.exists();
+    if (exists && f.open(QIODevice::ReadOnly)) disk = f.readAll();
+    f.close();
+    const bool changed = m_bHaveBase && (!exists || disk != m_baseBytes);
+    EventStore theirs;
+    if (changed && exists && theirs.Deserialize(disk)) {
+        EventStore base;
+        if (m_bHaveBase && !base.Deserialize(m_baseBytes)) base.m_types.clear();
+        // Each type: the file's events, less what was deleted here, plus what
+        // was added here, since this store last read or saved the file.
+        std::vector<EventTypeRecord> merged = theirs.m_types;
+        for (const EventTypeRecord& mine : m_types) {
+            const EventTypeRecord* was = FindIn(base.m_types, mine.TypeID());
+            static const std::vector<EventRecord> kNone;
+            const std::vector<EventRecord>& before = was ? was->events : kNone;
+            EventTypeRecord* into = nullptr;
+            for (EventTypeRecord& t : merged)
+                if (t.TypeID() == mine.TypeID()) into = &t;
+            if (into == nullptr) {
+                EventTypeRecord fresh = mine;
+                fresh.events.clear();
+                if (was == nullptr) fresh.events = mine.events;  // a type new here
+                else fresh.second.clear();
+                merged.push_back(std::move(fresh));
+                if (was == nullptr) continue;
+                into = &merged.back();
+            }
+            into->mark = mine.mark;
+            for (const EventRecord& e : Missing(before, mine.events)) EraseOne(into->events, e);
+            for (const EventRecord& e : Missing(mine.events, before)) {
+                const int at = InsertPosition(into->events, e);
+                into->events.insert(into->events.begin() + at, e);
+            }
+        }
+        // The undo steps work by value, so they still apply to the result.
+        NotificationHold hold(*this);
+        m_types = std::move(merged);
+        TouchedAll();
+    }
+    return Save();
 }
 
 void EventStore::SyncTypes(const MarkSettings& marks) {

@@ -76,6 +76,20 @@ public:
     // not at all. 1 when written.
     int Save() const;
     int Save(const QString& path) const;
+    // Saves the user's edits where another program may edit the same case:
+    // under the case folder's lock (waiting up to waitMs) the file is read
+    // again, and when someone saved it since this store read or saved it, the
+    // events added and deleted here since then are applied to the file's
+    // events, which the store then holds. 1 when written; 0 with the reason
+    // in LastSaveError. With lockHeld the caller holds the lock already.
+    int SaveEdits(const QString& caseFolder, int waitMs = kEditLockWaitMs, bool lockHeld = false);
+    static constexpr int kEditLockWaitMs = 120000;
+    // Under the case folder's lock: saves the store unless its events are
+    // still what it read and someone saved the file since (then the file is
+    // left as it is). 1 when the file holds the events.
+    int SaveUnlessStale(const QString& caseFolder, int waitMs = kEditLockWaitMs) const;
+    // Why the last failed save failed (file, reason, old file kept); empty after a save.
+    const QString& LastSaveError() const { return m_strLastSaveError; }
     // The stored layout as bytes, and back (false: damaged, store unchanged;
     // read: the undo history is forgotten).
     QByteArray Serialize() const;
@@ -155,6 +169,10 @@ private:
     bool m_bPending = false;
     int m_nHold = 0;
     QString m_strFilePath;
+    mutable QString m_strLastSaveError;
+    // The file's bytes as this store last read or saved them.
+    mutable QByteArray m_baseBytes;
+    mutable bool m_bHaveBase = false;
     MarkSettings* m_pMarks = nullptr;
     EditHistory* m_pHistory = nullptr;
     const CCaseFiles* m_pCaseFiles = nullptr;

@@ -3,12 +3,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <mutex>
 #include <utility>
 #include <optional>
 
+#include "platform/fs/safe_save.h"
 #include "platform/text/code_page.h"
 
 namespace {
@@ -21,6 +21,11 @@ std::recursive_mutex& ProfileMutex() {
 }
 
 using Encoding = platform::TextFileEncoding;
+
+QString& LastWriteError() {
+    thread_local QString error;
+    return error;
+}
 
 // The file as lines: each line's own bytes and terminator are kept, so a write
 // changes only the bytes of the entry it writes (undecodable bytes elsewhere
@@ -146,14 +151,11 @@ void InsertLine(ProfileText* text, int index, const QString& line) {
 bool WriteProfile(const QString& path, const ProfileText& text) {
     QByteArray bytes = text.bom;
     for (qsizetype i = 0; i < text.raw.size(); ++i) bytes += text.raw[i] + text.ends[i];
-    // Temporary file and rename: a crash never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Temporary file and rename: a crash or a full disk never leaves half a file.
+    QString error;
+    const bool ok = platform::SaveWholeFile(path, bytes, &error);
+    LastWriteError() = ok ? QString() : error;
+    return ok;
 }
 
 // "[name]" → name (trimmed); nullopt for other lines.
@@ -218,7 +220,10 @@ bool Store(const QString& path, const QString& section, const QString& key, cons
     ProfileText text;
     if (QFileInfo::exists(path)) {
         auto read = ReadProfile(path);
-        if (!read) return false;
+        if (!read) {
+            LastWriteError() = QStringLiteral("cannot read %1; it is left as it was").arg(path);
+            return false;
+        }
         text = *read;
     }
     const QString line = key + '=' + value;
@@ -258,6 +263,8 @@ void IniProfileFile::CreateIfMissing(const QString& path) {
 }
 
 IniProfileFile::~IniProfileFile() = default;
+
+QString IniProfileFile::LastWriteError() { return ::LastWriteError(); }
 
 QString IniProfileFile::GetString(const QString& section, const QString& key, const QString& defaultValue) const {
     if (m_strPath.isEmpty()) return QString();

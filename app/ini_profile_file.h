@@ -22,6 +22,9 @@ public:
     static void CreateIfMissing(const QString& path);
     virtual ~IniProfileFile();
 
+    // Why this thread's last failed write failed (file, reason, old file kept).
+    static QString LastWriteError();
+
     // Plain reads give a value as it stands in the file ("++" stays "++"): for
     // files whose texts never went through WriteString, such as language files.
     void SetPlainRead(bool plain) { m_bPlainRead = plain; }

@@ -1,7 +1,7 @@
 #include "app/xml_file.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -10,12 +10,18 @@
 
 #include "app/error_log.h"
 #include "platform/fs/regular_file.h"
+#include "platform/fs/safe_save.h"
 #include "platform/text/code_page.h"
 #include "platform/text/xml_depth.h"
 
 namespace {
 
 void ReportProblem(const QString& text) { WriteErrorLog(text); }
+
+QByteArray Digest(const std::string& text) {
+    return QCryptographicHash::hash(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
+                                    QCryptographicHash::Sha256);
+}
 
 // Bytes of the file as UTF-8 for the parser; remembers whether a UTF-8 BOM was there.
 QByteArray ToUtf8(const QByteArray& raw, bool* bom) {
@@ -41,6 +47,7 @@ QByteArray ToUtf8(const QByteArray& raw, bool* bom) {
 
 bool XmlFile::Load(const QString& path, bool quiet) {
     m_doc.Clear();
+    m_loadedDigest.clear();
     m_path = path;
     m_error.clear();
     m_bom = false;
@@ -76,6 +83,7 @@ bool XmlFile::Load(const QString& path, bool quiet) {
         m_doc.Clear();
         return false;
     }
+    m_loadedDigest = Digest(Print());
     return true;
 }
 
@@ -95,16 +103,38 @@ bool XmlFile::Save(const QString& path) {
         return false;
     }
     std::string text = Print();
+    // Unchanged since it was read: the file stays in the form it has.
+    const QByteArray digest = Digest(text);
+    if (target == m_path && !m_loadedDigest.isEmpty() && digest == m_loadedDigest && QFile::exists(target)) {
+        m_error.clear();
+        return true;
+    }
+    // Never past what Load accepts: an indented form too large is written
+    // without indentation, and one still too large is refused.
+    const qint64 bom = m_bom ? 3 : 0;
+    if (static_cast<qint64>(text.size()) + bom > kMaxFileBytes) {
+        TiXmlPrinter compact;
+        compact.SetStreamPrinting();
+        m_doc.Accept(&compact);
+        text = compact.Str();
+    }
+    if (static_cast<qint64>(text.size()) + bom > kMaxFileBytes) {
+        m_error = QStringLiteral("%1 would be larger than the %2 bytes a settings file may have; the old file is kept")
+                      .arg(target)
+                      .arg(kMaxFileBytes);
+        ReportProblem(QStringLiteral("XML file not saved: ") + m_error);
+        return false;
+    }
     if (m_bom) text.insert(0, "\xEF\xBB\xBF");
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        m_error = QStringLiteral("cannot write %1: %2").arg(target, file.errorString());
+    QString error;
+    if (!platform::SaveWholeFile(target, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
+                                 &error)) {
+        m_error = error;
         ReportProblem(QStringLiteral("XML file not saved: ") + m_error);
         return false;
     }
     m_path = target;
+    m_loadedDigest = digest;
     return true;
 }
 

@@ -52,6 +52,9 @@ private:
     QString m_path;
     QString m_error;
     bool m_bom = false;
+    // The printed form of the document as loaded (a digest): a save of an
+    // unchanged document leaves the file as it is.
+    QByteArray m_loadedDigest;
 };
 
 namespace xml {

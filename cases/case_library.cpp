@@ -6,15 +6,16 @@
 #include <cstring>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/app_globals.h"
+#include "app/error_log.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
 #include "cases/case_table.h"
 #include "cases/db_connection.h"
 #include "cases/db_recordset.h"
 #include "cases/edf_file.h"
+#include "platform/fs/safe_save.h"
 #include "platform/text/code_page.h"
 
 const char* const kCaseRecordingName = "GET_WAVE.dt";
@@ -293,13 +294,17 @@ SaveCaseOutcome CCaseLibrary::SaveCase(int id, const CaseEdits& edits) {
         // never leaves the case without its picture.
         const QString incoming = CaseFolder(id) + QStringLiteral("/.incoming-photo");
         QFile::remove(incoming);
-        if (!QFile::copy(edits.photoPath, incoming)) {
+        QString why;
+        if (!platform::CopyFileSafely(edits.photoPath, incoming, &why)) {
+            WriteErrorLog(QStringLiteral("The case photo was not saved: %1").arg(why));
             outcome.photoCopyFailed = true;
         } else {
             const QString old = FindCasePhoto(id);
             if (!old.isEmpty() && !QFile::remove(old)) outcome.photoDeleteFailed = true;
-            QFile::remove(target);
-            if (!QFile::rename(incoming, target)) outcome.photoCopyFailed = true;
+            if (!platform::ReplaceWithTemporary(incoming, target, &why)) {
+                WriteErrorLog(QStringLiteral("The case photo was not saved: %1").arg(why));
+                outcome.photoCopyFailed = true;
+            }
         }
         QFile::remove(incoming);
     }
@@ -325,26 +330,17 @@ int CCaseLibrary::ExportRecording(int id, const QString& name, const QString& ta
         if (error) *error = why + QStringLiteral("\r\n") + target;
         return 0;
     };
-    QFile source(RecordingPath(id));
-    if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
+    // A recording that is a link to a file outside its case folder is not
+    // the case's: it is never copied out.
+    const QString source = RecordingPath(id);
+    if (QFileInfo(source).isSymLink() && !platform::ResolvesInside(source, CaseFolder(id)))
+        return fail(QStringLiteral("The recording %1 is a link to a file outside the case folder; it is not exported.")
+                        .arg(source));
     // Written beside the target and renamed over it at the end, so that a
-    // failed copy never leaves half a recording under the final name.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-    QByteArray buffer;
-    while (!source.atEnd()) {
-        buffer = source.read(1 << 20);
-        if (buffer.isEmpty() && source.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return fail(source.errorString());
-        }
-        if (out.write(buffer) != buffer.size()) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return fail(why);
-        }
-    }
-    if (!out.commit()) return fail(out.errorString());
+    // failed copy never leaves half a recording under the final name, and a
+    // link planted at the target is replaced, never written through.
+    QString why;
+    if (!platform::CopyFileSafely(source, target, &why)) return fail(why);
     return 1;
 }
 

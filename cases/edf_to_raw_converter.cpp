@@ -18,7 +18,7 @@
 #include "cases/case_files.h"
 #include "cases/edf_file.h"
 #include "platform/fs/folder_lock.h"
-#include "platform/fs/replace_file.h"
+#include "platform/fs/safe_save.h"
 
 static_assert(std::endian::native == std::endian::little, "channel files hold little-endian samples");
 
@@ -193,18 +193,18 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
 
     // Each file is written under a temporary name and renamed when whole. The
     // rename also leaves a file that is still mapped by an open case untouched.
-    std::vector<std::unique_ptr<QFile>> files;
+    std::vector<std::unique_ptr<platform::SafeSave>> files;
     auto discard = [&files]() {
-        for (auto& f : files) {
-            f->close();
-            f->remove();
-        }
+        for (auto& f : files) f->Cancel();
     };
     for (const ChannelFileTarget& t : targets) {
-        auto f = std::make_unique<QFile>(t.path + platform::UniquePartSuffix());
         // Unbuffered: what Written announces is in the file, not in a buffer.
-        if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            WriteErrorLog(QStringLiteral("Cannot create the channel file %1: %2").arg(f->fileName(), f->errorString()));
+        platform::SafeSave::Options options;
+        options.buffer = 0;
+        options.sync = false;
+        auto f = std::make_unique<platform::SafeSave>(t.path, options);
+        if (!f->Open()) {
+            WriteErrorLog(QStringLiteral("Cannot create the channel file: %1").arg(f->Error()));
             discard();
             return 0;
         }
@@ -234,7 +234,7 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
     }
     if (listener != nullptr) {
         std::vector<QString> paths;
-        for (const auto& f : files) paths.push_back(f->fileName());
+        for (const auto& f : files) paths.push_back(f->TempPath());
         if (!listener->Begin(targets, paths)) {
             discard();
             return 0;
@@ -289,8 +289,8 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
             char* to = out[i].get();
             for (int64_t k = 0; k < count; ++k, from += recordSize, to += bytes)
                 std::memcpy(to, from, static_cast<size_t>(bytes));
-            if (files[i]->write(out[i].get(), bytes * count) == bytes * count) return QString();
-            return QStringLiteral("Cannot write the channel file %1: %2").arg(files[i]->fileName(), files[i]->errorString());
+            if (files[i]->Write(out[i].get(), bytes * count)) return QString();
+            return QStringLiteral("Cannot write the channel file: %1").arg(files[i]->Error());
         });
         pendingEnd = first + count;
         job.SetProgress(static_cast<int>(static_cast<double>(first + count) * 100.0 / static_cast<double>(n) + 0.5));
@@ -303,11 +303,8 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
     job.SetProgress(100);
 
     for (size_t i = 0; i < targets.size(); ++i) {
-        QFile& f = *files[i];
-        const bool flushed = f.flush();
-        f.close();
-        if (!flushed || !platform::ReplaceFile(f.fileName(), targets[i].path)) {
-            WriteErrorLog(QStringLiteral("Cannot complete the channel file %1").arg(targets[i].path));
+        if (!files[i]->Commit()) {
+            WriteErrorLog(QStringLiteral("Cannot complete the channel file: %1").arg(files[i]->Error()));
             discard();
             return 0;
         }

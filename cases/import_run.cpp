@@ -1,6 +1,7 @@
 #include "cases/import_run.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cstring>
 #include <QFileInfo>
 
@@ -253,6 +254,17 @@ int CImportRun::Work() {
         EmptyStagingFolder(staging);
         m_duplicateOf = id;
         return Fail(ImportStep::Duplicate, QStringLiteral("The recording is already case %1.").arg(id));
+    }
+
+    // An HD set's head gives its times from the recorder's own count, which
+    // the parts found need not match: the row takes the length of the
+    // recording written.
+    if (GetRecordingFileType(m_input.sourcePath) == 3) {
+        CEdfFile written;
+        if (written.Open(output) && m_input.record.m_tRecordStart.isValid()) {
+            const int64_t seconds = written.Header().RecordCount() * written.Header().RecordDuration();
+            m_input.record.m_tRecordEnd = m_input.record.m_tRecordStart.addSecs(std::max<int64_t>(0, seconds));
+        }
     }
 
     CDbConnection connection;

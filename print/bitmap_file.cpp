@@ -1,7 +1,11 @@
 #include "print/bitmap_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
+
+#include "app/error_log.h"
+#include "platform/fs/safe_save.h"
 
 namespace {
 
@@ -57,12 +61,13 @@ bool WriteBitmap(QIODevice* device, const QImage& source) {
 
 int SaveBitmapFile(const QImage& image, const QString& path) {
     if (image.isNull()) return 0;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-    const bool ok = WriteBitmap(&file, image) && file.flush();
-    file.close();
-    if (!ok || file.error() != QFileDevice::NoError) {
-        file.remove();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!WriteBitmap(&buffer, image)) return 0;
+    QString error;
+    if (!platform::SaveWholeFile(path, bytes, &error)) {
+        WriteErrorLog(QStringLiteral("The picture was not saved: %1").arg(error));
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <map>
 #include <algorithm>
 
 #include "analysis/event_codes.h"
@@ -34,14 +35,24 @@ QDateTime EdfStart(const EDF_HEAD& edf) {
 // the case files, so they read as unmapped, and their files are listed in
 // *missing. The mapping walk stops at its first failure, so a file that
 // exists yet cannot be mapped is dropped and the walk made again.
-bool MapPresentChannels(std::vector<CaseChannel> channels, QStringList* missing) {
+bool MapPresentChannels(std::vector<CaseChannel> channels, const std::map<int, qint64>& expectedBytes,
+                        QStringList* missing, QStringList* shortFiles) {
     missing->clear();
     for (;;) {
         std::vector<CaseChannel> present;
         for (size_t i = 0; i < channels.size(); ++i) {
             const QString& path = g_caseFiles.GetFileList()[i].strPath;
-            if (QFileInfo(path).isFile()) present.push_back(channels[i]);
-            else missing->append(path);
+            const QFileInfo info(path);
+            const auto expected = expectedBytes.find(channels[i].ID);
+            // Shorter than the recording, its figures would count the night
+            // as shorter: left out and named, as a missing file is.
+            const bool whole = expected == expectedBytes.end() || info.size() >= expected->second;
+            if (info.isFile() && whole) {
+                present.push_back(channels[i]);
+            } else {
+                missing->append(path);
+                if (info.isFile() && shortFiles && !shortFiles->contains(path)) shortFiles->append(path);
+            }
         }
         channels = present;
         g_caseFiles.SetChannels(channels);
@@ -153,8 +164,29 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
     g_caseFiles.SetChannels(channels);
     g_caseFiles.SetFolder(folder + QStringLiteral("/flt"));
     g_caseFiles.BuildFilterFileList();
+    // What each channel file holds when whole: two bytes a sample of every record.
+    std::map<int, qint64> expectedBytes;
+    const qint64 records = std::max<qint64>(0, head.GetRecordCount().trimmed().toLongLong());
+    for (int i = 0; i < signalCount && i < static_cast<int>(channels.size()); ++i)
+        expectedBytes[channels[static_cast<size_t>(i)].ID] =
+            std::max<qint64>(0, head.GetSamplesPerRecord(i).trimmed().toLongLong()) * records * 2;
+    shortChannelFiles.clear();
+    if (!allowMissingChannels) {
+        for (size_t i = 0; i < channels.size() && i < g_caseFiles.GetFileList().size(); ++i) {
+            const QFileInfo info(g_caseFiles.GetFileList()[i].strPath);
+            const auto expected = expectedBytes.find(channels[i].ID);
+            if (info.isFile() && expected != expectedBytes.end() && info.size() < expected->second) {
+                error = QStringLiteral("the channel file %1 is shorter than the recording (%2 of %3 bytes); process the "
+                                       "case again")
+                            .arg(info.filePath())
+                            .arg(info.size())
+                            .arg(expected->second);
+                return false;
+            }
+        }
+    }
     if (allowMissingChannels) {
-        if (!MapPresentChannels(channels, &missingChannelFiles)) {
+        if (!MapPresentChannels(channels, expectedBytes, &missingChannelFiles, &shortChannelFiles)) {
             error = QStringLiteral("none of the case's channel files can be mapped (process the case first): %1/flt")
                         .arg(folder);
             return false;

@@ -14,6 +14,8 @@ struct ReportCaseSession {
     QString error;
     // The channel files left out (missing or not mappable), when they were allowed.
     QStringList missingChannelFiles;
+    // Those of missingChannelFiles that exist but are shorter than the recording.
+    QStringList shortChannelFiles;
 
     // The program folder must already be the current one (VANTORIX_HOME).
     // false, with the reason in error, when the case cannot be opened.

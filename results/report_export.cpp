@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <mutex>
 
 #include "Sheltra/export_excel_func.h"
 #include "app/app_globals.h"
@@ -9,6 +11,7 @@
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
+#include "platform/fs/safe_save.h"
 #include "results/result_cache_files.h"
 
 std::atomic<int> g_nExportStatus{0};
@@ -127,19 +130,70 @@ ExportRequest MakeExportRequest(const QString& target, const tPRINT_REPORT_INFO_
     return r;
 }
 
+namespace {
+
+// A template is a few kilobytes; a bigger file is not read whole.
+constexpr qint64 kMaxTemplateBytes = 64 << 20;
+
+std::mutex& ExportErrorMutex() {
+    static std::mutex m;
+    return m;
+}
+
+QString& ExportError() {
+    static QString text;
+    return text;
+}
+
+void SetExportError(const QString& text) {
+    std::lock_guard<std::mutex> hold(ExportErrorMutex());
+    ExportError() = text;
+    if (!text.isEmpty()) WriteErrorLog(QStringLiteral("The spreadsheet export failed: %1").arg(text));
+}
+
+// Temporaries of an export that was killed, beside its target.
+void RemoveExportTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    platform::RemoveSaveTemporaries(info.absolutePath(), false, info.fileName());
+}
+
+}  // namespace
+
+QString LastExportError() {
+    std::lock_guard<std::mutex> hold(ExportErrorMutex());
+    return ExportError();
+}
+
 int ExportSpreadsheet(const ExportRequest& request, QString* why) {
     try {
         g_nExportStatus = 0;
-        // The copy replaces an existing target; a failed copy leaves no file.
-        QFile::remove(request.target);
-        if (!QFile::copy(request.templatePath, request.target)) {
-            QFile::remove(request.target);
+        SetExportError(QString());
+        // Why the workbook could not be made or saved: logged, kept for the
+        // dialog and handed to the caller.
+        const auto failed = [why](const QString& text) {
+            SetExportError(text);
+            if (why) *why = text;
+        };
+        // The workbook is made under a temporary name beside the target and
+        // renamed over it last: until then an earlier export stays whole, and
+        // a kill leaves only the temporary, which the next export clears.
+        const QString temp = platform::TemporaryFor(request.target);
+        struct RemoveTemp {
+            QString path;
+            ~RemoveTemp() { QFile::remove(path); }
+        } removeTemp{temp};
+        RemoveExportTemporaries(request.target);
+        QByteArray workbook;
+        QString reason;
+        QFile source(request.templatePath);
+        if (!source.open(QIODevice::ReadOnly) || (workbook = source.read(kMaxTemplateBytes + 1)).size() > kMaxTemplateBytes ||
+            !platform::SaveWholeFile(temp, workbook, &reason)) {
+            failed(reason.isEmpty() ? QStringLiteral("cannot read the template %1").arg(request.templatePath) : reason);
             g_nExportStatus = 3;
             return -1;
         }
-        QFile(request.target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         CExportExcelFunc excel;
-        const int init = excel.InitExcel(request.target);
+        const int init = excel.InitExcel(temp);
         if (init == 0 || init == -1) {
             WriteErrorLog(QStringLiteral("The report spreadsheet was not made: ") + excel.LastError());
             if (why) *why = excel.LastError();
@@ -160,6 +214,10 @@ int ExportSpreadsheet(const ExportRequest& request, QString* why) {
                                 QFile::exists(request.spo2Picture);
         if (anyPicture && excel.FillRowColInfo(1, 1, QStringLiteral(" ")) == 0) g_nExportStatus = 6;
         if (excel.DistroyExcel() == 0) {
+            failed(excel.LastSaveError());
+            g_nExportStatus = 2;
+        } else if (!platform::ReplaceWithTemporary(temp, request.target, &reason)) {
+            failed(reason);
             g_nExportStatus = 2;
         } else {
             int expected = 0;

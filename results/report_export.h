@@ -18,6 +18,8 @@
 extern std::atomic<int> g_nExportStatus;
 // 0..6 dots behind the progress text.
 extern std::atomic<int> g_nExportDots;
+// Why the last export failed (a file and the reason), or empty.
+QString LastExportError();
 
 struct ExportCell {
     int row = 0, column = 0;

@@ -43,6 +43,17 @@ bool CReportResultWriter::LoadChannel(const QString& name, Channel* out) const {
     out->samples.clear();
     QFile f(FindFileNoCase(m_in.caseFolder + QStringLiteral("flt"), name + QStringLiteral(".flt")));
     if (!f.open(QIODevice::ReadOnly)) return false;
+    // A file shorter than the recording would count the night as shorter
+    // than it was: left out, as a missing one is, and named.
+    const int64_t whole = static_cast<int64_t>(std::max(0, out->rate)) * m_in.recordLengthSec * 2;
+    if (f.size() < whole) {
+        m_in.Tell(QStringLiteral("The channel file %1 is shorter than the recording (%2 of %3 bytes); its figures are "
+                                 "left out.")
+                      .arg(f.fileName())
+                      .arg(f.size())
+                      .arg(whole));
+        return false;
+    }
     const QByteArray bytes = f.readAll();
     out->samples.resize(static_cast<size_t>(bytes.size() / 2));
     for (size_t i = 0; i < out->samples.size(); ++i)

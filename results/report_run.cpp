@@ -1,17 +1,21 @@
 #include "results/report_run.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <memory>
 #include <cmath>
 
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
+#include "app/error_log.h"
 #include "app/hospital_info.h"
 #include "app/ini_profile_file.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/case_record.h"
+#include "platform/fs/safe_save.h"
 #include "results/report_data_builder.h"
 #include "results/report_result_writer.h"
 #include "results/result_cache_files.h"
@@ -153,10 +157,16 @@ QelPulseResult MakeQelPulseResult(const ReportInputs& in, const CReportResultWri
 
 bool WriteCnfStart(const QString& path, const ReportInputs& in, const CReportDataBuilder& builder,
                    const QString& programFolder) {
-    // Written whole into a fresh file, so no key of an earlier case is left.
-    QFile::remove(path);
-    IniProfileFile ini(path, true);
-    if (!QFileInfo::exists(path)) return false;
+    // Made whole under a temporary name and renamed over the old file last:
+    // no key of an earlier case is left, and a reader or a kill never meets
+    // half a file.
+    platform::RemoveSaveTemporaries(QFileInfo(path).absolutePath(), false, QFileInfo(path).fileName());
+    const QString temp = platform::TemporaryFor(path);
+    IniProfileFile ini(temp, true);
+    if (!QFileInfo::exists(temp)) {
+        WriteErrorLog(QStringLiteral("Cannot write %1: %2").arg(path, IniProfileFile::LastWriteError()));
+        return false;
+    }
     HospitalInfo hospital;
     hospital.ReadHospitalInfo(programFolder + QStringLiteral("/config/sysconfig.xml"));
     const QString start = QStringLiteral("START"), pat = QStringLiteral("PATINF"), chan = QStringLiteral("CHANINF"),
@@ -178,7 +188,11 @@ bool WriteCnfStart(const QString& path, const ReportInputs& in, const CReportDat
         ok = ini.WriteInt(ana, QStringLiteral("beg%1").arg(i + 1), segments[i].first) != 0 && ok;
         ok = ini.WriteInt(ana, QStringLiteral("end%1").arg(i + 1), segments[i].second) != 0 && ok;
     }
-    return ok;
+    QString why = ok ? QString() : IniProfileFile::LastWriteError();
+    if (ok && platform::ReplaceWithTemporary(temp, path, &why)) return true;
+    QFile::remove(temp);
+    WriteErrorLog(QStringLiteral("The report start file was not saved: %1").arg(why));
+    return false;
 }
 
 namespace {
@@ -284,7 +298,10 @@ ReportRunResult RunReportResults(const QString& model, const ReportInputs& given
         write(QStringLiteral("pos.res"), BlockBytes(pos));
         write(QStringLiteral("pulse.res"), BlockBytes(builder.Record().pulse));
         const QString events = in.caseFolder + QStringLiteral("res/all.evt");
-        Record(&result, events, in.events && in.events->Save(events) == 1);
+        // Under the case's lock, never over events another program saved meanwhile.
+        const bool own = in.events && QFileInfo(in.events->GetFilePath()) == QFileInfo(events);
+        Record(&result, events,
+               in.events && (own ? in.events->SaveUnlessStale(in.caseFolder) : in.events->Save(events)) == 1);
     } else {
         WriteQelViewFiles(model, in, record, writer, builder, &result);
     }

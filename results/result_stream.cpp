@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/fs/regular_file.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "app/error_log.h"
+#include "platform/fs/safe_save.h"
 
 namespace {
 
@@ -150,14 +152,12 @@ QString ResultFilePath(const QString& caseFolder, const QString& name) {
     return FindFileNoCase(caseFolder + QStringLiteral("res"), name);
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    QString why;
+    if (platform::SaveWholeFile(path, bytes, &why)) return true;
+    WriteErrorLog(QStringLiteral("The result file was not saved: %1").arg(why));
+    if (error) *error = why;
+    return false;
 }
 
 bool ReadWholeFile(const QString& path, QByteArray* bytes, qint64 maxBytes, QString* why) {

@@ -65,7 +65,7 @@ QString FindFileNoCase(const QString& folder, const QString& name);
 QString ResultFilePath(const QString& caseFolder, const QString& name);
 
 // Writes the whole file or nothing (temporary file, then rename). False on failure.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+bool WriteWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // Reads at most maxBytes of a regular file; false, with the reason in `why`,
 // when it cannot be opened or is none (a FIFO would never end the read).
 bool ReadWholeFile(const QString& path, QByteArray* bytes, qint64 maxBytes = 64 * 1024 * 1024, QString* why = nullptr);

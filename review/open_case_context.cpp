@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/fs/folder_lock.h"
+#include "platform/fs/safe_save.h"
 #include "analysis/case_processor.h"
 #include "analysis/edit_history.h"
 #include "analysis/event_store.h"
@@ -124,6 +126,12 @@ OpenCaseResult OpenCaseContext::OpenSteps(const OpenCaseRequest& request, const 
     if (!request.timesFromRecording && !takeTimes(request.recordStart, request.recordEnd))
         return Stop(r, OpenCaseStatus::InvalidRecordTime, QString());
 
+    // What a killed save left behind goes now, while no one else works in
+    // the case (a processing or an edit holds the lock, and clears it itself).
+    {
+        platform::FolderLock lock;
+        if (lock.TryLock(folder)) platform::RemoveSaveTemporaries(folder);
+    }
     QString recording;
     if (!FindFirstMatchingFile(folder + QStringLiteral("*.dt"), recording))
         return Stop(r, OpenCaseStatus::NoRecording, folder + QStringLiteral("*.dt"));

@@ -12,6 +12,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-liberation2 fonts-wqy-microhei fontconfig qt6-translations-l10n poppler-utils
   libreoffice-calc-nogui  # test-only: a second reader of the exported workbook
+  strace  # test-only: kills a command at each of its file-changing calls
   locales
 )
 

@@ -1,9 +1,10 @@
 #include "Folvane/src/report_library.h"
 
+#include "platform/fs/safe_save.h"
+
 #include <tinyxml.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <new>
@@ -174,11 +175,10 @@ int ReportLibrary::SaveTemplate() {
     doc.Accept(&printer);
     const std::string text = printer.Str();
     // Through a temporary file: a failed write keeps the old template.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        m_lastError = QStringLiteral("cannot write %1: %2").arg(m_path, file.errorString());
+    QString error;
+    if (!platform::SaveWholeFile(m_path, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
+                                 &error)) {
+        m_lastError = error;
         return kResultMissing;
     }
     return kResultOk;

@@ -1,9 +1,10 @@
 #include "Folvane/src/template_document.h"
 
+#include "platform/fs/safe_save.h"
+
 #include <tinyxml.h>
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "Folvane/src/chart_control.h"
 #include "Folvane/src/control_xml.h"
@@ -127,12 +128,9 @@ TemplateResult LoadTemplate(const QString& path, TemplateDocument& doc) {
 
 TemplateResult SaveTemplate(const QString& path, const TemplateDocument& doc) {
     const std::string text = TemplateText(doc);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
-        return {false, QStringLiteral("cannot write %1: %2").arg(path, file.errorString())};
+    QString error;
+    if (!platform::SaveWholeFile(path, QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), &error))
+        return {false, error};
     return {true, QString()};
 }
 

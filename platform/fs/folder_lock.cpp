@@ -1,6 +1,10 @@
 #include "platform/fs/folder_lock.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <atomic>
 
 #include <fcntl.h>
@@ -24,6 +28,15 @@ bool FolderLock::TryLock(const QString& folder) {
     }
     m_fd = fd;
     return true;
+}
+
+bool FolderLock::Lock(const QString& folder, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    for (;;) {
+        if (TryLock(folder)) return true;
+        if (!QFileInfo(folder).isDir() || std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void FolderLock::Unlock() {

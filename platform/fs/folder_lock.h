@@ -17,6 +17,9 @@ public:
     // Takes the lock without waiting. False when someone else holds it or the
     // folder can't be opened.
     bool TryLock(const QString& folder);
+    // Waits up to timeoutMs for the lock. False when it stays held or the
+    // folder can't be opened.
+    bool Lock(const QString& folder, int timeoutMs);
     void Unlock();
     bool Locked() const { return m_fd >= 0; }
 

@@ -1,9 +1,10 @@
 #include "platform/gdiplus/image_encoders.h"
 
+#include "platform/fs/safe_save.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <gif_lib.h>
 
@@ -107,11 +108,7 @@ Status SaveImage(const QImage& image, const QString& path, const QString& mimeTy
             return GenericError;
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return Win32Error;
-    }
+    if (!platform::SaveWholeFile(path, bytes, error)) return Win32Error;
     return Ok;
 }
 

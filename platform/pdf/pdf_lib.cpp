@@ -1,5 +1,7 @@
 #include "platform/pdf/pdf_lib.h"
 
+#include "platform/fs/safe_save.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -10,7 +12,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTextLayout>
 #include <QTransform>
 
@@ -81,8 +83,9 @@ void PdfLib::Cleanup() {
     if (m_painter && m_painter->isActive()) m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    if (m_file) m_file->cancelWriting();
+    if (m_file) m_file->Cancel();
     m_file.reset();
+    m_buffer.reset();
     m_scope = kObject;
     m_states.clear();
     m_inPath = false;
@@ -124,15 +127,17 @@ int PdfLib::BeginDocument(const QString& path, const QString& options) {
         m_errApi = QStringLiteral("begin_document");
         return -1;
     }
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) {
+    auto file = std::make_unique<platform::SafeSave>(path);
+    if (!file->Open()) {
         m_errNum = kErrIo;
-        m_errMsg = QStringLiteral("Couldn't open PDF file '%1' for writing (%2)").arg(path, file->errorString());
+        m_errMsg = QStringLiteral("Couldn't open PDF file '%1' for writing (%2)").arg(path, file->Reason());
         m_errApi = QStringLiteral("begin_document");
         return -1;
     }
     m_file = std::move(file);
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_buffer = std::make_unique<QBuffer>();
+    m_buffer->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
     m_writer->setResolution(72);
     m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
     m_scope = kDocument;
@@ -148,9 +153,10 @@ void PdfLib::EndDocument(const QString& options) {
     m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    const bool ok = m_file->commit();
-    const QString reason = m_file->errorString();
+    const bool ok = m_file->Write(m_buffer->data()) && m_file->Commit();
+    const QString reason = m_file->Error();
     m_file.reset();
+    m_buffer.reset();
     m_scope = kObject;
     if (!ok) Fail(kErrIo, QStringLiteral("Couldn't write PDF file (%1)").arg(reason), "end_document");
 }

@@ -32,7 +32,10 @@
 
 class QPainter;
 class QPdfWriter;
-class QSaveFile;
+class QBuffer;
+namespace platform {
+class SafeSave;
+}
 
 namespace pdf {
 
@@ -166,7 +169,9 @@ private:
     void DrawTextRun(const QString& text, const QFont& font, const TextStyle& style, QPointF upright, double width);
     void Cleanup();
 
-    std::unique_ptr<QSaveFile> m_file;
+    // The document is made in memory and saved whole at its end.
+    std::unique_ptr<platform::SafeSave> m_file;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     Scope m_scope = kObject;

@@ -10,6 +10,13 @@
 
 namespace {
 
+// The file and the reason of a failed save, on a line of its own.
+QString ExportReason() {
+    const QString why = LastExportError();
+    return why.isEmpty() ? QString() : QStringLiteral("\r\n") + why;
+}
+
+
 QString Excel(const char* key) { return UiText(QStringLiteral("Excel"), QLatin1String(key)); }
 
 }  // namespace
@@ -99,13 +106,13 @@ void CExportProgressDlg::OnTimer(int id) {
             WaitForWorker(5000);
             UiMessage(Excel("IDS_WORD_CREATE_ERROR") + QStringLiteral("Error code:101\r\n") +
                           UiText(QStringLiteral("Message"), QStringLiteral("IDS_MESSAGE4")) + QStringLiteral(":") +
-                          Excel("IDS_EXCEL_PROMPT"),
+                          Excel("IDS_EXCEL_PROMPT") + ExportReason(),
                       platform::MB_ICONINFORMATION);
             Finish(QDialog::Accepted);
             break;
         case 3:
             m_timer2.stop();
-            UiMessage(Excel("IDS_MESSAGE52") + QStringLiteral("Error code:102"), platform::MB_ICONWARNING);
+            UiMessage(Excel("IDS_MESSAGE52") + QStringLiteral("Error code:102") + ExportReason(), platform::MB_ICONWARNING);
             Finish(QDialog::Accepted);
             break;
         case 4:

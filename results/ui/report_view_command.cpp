@@ -47,8 +47,10 @@ QString ReportHostProgram() { return QCoreApplication::applicationDirPath() + QS
 
 void OnReportView() {
     // The report must count the user's latest edits.
-    if (g_eventStore.Save() != 1) {
-        Tell(Text("IDS_EVENTS_NOT_SAVED") + QStringLiteral("\n") + g_eventStore.GetFilePath(), platform::MB_ICONWARNING);
+    if (g_eventStore.SaveEdits(g_strCaseFolder, 5000) != 1) {
+        Tell(Text("IDS_EVENTS_NOT_SAVED") + QStringLiteral("\n") + g_eventStore.GetFilePath() + QStringLiteral("\n") +
+                 g_eventStore.LastSaveError(),
+             platform::MB_ICONWARNING);
         return;
     }
     ReportInputs in = ReportInputs::FromGlobals();
@@ -74,8 +76,10 @@ void OnReportView() {
 }
 
 bool WritePrintPreviewResults() {
-    if (g_eventStore.Save() != 1) {
-        Tell(Text("IDS_EVENTS_NOT_SAVED") + QStringLiteral("\n") + g_eventStore.GetFilePath(), platform::MB_ICONWARNING);
+    if (g_eventStore.SaveEdits(g_strCaseFolder, 5000) != 1) {
+        Tell(Text("IDS_EVENTS_NOT_SAVED") + QStringLiteral("\n") + g_eventStore.GetFilePath() + QStringLiteral("\n") +
+                 g_eventStore.LastSaveError(),
+             platform::MB_ICONWARNING);
         return false;
     }
     ReportInputs in = ReportInputs::FromGlobals();

@@ -70,9 +70,15 @@ const std::vector<PopupPlan>& CaseMenu() {
 QString Text(const char* section, const char* key) { return UiText(QLatin1String(section), QLatin1String(key)); }
 
 QString SaveFailedText() {
+    const QString why = g_openCaseContext.Events().LastSaveError();
     return UiText(kCaseWindow, QStringLiteral("IDS_SAVE_EDITS_FAILED")) + QStringLiteral("\r\n") +
-           g_openCaseContext.Events().GetFilePath();
+           g_openCaseContext.Events().GetFilePath() + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
 }
+
+// The window's edits go in under the case's lock, over what another program
+// (a command-line edit, a processing) saved meanwhile. The window waits only
+// a few seconds for the lock.
+bool SaveCaseEdits() { return g_openCaseContext.Events().SaveEdits(g_strCaseFolder, 5000) == 1; }
 
 }  // namespace
 
@@ -94,14 +100,14 @@ CWaveChildFrame::~CWaveChildFrame() {
     history.RemoveObserver(m_nHistoryObserver);
     // Closed without the question (another case opened, the program ended):
     // the edits are kept rather than lost.
-    if (m_bUnsaved && !g_openCaseContext.Events().Save())
+    if (m_bUnsaved && !SaveCaseEdits())
         UiMessage(SaveFailedText(), platform::MB_ICONWARNING);
     history.Clear();
     CloseCaseChannelFiles(m_nFilesGeneration);
 }
 
 bool CWaveChildFrame::SaveEdits() {
-    if (!g_openCaseContext.Events().Save()) {
+    if (!SaveCaseEdits()) {
         UiMessage(SaveFailedText(), platform::MB_ICONWARNING);
         return false;
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <functional>
 
 #include "analysis/edit_history.h"
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
+#include "platform/fs/folder_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -328,4 +330,57 @@ TEST_F(EventStoreTest, ObserversAreToldWhichTypesChanged) {
     store.RemoveObserver(id);
     store.AddEvent(Ev(4, 1, 2));
     EXPECT_TRUE(seen.empty());
+}
+
+// The window's save under the case's lock: what another program saved since
+// the window read the file stays, and the window's own adds and deletes go on
+// top of it; undo still works on the result.
+TEST_F(EventStoreTest, SaveEditsKeepsWhatAnotherProgramSavedMeanwhile) {
+    QDir().mkpath(dir.file("case/res"));
+    const QString path = dir.file("case/res/all.evt");
+    {
+        EventStore first;
+        Fill(first);
+        first.SetFilePath(path);
+        ASSERT_EQ(first.Save(), 1);
+    }
+    EditHistory history;
+    EventStore window;
+    window.SetEditHistory(&history);
+    history.SetEventStore(&window);
+    window.SetFilePath(path);
+    ASSERT_EQ(window.Load(), 1);
+
+    // Meanwhile a command-line edit adds one event and deletes another.
+    {
+        EventStore other;
+        other.SetFilePath(path);
+        ASSERT_EQ(other.Load(), 1);
+        ASSERT_TRUE(other.AddEvent(Ev(5, 500000, 510000)));
+        ASSERT_TRUE(other.DeleteEvent(4, 0));  // 61000
+        ASSERT_EQ(other.Save(), 1);
+    }
+    // The window adds one and deletes one of its own.
+    ASSERT_TRUE(window.AddEvent(Ev(4, 400000, 410000)));
+    ASSERT_TRUE(window.DeleteEvent(4, 1));  // 120000
+    ASSERT_EQ(window.SaveEdits(dir.file("case"), 1000), 1) << window.LastSaveError().toStdString();
+    EXPECT_EQ(Begins(window, 4), (std::vector<int>{300000, 400000}));
+    EXPECT_EQ(Begins(window, 5), (std::vector<int>{200000, 500000}));
+    EventStore stored;
+    stored.SetFilePath(path);
+    ASSERT_EQ(stored.Load(), 1);
+    EXPECT_EQ(stored.Serialize(), window.Serialize());
+    history.Undo();  // the window's delete
+    EXPECT_EQ(Begins(window, 4), (std::vector<int>{120000, 300000, 400000}));
+
+    // Saved again with nothing new elsewhere: just the store.
+    ASSERT_EQ(window.SaveEdits(dir.file("case"), 1000), 1);
+    ASSERT_EQ(stored.Load(), 1);
+    EXPECT_EQ(Begins(stored, 4), (std::vector<int>{120000, 300000, 400000}));
+
+    // While someone else holds the case, the save waits, then says why it did not save.
+    platform::FolderLock busy;
+    ASSERT_TRUE(busy.TryLock(dir.file("case")));
+    EXPECT_EQ(window.SaveEdits(dir.file("case"), 50), 0);
+    EXPECT_TRUE(window.LastSaveError().contains("being processed or edited")) << window.LastSaveError().toStdString();
 }

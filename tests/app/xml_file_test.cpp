@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <clocale>
 
@@ -152,4 +153,60 @@ TEST(XmlFile, DeepOrLargeFilesAreRefusedBeforeParsing) {
             EXPECT_EQ(file.Root(), nullptr);
         }
     }
+}
+
+// A file the reader accepts is never saved into one it refuses: unchanged it
+// stays as it is; changed, a form too large indented is written without
+// indentation; one still too large is refused with the old file kept.
+TEST(XmlFile, SavesStayWithinWhatLoadAccepts) {
+    vtest::TempDir dir;
+    const QString path = dir.file("sysconfig.xml");
+    // Compact, a little under the limit: indenting its 16 000 elements would
+    // take it past.
+    TiXmlDocument doc;
+    auto* root = new TiXmlElement("Config");
+    doc.LinkEndChild(root);
+    const std::string value(1000, 'v');
+    for (int i = 0; i < 16000; ++i) {
+        auto* e = new TiXmlElement("Item");
+        e->SetAttribute("v", value.c_str());
+        root->LinkEndChild(e);
+    }
+    auto* last = new TiXmlElement("Last");
+    last->SetAttribute("v", "x");
+    root->LinkEndChild(last);
+    TiXmlPrinter compact;
+    compact.SetStreamPrinting();
+    doc.Accept(&compact);
+    std::string text = compact.Str();
+    ASSERT_LT(static_cast<qint64>(text.size()), XmlFile::kMaxFileBytes - 200);
+    // Pad the last value so the file ends 100 bytes under the limit.
+    const size_t pad = static_cast<size_t>(XmlFile::kMaxFileBytes - 100) - text.size();
+    last->SetAttribute("v", std::string(1 + pad, 'x').c_str());
+    TiXmlPrinter padded;
+    padded.SetStreamPrinting();
+    doc.Accept(&padded);
+    text = padded.Str();
+    ASSERT_EQ(static_cast<qint64>(text.size()), XmlFile::kMaxFileBytes - 100);
+    const QByteArray original(text.data(), static_cast<qsizetype>(text.size()));
+    WriteAll(path, original);
+
+    XmlFile file;
+    ASSERT_TRUE(file.Load(path)) << file.LastError().toStdString();
+    ASSERT_GT(static_cast<qint64>(file.Print().size()), XmlFile::kMaxFileBytes);
+    EXPECT_TRUE(file.Save()) << file.LastError().toStdString();
+    EXPECT_EQ(ReadAll(path), original);  // unchanged: not rewritten
+
+    file.Root()->FirstChildElement("Item")->SetAttribute("v", "w");
+    EXPECT_TRUE(file.Save()) << file.LastError().toStdString();
+    EXPECT_LE(QFileInfo(path).size(), XmlFile::kMaxFileBytes);
+    XmlFile again;
+    ASSERT_TRUE(again.Load(path)) << again.LastError().toStdString();
+    EXPECT_STREQ(again.Root()->FirstChildElement("Item")->Attribute("v"), "w");
+    const QByteArray saved = ReadAll(path);
+
+    again.Root()->FirstChildElement("Last")->SetAttribute("v", std::string(pad + 2000, 'y').c_str());
+    EXPECT_FALSE(again.Save());
+    EXPECT_TRUE(again.LastError().contains("the old file is kept")) << again.LastError().toStdString();
+    EXPECT_EQ(ReadAll(path), saved);
 }

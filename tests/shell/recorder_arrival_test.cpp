@@ -68,10 +68,10 @@ TEST(RecorderArrival, ClosingTheStartScreenDuringAPassReturnsAtOnce) {
     rec.Standard();
     vtest::FakeTransport transport;
     transport.recorder = &rec;
-    // Each pause of the exchange takes 400 ms: a pass lasts well over 1.5 s,
-    // so waiting for it would show against the bound below even on a loaded
-    // machine, where building the start view alone can take a few 100 ms.
-    CQelPsgApp::SetRecorderLinkOptions(Link(&transport, 400));
+    // Each pause of the exchange takes 1 s: a pass lasts well over 3 s, so
+    // waiting for it would show against the bound below even on a loaded
+    // machine, where building the start view alone can take most of a second.
+    CQelPsgApp::SetRecorderLinkOptions(Link(&transport, 1000));
     CLogoFormView::EnableDeviceDetection(true);
     CQelPsgApp app;
     ASSERT_TRUE(app.InitInstance());
@@ -80,7 +80,7 @@ TEST(RecorderArrival, ClosingTheStartScreenDuringAPassReturnsAtOnce) {
     QElapsedTimer t;
     t.start();
     app.OpenStartDocument(1);  // the start view is replaced while the pass runs
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 2000);
     EXPECT_TRUE(app.GetRecorderDetection()->IsBusy()) << "the pass goes on, owned by the application";
     app.ExitInstance();
     CQelPsgApp::SetRecorderLinkOptions(HidLinkOptions());

@@ -3,6 +3,7 @@
 // saved to res/all.evt (through a temporary file and rename).
 
 #include <QDir>
+#include <cmath>
 
 #include "analysis/case_processor.h"
 #include "analysis/edit_history.h"
@@ -12,6 +13,8 @@
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
+#include "platform/fs/folder_lock.h"
+#include "platform/fs/safe_save.h"
 #include "review/event_editing.h"
 #include "review/open_case_context.h"
 #include "tools/vantorix-cli/cli.h"
@@ -84,7 +87,11 @@ int Edit(const Args& a) {
     const int64_t recordMs = g_eventStore.GetRecordLengthMs();
     if (a.action == QLatin1String("add")) {
         EventRecord e;
-        if (a.begin > a.end || a.begin < 0 || ToMs(a.end) > recordMs ||
+        // Checked as numbers of seconds before any conversion: NaN, infinities
+        // and huge values never become an event over the whole night.
+        const double lengthSeconds = static_cast<double>(recordMs) / 1000.0;
+        if (!std::isfinite(a.begin) || !std::isfinite(a.end) || !(a.begin <= a.end) || !(a.begin >= 0) ||
+            !(a.end <= lengthSeconds) || ToMs(a.end) > recordMs ||
             !review::MakeUserEvent(mark->MarkID, ToMs(a.begin), ToMs(a.end), recordMs, &e)) {
             cli::Err() << "the event must lie inside the recording (0 to " << recordMs / 1000.0
                        << " s) and begin before it ends" << Qt::endl;
@@ -111,7 +118,7 @@ int Edit(const Args& a) {
         PrintEvent(e, mark->NameType);
     }
     if (!g_eventStore.Save()) {
-        cli::Err() << "cannot write " << g_eventStore.GetFilePath() << "; the case is unchanged" << Qt::endl;
+        cli::Err() << "the events were not saved: " << g_eventStore.LastSaveError() << Qt::endl;
         return 1;
     }
     return 0;
@@ -136,6 +143,18 @@ int Run(const QStringList& args) {
     g_eventStore.SetMarkSettings(&settings->m_MarkSettings);
     OpenCaseRequest request;
     request.caseFolder = QDir(a.folder).absolutePath() + QLatin1Char('/');
+    // An edit reads and saves the events under the case's lock, as a
+    // processing works under it: two edits at once never lose one.
+    platform::FolderLock lock;
+    if (a.action != QLatin1String("list") && !lock.Lock(request.caseFolder, EventStore::kEditLockWaitMs)) {
+        cli::Err() << "the case " << a.folder
+                   << " is being processed or edited by another program; nothing was changed, try again when it has "
+                      "finished"
+                   << Qt::endl;
+        DeleteSettingsSet();
+        return 1;
+    }
+    if (lock.Locked()) platform::RemoveSaveTemporaries(request.caseFolder);
     request.timesFromRecording = true;
     OpenCaseHooks hooks;
     hooks.process = [](const QString&) { return kCaseProcessCancelled; };

@@ -16,8 +16,11 @@ int RunIni(const QStringList& args) {
         if (ini.WriteString(args[2], args[3], args[4]) != 1) {
             const bool lineBreak = args[2].contains('\n') || args[2].contains('\r') || args[3].contains('\n') ||
                                    args[3].contains('\r');
+            const QString why = IniProfileFile::LastWriteError();
             cli::Err() << "could not write " << args[1]
-                       << (lineBreak ? QStringLiteral(": a section or key cannot hold a line break") : QString()) << Qt::endl;
+                       << (lineBreak ? QStringLiteral(": a section or key cannot hold a line break")
+                                     : why.isEmpty() ? QString() : QStringLiteral(": ") + why)
+                       << Qt::endl;
             return 1;
         }
         return 0;

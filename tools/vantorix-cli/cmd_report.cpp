@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 
 #include "app/app_globals.h"
+#include "app/error_log.h"
 #include "app/utilities.h"
 #include "results/report_case_session.h"
 #include "results/report_dump.h"
@@ -52,7 +53,10 @@ int Results(const QStringList& args) {
     }
     ReportInputs in = ReportInputs::FromGlobals();
     in.message = [](const QString& text) { cli::Err() << "message: " << text << Qt::endl; };
+    // Why a file was not written (a full disk, a read-only folder) is logged: shown as well.
+    SetErrorLogEcho([](const QString& text) { cli::Err() << "error log: " << text << Qt::endl; });
     const ReportRunResult r = RunReportResults(session.model, in, GetAppDir());
+    SetErrorLogEcho({});
     if (r.road == ReportRoad::None) {
         cli::Err() << "no report for the model word \"" << session.model << "\" (TX41, TX46, QEL310 or QEL320)" << Qt::endl;
         return 1;
@@ -92,6 +96,7 @@ int Export(const QStringList& args) {
     }
     ReportInputs in = ReportInputs::FromGlobals();
     in.message = [](const QString& text) { cli::Err() << "message: " << text << Qt::endl; };
+    SetErrorLogEcho([](const QString& text) { cli::Err() << "error log: " << text << Qt::endl; });
     const ReportRunResult run = RunReportResults(session.model, in, GetAppDir());
     for (const QString& p : run.failed) cli::Err() << "not written: " << p << Qt::endl;
     const QString headerFile = QDir(folder).filePath(QStringLiteral("DiagnoseResult.ini"));
@@ -102,6 +107,8 @@ int Export(const QStringList& args) {
     QString problem;
     const ExportRequest request = MakeTx41ExportRequest(QFileInfo(target).absoluteFilePath(), record, folder, &problem);
     if (!problem.isEmpty()) cli::Err() << "message: " << problem << Qt::endl;
+    // The export's own reason is printed below, once.
+    SetErrorLogEcho({});
     QString why;
     ExportSpreadsheet(request, &why);
     const int status = g_nExportStatus.load();

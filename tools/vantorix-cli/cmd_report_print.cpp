@@ -114,8 +114,13 @@ int ReportPrint(const QStringList& args) {
         Err() << session.error << Qt::endl;
         return 1;
     }
-    for (const QString& missing : session.missingChannelFiles)
-        Err() << "channel file missing or unreadable, its part of the report is left blank: " << missing << Qt::endl;
+    for (const QString& missing : session.missingChannelFiles) {
+        if (session.shortChannelFiles.contains(missing))
+            Err() << "channel file shorter than the recording, its part of the report is left blank: " << missing
+                  << Qt::endl;
+        else
+            Err() << "channel file missing or unreadable, its part of the report is left blank: " << missing << Qt::endl;
+    }
     const QString languageFile = lang::LanguageFilePath(g_strLanguage);
     if (!QFileInfo(languageFile).isFile()) {
         Err() << "the language file is missing, the report would have no captions: " << languageFile << Qt::endl;

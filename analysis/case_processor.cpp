@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "analysis/analysis_registry.h"
+#include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "analysis/parallel_invoke.h"
 #include "app/app_globals.h"
@@ -432,6 +433,10 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     context.recordedSignals = std::make_shared<const std::vector<CaseSignal>>(CaseSignalsOf(edf.Header(), fltFolder));
     context.invalid = std::make_shared<InvalidStretches>();
     const AnalysisRegistry& registry = options.registry ? *options.registry : CaseAnalysisRegistry();
+    // The analyses mark events with the codes: a load still running ends
+    // here, and the settings taken from the live state get what it read.
+    WaitForEventMarkCodes();
+    if (!options.settings) context.settings.codes = g_EventMarkCodes;
     std::vector<AnalysisOutcome> analyses;
     const bool analysed = RunCaseAnalysesParallel(registry, context, &analyses);
     if (job.Cancelled()) return Cancelled(CaseProcessStep::Analyse);

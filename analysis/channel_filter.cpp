@@ -21,6 +21,7 @@
 
 #include "app/channel_names.h"
 #include "platform/fs/folder_lock.h"
+#include "platform/fs/replace_file.h"
 #include "platform/fs/safe_save.h"
 
 namespace {
@@ -728,7 +729,8 @@ int ChannelFileFilter::Finish(bool ok, QString* error) {
         if (ok && error) *error = QStringLiteral("cannot write %1").arg(part);
         return ok ? 0 : -1;
     }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(m_fltPath).constData()) != 0) {
+    // The old file of a re-processing is let go off this thread.
+    if (!platform::ReplaceFile(part, m_fltPath)) {
         const int why = errno;
         QFile::remove(part);
         if (error) *error = QStringLiteral("cannot put %1 in place: %2").arg(m_fltPath, platform::ErrnoText(why));

@@ -57,9 +57,12 @@ bool WriteResultFile(const AnalysisContext& context, const QString& fileName, co
         return false;
     }
     const QString path = context.resFolder + "/" + fileName;
-    QString error;
-    if (!platform::SaveWholeFile(path, bytes, &error)) {
-        WriteErrorLog(QStringLiteral("The result file was not saved: %1").arg(error));
+    // The results can be made again from the case: no waiting for the disk.
+    platform::SafeSave::Options options;
+    options.sync = false;
+    platform::SafeSave save(path, options);
+    if (!save.Open() || !save.Write(bytes) || !save.Commit()) {
+        WriteErrorLog(QStringLiteral("The result file was not saved: %1").arg(save.Error()));
         return false;
     }
     return true;

@@ -13,6 +13,8 @@ extern "C" {
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <string>
 
 #include <fcntl.h>
@@ -240,10 +242,51 @@ int EventMarkCodes::Load(const QString& path, QString* error) {
     return 1;
 }
 
-int LoadEventMarkCodes() {
+namespace {
+
+struct LoadedCodes {
+    EventMarkCodes codes;
     QString error;
+    int ok = 0;
+};
+
+LoadedCodes LoadCodes(const QString& path) {
+    LoadedCodes r;
+    r.codes.SetDefaults();
+    r.ok = r.codes.Load(path, &r.error);
+    if (!r.ok) r.codes.SetDefaults();
+    return r;
+}
+
+int TakeCodes(const LoadedCodes& loaded) {
+    g_EventMarkCodes = loaded.codes;
+    if (!loaded.ok) WriteErrorLog(QStringLiteral("Event codes keep their defaults: %1").arg(loaded.error));
+    return loaded.ok;
+}
+
+std::mutex g_pendingMutex;
+std::future<LoadedCodes> g_pending;
+
+}  // namespace
+
+int LoadEventMarkCodes() {
+    WaitForEventMarkCodes();
+    return TakeCodes(LoadCodes(GetAppDir() + "/mark.lua"));
+}
+
+void StartLoadingEventMarkCodes() {
+    WaitForEventMarkCodes();
     g_EventMarkCodes.SetDefaults();
-    const int ok = g_EventMarkCodes.Load(GetAppDir() + "/mark.lua", &error);
-    if (!ok) WriteErrorLog(QStringLiteral("Event codes keep their defaults: %1").arg(error));
-    return ok;
+    std::lock_guard<std::mutex> lock(g_pendingMutex);
+    g_pending = std::async(std::launch::async, LoadCodes, GetAppDir() + "/mark.lua");
+}
+
+int WaitForEventMarkCodes() {
+    std::future<LoadedCodes> pending;
+    {
+        std::lock_guard<std::mutex> lock(g_pendingMutex);
+        if (!g_pending.valid()) return 1;
+        pending = std::move(g_pending);
+    }
+    return TakeCodes(pending.get());
 }

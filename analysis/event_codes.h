@@ -54,3 +54,11 @@ extern EventMarkCodes g_EventMarkCodes;
 // Loads g_EventMarkCodes from "<program folder>/mark.lua" (reasons of a
 // failure go to the error log).
 int LoadEventMarkCodes();
+
+// The same on a thread of its own, so starting the script's sandbox is off
+// the caller's path; g_EventMarkCodes keeps the defaults until
+// WaitForEventMarkCodes takes the result (the processing does before its
+// analyses). WaitForEventMarkCodes returns LoadEventMarkCodes's result, 1 at
+// once when no load is pending.
+void StartLoadingEventMarkCodes();
+int WaitForEventMarkCodes();

@@ -90,16 +90,23 @@ int ChannelList::UpdateChannelSettings(const std::vector<ChannelInfo>& records, 
     int count = 0;
     TiXmlElement* table = ChannelTable(file.Root(), g_strProject, &count);
     if (table == nullptr) return 0;
+    const auto& samples = *settings::FindField(ChannelInfo::Fields(), "Samples");
+    bool changed = false;
     for (const ChannelInfo& r : records) {
         for (int i = 1; i <= count; ++i) {
             TiXmlElement* e = xml::NumberedChild(table, "Chan", i);
             if (e == nullptr) continue;
             if (!SameChannelName(xml::Text(e, "Name"), r.Name)) continue;
-            settings::WriteField(e, *settings::FindField(ChannelInfo::Fields(), "Samples"), r);
+            ChannelInfo stored;
+            if (!settings::ReadField(static_cast<const TiXmlElement*>(e), samples, stored) || stored.Samples != r.Samples) {
+                settings::WriteField(e, samples, r);
+                changed = true;
+            }
             break;
         }
     }
-    file.Save(m_strPath);
+    // A file that already holds the rates is left as it is.
+    if (changed) file.Save(m_strPath);
     return 0;
 }
 

@@ -1,6 +1,12 @@
 #include "app/language_texts.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "app/error_log.h"
 #include "app/utilities.h"
@@ -51,13 +57,63 @@ std::vector<Section> Parse(const QString& content) {
     return sections;
 }
 
-// The file is read on every lookup (no cache), so a changed file shows at once.
-template <class F>
-void WithSection(const QString& path, const QString& section, F&& use) {
+// The parsed file is kept while the file stays the same (same inode, size and
+// modification time), so a changed file shows at once and an unchanged one is
+// read once per run, not once per lookup. A file changed less than a second
+// before it was read may change again within the clock's step unseen: it is
+// read again each time until it is older. Lookups come from several threads.
+std::shared_ptr<const std::vector<Section>> SectionsOf(const QString& path) {
+    struct Entry {
+        QString path;
+        struct stat id {};
+        bool settled = false;
+        std::shared_ptr<const std::vector<Section>> sections;
+    };
+    static std::mutex mutex;
+    static std::vector<Entry> cache;
+    struct stat now {};
+    if (::stat(QFile::encodeName(path).constData(), &now) != 0) return nullptr;
+    auto same = [&now](const struct stat& was) {
+        return was.st_ino == now.st_ino && was.st_dev == now.st_dev && was.st_size == now.st_size &&
+               was.st_mtim.tv_sec == now.st_mtim.tv_sec && was.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+    };
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const Entry& e : cache)
+            if (e.path == path && e.settled && same(e.id)) return e.sections;
+    }
+    timespec readAt {};
+    ::clock_gettime(CLOCK_REALTIME, &readAt);
+    const bool settled = readAt.tv_sec - now.st_mtim.tv_sec > 1;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const std::vector<Section> sections = Parse(platform::DecodeTextFile(file.readAll()));
-    for (const Section& s : sections) {
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    auto sections = std::make_shared<const std::vector<Section>>(Parse(platform::DecodeTextFile(file.readAll())));
+    std::lock_guard<std::mutex> lock(mutex);
+    for (Entry& e : cache)
+        if (e.path == path) {
+            e.id = now;
+            e.settled = settled;
+            e.sections = sections;
+            return sections;
+        }
+    cache.push_back({path, now, settled, sections});
+    return sections;
+}
+
+// A load (start-up, reload, case opening) reads the file; a single lookup
+// (captions, step texts from the processing's threads) takes the kept parse.
+template <class F>
+void WithSection(const QString& path, const QString& section, F&& use, bool kept = false) {
+    std::shared_ptr<const std::vector<Section>> sections;
+    if (kept) {
+        sections = SectionsOf(path);
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        sections = std::make_shared<const std::vector<Section>>(Parse(platform::DecodeTextFile(file.readAll())));
+    }
+    if (!sections) return;
+    for (const Section& s : *sections) {
         if (s.name.compare(section, Qt::CaseInsensitive) == 0) {
             use(s);
             return;
@@ -90,13 +146,13 @@ QStringList KeysOf(const Section& s) {
 QString ReadText(const QString& file, const QString& section, const QString& key) {
     QString text;
     if (key.isEmpty()) return text;
-    WithSection(file, section, [&](const Section& s) { text = TextOf(s, key); });
+    WithSection(file, section, [&](const Section& s) { text = TextOf(s, key); }, true);
     return text;
 }
 
 QStringList ReadKeys(const QString& file, const QString& section) {
     QStringList keys;
-    WithSection(file, section, [&](const Section& s) { keys = KeysOf(s); });
+    WithSection(file, section, [&](const Section& s) { keys = KeysOf(s); }, true);
     return keys;
 }
 

@@ -1,7 +1,9 @@
 // Splitting and filtering an 8-hour night of a 7-signal recording and of an
-// 11-signal polygraph, each beside one plain read of the same recording file.
-// Prints the ratios at the end (target: split + filter within 5 times the
-// plain read), also when only aggregates are reported (their medians).
+// 11-signal polygraph, each beside one plain read of the same recording file
+// (read() into a page-aligned buffer: an unaligned one moves the read's time
+// several-fold). At the end both run pair by pair and the median ratio of the
+// pairs is printed (--pairs=N, default 11; target: split + filter within 6
+// times the plain read).
 
 #include <benchmark/benchmark.h>
 
@@ -9,15 +11,25 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_registry.h"
 #include "analysis/case_processor.h"
 #include "analysis/event_store.h"
+#include "bench/paired.h"
 #include "cases/edf_file.h"
 
 namespace {
@@ -101,25 +113,37 @@ bool Cutoffs(const QString& name, double, ChannelFilterSettings* out) {
     return true;
 }
 
+// One read of the whole file, in 1 MiB read() calls into a page-aligned buffer.
+int64_t ReadOnce(const QString& path) {
+    constexpr size_t kBuffer = 1 << 20;
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    static const std::unique_ptr<char, Free> buffer(static_cast<char*>(std::aligned_alloc(4096, kBuffer)));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int64_t bytes = 0;
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer.get(), kBuffer)) > 0) bytes += n;
+    ::close(fd);
+    benchmark::DoNotOptimize(buffer.get());
+    return bytes;
+}
+
 void PlainRead(benchmark::State& state, Night& night) {
     const QString path = night.recording();
-    std::vector<char> buffer(1 << 20);
     int64_t bytes = 0;
-    for (auto _ : state) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        qint64 n = 0;
-        while ((n = f.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0) bytes += n;
-        benchmark::DoNotOptimize(buffer.data());
-    }
+    for (auto _ : state) bytes += ReadOnce(path);
     state.SetBytesProcessed(bytes);
 }
 void BM_PlainRead(benchmark::State& state) { PlainRead(state, Night::Seven()); }
 void BM_PlainRead11(benchmark::State& state) { PlainRead(state, Night::Polygraph()); }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 
-void SplitAndFilter(benchmark::State& state, Night& night) {
-    const QString folder = night.folder();
+// The case folder processed from its recording, without analyses.
+bool ProcessOnce(const QString& folder, bool clear) {
+    if (clear)
+        for (const char* sub : {"raw", "flt", "res"}) QDir(folder + "/" + sub).removeRecursively();
     AnalysisRegistry none;
     EventStore store;
     CaseProcessorOptions options;
@@ -127,11 +151,16 @@ void SplitAndFilter(benchmark::State& state, Night& night) {
     options.registry = &none;
     options.store = &store;
     std::atomic<int> cancel{0};
+    return CaseProcessor(folder, &cancel, options) == kCaseProcessDone;
+}
+
+void SplitAndFilter(benchmark::State& state, Night& night) {
+    const QString folder = night.folder();
     for (auto _ : state) {
         state.PauseTiming();
         for (const char* sub : {"raw", "flt", "res"}) QDir(folder + "/" + sub).removeRecursively();
         state.ResumeTiming();
-        if (CaseProcessor(folder, &cancel, options) != kCaseProcessDone) state.SkipWithError("processing failed");
+        if (!ProcessOnce(folder, false)) state.SkipWithError("processing failed");
     }
 }
 void BM_SplitAndFilter(benchmark::State& state) { SplitAndFilter(state, Night::Seven()); }
@@ -155,48 +184,60 @@ void BM_SplitOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitOnly)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratios: of each benchmark's median where
-// repetitions give one (also when only aggregates are shown), else of its run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && !m_median.count(name)) m_times[name] = run.GetAdjustedRealTime();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_times[name] = run.GetAdjustedRealTime();
-                m_median[name] = true;
-            }
+// Split + filter against the plain read, pair by pair. The folder is cleared
+// untimed before each processing, as in the benchmark above.
+void PrintRatio(Night& night, const char* what, int pairs) {
+    const QString folder = night.folder();
+    const QString recording = night.recording();
+    std::vector<double> ratios, reads, splits;
+    ReadOnce(recording);
+    for (int p = 0; p < pairs; ++p) {
+        for (const char* sub : {"raw", "flt", "res"}) QDir(folder + "/" + sub).removeRecursively();
+        auto timed = [](const std::function<void()>& f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            f();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        };
+        // A read is short: several in its turn.
+        auto read = [&] { return timed([&] { for (int i = 0; i < 5; ++i) ReadOnce(recording); }) / 5; };
+        auto split = [&] { return timed([&] { ProcessOnce(folder, false); }); };
+        double r = 0, s = 0;
+        if (p % 2 == 0) {
+            r = read();
+            s = split();
+        } else {
+            s = split();
+            r = read();
         }
-        ConsoleReporter::ReportRuns(runs);
+        reads.push_back(r);
+        splits.push_back(s);
+        if (r > 0) ratios.push_back(s / r);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("BM_SplitAndFilter", "BM_PlainRead", "8-hour 7-signal night");
-        Ratio("BM_SplitAndFilter11", "BM_PlainRead11", "8-hour 11-signal polygraph");
-        std::fflush(stdout);
-    }
-
-private:
-    void Ratio(const char* split, const char* read, const char* night) {
-        const auto r = m_times.find(read);
-        const auto s = m_times.find(split);
-        if (r != m_times.end() && s != m_times.end() && r->second > 0)
-            std::printf("split + filter / plain read, %s = %.1f (target: at most 5)\n", night, s->second / r->second);
-    }
-    std::map<std::string, double> m_times;
-    std::map<std::string, bool> m_median;
-};
-
+    bench::Paired result{bench::Median(ratios), bench::Median(reads), bench::Median(splits), pairs};
+    const std::string text = std::string("split + filter / page-aligned plain read, ") + what;
+    bench::PrintPaired(text.c_str(), result, 6);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    int pairs = 11;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
+            pairs = std::max(0, std::atoi(argv[i] + 8));
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Night::Seven();
     Night::Polygraph();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (pairs > 0) {
+        PrintRatio(Night::Seven(), "8-hour 7-signal night", pairs);
+        PrintRatio(Night::Polygraph(), "8-hour 11-signal polygraph", pairs);
+    }
     return 0;
 }

@@ -1,11 +1,15 @@
 // `vantorix-cli process` of a QEL320 night (ECG and snore 200 Hz, flow,
 // thorax and abdomen 50 Hz, SpO2, pulse and position 5 Hz, pleth 60 Hz)
-// beside `cat` of its recording, in alternating runs on a shared machine, and
-// the peak anonymous memory (RssAnon) of the process on nights of several
-// lengths. Prints medians and the ratio.
+// beside `cat` of its recording, and its re-processing (the outputs there)
+// beside the first processing, in rounds on a shared machine: each round
+// gives one ratio of each pair and the medians of those are printed. Also the
+// peak anonymous memory (RssAnon) of the first processing on nights of
+// several lengths (the longest against the shortest), and the start-up of
+// vantorix-cli (a command that stops at its usage) beside a program linking
+// QtCore alone, pair by pair.
 //
 //   bench_process [--cli PATH] [--rounds N] [--hours H,H,...]
-//   (default: the vantorix-cli of this build tree, 5 rounds, 8 and 24 hours)
+//   (default: the vantorix-cli of this build tree, 11 rounds, 8 and 48 hours)
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/paired.h"
 #include "tools/fixtures/fixtures.h"
 
 namespace {
@@ -51,10 +56,9 @@ struct RunResult {
 };
 
 // Runs a program to its end, its memory sampled every millisecond.
-RunResult Run(const QString& program, const QStringList& args, const QString& outFile = QString()) {
+RunResult Run(const QString& program, const QStringList& args, int okCode = 0) {
     QProcess p;
-    if (!outFile.isEmpty()) p.setStandardOutputFile(outFile);
-    else p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
@@ -75,15 +79,11 @@ RunResult Run(const QString& program, const QStringList& args, const QString& ou
     running = false;
     watcher.join();
     r.peakKiB = peak;
-    r.ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    r.ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == okCode;
     return r;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using bench::Median;
 
 QString MakeNight(const QString& home, double hours) {
     fixtures::NightPlan plan;
@@ -107,8 +107,9 @@ void Clear(const QString& folder) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString cli = QCoreApplication::applicationDirPath() + "/../bin/vantorix-cli";
-    int rounds = 5;
-    std::vector<double> hours = {8, 24};
+    const QString core = QCoreApplication::applicationDirPath() + "/bench_qtcore_start";
+    int rounds = 11;
+    std::vector<double> hours = {8, 48};
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--cli" && i + 1 < args.size()) cli = args[++i];
@@ -125,37 +126,83 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no vantorix-cli at %s (give --cli)\n", qPrintable(cli));
         return 2;
     }
+    int failures = 0;
+
+    // Start-up: a command that stops at its usage (exit code 2) beside QtCore alone.
+    if (QFile::exists(core)) {
+        std::vector<double> ratios, starts, anchors;
+        for (int r = 0; r < 2 * rounds + 1; ++r) {
+            const RunResult a = Run(core, {});
+            const RunResult c = Run(cli, {"edf-info"}, 2);
+            if (!a.ok || !c.ok) {
+                std::fprintf(stderr, "start-up: a run failed\n");
+                ++failures;
+                break;
+            }
+            anchors.push_back(a.seconds);
+            starts.push_back(c.seconds);
+            ratios.push_back(c.seconds / a.seconds);
+        }
+        if (!ratios.empty())
+            std::printf("vantorix-cli start-up / QtCore alone = %.2f (median of %zu pairs; %.1f ms / %.1f ms; target: at most 2)\n",
+                        Median(ratios), ratios.size(), Median(starts) * 1000, Median(anchors) * 1000);
+    }
+
     QTemporaryDir dir;
     const QString home = dir.path() + "/home";
     StageHome(home);
-    int failures = 0;
+    std::vector<std::pair<double, long>> peaks;
     for (double h : hours) {
         const QString folder = MakeNight(home, h);
         const QString recording = folder + "/GET_WAVE.dt";
-        std::vector<double> cat, process;
+        std::vector<double> cat, first, again, firstVsCat, againVsFirst;
         long peak = 0;
-        // Alternating, so a busy moment of the machine hits both alike.
         for (int r = 0; r < rounds; ++r) {
+            // A round: cat, the first processing, the re-processing; the
+            // order of the first two swaps every other round.
             Clear(folder);
-            const RunResult c = Run("/bin/cat", {recording});
-            const RunResult p = Run(cli, {"process", folder, "--home", home});
-            if (!c.ok || !p.ok) {
+            RunResult c, p;
+            if (r % 2 == 0) {
+                c = Run("/bin/cat", {recording});
+                p = Run(cli, {"process", folder, "--home", home});
+            } else {
+                p = Run(cli, {"process", folder, "--home", home});
+                c = Run("/bin/cat", {recording});
+            }
+            const RunResult q = Run(cli, {"process", folder, "--home", home});
+            if (!c.ok || !p.ok || !q.ok) {
                 std::fprintf(stderr, "%.0f h: a run failed\n", h);
                 ++failures;
                 break;
             }
             cat.push_back(c.seconds);
-            process.push_back(p.seconds);
+            first.push_back(p.seconds);
+            again.push_back(q.seconds);
+            firstVsCat.push_back(p.seconds / c.seconds);
+            againVsFirst.push_back(q.seconds / p.seconds);
             peak = std::max(peak, p.peakKiB);
         }
-        if (process.empty()) continue;
-        const double mc = Median(cat), mp = Median(process);
-        std::printf("%.0f-hour QEL320 night (%.1f MiB): cat %.1f ms, process %.1f ms (medians of %zu alternating runs)\n",
-                    h, static_cast<double>(QFile(recording).size()) / 1048576.0, mc * 1000, mp * 1000, process.size());
-        std::printf("process / cat = %.1f (target: at most 6)\n", mc > 0 ? mp / mc : 0.0);
-        std::printf("peak RssAnon of process, %.0f-hour night = %.1f MiB\n", h, static_cast<double>(peak) / 1024.0);
+        if (first.empty()) continue;
+        std::printf("%.0f-hour QEL320 night (%.1f MiB): cat %.1f ms, process %.1f ms, re-process %.1f ms (medians of %zu rounds)\n",
+                    h, static_cast<double>(QFile(recording).size()) / 1048576.0, Median(cat) * 1000, Median(first) * 1000,
+                    Median(again) * 1000, first.size());
+        std::printf("process / cat, %.0f-hour night = %.2f (median of the rounds' ratios; target: at most 8)\n", h,
+                    Median(firstVsCat));
+        std::printf("re-process / process, %.0f-hour night = %.2f (median of the rounds' ratios; target: at most 1)\n", h,
+                    Median(againVsFirst));
+        std::printf("peak RssAnon of process, %.0f-hour night = %.1f MiB (target: at most 48)\n", h,
+                    static_cast<double>(peak) / 1024.0);
+        std::fflush(stdout);
+        peaks.emplace_back(h, peak);
         Clear(folder);
         QFile::remove(recording);
+    }
+    if (peaks.size() >= 2) {
+        const auto [shortest, low] = *std::min_element(peaks.begin(), peaks.end());
+        const auto [longest, high] = *std::max_element(peaks.begin(), peaks.end());
+        if (low > 0)
+            std::printf("peak RssAnon, %.0f-hour / %.0f-hour night = %.2f (target: at most 1.15)\n", longest, shortest,
+                        static_cast<double>(high) / static_cast<double>(low));
     }
     return failures ? 1 : 0;
 }

@@ -2,7 +2,8 @@
 // 7 and 11 channels: one screen of 30 s, 2 min, 10 min, 1 h and 8 h, each
 // iteration paging one screen on (new samples every time), and building the
 // min/max pyramids of a night. The counter "vs_30s" is a screen's time over
-// the 30-s screen's.
+// the 30-s screen's; at the end the whole-night screen and the 30-s screen
+// run pair by pair and the median ratio is printed (--pairs=N, default 11).
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +12,17 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "analysis/event_store.h"
 #include "app/settings_set.h"
+#include "bench/paired.h"
 #include "cases/case_files.h"
 #include "platform/gdi/dc.h"
 #include "review/wave_strips.h"
@@ -107,26 +114,46 @@ Night& NightOf(int channels) {
     return *n;
 }
 
-void BM_Screen(benchmark::State& state) {
-    const int channels = static_cast<int>(state.range(0));
-    const int64_t lengthMs = state.range(1) * 1000;
-    Night& night = NightOf(channels);
+// One screen of the case window on a night, paging on by a screen a draw.
+struct Screen {
     CWaveStrips strips;
-    strips.Build(night.settings, night.files);
-    strips.SetEvents(&night.events);
-    strips.BuildPyramids();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QPainter painter(&image);
-    platform::CDC dc(&painter);
-    const int64_t recordMs = strips.RecordMs();
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+    QPainter painter{&image};
+    platform::CDC dc{&painter};
+    int64_t lengthMs = 0;
     int64_t begin = 0;
-    for (auto _ : state) {
+
+    Screen(Night& night, int64_t length) : lengthMs(length) {
+        strips.Build(night.settings, night.files);
+        strips.SetEvents(&night.events);
+        strips.BuildPyramids();
+    }
+    void Draw() {
         strips.Draw(&dc, image.rect(), begin, lengthMs);
         begin += lengthMs;
-        if (begin + lengthMs > recordMs) begin = 0;
+        if (begin + lengthMs > strips.RecordMs()) begin = 0;
+        benchmark::DoNotOptimize(image.bits());
     }
-    state.counters["strips"] = strips.Count();
-    benchmark::DoNotOptimize(image.bits());
+};
+
+// Seconds of a 30-s screen by channel count, for the "vs_30s" counter.
+std::map<int, double>& ThirtySeconds() {
+    static std::map<int, double> t;
+    return t;
+}
+
+void BM_Screen(benchmark::State& state) {
+    const int channels = static_cast<int>(state.range(0));
+    const int64_t seconds = state.range(1);
+    Screen screen(NightOf(channels), seconds * 1000);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) screen.Draw();
+    const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    if (seconds == 30) ThirtySeconds()[channels] = each;
+    state.counters["strips"] = screen.strips.Count();
+    if (const auto t = ThirtySeconds().find(channels); t != ThirtySeconds().end() && t->second > 0)
+        state.counters["vs_30s"] = each / t->second;
 }
 
 void BM_BuildPyramids(benchmark::State& state) {
@@ -154,9 +181,28 @@ BENCHMARK(BM_BuildPyramids)->Arg(7)->Arg(11)->ArgName("channels")->Unit(benchmar
 int main(int argc, char** argv) {
     // Text needs fonts, and fonts a GUI application: the offscreen one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int pairs = 11;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
+            pairs = std::max(0, std::atoi(argv[i] + 8));
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The whole 8-hour screen against a 30-s one, pair by pair.
+    for (const int channels : {7, 11}) {
+        if (pairs == 0) break;
+        Night& night = NightOf(channels);
+        Screen thirty(night, 30 * 1000);
+        Screen whole(night, static_cast<int64_t>(night.seconds) * 1000);
+        const bench::Paired p = bench::RunPaired([&] { thirty.Draw(); }, [&] { whole.Draw(); }, pairs);
+        const std::string what = "whole-night screen / 30-s screen, " + std::to_string(channels) + " channels";
+        bench::PrintPaired(what.c_str(), p, 1.3);
+    }
     return 0;
 }

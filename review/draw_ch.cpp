@@ -9,7 +9,6 @@
 #include <cmath>
 #include <map>
 
-#include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "app/mark_settings.h"
 #include "app/language_texts.h"
@@ -70,12 +69,6 @@ CDrawCh::~CDrawCh() = default;
 std::vector<int>& CDrawCh::GridPositions() {
     static std::vector<int> positions;
     return positions;
-}
-
-bool CDrawCh::IsGlobalEventKind(const MarkRecord& mark) {
-    const int id = mark.MarkID;
-    return id == g_EventMarkCodes.SleepBegin || id == g_EventMarkCodes.SleepEnd ||
-           id == g_EventMarkCodes.ExceptionSeg || mark.IsLinkedTo(0);
 }
 
 QString CDrawCh::ClockText(uint64_t startTime, int64_t ms, bool seconds) {
@@ -420,7 +413,10 @@ int CDrawCh::PrepareColumns(const QRect& rect, const int16_t* samples, int64_t c
         c.first = samples[f];
         c.last = samples[l - 1];
         if (pyramid != nullptr && l - f > 2 * CMinMaxPyramid::kFirstBlock) {
-            pyramid->Query(f, l, &c.min, &c.max);
+            // A line is a pixel: its extremes may take in a little of the
+            // neighbours' samples, which the eye cannot tell, and the whole
+            // night then costs what 30 seconds do.
+            pyramid->QueryCovering(f, l, &c.min, &c.max);
         } else {
             int16_t mn = samples[f], mx = samples[f];
             for (int64_t k = f + 1; k < l; ++k) {

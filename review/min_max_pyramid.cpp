@@ -17,8 +17,7 @@ void CMinMaxPyramid::Build(const int16_t* samples, int64_t count) {
     Level first;
     first.block = kFirstBlock;
     const int64_t n1 = (count + kFirstBlock - 1) / kFirstBlock;
-    first.mins.resize(static_cast<size_t>(n1));
-    first.maxs.resize(static_cast<size_t>(n1));
+    first.entries.resize(static_cast<size_t>(2 * n1));
     for (int64_t b = 0; b < n1; ++b) {
         const int64_t from = b * kFirstBlock;
         const int64_t to = std::min(count, from + kFirstBlock);
@@ -27,23 +26,27 @@ void CMinMaxPyramid::Build(const int16_t* samples, int64_t count) {
             mn = std::min(mn, samples[i]);
             mx = std::max(mx, samples[i]);
         }
-        first.mins[static_cast<size_t>(b)] = mn;
-        first.maxs[static_cast<size_t>(b)] = mx;
+        first.entries[static_cast<size_t>(2 * b)] = mn;
+        first.entries[static_cast<size_t>(2 * b + 1)] = mx;
     }
     m_levels.push_back(std::move(first));
-    while (m_levels.back().mins.size() > 1) {
+    while (m_levels.back().entries.size() > 2) {
         const Level& below = m_levels.back();
         Level up;
         up.block = below.block * kFanOut;
-        const int64_t nb = static_cast<int64_t>(below.mins.size());
+        const int64_t nb = static_cast<int64_t>(below.entries.size() / 2);
         const int64_t n = (nb + kFanOut - 1) / kFanOut;
-        up.mins.resize(static_cast<size_t>(n));
-        up.maxs.resize(static_cast<size_t>(n));
+        up.entries.resize(static_cast<size_t>(2 * n));
         for (int64_t b = 0; b < n; ++b) {
-            const size_t from = static_cast<size_t>(b * kFanOut);
-            const size_t to = static_cast<size_t>(std::min(nb, b * kFanOut + kFanOut));
-            up.mins[static_cast<size_t>(b)] = *std::min_element(below.mins.begin() + from, below.mins.begin() + to);
-            up.maxs[static_cast<size_t>(b)] = *std::max_element(below.maxs.begin() + from, below.maxs.begin() + to);
+            const int64_t from = b * kFanOut;
+            const int64_t to = std::min(nb, from + kFanOut);
+            int16_t mn = below.entries[static_cast<size_t>(2 * from)], mx = below.entries[static_cast<size_t>(2 * from + 1)];
+            for (int64_t i = from + 1; i < to; ++i) {
+                mn = std::min(mn, below.entries[static_cast<size_t>(2 * i)]);
+                mx = std::max(mx, below.entries[static_cast<size_t>(2 * i + 1)]);
+            }
+            up.entries[static_cast<size_t>(2 * b)] = mn;
+            up.entries[static_cast<size_t>(2 * b + 1)] = mx;
         }
         m_levels.push_back(std::move(up));
     }
@@ -51,27 +54,62 @@ void CMinMaxPyramid::Build(const int16_t* samples, int64_t count) {
 
 namespace {
 
-// Locals, not the out-parameters, in the loop: the compiler can then keep
-// them in registers and vectorise.
-void FoldRange(const int16_t* lo, const int16_t* hi, int64_t first, int64_t last, int16_t* mn, int16_t* mx) {
-    int16_t a = *mn, b = *mx;
+// Locals, not the out-parameters, in the loops: the compiler can then keep
+// them in registers.
+inline void FoldSamples(const int16_t* s, int64_t first, int64_t last, int16_t& mn, int16_t& mx) {
+    int16_t a = mn, b = mx;
     for (int64_t i = first; i < last; ++i) {
-        a = std::min(a, lo[i]);
-        b = std::max(b, hi[i]);
+        a = std::min(a, s[i]);
+        b = std::max(b, s[i]);
     }
-    *mn = a;
-    *mx = b;
+    mn = a;
+    mx = b;
 }
+
+// Entries are (min, max) pairs.
+inline void FoldEntries(const int16_t* e, int64_t first, int64_t last, int16_t& mn, int16_t& mx) {
+    int16_t a = mn, b = mx;
+    for (int64_t i = first; i < last; ++i) {
+        a = std::min(a, e[2 * i]);
+        b = std::max(b, e[2 * i + 1]);
+    }
+    mn = a;
+    mx = b;
+}
+
+// log2 of the fan-out from the samples to the first level, and between levels.
+constexpr int kFirstShift = 3;
+constexpr int kLevelShift = 2;
+static_assert(CMinMaxPyramid::kFirstBlock == int64_t{1} << kFirstShift);
+static_assert(CMinMaxPyramid::kFanOut == int64_t{1} << kLevelShift);
 
 }  // namespace
 
-void CMinMaxPyramid::Fold(int level, int64_t first, int64_t last, int16_t* mn, int16_t* mx) const {
-    if (level < 0) {
-        FoldRange(m_pSamples, m_pSamples, first, last, mn, mx);
-        return;
+// Walk up the levels: at each one the ragged edges (fewer entries than the
+// fan-out on each side) are folded there and the aligned middle goes up to
+// the next; the walk stops at the level whose entries fit the range, so a
+// query reads a few entries a level whatever its length. Indices are in the
+// current level's entries, so the steps are shifts. A range that runs to the
+// end also takes the partial last entry of each level.
+template <class Visit>
+void CMinMaxPyramid::Walk(int64_t first, int64_t last, Visit&& visit) const {
+    const bool toEnd = last == m_nCount;
+    int64_t a = first, b = last;
+    int level = -1;
+    const int levels = LevelCount();
+    for (int k = 0; k < levels; ++k) {
+        const int shift = k == 0 ? kFirstShift : kLevelShift;
+        const int64_t step = int64_t{1} << shift;
+        const int64_t na = (a + step - 1) >> shift;
+        const int64_t nb = toEnd ? (b + step - 1) >> shift : b >> shift;
+        if (na >= nb) break;
+        visit(level, a, na << shift);
+        if (!toEnd) visit(level, nb << shift, b);
+        a = na;
+        b = nb;
+        level = k;
     }
-    const Level& l = m_levels[static_cast<size_t>(level)];
-    FoldRange(l.mins.data(), l.maxs.data(), first, last, mn, mx);
+    visit(level, a, b);
 }
 
 bool CMinMaxPyramid::Query(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut) const {
@@ -79,26 +117,35 @@ bool CMinMaxPyramid::Query(int64_t first, int64_t last, int16_t* minOut, int16_t
     last = std::min(last, m_nCount);
     if (m_pSamples == nullptr || first >= last) return false;
     int16_t mn = INT16_MAX, mx = INT16_MIN;
-    // Walk up the levels: at each one the ragged edges are folded at that
-    // level's resolution and the aligned middle goes up to the next. A range
-    // that runs to the end also takes the partial last block of each level.
-    const bool toEnd = last == m_nCount;
-    int64_t lo = first, hi = last;
+    Walk(first, last, [&](int level, int64_t from, int64_t to) {
+        if (level < 0) FoldSamples(m_pSamples, from, to, mn, mx);
+        else FoldEntries(m_levels[static_cast<size_t>(level)].entries.data(), from, to, mn, mx);
+    });
+    *minOut = mn;
+    *maxOut = mx;
+    return true;
+}
+
+bool CMinMaxPyramid::QueryCovering(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut) const {
+    first = std::max<int64_t>(first, 0);
+    last = std::min(last, m_nCount);
+    if (m_pSamples == nullptr || first >= last) return false;
+    int16_t mn = INT16_MAX, mx = INT16_MIN;
+    // The walk up the levels of an exact query reads a few scattered lines on
+    // every level, and on a whole-night screen of many channels those are
+    // cache misses; one level, its entries side by side, is one or two lines.
+    const int64_t length = last - first;
     int level = -1;
-    int64_t unit = 1;
-    while (level + 1 < LevelCount()) {
-        const int64_t nu = m_levels[static_cast<size_t>(level + 1)].block;
-        const int64_t nlo = (lo + nu - 1) / nu * nu;
-        const int64_t nhi = toEnd ? (hi + nu - 1) / nu * nu : hi / nu * nu;
-        if (nlo >= nhi) break;
-        Fold(level, lo / unit, nlo / unit, &mn, &mx);
-        if (!toEnd) Fold(level, nhi / unit, hi / unit, &mn, &mx);
-        lo = nlo;
-        hi = nhi;
-        ++level;
-        unit = nu;
+    int shift = 0;
+    for (int k = 0, s = kFirstShift; k < LevelCount() && (int64_t{4} << s) <= length; ++k, s += kLevelShift) {
+        level = k;
+        shift = s;
     }
-    Fold(level, lo / unit, toEnd ? (hi + unit - 1) / unit : hi / unit, &mn, &mx);
+    if (level < 0) {
+        FoldSamples(m_pSamples, first, last, mn, mx);
+    } else {
+        FoldEntries(m_levels[static_cast<size_t>(level)].entries.data(), first >> shift, ((last - 1) >> shift) + 1, mn, mx);
+    }
     *minOut = mn;
     *maxOut = mx;
     return true;

@@ -30,16 +30,22 @@ public:
     // Minimum and maximum of samples [first, last) (clamped to the samples);
     // false for an empty range.
     bool Query(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut) const;
+    // For drawing: the minimum and maximum of the whole entries of the level
+    // whose entries are at most a quarter of the range that cover [first,
+    // last) - the range widened by less than a quarter of its length on each
+    // side (clamped to the samples), read from one or two cache lines of one
+    // level whatever the range's length. A range too short for any level is
+    // folded exactly from the samples. False for an empty range.
+    bool QueryCovering(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut) const;
 
 private:
     struct Level {
-        int64_t block = 0;  // samples per entry
-        std::vector<int16_t> mins;
-        std::vector<int16_t> maxs;
+        int64_t block = 0;             // samples per entry
+        std::vector<int16_t> entries;  // min, max of each entry side by side
     };
-    // Folds entries [first, last) of a level (-1: the samples) into min/max.
-    void Fold(int level, int64_t first, int64_t last, int16_t* mn, int16_t* mx) const;
-
+    // Calls visit(level, from, to) for the spans Query folds (level -1: the samples).
+    template <class Visit>
+    void Walk(int64_t first, int64_t last, Visit&& visit) const;
     const int16_t* m_pSamples = nullptr;
     int64_t m_nCount = 0;
     std::vector<Level> m_levels;

@@ -16,6 +16,7 @@
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "cases/edf_file.h"
+#include "platform/fs/replace_file.h"
 
 OpenCaseContext g_openCaseContext;
 
@@ -80,7 +81,15 @@ CaseConfigSource OpenCaseContext::LoadCaseConfiguration(const QString& caseConfi
     const QFileInfo info(caseConfig);
     if (info.isFile() && (!mustBeNonEmpty || info.size() > 0)) return loadCaseFile();
     if (info.isFile()) QFile::remove(caseConfig);
-    if (QFile::copy(GetAppDir() + QStringLiteral("/config/sysconfig.xml"), caseConfig)) return loadCaseFile();
+    // The copy is written beside and renamed into place, without waiting for
+    // the disk: the rename never leaves a part, and a lost copy is made again.
+    QFile global(GetAppDir() + QStringLiteral("/config/sysconfig.xml"));
+    if (global.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = global.readAll();
+        if (global.error() == QFileDevice::NoError &&
+            platform::WriteFileReplacing(caseConfig, bytes.constData(), bytes.size()))
+            return loadCaseFile();
+    }
     g_pSettingsSet->load(GetAppDir() + QStringLiteral("/config/sysconfig.xml"));
     return CaseConfigSource::Global;
 }

@@ -1,7 +1,6 @@
 #include "platform/fs/regular_file.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -60,16 +59,6 @@ bool ReadRegularFile(const QString& path, qint64 limit, QByteArray* bytes, QStri
     }
     *bytes = std::move(data);
     return true;
-}
-
-QImage ReadImageFile(const QString& path, QString* why) {
-    QFile file;
-    if (!OpenRegularFile(file, path, why)) return QImage();
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    QImage image;
-    if (!reader.read(&image) && why) *why = QStringLiteral("%1: %2").arg(path, reader.errorString());
-    return image;
 }
 
 QString ResolveInsideFolder(const QString& base, const QString& name, QString* why) {

@@ -11,6 +11,7 @@
 
 #include "analysis/analysis_registry.h"
 #include "analysis/case_processor.h"
+#include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "analysis/parallel_invoke.h"
 #include "tests/cases/edf_sample_test.h"
@@ -505,4 +506,48 @@ TEST_F(CaseProcessorTest, SplitAndFilterInOnePassMatchTheWholeChannel) {
     EXPECT_EQ(o.step, CaseProcessStep::Filter);
     EXPECT_TRUE(QDir(folder + "/flt").entryList({"*.part*"}, QDir::Files).isEmpty());
     EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
+}
+
+namespace {
+
+// Reads the codes an analysis is handed and the process-wide ones.
+class CodesSeen : public CaseAnalysis {
+public:
+    explicit CodesSeen(int* handed, int* global) : m_handed(handed), m_global(global) {}
+    int Run(const AnalysisContext& context) override {
+        *m_handed = context.settings.codes.Apnea;
+        *m_global = g_EventMarkCodes.Apnea;
+        return 1;
+    }
+
+private:
+    int* m_handed;
+    int* m_global;
+};
+
+}  // namespace
+
+// The codes' script may still be running when the processing starts: the
+// defaults hold until the analyses, which get what the script set.
+TEST_F(CaseProcessorTest, AnalysesGetTheCodesOfAScriptStillLoadingAtTheStart) {
+    ASSERT_TRUE(WriteRecording(true));
+    const QByteArray oldHome = qgetenv("VANTORIX_HOME");
+    qputenv("VANTORIX_HOME", dir.path().toUtf8());
+    {
+        QFile script(dir.path() + "/mark.lua");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("Apnea = 40\n");
+    }
+    int handed = 0, global = 0;
+    ASSERT_TRUE(registry.Register("FlowInvoke", {}, [&] { return std::make_unique<CodesSeen>(&handed, &global); }));
+    StartLoadingEventMarkCodes();
+    EXPECT_EQ(g_EventMarkCodes.Apnea, 4);
+    std::atomic<int> cancel{0};
+    EXPECT_EQ(Run(&cancel), kCaseProcessDone);
+    EXPECT_EQ(handed, 40);
+    EXPECT_EQ(global, 40);
+    EXPECT_EQ(WaitForEventMarkCodes(), 1);  // nothing pending any more
+    g_EventMarkCodes.SetDefaults();
+    if (oldHome.isEmpty()) qunsetenv("VANTORIX_HOME");
+    else qputenv("VANTORIX_HOME", oldHome);
 }

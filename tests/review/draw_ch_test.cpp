@@ -83,6 +83,35 @@ TEST(CMinMaxPyramid, EveryRangeMatchesTheSamples) {
     int16_t mn, mx;
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_FALSE(empty.Query(0, 10, &mn, &mx));
+    EXPECT_FALSE(empty.QueryCovering(0, 10, &mn, &mx));
+}
+
+// The drawing query takes in at least the range and less than a quarter of
+// its length more on each side; a short range is exact.
+TEST(CMinMaxPyramid, CoveringRangesHoldTheRangeAndLittleMore) {
+    for (size_t n : {size_t{9}, size_t{1000}, size_t{100003}}) {
+        const std::vector<int16_t> s = Noise(n, static_cast<uint32_t>(n) + 1);
+        CMinMaxPyramid p;
+        p.Build(s.data(), static_cast<int64_t>(n));
+        uint32_t x = 11;
+        for (int q = 0; q < 400; ++q) {
+            x = x * 1664525u + 1013904223u;
+            int64_t a = static_cast<int64_t>(x % n);
+            x = x * 1664525u + 1013904223u;
+            int64_t b = static_cast<int64_t>(x % (n + 1));
+            if (a > b) std::swap(a, b);
+            if (a == b) continue;
+            int16_t mn = 0, mx = 0;
+            ASSERT_TRUE(p.QueryCovering(a, b, &mn, &mx));
+            const int64_t len = b - a;
+            const int64_t slack = len < 4 * CMinMaxPyramid::kFirstBlock ? 0 : (len + 3) / 4 - 1;
+            const int64_t wa = std::max<int64_t>(0, a - slack), wb = std::min<int64_t>(static_cast<int64_t>(n), b + slack);
+            EXPECT_LE(mn, *std::min_element(s.begin() + a, s.begin() + b)) << n << " [" << a << "," << b << ")";
+            EXPECT_GE(mx, *std::max_element(s.begin() + a, s.begin() + b)) << n << " [" << a << "," << b << ")";
+            EXPECT_GE(mn, *std::min_element(s.begin() + wa, s.begin() + wb)) << n << " [" << a << "," << b << ")";
+            EXPECT_LE(mx, *std::max_element(s.begin() + wa, s.begin() + wb)) << n << " [" << a << "," << b << ")";
+        }
+    }
 }
 
 // Brute-force reference: every sample k (at k * span / count ms) lands in the
@@ -131,8 +160,23 @@ TEST(CDrawCh, ColumnsMatchABruteForceReference) {
         for (size_t i = 0; i < want.size(); ++i) {
             ASSERT_EQ(got[i].empty, want[i].empty) << "case count " << c.count << " line " << i;
             if (want[i].empty) continue;
-            EXPECT_EQ(got[i].min, want[i].min) << i;
-            EXPECT_EQ(got[i].max, want[i].max) << i;
+            if (c.pyramid) {
+                // Drawn from the pyramid, a line's extremes may take in a
+                // little of its neighbours (see the covering query's test).
+                EXPECT_LE(got[i].min, want[i].min) << i;
+                EXPECT_GE(got[i].max, want[i].max) << i;
+                int16_t lo = want[i].min, hi = want[i].max;
+                for (size_t j : {i - 1, i + 1}) {
+                    if (j >= want.size() || want[j].empty) continue;
+                    lo = std::min(lo, want[j].min);
+                    hi = std::max(hi, want[j].max);
+                }
+                EXPECT_GE(got[i].min, lo) << i;
+                EXPECT_LE(got[i].max, hi) << i;
+            } else {
+                EXPECT_EQ(got[i].min, want[i].min) << i;
+                EXPECT_EQ(got[i].max, want[i].max) << i;
+            }
             EXPECT_EQ(got[i].first, want[i].first) << i;
             EXPECT_EQ(got[i].last, want[i].last) << i;
         }

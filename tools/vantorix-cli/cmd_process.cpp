@@ -131,7 +131,8 @@ int RunProcess(const QStringList& args) {
     const QString global = GetAppDir() + "/config/sysconfig.xml";
     LoadLanguageChoice(global);
     CSettingsSet* settings = SetupSettingsSet(global);
-    LoadEventMarkCodes();
+    // The codes are needed from the analyses on: the script runs meanwhile.
+    StartLoadingEventMarkCodes();
     g_editHistory.SetEventStore(&g_eventStore);
     g_eventStore.SetEditHistory(&g_editHistory);
     g_eventStore.SetMarkSettings(&settings->m_MarkSettings);
@@ -147,6 +148,7 @@ int RunProcess(const QStringList& args) {
                    << "/config/sysconfig.xml" << Qt::endl;
     };
     const OpenCaseResult r = g_openCaseContext.Open(request, hooks);
+    WaitForEventMarkCodes();
     int code = 0;
     if (!r.processed) {
         cli::Err() << StopText(r) << Qt::endl;

@@ -1,9 +1,16 @@
-#include <QApplication>
 #include <QCoreApplication>
+#ifndef VANTORIX_CLI_HEADLESS
+#include <QApplication>
 #include <QGuiApplication>
+#endif
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cases/case_record.h"
@@ -41,7 +48,38 @@ int Usage(const char* usage) {
 
 }  // namespace cli
 
+namespace {
+
+#ifdef VANTORIX_CLI_HEADLESS
+bool IsCommand(const char* name) {
+    for (const cli::Command& c : cli::Commands())
+        if (std::strcmp(c.name, name) == 0) return true;
+    return false;
+}
+
+// Commands this program does not hold (those that draw) and the command list
+// are the drawing program's, beside this one: it takes over the process with
+// the same arguments. Returns only when it cannot be started.
+int HandOver(char** argv) {
+    std::string self(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    std::string path = VANTORIX_CLI_DRAW_PROGRAM;
+    if (n > 0) {
+        self.resize(static_cast<size_t>(n));
+        path = self.substr(0, self.rfind('/') + 1) + path;
+    }
+    ::execv(path.c_str(), argv);
+    std::fprintf(stderr, "vantorix-cli: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+    return 127;
+}
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
+#ifdef VANTORIX_CLI_HEADLESS
+    if (argc < 2 || !IsCommand(argv[1])) return HandOver(argv);
+#endif
     platform::LimitMallocArenas();
     // The gallery draws widgets, which need the widget application; review
     // html, the report pieces, prints and export charts and template pages draw text, which needs the GUI one (both offscreen unless a
@@ -55,9 +93,13 @@ int main(int argc, char** argv) {
                                      (argc > 2 && qstrcmp(argv[1], "template") == 0 &&
                                       (qstrcmp(argv[2], "png") == 0 || qstrcmp(argv[2], "pdf") == 0)));
     if ((widgets || draws) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef VANTORIX_CLI_HEADLESS
+    std::unique_ptr<QCoreApplication> application(new QCoreApplication(argc, argv));
+#else
     std::unique_ptr<QCoreApplication> application(widgets ? new QApplication(argc, argv)
                                                   : draws ? new QGuiApplication(argc, argv)
                                                           : new QCoreApplication(argc, argv));
+#endif
     QCoreApplication& app = *application;
     InstallErrorLogCaseIdentity();
     QStringList args = app.arguments();

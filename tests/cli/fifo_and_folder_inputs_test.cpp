@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(SpecialFiles, ReadersRefuseFifosAndFolders) {
+TEST(NonRegularInputs, ReadersRefuseFifosAndFolders) {
     vtest::TempDir dir;
     const QString fifo = dir.file("Flow.res");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);

@@ -48,16 +48,17 @@ void DrawBandText(CDC* dc, const QString& text, const CRect& band, const LOGFONT
 }
 
 // A value scale whose ticks stand where the column draws those values, its
-// labels kept a little inside the column so that neighbouring scales do not
-// run into each other. waveArea: a trend column, whose wave runs in the
-// printed wave area (ticks and labels over that width); else an event
-// column, whose bars run over the whole width (labels over the band less a
-// twentieth at each side).
+// labels kept inside the column so that neighbouring scales do not run into
+// each other. waveArea: a trend column, whose wave runs in the printed wave
+// area (the ticks over that width, the end labels centred on their ticks in
+// the margin beside it); else an event column, whose bars run over the whole
+// width (labels over the band less a twentieth at each side).
 void DrawColumnScale(CDC* dc, CDrawCh& drawer, const TrendPageLayout& l, const CRect& column, bool waveArea) {
     const CRect band = TrendScaleBand(l, column);
     const int gap = (band.right - band.left) / 20;
     const QRect values = waveArea ? PrintedWaveArea(band.ToQRect()) : band.ToQRect();
-    const QRect labels = waveArea ? values : CRect(band.left + gap, band.top, band.right - gap, band.bottom).ToQRect();
+    const QRect labels =
+        waveArea ? band.ToQRect() : CRect(band.left + gap, band.top, band.right - gap, band.bottom).ToQRect();
     drawer.DrawValueAxis(dc, labels, values, 0, 1, 1, 0);
 }
 

@@ -126,7 +126,8 @@ std::vector<int64_t> FilteredCandidates(const float* xs, size_t stride, int64_t 
             for (int64_t i = s0; i < s1; ++i) {
                 const int64_t b = std::max<int64_t>(0, i - half), e = std::min(m, i + half + 1);
                 advance(e);
-                num[i - s0] = cum[e & mask] - cum[b & mask];
+                // sum is cum[e & mask], not read back from where it was just stored.
+                num[i - s0] = sum - cum[b & mask];
                 den[i - s0] = static_cast<double>(e - b);
             }
             for (int64_t i = s0; i < s1; ++i) w[i] = static_cast<float>(num[i - s0] / den[i - s0]);
@@ -180,10 +181,21 @@ std::vector<int64_t> FilteredCandidates(const float* xs, size_t stride, int64_t 
             return w[j] > level;
         };
         while (i < end) {
-            if (!above(i)) {
-                ++i;
-                continue;
+            if (i >= blockEnd) {
+                b = i / block;
+                blockEnd = (b + 1) * block;
+                level = scale * thr[b];
             }
+            // Most samples lie below the level: eight at a time up to the
+            // block's end, then one by one.
+            const int64_t stop = std::min(end, blockEnd);
+            for (; i + 8 <= stop; i += 8) {
+                bool any = false;
+                for (int k = 0; k < 8; ++k) any |= w[i + k] > level;
+                if (any) break;
+            }
+            while (i < stop && !(w[i] > level)) ++i;
+            if (i == stop) continue;
             int64_t best = i;
             while (i < end && above(i)) {
                 if (w[i] > w[best]) best = i;
@@ -391,12 +403,36 @@ std::vector<uint8_t> EcgArtefactSeconds(const int16_t* v, size_t count, double r
     if (count < 2 || rate <= 0) return out;
     Track<float> median(secs), top(secs);
     std::vector<float> d;
+    // The changes are whole numbers and their median is small: counted in
+    // buckets of one unit it is found without sorting; a second whose median
+    // lies above the buckets is sorted.
+    constexpr int kBuckets = 64;
+    int counts[kBuckets];
     for (size_t s = 0; s < secs; ++s) {
         const size_t b = std::max<size_t>(1, s * perSec), e = std::min(count, (s + 1) * perSec);
+        if (b >= e) continue;
+        std::fill(counts, counts + kBuckets, 0);
+        int largest = 0;
+        for (size_t i = b; i < e; ++i) {
+            const int change = std::abs(v[i] - v[i - 1]);
+            largest = std::max(largest, change);
+            counts[std::min(change, kBuckets - 1)] += change < kBuckets - 1 ? 1 : 0;
+        }
+        top[s] = static_cast<float>(largest);
+        // The value at index k of the sorted changes.
+        const size_t k = (e - b) / 2;
+        size_t below = 0;
+        int at = -1;
+        for (int c = 0; c < kBuckets - 1 && at < 0; ++c) {
+            below += static_cast<size_t>(counts[c]);
+            if (below > k) at = c;
+        }
+        if (at >= 0) {
+            median[s] = static_cast<float>(at);
+            continue;
+        }
         d.clear();
         for (size_t i = b; i < e; ++i) d.push_back(static_cast<float>(std::abs(v[i] - v[i - 1])));
-        if (d.empty()) continue;
-        top[s] = *std::max_element(d.begin(), d.end());
         auto mid = d.begin() + static_cast<int64_t>(d.size() / 2);
         std::nth_element(d.begin(), mid, d.end());
         median[s] = *mid;

@@ -178,7 +178,9 @@ public:
         std::stable_sort(m_pending.begin(), m_pending.end(),
                          [this](const Pending& a, const Pending& b) { return Records(a) < Records(b); });
         m_total = m_pending.size();
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // Each worker keeps its block buffers (a megabyte or two) while it
+        // lives: a few more than keep up with the split, not one per core.
+        const size_t cores = std::min<size_t>(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()));
         const size_t threads = std::min<size_t>(std::max<size_t>(1, m_total),
                                                 m_options.threads > 0 ? static_cast<size_t>(m_options.threads) : cores);
         m_threads = threads;
@@ -258,7 +260,8 @@ public:
     int64_t RecordsWritten() const { return m_records; }
 
 private:
-    static constexpr size_t kMaxHeldBytes = size_t{16} << 20;
+    static constexpr size_t kMaxHeldBytes = size_t{2} << 20;
+    static constexpr size_t kMostWorkers = 6;
     struct Pending {
         size_t channel, block, samples;
     };

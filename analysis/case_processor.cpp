@@ -253,6 +253,7 @@ public:
         }
         if (m_readiness && (failed || m_stop)) m_readiness->Abandon();
         if (failed) return 0;
+        if (!m_stop) m_job.SetProgress(100);
         return m_stop ? -1 : 1;
     }
     bool Failed() const { return m_failed; }
@@ -576,6 +577,12 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
         for (const CaseSignal& c : *context.recordedSignals) expected << c.path;
         ready->Expect(expected);
         context.channels = ready;
+        // The split and filter show as a share of the progress beside the analyses.
+        struct LeadSlot {
+            ProcessJob& job;
+            explicit LeadSlot(ProcessJob& j) : job(j) { job.SetLeadSlot(true); }
+            ~LeadSlot() { job.SetLeadSlot(false); }
+        } lead(job);
         StreamedFilter filter(edf.Header(), fltFolder, options, job, ready);
         bool split = false, splitWhole = false;
         int filtered = 0;

@@ -262,7 +262,7 @@ public:
 
 private:
     static constexpr size_t kMaxHeldBytes = size_t{2} << 20;
-    static constexpr size_t kMostWorkers = 6;
+    static constexpr size_t kMostWorkers = 8;
     struct Pending {
         size_t channel, block, samples;
     };

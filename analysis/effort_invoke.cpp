@@ -5,6 +5,7 @@
 
 #include "analysis/channel_invoke.h"
 #include "analysis/event_codes.h"
+#include "analysis/scratch_folder.h"
 
 namespace {
 
@@ -36,12 +37,14 @@ int EffortInvoke::Run(const AnalysisContext& context) {
         any = any || b.present;
     }
     if (!any) return 1;
+    const vsig::ScratchFolder scratch = ScratchOf(context);
     SetAnalysisStep(context, "IDS_ANALYSE_EFFORT", "Analysing breathing effort");
     const vsig::StopFn stop = StopOf(context);
     const vsig::FlowSettings settings = GuardedSettings(context.settings.flow);
     // The two belts are independent: trace and score them side by side.
     auto analyse = [&](Belt& b) {
         if (!b.present) return;
+        const vsig::ScratchFolder scratch = ScratchOf(context);
         b.trace = vsig::TraceBreathing(b.samples.data(), b.samples.size(), b.signal.rate, stop);
         if (context.Cancelled()) return;
         for (const vsig::Span& s : vsig::AbsentEffortSpans(b.trace, settings))

@@ -6,6 +6,7 @@
 #include "analysis/channel_invoke.h"
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
+#include "analysis/scratch_folder.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void FlowInvoke::Prepare(const AnalysisContext& context) {
     if (!m_present) return;
     SetAnalysisStep(context, "IDS_ANALYSE_FLOW", "Analysing airflow");
     if (!m_samples.Open(m_flow.path)) return;
+    const vsig::ScratchFolder scratch = ScratchOf(context);
     m_trace = vsig::TraceBreathing(m_samples.data(), m_samples.size(), m_flow.rate, StopOf(context));
 }
 
@@ -71,6 +73,7 @@ int FlowInvoke::Run(const AnalysisContext& context) {
     SetAnalysisStep(context, "IDS_ANALYSE_FLOW", "Analysing airflow");
     // No trace: the channel file could not be read.
     if (!m_trace || context.Cancelled()) return 0;
+    const vsig::ScratchFolder scratch = ScratchOf(context);
     const vsig::BreathingTrace& trace = *m_trace;
     SetAnalysisProgress(context, 60);
 

@@ -36,20 +36,20 @@ constexpr float kBurstShare = 0.1f;
 constexpr float kBurstOverNoise = 20.0f;
 constexpr int kBurstSec = 2;
 
-void BreathingBand(std::vector<float>& x, double rate, double lowHz, double highHz) {
-    HighPassZeroPhase(x, rate, lowHz);
-    LowPassZeroPhase(x, rate, std::min(highHz, rate * 0.4));
+void BreathingBand(float* x, size_t n, double rate, double lowHz, double highHz) {
+    HighPassZeroPhase(x, n, rate, lowHz);
+    LowPassZeroPhase(x, n, rate, std::min(highHz, rate * 0.4));
 }
 
 // The part of x above the breathing band.
-std::vector<float> AboveBreathing(const std::vector<float>& x, double rate) {
-    std::vector<float> low = x;
-    LowPassZeroPhase(low, rate, kNoiseBandHz);
+Track<float> AboveBreathing(const Track<float>& x, double rate) {
+    Track<float> low = x;
+    LowPassZeroPhase(low.data(), low.size(), rate, kNoiseBandHz);
     for (size_t i = 0; i < low.size(); ++i) low[i] = x[i] - low[i];
     return low;
 }
 
-double Power(const std::vector<float>& x) {
+double Power(const Track<float>& x) {
     double p = 0;
     for (float v : x) p += static_cast<double>(v) * v;
     return x.empty() ? 0.0 : p / static_cast<double>(x.size());
@@ -57,8 +57,8 @@ double Power(const std::vector<float>& x) {
 
 // The median over the seconds of the power above the breathing band: the
 // noise floor's level there, as the trace measures it.
-float MedianAbovePower(const std::vector<float>& above, int perSec, const std::vector<uint8_t>* skip = nullptr) {
-    std::vector<float> sq(above.size());
+float MedianAbovePower(const Track<float>& above, int perSec, const std::vector<uint8_t>* skip = nullptr) {
+    Track<float> sq(above.size());
     for (size_t i = 0; i < sq.size(); ++i) sq[i] = above[i] * above[i];
     const std::vector<float> perSecond = DecimateMean(sq.data(), sq.size(), perSec);
     std::vector<float> live;
@@ -83,15 +83,16 @@ double NoiseRatio(int factor, double rate) {
         z ^= z << 17;
         v = static_cast<int16_t>(static_cast<int>(z % 2001) - 1000);
     }
-    std::vector<float> x = DecimateMean(white.data(), n, factor);
-    BreathingBand(x, rate, 0.05, 2.0);
+    Track<float> x((n + factor - 1) / factor);
+    DecimateMean(white.data(), n, factor, x.data());
+    BreathingBand(x.data(), x.size(), rate, 0.05, 2.0);
     const double above = MedianAbovePower(AboveBreathing(x, rate), std::max(1, static_cast<int>(std::lround(rate))));
     return above > 0 ? Power(x) / above : 1.0;
 }
 
 // Seconds of the source where the sensor held one value.
-std::vector<uint8_t> FlatSeconds(const int16_t* samples, size_t count, double rate, size_t secs) {
-    std::vector<uint8_t> flat(secs, 0);
+Track<uint8_t> FlatSeconds(const int16_t* samples, size_t count, double rate, size_t secs) {
+    Track<uint8_t> flat(secs);
     const size_t perSec = std::max<size_t>(1, static_cast<size_t>(std::lround(rate)));
     for (size_t s = 0; s < secs; ++s) {
         const size_t b = s * perSec, e = std::min(count, b + perSec);
@@ -105,13 +106,14 @@ std::vector<uint8_t> FlatSeconds(const int16_t* samples, size_t count, double ra
         }
         flat[s] = hi - lo <= kFlatRange;
     }
-    std::vector<uint8_t> out(secs, 0);
-    for (const Span& r : Runs(flat, kFlatSec)) std::fill(out.begin() + r.begin, out.begin() + r.end, uint8_t{1});
+    Track<uint8_t> out(secs);
+    for (const Span& r : Runs(flat.data(), flat.size(), kFlatSec))
+        std::fill(out.begin() + r.begin, out.begin() + r.end, uint8_t{1});
     return out;
 }
 
-std::vector<int64_t> BreathOnsets(const std::vector<float>& x, const std::vector<float>* base, float fixed,
-                                  const std::vector<uint8_t>* usable) {
+std::vector<int64_t> BreathOnsets(const Track<float>& x, const Track<float>* base, float fixed,
+                                  const Track<uint8_t>* usable) {
     std::vector<int64_t> onsets;
     int state = 0;
     for (size_t i = 0; i < x.size(); ++i) {
@@ -145,7 +147,7 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     // A trace sample is clipped when one of its source samples is near a
     // rail. Most stretches have none: their range is checked first, which
     // the compiler can do many samples at a time.
-    std::vector<uint8_t> clipped(m, 0);
+    Track<uint8_t> clipped(m);
     constexpr size_t kStretch = 512;
     for (size_t b = 0; b < count; b += kStretch) {
         const size_t e = std::min(count, b + kStretch);
@@ -158,16 +160,17 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
         for (size_t i = b; i < e; ++i)
             if (samples[i] >= 32000 || samples[i] <= -32000) clipped[i / factor] = 1;
     }
-    t.x = DecimateMean(samples, count, factor);
-    BreathingBand(t.x, t.rate, 0.05, 2.0);
+    t.x.assign(m, 0.0f);
+    DecimateMean(samples, count, factor, t.x.data());
+    BreathingBand(t.x.data(), t.x.size(), t.rate, 0.05, 2.0);
     if (stop && stop()) return {};
 
     // Typical period, from crossings at a fixed level.
     // Every fourth sample is plenty for the typical excursion.
-    std::vector<float> ax;
-    ax.reserve(t.x.size() / 4 + 1);
-    for (size_t i = 0; i < t.x.size(); i += 4) ax.push_back(std::fabs(t.x[i]));
-    const float h0 = 0.4f * Quantile(std::move(ax), 0.5);
+    Track<float> ax((t.x.size() + 3) / 4);
+    for (size_t i = 0; i < t.x.size(); i += 4) ax[i / 4] = std::fabs(t.x[i]);
+    const float h0 = 0.4f * Quantile(ax.begin(), ax.end(), 0.5);
+    ax = Track<float>();
     const std::vector<int64_t> first = BreathOnsets(t.x, nullptr, h0, nullptr);
     double longPeriod = t.periodSec;
     if (first.size() >= 3) {
@@ -181,31 +184,32 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     t.half = std::max(1, static_cast<int>(std::ceil(0.6 * longPeriod * t.rate)));
     const int perSec = std::max(1, static_cast<int>(std::lround(t.rate)));
     const size_t secs = (t.x.size() + static_cast<size_t>(perSec) - 1) / static_cast<size_t>(perSec);
-    const std::vector<uint8_t> flat = FlatSeconds(samples, count, rate, secs);
-    std::vector<float> abovePower;  // per second
+    const Track<uint8_t> flat = FlatSeconds(samples, count, rate, secs);
+    Track<float> abovePower;  // per second
     float aboveNoise = 0;
     {
         // The noise floor's power, from the quiet part of the band above the
         // breathing (a low quantile over the night: breaths leak into it a
         // little, movement a lot).
-        const std::vector<float> above = AboveBreathing(t.x, t.rate);
-        std::vector<float> sq(above.size());
-        for (size_t i = 0; i < sq.size(); ++i) sq[i] = above[i] * above[i];
-        abovePower = DecimateMean(sq.data(), sq.size(), perSec);
-        std::vector<float> live;
-        live.reserve(abovePower.size());
+        Track<float> sq = AboveBreathing(t.x, t.rate);
+        for (size_t i = 0; i < sq.size(); ++i) sq[i] = sq[i] * sq[i];
+        abovePower.assign((sq.size() + perSec - 1) / perSec, 0.0f);
+        DecimateMean(sq.data(), sq.size(), perSec, abovePower.data());
+        Track<float> live(abovePower.size());
+        size_t lives = 0;
         for (size_t s = 0; s < abovePower.size(); ++s)
-            if (s >= flat.size() || !flat[s]) live.push_back(abovePower[s]);
-        aboveNoise = Quantile(std::move(live), 0.5);
+            if (s >= flat.size() || !flat[s]) live[lives++] = abovePower[s];
+        aboveNoise = Quantile(live.begin(), live.begin() + lives, 0.5);
         t.noise = static_cast<float>(aboveNoise * NoiseRatio(factor, t.rate));
     }
     {
         // Amplitude of a sine of the window's power, less the noise floor: the
         // noise alone reads as no breathing, while a whole breath in the
         // window still reads as its amplitude.
-        std::vector<float> sq(t.x.size());
+        Track<float> sq(t.x.size());
         for (size_t i = 0; i < sq.size(); ++i) sq[i] = t.x[i] * t.x[i];
-        t.env = MovingAverage(sq, t.half);
+        t.env.assign(sq.size(), 0.0f);
+        MovingAverage(sq.data(), sq.size(), t.half, t.env.data());
         for (float& e : t.env) e = std::sqrt(2.0f * std::max(0.0f, e - t.noise));
     }
     if (stop && stop()) return {};
@@ -214,19 +218,28 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
     // second, leaving out artefacts, reduced breathing and the deep recovery
     // breaths after events. A first pass at an upper quantile stays within
     // normal breathing also where events fill most of the time.
-    std::vector<float> env1 = DecimateMean(t.env.data(), t.env.size(), perSec);
-    const float median = Quantile(env1, 0.5);
-    const float hi = std::max(1e-3f, Quantile(env1, 0.99) * 2.0f);
-    std::vector<uint8_t> all(secs, 1);
-    const std::vector<float> base1 = RollingQuantile(env1, all, kBaselineBeforeSec, kBaselineAfterSec, 0.75, 0.0f,
-                                                     hi, 512, 20, median);
-    std::vector<uint8_t> held = flat;
+    Track<float> env1((t.env.size() + perSec - 1) / perSec);
+    DecimateMean(t.env.data(), t.env.size(), perSec, env1.data());
+    float median = 0, hi = 0;
+    {
+        Track<float> copy = env1;
+        median = Quantile(copy.begin(), copy.end(), 0.5);
+        copy = env1;
+        hi = std::max(1e-3f, Quantile(copy.begin(), copy.end(), 0.99) * 2.0f);
+    }
+    Track<float> base1(env1.size());
+    {
+        const Track<uint8_t> all(secs, 1);
+        RollingQuantile(env1.data(), all.data(), env1.size(), kBaselineBeforeSec, kBaselineAfterSec, 0.75, 0.0f, hi,
+                        512, 20, median, base1.data());
+    }
+    Track<uint8_t> held = flat;
     // Seconds within which the trace crosses zero: breathing does every few
     // seconds, the filter's slow return after a held value does not.
-    std::vector<uint8_t> crossing(secs, 0);
+    Track<uint8_t> crossing(secs);
     for (size_t i = 1; i < t.x.size(); ++i)
         if ((t.x[i] > 0) != (t.x[i - 1] > 0)) crossing[std::min(secs - 1, i / perSec)] = 1;
-    for (const Span& r : Runs(flat)) {
+    for (const Span& r : Runs(flat.data(), flat.size())) {
         auto settling = [&](int64_t s) {
             bool crosses = false;
             for (int64_t k = std::max<int64_t>(0, s - 1); k <= std::min<int64_t>(static_cast<int64_t>(secs) - 1, s + 1); ++k)
@@ -242,15 +255,16 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
         e = std::min<int64_t>(static_cast<int64_t>(secs), e + 1);
         std::fill(held.begin() + b, held.begin() + e, uint8_t{1});
     }
-    std::vector<uint8_t> burst(secs, 0);
+    Track<uint8_t> burst(secs);
     for (size_t s = 0; s < secs && s < abovePower.size(); ++s)
         burst[s] = abovePower[s] > kBurstShare * base1[s] * base1[s] && abovePower[s] > kBurstOverNoise * aboveNoise;
     {
-        std::vector<uint8_t> lasting(secs, 0);
-        for (const Span& r : Runs(burst, kBurstSec)) std::fill(lasting.begin() + r.begin, lasting.begin() + r.end, uint8_t{1});
-        burst.swap(lasting);
+        Track<uint8_t> lasting(secs);
+        for (const Span& r : Runs(burst.data(), burst.size(), kBurstSec))
+            std::fill(lasting.begin() + r.begin, lasting.begin() + r.end, uint8_t{1});
+        burst = std::move(lasting);
     }
-    std::vector<uint8_t> artefact(secs, 0);
+    Track<uint8_t> artefact(secs);
     for (size_t s = 0; s < secs; ++s) {
         bool bad = (env1[s] > kMovementFactor * base1[s] && base1[s] > 0) || held[s] || burst[s];
         for (size_t i = s * perSec; i < std::min(m, (s + 1) * perSec); ++i) bad = bad || clipped[i];
@@ -260,14 +274,15 @@ BreathingTrace TraceBreathing(const int16_t* samples, size_t count, double rate,
         std::fill(artefact.begin() + b, artefact.begin() + e, uint8_t{1});
     }
     // The upper quantile sits a little above the median of normal breathing.
-    std::vector<uint8_t> mask(secs);
+    Track<uint8_t> mask(secs);
     for (size_t s = 0; s < secs; ++s)
         mask[s] = !artefact[s] && env1[s] >= kReducedForBaseline * 0.9f * base1[s] &&
                   env1[s] <= kRecoveryForBaseline * base1[s];
-    const std::vector<float> base =
-        RollingQuantile(env1, mask, kBaselineBeforeSec, kBaselineAfterSec, 0.5, 0.0f, hi, 512, 20, median);
-    t.base.resize(t.x.size());
-    t.usable.resize(t.x.size());
+    Track<float> base(env1.size());
+    RollingQuantile(env1.data(), mask.data(), env1.size(), kBaselineBeforeSec, kBaselineAfterSec, 0.5, 0.0f, hi, 512,
+                    20, median, base.data());
+    t.base.assign(t.x.size(), 0.0f);
+    t.usable.assign(t.x.size(), 0);
     for (size_t i = 0; i < t.x.size(); ++i) {
         const size_t s = std::min(secs - 1, i / perSec);
         t.base[i] = base[s];
@@ -295,7 +310,7 @@ std::vector<Span> ReducedSpans(const BreathingTrace& t, double fraction) {
         const double q = (f2 - r * r) / (1.0 - r * r);
         return std::max<int64_t>(0, std::llround(t.half * std::max(0.0, 1.0 - 2.0 * q)));
     };
-    std::vector<uint8_t> low(t.x.size());
+    Track<uint8_t> low(t.x.size());
     for (int64_t i = 0; i < n; ++i) low[i] = t.usable[i] && t.env[i] <= fraction * t.base[i];
     {
         // One breath of the event a little deeper than the rest, or noise
@@ -315,7 +330,7 @@ std::vector<Span> ReducedSpans(const BreathingTrace& t, double fraction) {
         }
     }
     std::vector<Span> out;
-    for (Span s : Runs(low)) {
+    for (Span s : Runs(low.data(), low.size())) {
         const int64_t widen = widenOf(s);
         s.begin = std::max<int64_t>(0, s.begin - widen);
         s.end = std::min<int64_t>(n, s.end + widen);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/signal_dsp.h"
+#include "analysis/signal_scratch.h"
 
 namespace vsig {
 
@@ -20,11 +21,11 @@ struct BreathingTrace {
     double rate = 0;              // working rate (samples per second)
     double sourceRate = 0;        // rate of the channel
     int64_t sourceCount = 0;      // samples of the channel
-    std::vector<float> x;         // detrended signal
-    std::vector<float> env;       // breath amplitude over about one breath, noise floor taken out
+    Track<float> x;               // detrended signal
+    Track<float> env;             // breath amplitude over about one breath, noise floor taken out
     float noise = 0;              // power of the noise floor in x
-    std::vector<float> base;      // baseline amplitude of normal breathing before each sample
-    std::vector<uint8_t> usable;  // 0 in movement artefacts, clipped and flat (saturated, absent) stretches
+    Track<float> base;            // baseline amplitude of normal breathing before each sample
+    Track<uint8_t> usable;        // 0 in movement artefacts, clipped and flat (saturated, absent) stretches
     int half = 1;                 // envelope half window, working samples
     double periodSec = 4.0;       // typical breath period
     std::vector<int64_t> breaths; // onset of every breath, working samples

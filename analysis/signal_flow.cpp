@@ -58,10 +58,12 @@ std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettin
     // phase; absent effort holds only the noise floor, which is taken out.
     const double level = Fraction(s.ApneaThres);
     const int half = std::max(1, static_cast<int>(std::lround(belt.rate)));
-    std::vector<float> sq(belt.x.size());
+    Track<float> sq(belt.x.size());
     for (size_t i = 0; i < sq.size(); ++i) sq[i] = belt.x[i] * belt.x[i];
-    const std::vector<float> power = MovingAverage(sq, half);
-    std::vector<uint8_t> flat(belt.x.size());
+    Track<float> power(sq.size());
+    MovingAverage(sq.data(), sq.size(), half, power.data());
+    sq = Track<float>();
+    Track<uint8_t> flat(belt.x.size());
     for (size_t i = 0; i < flat.size(); ++i) {
         const double amp = std::sqrt(2.0 * std::max(0.0f, power[i] - belt.noise));
         flat[i] = belt.usable[i] && amp <= level * belt.base[i];
@@ -69,7 +71,7 @@ std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettin
     const int64_t n = static_cast<int64_t>(flat.size());
     const double minLen = 0.25 * s.AMinTime * belt.rate;
     std::vector<Span> runs;
-    for (Span r : Runs(flat)) {
+    for (Span r : Runs(flat.data(), flat.size())) {
         // The window reaches the breaths either side: give the run its own length.
         r.begin = std::max<int64_t>(0, r.begin - half);
         r.end = std::min<int64_t>(n, r.end + half);
@@ -84,10 +86,10 @@ std::vector<Span> AbsentEffortSpans(const BreathingTrace& belt, const FlowSettin
 }
 
 std::vector<Span> UnusableSpansMs(const BreathingTrace& t) {
-    std::vector<uint8_t> unusable(t.usable.size());
+    Track<uint8_t> unusable(t.usable.size());
     for (size_t i = 0; i < unusable.size(); ++i) unusable[i] = !t.usable[i];
     std::vector<Span> out;
-    for (const Span& r : Runs(unusable)) out.push_back({t.ToMs(r.begin), t.ToMs(r.end)});
+    for (const Span& r : Runs(unusable.data(), unusable.size())) out.push_back({t.ToMs(r.begin), t.ToMs(r.end)});
     return out;
 }
 
@@ -125,9 +127,9 @@ FlowAnalysis AnalyseFlow(const BreathingTrace& flow, const FlowSettings& s, cons
 
     std::vector<Span> bad;  // working samples
     {
-        std::vector<uint8_t> unusable(flow.usable.size());
+        Track<uint8_t> unusable(flow.usable.size());
         for (size_t i = 0; i < unusable.size(); ++i) unusable[i] = !flow.usable[i];
-        bad = Runs(unusable);
+        bad = Runs(unusable.data(), unusable.size());
     }
 
     std::vector<Span> apneas;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <thread>
 
+#include "analysis/signal_scratch.h"
+
 namespace vsig {
 
 namespace {
@@ -86,11 +88,16 @@ namespace {
 // detector looks at is local (the band filter settles within a second, the
 // threshold looks 20 s either way, a search-back spans at most 5 s), so with
 // margins well beyond that the candidates are those of the whole night.
-std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double rate, int64_t lo, int64_t hi,
-                                       int64_t from, int64_t to) {
+// The band the QRS complexes are found in.
+constexpr double kQrsLowHz = 5.0;
+double QrsHighHz(double rate) { return std::min(20.0, 0.4 * rate); }
+
+// The same from the segment's samples band-passed: value i of the segment
+// at xs[i * stride].
+std::vector<int64_t> FilteredCandidates(const float* xs, size_t stride, int64_t n, double rate, int64_t lo, int64_t hi,
+                                        int64_t from, int64_t to) {
     const int64_t m = hi - lo;
-    std::vector<float> x = ToFloat(samples + lo, static_cast<size_t>(m));
-    BandPassZeroPhase(x, rate, 5.0, std::min(20.0, 0.4 * rate));
+    auto x = [xs, stride](int64_t i) { return xs[static_cast<size_t>(i) * stride]; };
     // Slope energy, integrated over 150 ms: the centred mean of d², from a
     // running double sum kept in a ring of the window's length.
     std::vector<float> w(static_cast<size_t>(m), 0.0f);
@@ -98,7 +105,7 @@ std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double
         const int64_t half = std::max(1, static_cast<int>(std::lround(0.075 * rate)));
         auto energy = [&](int64_t i) {  // i local
             if (i + lo < 1 || i + lo + 1 >= n || i < 1 || i + 1 >= m) return 0.0f;
-            const float d = x[i + 1] - x[i - 1];
+            const float d = x(i + 1) - x(i - 1);
             return d * d;
         };
         // A power of two at least the window plus one: the index is masked, not divided.
@@ -106,13 +113,24 @@ std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double
         const int64_t mask = ring - 1;
         std::vector<double> cum(static_cast<size_t>(ring), 0.0);  // cum[k & mask] = sum of energy[0, k)
         int64_t known = 0;
+        double sum = 0;  // cum[known & mask]
         auto advance = [&](int64_t upTo) {
-            for (; known < upTo; ++known) cum[(known + 1) & mask] = cum[known & mask] + energy(known);
+            for (; known < upTo; ++known) cum[(known + 1) & mask] = sum = sum + energy(known);
         };
-        for (int64_t i = 0; i < m; ++i) {
-            const int64_t b = std::max<int64_t>(0, i - half), e = std::min(m, i + half + 1);
-            advance(e);
-            w[i] = static_cast<float>((cum[e & mask] - cum[b & mask]) / static_cast<double>(e - b));
+        // The sums of a stretch first, then their quotients, which then run
+        // several at a time.
+        constexpr int64_t kStretch = 256;
+        double num[kStretch], den[kStretch];
+        for (int64_t s0 = 0; s0 < m; s0 += kStretch) {
+            const int64_t s1 = std::min(m, s0 + kStretch);
+            for (int64_t i = s0; i < s1; ++i) {
+                const int64_t b = std::max<int64_t>(0, i - half), e = std::min(m, i + half + 1);
+                advance(e);
+                // sum is cum[e & mask], not read back from where it was just stored.
+                num[i - s0] = sum - cum[b & mask];
+                den[i - s0] = static_cast<double>(e - b);
+            }
+            for (int64_t i = s0; i < s1; ++i) w[i] = static_cast<float>(num[i - s0] / den[i - s0]);
         }
     }
 
@@ -123,9 +141,14 @@ std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double
     const int64_t blocks = (m + block - 1) / block;
     std::vector<float> bmax(static_cast<size_t>(blocks), 0.0f);
     for (int64_t b = 0, i = 0; b < blocks; ++b) {
-        float top = 0.0f;
-        for (const int64_t end = std::min(m, i + block); i < end; ++i) top = std::max(top, w[i]);
-        bmax[b] = top;
+        // Four running maxima, so they run side by side; w holds no NaN, so
+        // the order does not matter.
+        float top[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        const int64_t end = std::min(m, i + block);
+        for (; i + 4 <= end; i += 4)
+            for (int k = 0; k < 4; ++k) top[k] = std::max(top[k], w[i + k]);
+        for (; i < end; ++i) top[0] = std::max(top[0], w[i]);
+        bmax[b] = std::max(std::max(top[0], top[1]), std::max(top[2], top[3]));
     }
     std::vector<float> thr(static_cast<size_t>(blocks));
     std::vector<float> nb;
@@ -140,7 +163,7 @@ std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double
     auto locate = [&](int64_t c) {
         int64_t best = c;
         for (int64_t j = std::max<int64_t>(0, c - search); j <= std::min(m - 1, c + search); ++j)
-            if (std::fabs(x[j]) > std::fabs(x[best])) best = j;
+            if (std::fabs(x(j)) > std::fabs(x(best))) best = j;
         return best;
     };
     // The threshold of sample i, its block followed as i moves forward.
@@ -158,10 +181,21 @@ std::vector<int64_t> SegmentCandidates(const int16_t* samples, int64_t n, double
             return w[j] > level;
         };
         while (i < end) {
-            if (!above(i)) {
-                ++i;
-                continue;
+            if (i >= blockEnd) {
+                b = i / block;
+                blockEnd = (b + 1) * block;
+                level = scale * thr[b];
             }
+            // Most samples lie below the level: eight at a time up to the
+            // block's end, then one by one.
+            const int64_t stop = std::min(end, blockEnd);
+            for (; i + 8 <= stop; i += 8) {
+                bool any = false;
+                for (int k = 0; k < 8; ++k) any |= w[i + k] > level;
+                if (any) break;
+            }
+            while (i < stop && !(w[i] > level)) ++i;
+            if (i == stop) continue;
             int64_t best = i;
             while (i < end && above(i)) {
                 if (w[i] > w[best]) best = i;
@@ -217,30 +251,64 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
     const int64_t margin = 9 * block;
     const int64_t length = std::max<int64_t>(std::llround(segmentSeconds / 5.0) * block, 2 * margin);
     struct Segment {
-        int64_t from, to;
+        int64_t from = 0, to = 0;
+        int64_t lo = 0, hi = 0;  // the samples it is worked on
         std::vector<int64_t> peaks;
     };
     std::vector<Segment> segments;
-    for (int64_t from = 0; from < n; from += length) segments.push_back({from, std::min(n, from + length), {}});
+    for (int64_t from = 0; from < n; from += length) {
+        Segment seg;
+        seg.from = from;
+        seg.to = std::min(n, from + length);
+        segments.push_back(std::move(seg));
+    }
     if (segments.size() > 1 && segments.back().to - segments.back().from < margin) {
         segments[segments.size() - 2].to = n;
         segments.pop_back();
+    }
+    for (Segment& seg : segments) {
+        // Margins on the 5-second grid, so the blocks are those of the night.
+        seg.lo = std::max<int64_t>(0, (seg.from - margin) / block * block);
+        seg.hi = std::min(n, seg.to + margin);
+    }
+    // Segments of one length are band-passed side by side (BandPassZeroPhaseLanes),
+    // kLanes at a time: the inner ones are all of one length.
+    std::vector<std::vector<size_t>> groups;
+    for (size_t k = 0; k < segments.size(); ++k) {
+        const int64_t m = segments[k].hi - segments[k].lo;
+        if (!groups.empty() && groups.back().size() < kLanes &&
+            segments[groups.back().front()].hi - segments[groups.back().front()].lo == m)
+            groups.back().push_back(k);
+        else
+            groups.push_back({k});
     }
     std::atomic<size_t> next{0};
     std::atomic<bool> stopped{false};
     // Only the calling thread asks the stop test.
     auto work = [&](bool caller) {
-        for (size_t k = next++; k < segments.size(); k = next++) {
+        std::vector<float> x;  // the group's segments interleaved
+        for (size_t g = next++; g < groups.size(); g = next++) {
             if (caller && stop && stop()) stopped = true;
             if (stopped) return;
-            Segment& seg = segments[k];
-            // Margins on the 5-second grid, so the blocks are those of the night.
-            const int64_t lo = std::max<int64_t>(0, (seg.from - margin) / block * block);
-            const int64_t hi = std::min(n, seg.to + margin);
-            seg.peaks = SegmentCandidates(samples, n, rate, lo, hi, seg.from, seg.to);
+            const std::vector<size_t>& group = groups[g];
+            const Segment& first = segments[group.front()];
+            const size_t m = static_cast<size_t>(first.hi - first.lo);
+            x.assign(m * kLanes, 0.0f);  // a lane of no segment stays 0
+            for (size_t l = 0; l < group.size(); ++l) {
+                const int16_t* in = samples + segments[group[l]].lo;
+                for (size_t i = 0; i < m; ++i) x[i * kLanes + l] = static_cast<float>(in[i]);
+            }
+            BandPassZeroPhaseLanes(x.data(), m, rate, kQrsLowHz, QrsHighHz(rate));
+            for (size_t l = 0; l < group.size(); ++l) {
+                Segment& seg = segments[group[l]];
+                seg.peaks = FilteredCandidates(x.data() + l, kLanes, n, rate, seg.lo, seg.hi, seg.from, seg.to);
+            }
         }
     };
-    const size_t threads = std::min<size_t>(segments.size(), std::max(1u, std::thread::hardware_concurrency()));
+    // Each worker holds the kLanes segments of its group: fewer workers, so
+    // that no more segments are held at once than one per core.
+    const size_t threads = std::min<size_t>(
+        groups.size(), std::max<size_t>(1, std::max(1u, std::thread::hardware_concurrency()) / kLanes));
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work, false);
     work(true);
@@ -303,8 +371,8 @@ void Widen(std::vector<uint8_t>& mask, int pad) {
 }
 
 // Pulse per second (median of its valid samples), 0 where none.
-std::vector<float> PulseSeconds(const PulseTrace& p, size_t secs) {
-    std::vector<float> out(secs, 0.0f);
+Track<float> PulseSeconds(const PulseTrace& p, size_t secs) {
+    Track<float> out(secs);
     if (!p.samples || p.rate <= 0) return out;
     std::vector<float> sec;
     for (size_t t = 0; t < secs; ++t) {
@@ -318,7 +386,7 @@ std::vector<float> PulseSeconds(const PulseTrace& p, size_t secs) {
 }
 
 // Median of the values of [t - half, t + half] that are set (0: none).
-float LocalMedian(const std::vector<float>& x, const std::vector<uint8_t>& have, size_t t, int half, std::vector<float>& buf) {
+float LocalMedian(const Track<float>& x, const Track<uint8_t>& have, size_t t, int half, std::vector<float>& buf) {
     buf.clear();
     const size_t b = t >= static_cast<size_t>(half) ? t - half : 0, e = std::min(x.size(), t + half + 1);
     for (size_t k = b; k < e; ++k)
@@ -333,19 +401,43 @@ std::vector<uint8_t> EcgArtefactSeconds(const int16_t* v, size_t count, double r
     const size_t secs = (count + perSec - 1) / perSec;
     std::vector<uint8_t> out(secs, 0);
     if (count < 2 || rate <= 0) return out;
-    std::vector<float> median(secs, 0.0f), top(secs, 0.0f);
+    Track<float> median(secs), top(secs);
     std::vector<float> d;
+    // The changes are whole numbers and their median is small: counted in
+    // buckets of one unit it is found without sorting; a second whose median
+    // lies above the buckets is sorted.
+    constexpr int kBuckets = 64;
+    int counts[kBuckets];
     for (size_t s = 0; s < secs; ++s) {
         const size_t b = std::max<size_t>(1, s * perSec), e = std::min(count, (s + 1) * perSec);
+        if (b >= e) continue;
+        std::fill(counts, counts + kBuckets, 0);
+        int largest = 0;
+        for (size_t i = b; i < e; ++i) {
+            const int change = std::abs(v[i] - v[i - 1]);
+            largest = std::max(largest, change);
+            counts[std::min(change, kBuckets - 1)] += change < kBuckets - 1 ? 1 : 0;
+        }
+        top[s] = static_cast<float>(largest);
+        // The value at index k of the sorted changes.
+        const size_t k = (e - b) / 2;
+        size_t below = 0;
+        int at = -1;
+        for (int c = 0; c < kBuckets - 1 && at < 0; ++c) {
+            below += static_cast<size_t>(counts[c]);
+            if (below > k) at = c;
+        }
+        if (at >= 0) {
+            median[s] = static_cast<float>(at);
+            continue;
+        }
         d.clear();
         for (size_t i = b; i < e; ++i) d.push_back(static_cast<float>(std::abs(v[i] - v[i - 1])));
-        if (d.empty()) continue;
-        top[s] = *std::max_element(d.begin(), d.end());
         auto mid = d.begin() + static_cast<int64_t>(d.size() / 2);
         std::nth_element(d.begin(), mid, d.end());
         median[s] = *mid;
     }
-    const float slope = Quantile(top, 0.5);
+    const float slope = Quantile(top.begin(), top.end(), 0.5);
     if (slope <= 0) return out;
     for (size_t s = 0; s < secs; ++s) out[s] = median[s] > kArtefactSlopeShare * slope;
     Widen(out, kArtefactPadSec);
@@ -373,16 +465,18 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
         return false;
     };
     // Beats in an artefact are noise, not beats.
-    std::vector<int64_t> p;
+    Track<int64_t> p(out.rPeaks.size());
+    size_t kept = 0;
     for (int64_t peak : out.rPeaks)
-        if (!spoilt(peak, peak)) p.push_back(peak);
-    if (p.size() < 3) return out;
-    const size_t m = p.size() - 1;
-    std::vector<float> rr(m);
+        if (!spoilt(peak, peak)) p[kept++] = peak;
+    if (kept < 3) return out;
+    const size_t m = kept - 1;
+    Track<float> rr(m);
     for (size_t k = 0; k < m; ++k) rr[k] = static_cast<float>(p[k + 1] - p[k]) / static_cast<float>(rate);
-    const std::vector<float> med = MedianFilter(rr, 4);
+    Track<float> med(m);
+    MedianFilter(rr.data(), m, 4, med.data());
 
-    std::vector<uint8_t> good(m, 0);
+    Track<uint8_t> good(m);
     std::vector<float> reference;  // the last clean intervals
     std::vector<size_t> held;      // intervals far from them, in a row
     auto accept = [&](size_t k) {
@@ -436,37 +530,40 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
     }
 
     // Rate per second from the clean beats.
-    auto rateGrid = [&](std::vector<float>& grid, std::vector<uint8_t>& have, std::vector<double>& beatTimes,
-                        std::vector<double>& beatRates) {
-        beatTimes.clear();
-        beatRates.clear();
-        for (size_t k = 0; k < m; ++k)
+    // beatTimes and beatRates hold `beats` values.
+    size_t beats = 0;
+    auto rateGrid = [&](Track<float>& grid, Track<uint8_t>& have, Track<double>& beatTimes, Track<double>& beatRates) {
+        beats = 0;
+        for (size_t k = 0; k < m; ++k) beats += good[k];
+        beatTimes.assign(beats, 0.0);
+        beatRates.assign(beats, 0.0);
+        for (size_t k = 0, b = 0; k < m; ++k)
             if (good[k]) {
-                beatTimes.push_back(static_cast<double>(p[k + 1]) / rate);
-                beatRates.push_back(60.0 / rr[k]);
+                beatTimes[b] = static_cast<double>(p[k + 1]) / rate;
+                beatRates[b++] = 60.0 / rr[k];
             }
         grid.assign(secs, 0.0f);
         have.assign(secs, 0);
         size_t j = 0;
         for (size_t t = 0; t < secs; ++t) {
-            while (j + 1 < beatTimes.size() && beatTimes[j + 1] <= static_cast<double>(t)) ++j;
-            if (j + 1 >= beatTimes.size() || beatTimes[j] > static_cast<double>(t)) continue;
+            while (j + 1 < beats && beatTimes[j + 1] <= static_cast<double>(t)) ++j;
+            if (j + 1 >= beats || beatTimes[j] > static_cast<double>(t)) continue;
             if (beatTimes[j + 1] - beatTimes[j] > 2 * kLongestRR) continue;
             const double f = (t - beatTimes[j]) / (beatTimes[j + 1] - beatTimes[j]);
             grid[t] = static_cast<float>(beatRates[j] + f * (beatRates[j + 1] - beatRates[j]));
             have[t] = 1;
         }
     };
-    std::vector<float> grid;
-    std::vector<uint8_t> have;
-    std::vector<double> beatTimes, beatRates;
+    Track<float> grid;
+    Track<uint8_t> have;
+    Track<double> beatTimes, beatRates;
     rateGrid(grid, have, beatTimes, beatRates);
 
     if (pulse.samples && pulse.count > 0 && pulse.rate > 0) {
         // Where the heart rate stays far from the pulse, one of the two is
         // wrong: the stretch is not reported.
-        const std::vector<float> pr = PulseSeconds(pulse, secs);
-        std::vector<uint8_t> havePulse(secs);
+        const Track<float> pr = PulseSeconds(pulse, secs);
+        Track<uint8_t> havePulse(secs);
         for (size_t t = 0; t < secs; ++t) havePulse[t] = pr[t] > 0;
         std::vector<uint8_t> far(secs, 0);
         std::vector<float> buf;
@@ -506,10 +603,14 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
         out.sdnnMs = static_cast<int>(std::lround(std::sqrt(std::max(0.0, sumSq / out.validIntervals - meanRR * meanRR))));
     }
     // Extremes of a five-beat median of the rate.
-    std::vector<float> hr(beatRates.begin(), beatRates.end());
-    const std::vector<float> hrMed = MedianFilter(hr, 2);
+    Track<float> hrMed(beats);
+    {
+        Track<float> hr(beats);
+        for (size_t k = 0; k < beats; ++k) hr[k] = static_cast<float>(beatRates[k]);
+        MedianFilter(hr.data(), beats, 2, hrMed.data());
+    }
     size_t hi = 0, lo = 0;
-    for (size_t k = 1; k < hrMed.size(); ++k) {
+    for (size_t k = 1; k < beats; ++k) {
         if (hrMed[k] > hrMed[hi]) hi = k;
         if (hrMed[k] < hrMed[lo]) lo = k;
     }
@@ -520,13 +621,14 @@ HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, co
 
     // Accelerations and decelerations against the rate of the last minutes,
     // on a one-second grid.
-    const std::vector<float> base = RollingQuantile(grid, have, static_cast<int>(kBaselineSec), 0, 0.5, 20.0f, 300.0f,
-                                                    560, 30, static_cast<float>(out.average));
+    Track<float> base(secs);
+    RollingQuantile(grid.data(), have.data(), secs, static_cast<int>(kBaselineSec), 0, 0.5, 20.0f, 300.0f, 560, 30,
+                    static_cast<float>(out.average), base.data());
     for (int dir = 0; dir < 2; ++dir) {
-        std::vector<uint8_t> mask(secs, 0);
+        Track<uint8_t> mask(secs);
         for (size_t t = 0; t < secs; ++t)
             mask[t] = have[t] && (dir == 0 ? grid[t] >= base[t] + s.MinChange : grid[t] <= base[t] - s.MinChange);
-        for (const Span& r : Runs(mask)) {
+        for (const Span& r : Runs(mask.data(), mask.size())) {
             const double len = static_cast<double>(r.length());
             if (len < s.MinDuration || len > s.MaxDuration) continue;
             float extreme = grid[r.begin];

@@ -1,4 +1,5 @@
 #include "analysis/signal_sleep.h"
+#include "analysis/signal_scratch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ std::vector<Span> DetectSnores(const int16_t* samples, size_t count, double rate
     const int64_t n = static_cast<int64_t>(count);
     const int64_t windows = n / win;
     if (windows == 0) return out;
-    std::vector<float> level(windows);
+    Track<float> level(static_cast<size_t>(windows));
     for (int64_t w = 0; w < windows; ++w) {
         const int16_t* p = samples + w * win;
         int64_t sum = 0, sq = 0;
@@ -35,16 +36,22 @@ std::vector<Span> DetectSnores(const int16_t* samples, size_t count, double rate
     }
     const double winSec = static_cast<double>(win) / rate;
     const int ctx = std::max(1, static_cast<int>(kBackgroundSec / winSec));
-    const float hi = std::max(1.0f, Quantile(level, 0.999) * 1.5f);
+    float hi = 1.0f;
+    {
+        Track<float> copy = level;
+        hi = std::max(1.0f, Quantile(copy.begin(), copy.end(), 0.999) * 1.5f);
+    }
     // A flat window (a saturated or lost signal) holds no sound at all: it is
     // not the quiet background, or the noise around it would pass for snoring.
-    std::vector<uint8_t> heard(level.size());
+    Track<uint8_t> heard(level.size());
     for (size_t w = 0; w < level.size(); ++w) heard[w] = level[w] >= kFlatLevel;
-    const std::vector<float> quiet = RollingQuantile(level, heard, ctx, ctx, 0.2, 0.0f, hi, 1024, 1, 0.0f);
-    std::vector<uint8_t> loud(windows);
+    Track<float> quiet(level.size());
+    RollingQuantile(level.data(), heard.data(), level.size(), ctx, ctx, 0.2, 0.0f, hi, 1024, 1, 0.0f, quiet.data());
+    heard = Track<uint8_t>();
+    Track<uint8_t> loud(static_cast<size_t>(windows));
     for (int64_t w = 0; w < windows; ++w) loud[w] = level[w] > s.Ratio * std::max(quiet[w], 1.0f);
-    CloseGaps(loud, 2);
-    for (const Span& r : Runs(loud)) {
+    CloseGaps(loud.data(), loud.size(), 2);
+    for (const Span& r : Runs(loud.data(), loud.size())) {
         const int64_t b = IndexToMs(static_cast<double>(r.begin * win), rate);
         const int64_t e = IndexToMs(static_cast<double>(r.end * win), rate);
         if (e - b >= s.MinDuration && e - b <= s.MaxDuration) out.push_back({b, e});

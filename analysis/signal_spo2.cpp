@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "analysis/signal_scratch.h"
+
 namespace vsig {
 
 namespace {
@@ -12,9 +14,8 @@ namespace {
 // Marks samples outside the valid range and the spans a probe artefact
 // spoils: a change faster than MaxDrop per second starts a span that lasts
 // until the signal is back near its level before the jump (at most MaxTime).
-std::vector<uint8_t> UsableMask(const int16_t* v, int64_t n, int step, const DesatSettings& s,
-                                int64_t maxSpan) {
-    std::vector<uint8_t> ok(n, 1);
+Track<uint8_t> UsableMask(const int16_t* v, int64_t n, int step, const DesatSettings& s, int64_t maxSpan) {
+    Track<uint8_t> ok(static_cast<size_t>(n), 1);
     for (int64_t i = 0; i < n; ++i)
         if (v[i] < s.MinSpO2 || v[i] > s.MaxSpO2) ok[i] = 0;
     int64_t i = step;
@@ -46,12 +47,12 @@ SpO2Analysis AnalyseSpO2(const int16_t* v, size_t count, double rate, const Desa
     if (n == 0 || rate <= 0) return out;
     const int step = std::max(1, static_cast<int>(std::lround(rate)));
     const int64_t window = std::max<int64_t>(1, static_cast<int64_t>(s.MaxTime * rate));
-    const std::vector<uint8_t> ok = UsableMask(v, n, step, s, window);
+    const Track<uint8_t> ok = UsableMask(v, n, step, s, window);
 
     {
-        std::vector<uint8_t> bad(ok.size());
+        Track<uint8_t> bad(ok.size());
         for (int64_t i = 0; i < n; ++i) bad[i] = !ok[i];
-        for (const Span& a : Runs(bad)) out.artefactsMs.push_back({IndexToMs(a.begin, rate), IndexToMs(a.end, rate)});
+        for (const Span& a : Runs(bad.data(), bad.size())) out.artefactsMs.push_back({IndexToMs(a.begin, rate), IndexToMs(a.end, rate)});
     }
 
     for (int64_t i = 0; i < n; ++i) {
@@ -65,11 +66,15 @@ SpO2Analysis AnalyseSpO2(const int16_t* v, size_t count, double rate, const Desa
 
     const int recovery = std::max(1, s.SwingInd);
     const int half = std::max(1, step / 2);
-    for (const Span& run : Runs(ok)) {
+    for (const Span& run : Runs(ok.data(), ok.size())) {
         // Median over about a second takes out single-sample jitter.
-        std::vector<float> x(v + run.begin, v + run.end);
-        x = MedianFilter(x, half);
-        const int64_t m = static_cast<int64_t>(x.size());
+        const int64_t m = run.length();
+        Track<float> x(static_cast<size_t>(m));
+        {
+            Track<float> raw(static_cast<size_t>(m));
+            for (int64_t i = 0; i < m; ++i) raw[i] = static_cast<float>(v[run.begin + i]);
+            MedianFilter(raw.data(), raw.size(), half, x.data());
+        }
         std::deque<int64_t> dq;  // trailing maxima, latest equal value in front
         int64_t floorIdx = 0;
         bool falling = false;

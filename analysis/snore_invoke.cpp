@@ -2,6 +2,7 @@
 
 #include "analysis/channel_invoke.h"
 #include "analysis/event_codes.h"
+#include "analysis/scratch_folder.h"
 
 int SnoreInvoke::Run(const AnalysisContext& context) {
     const EventMarkCodes& codes = context.settings.codes;
@@ -10,6 +11,7 @@ int SnoreInvoke::Run(const AnalysisContext& context) {
     SetAnalysisStep(context, "IDS_ANALYSE_SNORE", "Analysing snoring");
     ChannelSamples samples;
     if (!samples.Open(signal.path)) return 0;
+    const vsig::ScratchFolder scratch = ScratchOf(context);
     const std::vector<vsig::Span> bursts =
         vsig::DetectSnores(samples.data(), samples.size(), signal.rate, GuardedSettings(context.settings.snore));
     if (context.Cancelled()) return 0;

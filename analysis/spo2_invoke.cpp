@@ -2,6 +2,7 @@
 
 #include "analysis/channel_invoke.h"
 #include "analysis/event_codes.h"
+#include "analysis/scratch_folder.h"
 
 int SpO2Invoke::Run(const AnalysisContext& context) {
     const EventMarkCodes& codes = context.settings.codes;
@@ -10,6 +11,7 @@ int SpO2Invoke::Run(const AnalysisContext& context) {
     SetAnalysisStep(context, "IDS_ANALYSE_SPO2", "Analysing SpO2");
     ChannelSamples samples;
     if (!samples.Open(signal.path)) return 0;
+    const vsig::ScratchFolder scratch = ScratchOf(context);
     const vsig::SpO2Analysis r =
         vsig::AnalyseSpO2(samples.data(), samples.size(), signal.rate, GuardedSettings(context.settings.spo2));
     if (context.Cancelled()) return 0;

@@ -144,9 +144,8 @@ TEST(ReportPrintQel, Qel320NightPrintsItsFiguresAndTheHeartRateLine) {
     EXPECT_GT(Number(text, "Highest: (\\d+)"), 30);
     // Heart-rate times: day of the month, then the clock time.
     EXPECT_TRUE(text.contains(QRegularExpression("At: \\d\\dd\\d\\d:\\d\\d:\\d\\d"))) << text.toStdString();
-    // A QEL320 card carries no height or weight: the BMI is left blank, not 0.
-    EXPECT_TRUE(text.contains(QRegularExpression("BMI:\\s"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QRegularExpression("BMI:\\s*0\\s"))) << text.toStdString();
+    // The card gives no height or weight: no BMI is made up for it.
+    EXPECT_TRUE(text.contains(QRegularExpression("BMI:[ \\t]*\\n"))) << text.toStdString();
 }
 
 TEST(ReportPrintQel, Qel310NightPrintsItsFiguresAndThePulseRateLine) {

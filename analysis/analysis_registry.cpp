@@ -5,10 +5,16 @@
 
 #include "app/error_log.h"
 
-bool AnalysisRegistry::Register(const QString& className, const QStringList& dependsOn, AnalysisFactory factory) {
+bool AnalysisRegistry::Register(const QString& className, const QStringList& dependsOn, AnalysisFactory factory,
+                                ChannelUse use) {
     if (className.isEmpty() || !factory || Find(className) != nullptr) return false;
-    m_entries.push_back({className, dependsOn, std::move(factory)});
+    m_entries.push_back({className, dependsOn, std::move(factory), use});
     return true;
+}
+
+ChannelUse AnalysisRegistry::ChannelUseOf(const QString& className) const {
+    const Entry* e = Find(className);
+    return e ? e->use : ChannelUse::AllFiles;
 }
 
 const AnalysisRegistry::Entry* AnalysisRegistry::Find(const QString& className) const {

@@ -36,8 +36,14 @@ struct AnalysisContext {
     // Where the channel analyses leave the stretches they cannot score, for
     // the exception events; null: they are not gathered.
     std::shared_ptr<InvalidStretches> invalid;
+    // The channel files still being made while the analyses run; null: they
+    // are all in place.
+    std::shared_ptr<ChannelReadiness> channels;
 
-    bool Cancelled() const { return job != nullptr && job->Cancelled(); }
+    // Asked to stop, or the channel files will not all come.
+    bool Cancelled() const {
+        return (job != nullptr && job->Cancelled()) || (channels != nullptr && channels->Abandoned());
+    }
 };
 
 class CaseAnalysis {
@@ -56,10 +62,21 @@ public:
 
 using AnalysisFactory = std::function<std::unique_ptr<CaseAnalysis>()>;
 
+// How an analysis reaches the channel files while the processing still makes them.
+enum class ChannelUse {
+    // It starts once every channel file is in place.
+    AllFiles,
+    // It finds each of its channels with FindCaseSignal, which waits for that
+    // file: it starts at once.
+    FoundChannels,
+};
+
 class AnalysisRegistry {
 public:
     // Registers a class; false when the name is empty or already taken.
-    bool Register(const QString& className, const QStringList& dependsOn, AnalysisFactory factory);
+    bool Register(const QString& className, const QStringList& dependsOn, AnalysisFactory factory,
+                  ChannelUse use = ChannelUse::AllFiles);
+    ChannelUse ChannelUseOf(const QString& className) const;
     std::unique_ptr<CaseAnalysis> Create(const QString& className) const;
     bool Contains(const QString& className) const;
     // In registration order.
@@ -76,6 +93,7 @@ private:
         QString name;
         QStringList dependsOn;
         AnalysisFactory factory;
+        ChannelUse use = ChannelUse::AllFiles;
     };
     const Entry* Find(const QString& className) const;
     std::vector<Entry> m_entries;

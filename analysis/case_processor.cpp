@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "analysis/parallel_invoke.h"
 #include "app/app_globals.h"
 #include "app/error_log.h"
+#include "app/read_once.h"
 #include "app/settings_set.h"
 #include "app/xml_file.h"
 #include "cases/case_files.h"
@@ -114,50 +117,88 @@ std::vector<ChannelFilter> ChannelFilters(const EDF_HEAD& h, const std::vector<C
     return filters;
 }
 
-// Filters the channels into the flt folder while the split writes them: a
-// block goes to one pool of workers (the blocks of every channel share it)
-// as soon as the raw file holds the samples it reads, so the raw files are
-// read back while still in the cache and no channel is ever held whole.
+// Filters the channels into the flt folder while the split goes on: a block
+// goes to one pool of workers (the blocks of every channel share it) as soon
+// as the split has gathered the samples it reads. The samples come from the
+// split's parts in memory, each let go once no block left needs it; complete
+// raw files of an earlier run are read instead. Each channel's file is put
+// in place, and told to the analyses waiting for it, as soon as its last
+// block is done.
 class StreamedFilter : public SplitListener {
 public:
-    StreamedFilter(const EDF_HEAD& h, const QString& fltFolder, const CaseProcessorOptions& options, ProcessJob& job)
-        : m_head(h), m_fltFolder(fltFolder), m_options(options), m_job(job) {}
+    StreamedFilter(const EDF_HEAD& h, const QString& fltFolder, const CaseProcessorOptions& options, ProcessJob& job,
+                   std::shared_ptr<ChannelReadiness> ready)
+        : m_head(h), m_fltFolder(fltFolder), m_options(options), m_job(job), m_readiness(std::move(ready)) {}
     ~StreamedFilter() override { Stop(); }
+
+    bool TakesSamples() const override { return true; }
 
     bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>& files) override {
         m_filters = ChannelFilters(m_head, targets, m_options);
         m_files = std::vector<ChannelFileFilter>(targets.size());
+        m_memory = std::vector<Memory>(targets.size());
         m_held.assign(targets.size(), Ready{});
+        m_left = std::vector<std::atomic<size_t>>(targets.size());
+        m_finished.assign(targets.size(), 0);
+        m_channelOk.assign(targets.size(), 0);
+        QStringList expected;
         for (size_t c = 0; c < targets.size(); ++c) {
             const int s = targets[c].signal;
             const QString name = m_head.GetSignalLabel(s).trimmed();
-            const QString flt = m_fltFolder + "/" + ChannelFileBaseName(name) + ".flt";
+            m_fltPaths.push_back(m_fltFolder + "/" + ChannelFileBaseName(name) + ".flt");
+            expected << m_fltPaths.back();
+        }
+        if (m_readiness) m_readiness->Expect(expected);
+        for (size_t c = 0; c < targets.size(); ++c) {
+            const int s = targets[c].signal;
+            const QString name = m_head.GetSignalLabel(s).trimmed();
+            const QString& flt = m_fltPaths[c];
+            // Final names: the complete files of an earlier run, read back.
+            const bool kept = files[c] == targets[c].path;
             QString error;
-            if (!m_files[c].Open(files[c], static_cast<size_t>(targets[c].bytes / 2), flt, m_filters[c], &error)) {
+            const size_t samples = static_cast<size_t>(targets[c].bytes / 2);
+            const bool opened = kept ? m_files[c].Open(files[c], samples, flt, m_filters[c], &error)
+                                     : m_files[c].Open([this, c](size_t from, size_t to, int16_t* out) {
+                                           return Take(c, from, to, out);
+                                       }, samples, flt, m_filters[c], &error);
+            if (!opened) {
                 Fail(QStringLiteral("Filtering %1 failed: %2").arg(name, error));
                 return false;
             }
             m_perRecord.push_back(m_head.SamplesPerRecord(s));
             m_names.push_back(name);
-            for (size_t b = 0; b < m_files[c].BlockCount(); ++b)
+            m_left[c] = m_files[c].BlockCount();
+            m_memory[c].blocks.resize(m_files[c].BlockCount());
+            for (size_t b = 0; b < m_files[c].BlockCount(); ++b) {
                 m_pending.push_back({c, b, m_files[c].NeededSamples(b)});
+                m_memory[c].blocks[b] = {m_files[c].InputFirst(b), false};
+            }
         }
         // Earliest needed first: blocks become ready in that order.
         std::stable_sort(m_pending.begin(), m_pending.end(),
                          [this](const Pending& a, const Pending& b) { return Records(a) < Records(b); });
         m_total = m_pending.size();
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // Each worker keeps its block buffers (a megabyte or two) while it
+        // lives: a few more than keep up with the split, not one per core.
+        const size_t cores = std::min<size_t>(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()));
         const size_t threads = std::min<size_t>(std::max<size_t>(1, m_total),
                                                 m_options.threads > 0 ? static_cast<size_t>(m_options.threads) : cores);
-        // The split has a thread of its own; it joins the workers once done.
         m_threads = threads;
-        // While the split runs, half of the workers filter: the split's
-        // reader and writers need cores as well (on logical cores that share
-        // a physical one, more filtering only slowed the split), and half keep
-        // up with it. The others join once it is done.
-        const size_t during = std::max<size_t>(1, threads / 2);
-        for (size_t t = 1; t < threads; ++t) m_pool.emplace_back([this, late = t >= during] { Work(late); });
+        for (size_t t = 0; t < threads; ++t) m_pool.emplace_back([this] { Work(); });
         return true;
+    }
+
+    bool Gathered(int64_t firstRecord, int64_t records,
+                  const std::vector<std::shared_ptr<const int16_t[]>>& samples) override {
+        for (size_t c = 0; c < m_memory.size() && c < samples.size(); ++c) {
+            const size_t per = static_cast<size_t>(std::max<int64_t>(0, m_perRecord[c]));
+            Part part{static_cast<size_t>(firstRecord) * per, static_cast<size_t>(records) * per, samples[c]};
+            if (part.count == 0) continue;
+            std::lock_guard<std::mutex> lock(m_memory[c].mutex);
+            m_memory[c].parts.push_back(part);
+            m_heldBytes += part.count * 2;
+        }
+        return !m_failed;
     }
 
     bool Written(int64_t records) override {
@@ -179,11 +220,18 @@ public:
             m_records = records;
         }
         m_wake.notify_all();
+        // The samples held stay bounded: the split waits while the workers
+        // have blocks to free them with.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // The parts are let go outside this lock: looked at again now and then.
+        while (!(m_stop || m_heldBytes.load() <= kMaxHeldBytes || (m_ready.empty() && m_running == 0)))
+            m_freed.wait_for(lock, std::chrono::milliseconds(2));
         return !m_failed;
     }
 
-    // After the split: every block left runs, this thread working too.
-    // 1 done, 0 failed, -1 cancelled (nothing written).
+    // After the split: every block left runs. 1 done, 0 failed, -1
+    // cancelled (nothing written). A channel not done by then is told to the
+    // analyses as not coming.
     int Complete(bool splitOk) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -194,17 +242,18 @@ public:
         m_wake.notify_all();
         m_job.SetStep(StepText("IDS_FILTER_DATA", "Filtering channels"));
         m_job.SetProgress(static_cast<int>(static_cast<double>(m_done) * 100.0 / static_cast<double>(std::max<size_t>(1, m_total))));
-        Work();
         Stop();
         bool failed = m_failed;
         for (size_t c = 0; c < m_files.size(); ++c) {
-            QString error;
-            if (m_files[c].Finish(!m_stop, &error) == 0) {
-                if (!failed) WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(m_names[c], error));
-                failed = true;
+            if (m_finished[c]) {
+                failed = failed || !m_channelOk[c];
+                continue;
             }
+            if (!FinishChannel(c, !m_stop)) failed = true;
         }
+        if (m_readiness && (failed || m_stop)) m_readiness->Abandon();
         if (failed) return 0;
+        if (!m_stop) m_job.SetProgress(100);
         return m_stop ? -1 : 1;
     }
     bool Failed() const { return m_failed; }
@@ -212,6 +261,8 @@ public:
     int64_t RecordsWritten() const { return m_records; }
 
 private:
+    static constexpr size_t kMaxHeldBytes = size_t{2} << 20;
+    static constexpr size_t kMostWorkers = 8;
     struct Pending {
         size_t channel, block, samples;
     };
@@ -221,6 +272,75 @@ private:
         size_t blocks[ChannelFilter::kSideBySide] = {};
         size_t count = 0;
     };
+    // Samples [first, first + count) of a channel, as the split gathered them.
+    struct Part {
+        size_t first, count;
+        std::shared_ptr<const int16_t[]> samples;
+    };
+    struct BlockState {
+        size_t inputFirst;  // the first raw sample it reads
+        bool done;
+    };
+    struct Memory {
+        std::mutex mutex;
+        std::deque<Part> parts;
+        std::vector<BlockState> blocks;
+    };
+
+    // Samples [from, to) of channel c from the parts held.
+    bool Take(size_t c, size_t from, size_t to, int16_t* out) {
+        Memory& m = m_memory[c];
+        std::vector<Part> use;
+        {
+            std::lock_guard<std::mutex> lock(m.mutex);
+            for (const Part& p : m.parts)
+                if (p.first < to && p.first + p.count > from) use.push_back(p);
+        }
+        size_t at = from;
+        for (const Part& p : use) {
+            if (p.first > at) return false;
+            const size_t end = std::min(to, p.first + p.count);
+            if (end <= at) continue;
+            std::memcpy(out + (at - from), p.samples.get() + (at - p.first), (end - at) * sizeof(int16_t));
+            at = end;
+        }
+        return at >= to;
+    }
+    // The blocks are done: the parts no block left reads are let go.
+    void Release(size_t c, const size_t* blocks, size_t count) {
+        Memory& m = m_memory[c];
+        std::deque<Part> dropped;
+        {
+            std::lock_guard<std::mutex> lock(m.mutex);
+            for (size_t i = 0; i < count; ++i)
+                if (blocks[i] < m.blocks.size()) m.blocks[blocks[i]].done = true;
+            size_t need = SIZE_MAX;
+            for (const BlockState& b : m.blocks)
+                if (!b.done) need = std::min(need, b.inputFirst);
+            while (!m.parts.empty() && m.parts.front().first + m.parts.front().count <= need) {
+                m_heldBytes -= m.parts.front().count * 2;
+                dropped.push_back(std::move(m.parts.front()));
+                m.parts.pop_front();
+            }
+        }
+        if (!dropped.empty()) m_freed.notify_all();
+    }
+    // Puts the channel's file in place (ok) or removes it; tells the analyses.
+    bool FinishChannel(size_t c, bool ok) {
+        QString error;
+        const int r = m_files[c].Finish(ok, &error);
+        if (r == 0) WriteErrorLog(QStringLiteral("Filtering %1 failed: %2").arg(m_names[c], error));
+        m_finished[c] = true;
+        m_channelOk[c] = r == 1;
+        {
+            std::lock_guard<std::mutex> lock(m_memory[c].mutex);
+            for (const Part& p : m_memory[c].parts) m_heldBytes -= p.count * 2;
+            m_memory[c].parts.clear();
+        }
+        m_freed.notify_all();
+        if (m_readiness) m_readiness->Finish(m_fltPaths[c], r == 1);
+        return r != 0;
+    }
     // Under the lock, once every block can run: the blocks waiting for the
     // rest of their group go out as they are. Groups not yet taken are cut
     // smaller where that gives every worker a share of the last blocks.
@@ -240,46 +360,56 @@ private:
             }
         m_ready.swap(cut);
     }
-    // Records the split must have written before the block can run.
+    // Records the split must have gathered before the block can run.
     int64_t Records(const Pending& p) const {
         const int64_t per = std::max<int64_t>(1, m_perRecord[p.channel]);
         return (static_cast<int64_t>(p.samples) + per - 1) / per;
     }
     void Fail(const QString& why) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_error.isEmpty()) {
-            m_error = why;
-            WriteErrorLog(why);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_error.isEmpty() && !why.isEmpty()) {
+                m_error = why;
+                WriteErrorLog(why);
+            }
+            m_failed = true;
+            m_stop = true;
         }
-        m_failed = true;
-        m_stop = true;
+        m_wake.notify_all();
+        m_freed.notify_all();
+        if (m_readiness) m_readiness->Abandon();
     }
-    // late: takes blocks only once the split is done.
-    void Work(bool late = false) {
+    void Work() {
         std::atomic<int>* cancel = m_job.CancelWord();
         for (;;) {
             Ready p;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this, late] {
-                    return m_stop || (!m_ready.empty() && (!late || m_splitDone)) ||
-                           (m_splitDone && m_next >= m_pending.size());
+                m_wake.wait(lock, [this] {
+                    return m_stop || !m_ready.empty() || (m_splitDone && m_next >= m_pending.size());
                 });
                 if (m_stop || m_ready.empty()) return;
                 p = m_ready.front();
                 m_ready.pop_front();
+                ++m_running;
             }
             QString error;
             const int r = m_files[p.channel].RunBlocks(p.blocks, p.count, cancel, &error);
             if (r == 0) Fail(QStringLiteral("Filtering %1 failed: %2").arg(m_names[p.channel], error));
+            if (r == 1) Release(p.channel, p.blocks, p.count);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                --m_running;
+                if (r != 1) m_stop = true;  // the others need not start
+            }
+            m_freed.notify_all();
             if (r != 1) {
-                {
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    m_stop = true;  // the others need not start
-                }
                 m_wake.notify_all();
                 return;
             }
+            // The channel's last block: its file goes in place for the
+            // analyses waiting for it.
+            if ((m_left[p.channel] -= p.count) == 0 && !FinishChannel(p.channel, true)) Fail(QString());
             const size_t finished = m_done += p.count;
             if (m_splitDone)
                 m_job.SetProgress(static_cast<int>(static_cast<double>(finished) * 100.0 / static_cast<double>(m_total)));
@@ -292,6 +422,7 @@ private:
             m_splitDone = true;
         }
         m_wake.notify_all();
+        m_freed.notify_all();
         for (std::thread& t : m_pool) t.join();
         m_pool.clear();
     }
@@ -300,19 +431,27 @@ private:
     QString m_fltFolder;
     const CaseProcessorOptions& m_options;
     ProcessJob& m_job;
+    std::shared_ptr<ChannelReadiness> m_readiness;
     std::vector<ChannelFilter> m_filters;
     std::vector<ChannelFileFilter> m_files;
+    std::vector<Memory> m_memory;
+    std::vector<QString> m_fltPaths;
+    std::vector<std::atomic<size_t>> m_left;  // blocks of each channel not yet done
+    std::vector<char> m_finished;             // the channel's file was finished (its worker or Complete)
+    std::vector<char> m_channelOk;
     std::vector<int64_t> m_perRecord;
     std::vector<QString> m_names;
     std::vector<Pending> m_pending;  // every block, by the records it needs
     size_t m_next = 0;               // m_pending[0, m_next) went to m_ready
     size_t m_total = 0;
     size_t m_threads = 1;
+    size_t m_running = 0;
     std::deque<Ready> m_ready;
     std::vector<Ready> m_held;  // per channel: ready blocks waiting for the rest of their group
     std::atomic<size_t> m_done{0};
+    std::atomic<size_t> m_heldBytes{0};
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_wake, m_freed;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_splitDone{false};
     std::atomic<bool> m_failed{false};
@@ -401,27 +540,6 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     }
     CEdfToRawConverter converter;
     const QString splitFailed = QStringLiteral("The recording %1 could not be split into channel files.").arg(recording);
-    if (format == 1) {
-        if (!makeFolder(fltFolder)) return cannotMake(fltFolder);
-        if (!converter.Convert(edf, fltFolder, "flt", job)) return Failed(CaseProcessStep::Split, splitFailed);
-        if (job.Cancelled()) return Cancelled(CaseProcessStep::Split);
-    } else {
-        if (!makeFolder(rawFolder)) return cannotMake(rawFolder);
-        if (!makeFolder(fltFolder)) return cannotMake(fltFolder);
-        // Split and filter in one pass: the filter works on what the split has
-        // written while the split goes on.
-        StreamedFilter filter(edf.Header(), fltFolder, options, job);
-        const bool split = converter.Convert(edf, rawFolder, "raw", job, &filter) != 0;
-        // Whole: every record is in the raw files, kept or written now.
-        const bool splitWhole = split && filter.RecordsWritten() == edf.Header().RecordCount();
-        const int filtered = filter.Complete(splitWhole);
-        if (filter.Failed() || (splitWhole && filtered == 0))
-            return Failed(CaseProcessStep::Filter, QStringLiteral("The channels of %1 could not be filtered.").arg(recording));
-        if (!split) return Failed(CaseProcessStep::Split, splitFailed);
-        if (!splitWhole) return Cancelled(CaseProcessStep::Split);
-        if (filtered < 0 || job.Cancelled()) return Cancelled(CaseProcessStep::Filter);
-    }
-
     EventStore& store = options.store ? *options.store : g_eventStore;
     AnalysisContext context;
     context.caseFolder = folder;
@@ -433,12 +551,59 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     context.recordedSignals = std::make_shared<const std::vector<CaseSignal>>(CaseSignalsOf(edf.Header(), fltFolder));
     context.invalid = std::make_shared<InvalidStretches>();
     const AnalysisRegistry& registry = options.registry ? *options.registry : CaseAnalysisRegistry();
+    std::vector<AnalysisOutcome> analyses;
+    bool analysed = false;
     // The analyses mark events with the codes: a load still running ends
     // here, and the settings taken from the live state get what it read.
-    WaitForEventMarkCodes();
-    if (!options.settings) context.settings.codes = g_EventMarkCodes;
-    std::vector<AnalysisOutcome> analyses;
-    const bool analysed = RunCaseAnalysesParallel(registry, context, &analyses);
+    auto analyse = [&] {
+        WaitForEventMarkCodes();
+        if (!options.settings) context.settings.codes = g_EventMarkCodes;
+        analysed = RunCaseAnalysesParallel(registry, context, &analyses);
+    };
+    if (format == 1) {
+        if (!makeFolder(fltFolder)) return cannotMake(fltFolder);
+        if (!converter.Convert(edf, fltFolder, "flt", job)) return Failed(CaseProcessStep::Split, splitFailed);
+        if (job.Cancelled()) return Cancelled(CaseProcessStep::Split);
+        analyse();
+    } else {
+        if (!makeFolder(rawFolder)) return cannotMake(rawFolder);
+        if (!makeFolder(fltFolder)) return cannotMake(fltFolder);
+        // Split and filter on a thread of their own: the filter works on what
+        // the split has gathered while the split goes on, and each analysis
+        // starts on a channel as soon as that channel's file is in place.
+        auto ready = std::make_shared<ChannelReadiness>();
+        // Known before any analysis looks for a channel.
+        QStringList expected;
+        for (const CaseSignal& c : *context.recordedSignals) expected << c.path;
+        ready->Expect(expected);
+        context.channels = ready;
+        // The split and filter show as a share of the progress beside the analyses.
+        struct LeadSlot {
+            ProcessJob& job;
+            explicit LeadSlot(ProcessJob& j) : job(j) { job.SetLeadSlot(true); }
+            ~LeadSlot() { job.SetLeadSlot(false); }
+        } lead(job);
+        StreamedFilter filter(edf.Header(), fltFolder, options, job, ready);
+        bool split = false, splitWhole = false;
+        int filtered = 0;
+        std::thread channels([&] {
+            split = converter.Split(edf, rawFolder, "raw", job, &filter) != 0;
+            // Whole: every record was gathered, or is in the kept raw files.
+            splitWhole = split && filter.RecordsWritten() == edf.Header().RecordCount();
+            filtered = filter.Complete(splitWhole);
+            if (!splitWhole || filtered != 1) ready->Abandon();
+            else ready->Settle();
+        });
+        analyse();
+        channels.join();
+        // The raw files were written beside the filter and the analyses.
+        const bool rawWritten = converter.CompleteFiles() != 0;
+        if (filter.Failed() || (splitWhole && filtered == 0))
+            return Failed(CaseProcessStep::Filter, QStringLiteral("The channels of %1 could not be filtered.").arg(recording));
+        if (!split || !rawWritten) return Failed(CaseProcessStep::Split, splitFailed);
+        if (!splitWhole) return Cancelled(CaseProcessStep::Split);
+        if (filtered < 0 || job.Cancelled()) return Cancelled(CaseProcessStep::Filter);
+    }
     if (job.Cancelled()) return Cancelled(CaseProcessStep::Analyse);
     if (!analysed) return Failed(CaseProcessStep::Analyse, QStringLiteral("The analyses cannot be ordered."));
 
@@ -456,6 +621,8 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
 }  // namespace
 
 CaseProcessOutcome CaseProcessor(const QString& caseFolder, ProcessJob& job, const CaseProcessorOptions& options) {
+    // The case's configuration is read once for its steps.
+    const ReadOnceScope readOnce;
     const CaseProcessOutcome outcome = Process(caseFolder, job, options);
     job.Finish();
     return outcome;

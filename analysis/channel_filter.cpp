@@ -599,6 +599,24 @@ bool ChannelFileFilter::Open(const QString& rawPath, const QString& fltPath, con
     return Open(rawPath, static_cast<size_t>(std::max<qint64>(bytes, 0)) / 2, fltPath, filter, error);
 }
 
+bool ChannelFileFilter::Open(SampleSource source, size_t samples, const QString& fltPath, const ChannelFilter& filter,
+                             QString* error) {
+    Finish(false, nullptr);
+    m_filter = filter;
+    m_fltPath = fltPath;
+    m_source = std::move(source);
+    m_count = samples;
+    m_out = std::make_unique<QFile>(fltPath + platform::UniquePartSuffix());
+    if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (error) *error = QStringLiteral("cannot create %1: %2").arg(m_out->fileName(), platform::ErrnoText(errno));
+        Finish(false, nullptr);
+        return false;
+    }
+    m_fd = m_out->handle();
+    m_blocks = m_filter.Blocks(m_count);
+    return true;
+}
+
 bool ChannelFileFilter::Open(const QString& rawPath, size_t samples, const QString& fltPath,
                              const ChannelFilter& filter, QString* error) {
     Finish(false, nullptr);
@@ -620,6 +638,11 @@ bool ChannelFileFilter::Open(const QString& rawPath, size_t samples, const QStri
     m_fd = m_out->handle();
     m_blocks = m_filter.Blocks(m_count);
     return true;
+}
+
+size_t ChannelFileFilter::InputFirst(size_t index) const {
+    if (index >= m_blocks.size()) return 0;
+    return m_filter.BlockInput(m_count, m_blocks[index].first, m_blocks[index].second).first;
 }
 
 size_t ChannelFileFilter::NeededSamples(size_t index) const {
@@ -653,6 +676,11 @@ bool ChannelFileFilter::ReadInput(size_t index, ScratchVector<int16_t>& in, size
     const auto [from, to] = m_filter.BlockInput(m_count, begin, end);
     in.resize(to - from);
     *first = from;
+    if (m_source) {
+        if (m_source(from, to, in.data())) return true;
+        if (error) *error = QStringLiteral("its samples %1 to %2 are not at hand").arg(from).arg(to);
+        return false;
+    }
     const int fd = m_inFd;
     if (WholeSpan([fd](char* p, size_t n, off_t at) { return ::pread(fd, p, n, at); },
                   reinterpret_cast<char*>(in.data()), in.size() * 2, static_cast<off_t>(from * 2)))
@@ -723,6 +751,7 @@ int ChannelFileFilter::Finish(bool ok, QString* error) {
     Close();
     m_in.reset();
     m_out.reset();
+    m_source = nullptr;
     m_blocks.clear();
     if (!ok || !flushed) {
         QFile::remove(part);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -187,9 +188,17 @@ public:
     // The same for a raw file that will hold `samples` samples once written.
     bool Open(const QString& rawPath, size_t samples, const QString& fltPath, const ChannelFilter& filter,
               QString* error);
+    // Where the raw samples come from when not from a file: fills
+    // out[0, to - from) with the channel's samples [from, to); false when
+    // they cannot be had.
+    using SampleSource = std::function<bool(size_t from, size_t to, int16_t* out)>;
+    // The same for a channel of `samples` samples read from the source.
+    bool Open(SampleSource source, size_t samples, const QString& fltPath, const ChannelFilter& filter,
+              QString* error);
     size_t BlockCount() const { return m_blocks.size(); }
-    // The raw samples [0, NeededSamples(index)) the block reads.
+    // The raw samples [InputFirst(index), NeededSamples(index)) the block reads.
     size_t NeededSamples(size_t index) const;
+    size_t InputFirst(size_t index) const;
     // 1 done, 0 failure (reason in *error), -1 cancelled.
     int RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const;
     // Two blocks side by side (FilterBlockPair); the same results.
@@ -209,6 +218,7 @@ private:
 
     ChannelFilter m_filter;
     QString m_fltPath;
+    SampleSource m_source;
     std::unique_ptr<class QFile> m_in;
     std::unique_ptr<class QFile> m_out;
     int m_inFd = -1;

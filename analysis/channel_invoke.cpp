@@ -25,7 +25,11 @@ bool FindCaseSignal(const AnalysisContext& context, const QStringList& names, Ca
     for (const QString& name : names) {
         for (const CaseSignal& s : all) {
             if (!SameChannelName(s.label, name)) continue;
-            if (s.rate <= 0 || !QFileInfo::exists(s.path)) continue;
+            if (s.rate <= 0) continue;
+            // A channel still being filtered is waited for; one that failed
+            // counts as absent (its old file, if any, is not this recording's).
+            if (context.channels && !context.channels->Wait(s.path)) continue;
+            if (!QFileInfo::exists(s.path)) continue;
             *out = s;
             return true;
         }

@@ -28,7 +28,8 @@
 std::vector<CaseSignal> CaseSignals(const AnalysisContext& context);
 
 // The first signal whose label is one of the names (by the channel-name rule)
-// and whose channel file exists.
+// and whose channel file exists; a file the processing is still making is
+// waited for.
 bool FindCaseSignal(const AnalysisContext& context, const QStringList& names, CaseSignal* out);
 
 // The samples of a channel file, through a copy-on-write view.

@@ -1,135 +1,170 @@
 #include "analysis/parallel_invoke.h"
 
 #include <QHash>
-#include <QSet>
+#include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "analysis/event_store.h"
 #include "app/error_log.h"
 
+namespace {
+
+struct Job {
+    QString name;
+    int slot = -1;
+    int wave = 0;
+    std::vector<int> dependsOn;  // indices in the run order
+    std::vector<int> reach;      // every analysis it depends on, directly or not, in merge order
+    AnalysisOutcome outcome;
+    std::vector<EventRecord> added;  // the events it added, type by type
+    bool ended = false;
+    bool failed = false;  // did not complete, or was skipped for a failed dependency
+};
+
+// The events of the store that are not among the copied ones (the copies
+// are still there in their order, the added ones placed among them).
+std::vector<EventRecord> AddedEvents(const EventStore& store, const QHash<int, std::vector<EventRecord>>& copied) {
+    std::vector<EventRecord> added;
+    for (const EventTypeRecord& t : store.GetTypeRecords()) {
+        const auto it = copied.constFind(t.TypeID());
+        const std::vector<EventRecord> none;
+        const std::vector<EventRecord>& before = it == copied.constEnd() ? none : it.value();
+        size_t k = 0;
+        for (const EventRecord& e : t.events) {
+            if (k < before.size() && e == before[k]) ++k;
+            else added.push_back(e);
+        }
+    }
+    return added;
+}
+
+QHash<int, std::vector<EventRecord>> EventsByType(const EventStore& store) {
+    QHash<int, std::vector<EventRecord>> out;
+    for (const EventTypeRecord& t : store.GetTypeRecords())
+        out[t.TypeID()].insert(out[t.TypeID()].end(), t.events.begin(), t.events.end());
+    return out;
+}
+
+}  // namespace
+
 bool RunCaseAnalysesParallel(const AnalysisRegistry& registry, const AnalysisContext& context,
                              std::vector<AnalysisOutcome>* outcomes) {
     QStringList order;
     if (!LoggedRunOrder(registry, &order)) return false;
-    QHash<QString, int> wave;
-    int waves = 0;
-    for (const QString& name : order) {
-        int w = 0;
-        for (const QString& d : registry.Dependencies(name)) w = std::max(w, wave.value(d) + 1);
-        wave.insert(name, w);
-        waves = std::max(waves, w + 1);
+    const int count = static_cast<int>(order.size());
+    std::vector<Job> jobs(static_cast<size_t>(count));
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < count; ++i) {
+        Job& job = jobs[static_cast<size_t>(i)];
+        job.name = order[i];
+        job.slot = i;
+        job.outcome.className = order[i];
+        for (const QString& d : registry.Dependencies(order[i])) {
+            const int at = indexOf.value(d, -1);
+            if (at < 0) continue;
+            job.dependsOn.push_back(at);
+            job.wave = std::max(job.wave, jobs[static_cast<size_t>(at)].wave + 1);
+        }
+        indexOf.insert(order[i], i);
     }
-    AnalysisSlots progress(context.job, static_cast<int>(order.size()));
-    // The analyses that wait for others start on their own part at once.
-    struct Prepared {
+    // The order the events join the case's store in: wave by wave.
+    std::vector<int> merge(static_cast<size_t>(count));
+    std::iota(merge.begin(), merge.end(), 0);
+    std::stable_sort(merge.begin(), merge.end(), [&](int a, int b) {
+        return jobs[static_cast<size_t>(a)].wave < jobs[static_cast<size_t>(b)].wave;
+    });
+    for (int i = 0; i < count; ++i) {
+        std::vector<bool> in(static_cast<size_t>(count), false);
+        std::vector<int> stack = jobs[static_cast<size_t>(i)].dependsOn;
+        while (!stack.empty()) {
+            const int d = stack.back();
+            stack.pop_back();
+            if (in[static_cast<size_t>(d)]) continue;
+            in[static_cast<size_t>(d)] = true;
+            for (int dd : jobs[static_cast<size_t>(d)].dependsOn) stack.push_back(dd);
+        }
+        for (int m : merge)
+            if (in[static_cast<size_t>(m)]) jobs[static_cast<size_t>(i)].reach.push_back(m);
+    }
+
+    AnalysisSlots progress(context.job, count);
+    // What the case's store held before: each analysis's store starts with it.
+    std::vector<EventTypeRecord> base;
+    if (context.store) base = context.store->GetTypeRecords();
+    std::mutex mutex;
+    std::condition_variable ended;
+
+    auto run = [&](Job& job) {
+        // One that reads the files on its own starts once they are all in place.
+        if (context.channels && registry.ChannelUseOf(job.name) == ChannelUse::AllFiles) context.channels->WaitAll();
         std::unique_ptr<CaseAnalysis> analysis;
-        std::thread thread;
-    };
-    QHash<QString, std::shared_ptr<Prepared>> prepared;
-    if (!context.Cancelled()) {
-        for (int index = 0; index < order.size(); ++index) {
-            if (wave.value(order[index]) == 0) continue;
-            auto p = std::make_shared<Prepared>();
-            p->analysis = registry.Create(order[index]);
-            if (!p->analysis) continue;
-            AnalysisContext own = context;
+        if (!context.Cancelled()) analysis = registry.Create(job.name);
+        AnalysisContext own = context;
+        own.slot = job.slot;
+        if (analysis && !job.dependsOn.empty()) {
+            // Its own part, while the analyses it needs run.
             own.store = nullptr;
-            own.slot = index;
-            p->thread = std::thread([analysis = p->analysis.get(), own] { analysis->Prepare(own); });
-            prepared.insert(order[index], p);
+            analysis->Prepare(own);
         }
-    }
-    // Every preparation ends before the analyses are left, also on the way out.
-    struct JoinAll {
-        QHash<QString, std::shared_ptr<Prepared>>& all;
-        ~JoinAll() {
-            for (auto& p : all)
-                if (p->thread.joinable()) p->thread.join();
+        QString blocker;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ended.wait(lock, [&] {
+                for (int d : job.dependsOn)
+                    if (!jobs[static_cast<size_t>(d)].ended) return false;
+                return true;
+            });
+            for (int d : job.dependsOn)
+                if (jobs[static_cast<size_t>(d)].failed) blocker = jobs[static_cast<size_t>(d)].name;
         }
-    } joinAll{prepared};
-    QSet<QString> failed;
-    std::vector<AnalysisOutcome> all;
-    for (int w = 0; w < waves; ++w) {
-        struct Job {
-            int slot = -1;
-            AnalysisOutcome outcome;
-            std::unique_ptr<CaseAnalysis> analysis;
-            std::unique_ptr<EventStore> store;
-            AnalysisContext context;
-        };
-        std::vector<Job> jobs;
-        for (int index = 0; index < order.size(); ++index) {
-            const QString& name = order[index];
-            if (wave.value(name) != w) continue;
-            Job job;
-            job.slot = index;
-            job.outcome.className = name;
-            QString blocker;
-            for (const QString& d : registry.Dependencies(name))
-                if (failed.contains(d)) blocker = d;
-            if (context.Cancelled()) {
-                job.outcome.skipped = true;
-            } else if (!blocker.isEmpty()) {
-                WriteErrorLog(QStringLiteral("%1 is skipped: %2 did not complete").arg(name, blocker));
-                job.outcome.skipped = true;
-                failed.insert(name);
-            } else {
-                if (const auto p = prepared.value(name)) {
-                    if (p->thread.joinable()) p->thread.join();
-                    job.analysis = std::move(p->analysis);
-                } else {
-                    job.analysis = registry.Create(name);
-                }
-                job.store = std::make_unique<EventStore>();
-                // Earlier waves' events are visible to the dependants.
-                if (context.store) job.store->SetTypeRecords(context.store->GetTypeRecords());
-                job.context = context;
-                job.context.store = job.store.get();
-                job.context.slot = index;
+        if (context.Cancelled()) {
+            job.outcome.skipped = true;
+        } else if (!blocker.isEmpty()) {
+            WriteErrorLog(QStringLiteral("%1 is skipped: %2 did not complete").arg(job.name, blocker));
+            job.outcome.skipped = true;
+            job.failed = true;
+        } else {
+            EventStore store;
+            if (context.store) {
+                store.SetTypeRecords(base);
+                // The events of the analyses it depends on; they ended, and
+                // their lists are no longer written.
+                for (int d : job.reach)
+                    for (const EventRecord& e : jobs[static_cast<size_t>(d)].added) store.AddAnalysisEvent(e);
             }
-            jobs.push_back(std::move(job));
-        }
-        // Events per type before the wave: each job's store starts with these.
-        QHash<int, std::vector<EventRecord>> before;
-        if (context.store)
-            for (const EventTypeRecord& t : context.store->GetTypeRecords())
-                before[t.TypeID()].insert(before[t.TypeID()].end(), t.events.begin(), t.events.end());
-        std::vector<std::thread> threads;
-        for (Job& job : jobs) {
-            if (!job.analysis) continue;
-            threads.emplace_back([&job] { job.outcome.result = job.analysis->Run(job.context); });
-        }
-        for (std::thread& t : threads) t.join();
-        for (Job& job : jobs) {
-            progress.Complete(job.slot);
-            if (job.outcome.skipped) {
-                all.push_back(job.outcome);
-                continue;
-            }
+            const QHash<int, std::vector<EventRecord>> copied = EventsByType(store);
+            own.store = &store;
+            job.outcome.result = analysis ? analysis->Run(own) : 0;
             if (job.outcome.result != 1) {
-                failed.insert(job.outcome.className);
-                if (!context.Cancelled()) WriteErrorLog(QStringLiteral("%1 did not complete").arg(job.outcome.className));
+                job.failed = true;
+                if (!context.Cancelled()) WriteErrorLog(QStringLiteral("%1 did not complete").arg(job.name));
             }
-            // What an analysis added stays, whether or not it completed, as in
-            // the one-after-the-other run.
-            if (context.store && job.store) {
-                // Only what the analysis added: the copied events are still
-                // there in their order, with the added ones placed among them.
-                for (const EventTypeRecord& t : job.store->GetTypeRecords()) {
-                    const std::vector<EventRecord> copied = before.value(t.TypeID());
-                    size_t k = 0;
-                    for (const EventRecord& e : t.events) {
-                        if (k < copied.size() && e == copied[k]) {
-                            ++k;
-                        } else {
-                            context.store->AddAnalysisEvent(e);
-                        }
-                    }
-                }
-            }
-            all.push_back(job.outcome);
+            // What an analysis added stays, whether or not it completed, as
+            // in the one-after-the-other run.
+            if (context.store) job.added = AddedEvents(store, copied);
         }
+        progress.Complete(job.slot);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            job.ended = true;
+        }
+        ended.notify_all();
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(jobs.size());
+    for (Job& job : jobs) threads.emplace_back([&run, &job] { run(job); });
+    for (std::thread& t : threads) t.join();
+
+    std::vector<AnalysisOutcome> all;
+    for (int i : merge) {
+        const Job& job = jobs[static_cast<size_t>(i)];
+        if (context.store)
+            for (const EventRecord& e : job.added) context.store->AddAnalysisEvent(e);
+        all.push_back(job.outcome);
     }
     if (outcomes) *outcomes = all;
     return !context.Cancelled();

@@ -1,10 +1,12 @@
 #pragma once
 
-// Runs the registered analyses in waves: every analysis whose dependencies
-// have finished runs at once with the others of its wave, each on its own
-// thread and into its own event store; after the wave their events join the
-// case's store in registration order, so the store is never shared between
-// threads and its content is the same as after RunCaseAnalyses.
+// Runs the registered analyses side by side: each on its own thread, started
+// at once and waiting only for the analyses it depends on (the part of its
+// work that needs none of them, Prepare, runs meanwhile), each into its own
+// event store that starts with the events of the analyses it depends on.
+// Their events join the case's store at the end in the order of the waves
+// (dependency depth, then registration order), so the store is never shared
+// between threads and its content is the same as after RunCaseAnalyses.
 
 #include <vector>
 

@@ -19,18 +19,21 @@ AnalysisFactory Make() {
 }  // namespace
 
 void RegisterCaseAnalyses(AnalysisRegistry& registry) {
-    registry.Register(QStringLiteral("SpO2Invoke"), {}, Make<SpO2Invoke>());
-    registry.Register(QStringLiteral("EffortInvoke"), {}, Make<EffortInvoke>());
+    // Each finds its channels with FindCaseSignal: it starts while the
+    // channels are filtered and waits for the ones it reads.
+    const ChannelUse found = ChannelUse::FoundChannels;
+    registry.Register(QStringLiteral("SpO2Invoke"), {}, Make<SpO2Invoke>(), found);
+    registry.Register(QStringLiteral("EffortInvoke"), {}, Make<EffortInvoke>(), found);
     // Hypopneas need the desaturations, apnea types the absent effort.
     registry.Register(QStringLiteral("FlowInvoke"), {QStringLiteral("SpO2Invoke"), QStringLiteral("EffortInvoke")},
-                      Make<FlowInvoke>());
-    registry.Register(QStringLiteral("PulseInvoke"), {}, Make<PulseInvoke>());
-    registry.Register(QStringLiteral("HrInvoke"), {}, Make<HrInvoke>());
-    registry.Register(QStringLiteral("SnoreInvoke"), {}, Make<SnoreInvoke>());
-    registry.Register(QStringLiteral("EogInvoke"), {}, Make<EogInvoke>());
+                      Make<FlowInvoke>(), found);
+    registry.Register(QStringLiteral("PulseInvoke"), {}, Make<PulseInvoke>(), found);
+    registry.Register(QStringLiteral("HrInvoke"), {}, Make<HrInvoke>(), found);
+    registry.Register(QStringLiteral("SnoreInvoke"), {}, Make<SnoreInvoke>(), found);
+    registry.Register(QStringLiteral("EogInvoke"), {}, Make<EogInvoke>(), found);
     // The stretches every channel analysis could not score, once they all ran.
     registry.Register(QStringLiteral("ExceptionInvoke"),
                       {QStringLiteral("SpO2Invoke"), QStringLiteral("EffortInvoke"), QStringLiteral("FlowInvoke"),
                        QStringLiteral("PulseInvoke"), QStringLiteral("HrInvoke")},
-                      Make<ExceptionInvoke>());
+                      Make<ExceptionInvoke>(), found);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/error_log.h"
+#include "app/read_once.h"
 #include "app/utilities.h"
 #include "app/xml_file.h"
 #include "platform/text/code_page.h"
@@ -100,12 +101,44 @@ std::shared_ptr<const std::vector<Section>> SectionsOf(const QString& path) {
     return sections;
 }
 
-// A load (start-up, reload, case opening) reads the file; a single lookup
-// (captions, step texts from the processing's threads) takes the kept parse.
+// Inside a ReadOnceScope: the file's parse of this scope, read now when
+// there is none or the file changed since.
+std::shared_ptr<const std::vector<Section>> ScopedSectionsOf(const QString& path, uint64_t generation) {
+    struct Entry {
+        uint64_t generation;
+        QString path;
+        read_once::FileIdentity id;
+        std::shared_ptr<const std::vector<Section>> sections;
+    };
+    static std::mutex mutex;
+    static std::vector<Entry> kept;
+    read_once::FileIdentity id;
+    if (!read_once::IdentityOf(path, &id)) return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::erase_if(kept, [&](const Entry& e) { return e.generation != generation; });
+        for (const Entry& e : kept)
+            if (e.path == path && e.id == id) return e.sections;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    auto sections = std::make_shared<const std::vector<Section>>(Parse(platform::DecodeTextFile(file.readAll())));
+    std::lock_guard<std::mutex> lock(mutex);
+    std::erase_if(kept, [&](const Entry& e) { return e.path == path; });
+    kept.push_back({generation, path, id, sections});
+    return sections;
+}
+
+// A load (start-up, reload, case opening) reads the file, once in a
+// ReadOnceScope; a single lookup (captions, step texts from the processing's
+// threads) takes the kept parse.
 template <class F>
 void WithSection(const QString& path, const QString& section, F&& use, bool kept = false) {
     std::shared_ptr<const std::vector<Section>> sections;
-    if (kept) {
+    const uint64_t generation = read_once::Generation();
+    if (generation != 0) {
+        sections = ScopedSectionsOf(path, generation);
+    } else if (kept) {
         sections = SectionsOf(path);
     } else {
         QFile file(path);

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "app/error_log.h"
+#include "app/read_once.h"
 #include "platform/fs/regular_file.h"
 #include "platform/fs/safe_save.h"
 #include "platform/text/code_page.h"
@@ -45,7 +49,55 @@ QByteArray ToUtf8(const QByteArray& raw, bool* bom) {
 
 }  // namespace
 
+namespace {
+
+// The parses kept for the open ReadOnceScope.
+struct KeptParse {
+    uint64_t generation = 0;
+    QString path;
+    read_once::FileIdentity id;
+    std::shared_ptr<const TiXmlDocument> doc;
+    bool bom = false;
+    QByteArray digest;
+};
+std::mutex g_keptMutex;
+std::vector<KeptParse> g_kept;
+
+void DropKept(const QString& path) {
+    std::lock_guard<std::mutex> lock(g_keptMutex);
+    std::erase_if(g_kept, [&](const KeptParse& k) { return k.path == path; });
+}
+
+}  // namespace
+
 bool XmlFile::Load(const QString& path, bool quiet) {
+    const uint64_t generation = read_once::Generation();
+    read_once::FileIdentity id;
+    const bool keep = generation != 0 && read_once::IdentityOf(path, &id);
+    if (keep) {
+        std::lock_guard<std::mutex> lock(g_keptMutex);
+        std::erase_if(g_kept, [&](const KeptParse& k) { return k.generation != generation; });
+        for (const KeptParse& k : g_kept)
+            if (k.path == path && k.id == id) {
+                m_doc = *k.doc;
+                m_bom = k.bom;
+                m_loadedDigest = k.digest;
+                m_path = path;
+                m_error.clear();
+                return true;
+            }
+    }
+    if (!LoadFile(path, quiet)) return false;
+    if (keep) {
+        auto doc = std::make_shared<const TiXmlDocument>(m_doc);
+        std::lock_guard<std::mutex> lock(g_keptMutex);
+        std::erase_if(g_kept, [&](const KeptParse& k) { return k.path == path; });
+        g_kept.push_back({generation, path, id, std::move(doc), m_bom, m_loadedDigest});
+    }
+    return true;
+}
+
+bool XmlFile::LoadFile(const QString& path, bool quiet) {
     m_doc.Clear();
     m_loadedDigest.clear();
     m_path = path;
@@ -135,6 +187,7 @@ bool XmlFile::Save(const QString& path) {
     }
     m_path = target;
     m_loadedDigest = digest;
+    DropKept(target);
     return true;
 }
 

@@ -31,8 +31,9 @@ public:
     XmlFile(const XmlFile&) = delete;
     XmlFile& operator=(const XmlFile&) = delete;
 
-    // Reads and parses the file. On failure the document is empty, the reason is
-    // kept in LastError() and, unless quiet, a line goes to the error log.
+    // Reads and parses the file (inside a ReadOnceScope, once: app/read_once.h).
+    // On failure the document is empty, the reason is kept in LastError() and,
+    // unless quiet, a line goes to the error log.
     bool Load(const QString& path, bool quiet = false);
 
     // Writes the document to the path (empty: the loaded path). False when the
@@ -48,6 +49,8 @@ public:
     std::string Print() const;
 
 private:
+    bool LoadFile(const QString& path, bool quiet);
+
     TiXmlDocument m_doc;
     QString m_path;
     QString m_error;

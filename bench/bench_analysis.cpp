@@ -3,7 +3,10 @@
 // after the other and side by side, beside the pipeline's split and filtering
 // of the same night; and those of an 8-hour QEL320 night (ECG and snore
 // 200 Hz), the heart rate among them. The counter "vs_split_filter" is the
-// analysis time divided by the split+filter time of its night.
+// analysis time divided by the split+filter time of its night. At the end the
+// analyses side by side and one after the other run beside the split and
+// filtering, pair by pair, and the median ratios are printed (--pairs=N,
+// default 11).
 
 #include <benchmark/benchmark.h>
 
@@ -13,12 +16,14 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "analysis/analysis_registry.h"
 #include "analysis/case_processor.h"
 #include "analysis/event_store.h"
 #include "analysis/parallel_invoke.h"
 #include "analysis/register_analyses.h"
+#include "bench/paired.h"
 #include "tools/fixtures/fixtures.h"
 
 namespace {
@@ -57,9 +62,12 @@ bool Filters(const QString& name, double, ChannelFilterSettings* out) {
     return true;
 }
 
-int SplitAndFilter(const QString& folder) {
+void ClearChannels(const QString& folder) {
     QDir(folder + "/raw").removeRecursively();
     QDir(folder + "/flt").removeRecursively();
+}
+
+int SplitAndFilterCleared(const QString& folder) {
     AnalysisRegistry none;
     EventStore store;
     CaseProcessorOptions options;
@@ -68,6 +76,11 @@ int SplitAndFilter(const QString& folder) {
     options.store = &store;
     std::atomic<int> cancel{0};
     return CaseProcessor(folder, &cancel, options);
+}
+
+int SplitAndFilter(const QString& folder) {
+    ClearChannels(folder);
+    return SplitAndFilterCleared(folder);
 }
 
 fixtures::NightPlan Qel320() {
@@ -168,6 +181,28 @@ void BM_OneAnalysis(benchmark::State& state, const char* className) {
     state.counters["vs_split_filter"] = seconds / static_cast<double>(state.iterations()) / n.splitFilterSeconds;
 }
 
+// The analyses of a night beside its split and filtering, pair by pair (the
+// channel files cleared untimed before each split).
+void PrintRatios(int which, const char* night, int pairs) {
+    Night& n = NightOf(which);
+    AnalysisRegistry registry;
+    RegisterCaseAnalyses(registry);
+    bench::Setups setups;
+    setups.anchor = [&] { ClearChannels(n.folder); };
+    auto split = [&] { SplitAndFilterCleared(n.folder); };
+    for (const bool parallel : {true, false}) {
+        auto analyses = [&] {
+            Run run(n.folder);
+            if (parallel) RunCaseAnalysesParallel(registry, run.context);
+            else RunCaseAnalyses(registry, run.context);
+        };
+        const bench::Paired p = bench::RunPaired(split, analyses, pairs, 0.05, setups);
+        const std::string what = std::string(parallel ? "analyses side by side" : "analyses one after the other") +
+                                 " / split + filter, " + night;
+        bench::PrintPaired(what.c_str(), p, 0);
+    }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_OneAnalysis, SpO2, "SpO2Invoke")->Arg(kSeven)->Unit(benchmark::kMillisecond);
@@ -184,9 +219,14 @@ BENCHMARK_CAPTURE(BM_OneAnalysis, HeartRate, "HrInvoke")->Arg(kQel320)->Unit(ben
 BENCHMARK_TEMPLATE(BM_Analyses, true)->Name("BM_AnalysesSideBySide")->Arg(kQel320)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    const int pairs = bench::TakePairsArgument(&argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (pairs > 0) {
+        PrintRatios(kSeven, "8-hour 7-signal night", pairs);
+        PrintRatios(kQel320, "8-hour QEL320 night", pairs);
+    }
     return 0;
 }

@@ -189,46 +189,19 @@ BENCHMARK(BM_SplitOnly)->Unit(benchmark::kMillisecond);
 void PrintRatio(Night& night, const char* what, int pairs) {
     const QString folder = night.folder();
     const QString recording = night.recording();
-    std::vector<double> ratios, reads, splits;
-    ReadOnce(recording);
-    for (int p = 0; p < pairs; ++p) {
+    bench::Setups setups;
+    setups.test = [&] {
         for (const char* sub : {"raw", "flt", "res"}) QDir(folder + "/" + sub).removeRecursively();
-        auto timed = [](const std::function<void()>& f) {
-            const auto t0 = std::chrono::steady_clock::now();
-            f();
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        };
-        // A read is short: several in its turn.
-        auto read = [&] { return timed([&] { for (int i = 0; i < 5; ++i) ReadOnce(recording); }) / 5; };
-        auto split = [&] { return timed([&] { ProcessOnce(folder, false); }); };
-        double r = 0, s = 0;
-        if (p % 2 == 0) {
-            r = read();
-            s = split();
-        } else {
-            s = split();
-            r = read();
-        }
-        reads.push_back(r);
-        splits.push_back(s);
-        if (r > 0) ratios.push_back(s / r);
-    }
-    bench::Paired result{bench::Median(ratios), bench::Median(reads), bench::Median(splits), pairs};
+    };
+    const bench::Paired result = bench::RunPaired([&] { ReadOnce(recording); }, [&] { ProcessOnce(folder, false); },
+                                                  pairs, 0.02, setups);
     const std::string text = std::string("split + filter / page-aligned plain read, ") + what;
     bench::PrintPaired(text.c_str(), result, 6);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    int pairs = 11;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
-            pairs = std::max(0, std::atoi(argv[i] + 8));
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
-    }
+    const int pairs = bench::TakePairsArgument(&argc, argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Night::Seven();

@@ -181,15 +181,7 @@ BENCHMARK(BM_BuildPyramids)->Arg(7)->Arg(11)->ArgName("channels")->Unit(benchmar
 int main(int argc, char** argv) {
     // Text needs fonts, and fonts a GUI application: the offscreen one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int pairs = 11;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--pairs=", 8) == 0) {
-            pairs = std::max(0, std::atoi(argv[i] + 8));
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
-    }
+    const int pairs = bench::TakePairsArgument(&argc, argv);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

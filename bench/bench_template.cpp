@@ -18,6 +18,7 @@
 #include "Folvane/src/report_library.h"
 #include "Folvane/src/report_library_app.h"
 #include "Folvane/src/view_params.h"
+#include "Folvane/testing/first_page_view.h"
 
 namespace {
 
@@ -49,24 +50,8 @@ void BM_GridTemplate(benchmark::State& state) {
     bool refused = false;
     for (auto _ : state) {
         auto* library = new folvane::ReportLibrary;
-        library->SetTemplatePath(path);
-        library->LoadTemplate();
-        refused = !library->LastError().isEmpty();
-        if (!refused) {
-            folvane::ViewParams view;
-            view.UpdateFlags =
-                folvane::kViewMode | folvane::kViewOrigin | folvane::kViewReplace | folvane::kViewScreenGeometry;
-            view.MeasureUnit = 1;
-            view.PixelsPerMmH = view.PixelsPerMm = folvane::kScreenPixelsPerMm;
-            view.Zoom = 1.0;
-            library->SetViewParams(&view);
-            library->UpdateView();
-            folvane::PageImageRequest request;
-            request.PageIndex = 0;
-            request.Format = folvane::kImagePng;
-            request.Path = dir.filePath(QStringLiteral("page.png"));
-            library->SavePageImage(&request);
-        }
+        refused = !folvane::testing::ShowFirstPage(library, path, folvane::kScreenPixelsPerMm, folvane::kImagePng,
+                                                   dir.filePath(QStringLiteral("page.png")));
         library->ObjectRelease();
     }
     state.counters["refused"] = refused ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <deque>
 #include <thread>
 
 #include <QDir>
@@ -83,6 +84,131 @@ private:
 };
 }  // namespace
 
+// Buffers for the gathered parts, handed back when the last holder lets a
+// part go: the split's parts have a few sizes only, and fresh pages for each
+// cost more than the copy into them.
+class PartPool : public std::enable_shared_from_this<PartPool> {
+public:
+    std::shared_ptr<int16_t[]> Take(size_t samples) {
+        int16_t* buffer = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (size_t i = 0; i < m_free.size(); ++i)
+                if (m_free[i].first == samples) {
+                    buffer = m_free[i].second;
+                    m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+        }
+        if (buffer == nullptr) buffer = new int16_t[std::max<size_t>(samples, 1)];
+        std::weak_ptr<PartPool> pool = weak_from_this();
+        return std::shared_ptr<int16_t[]>(buffer, [pool, samples](int16_t* p) {
+            if (const auto owner = pool.lock()) owner->Give(p, samples);
+            else delete[] p;
+        });
+    }
+    ~PartPool() {
+        for (auto& [size, p] : m_free) delete[] p;
+    }
+
+private:
+    void Give(int16_t* p, size_t samples) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.size() >= kMaxFree) {
+            delete[] p;
+            return;
+        }
+        m_free.emplace_back(samples, p);
+    }
+    static constexpr size_t kMaxFree = 256;
+    std::mutex m_mutex;
+    std::vector<std::pair<size_t, int16_t*>> m_free;
+};
+
+// The channel files of a split whose listener takes the samples from memory:
+// a few threads append the gathered samples to the files (each file always
+// on the same thread, so its parts stay in order) while the split and the
+// listener go on.
+class SplitWriters {
+public:
+    SplitWriters(std::vector<std::unique_ptr<platform::SafeSave>> files, size_t threads)
+        : m_files(std::move(files)), m_queues(std::max<size_t>(1, threads)) {
+        for (size_t t = 0; t < m_queues.size(); ++t) m_threads.emplace_back([this, t] { Run(t); });
+    }
+    ~SplitWriters() {
+        Stop();
+        for (auto& f : m_files) f->Cancel();
+    }
+    // Queues the part for file i; waits while too much is queued.
+    void Add(size_t i, std::shared_ptr<const int16_t[]> samples, size_t count) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // Bounded: the writers always drain, the split waits for them.
+        m_room.wait(lock, [this] { return m_queued < kMaxQueued || m_quit; });
+        m_queued += count * 2;
+        m_queues[i % m_queues.size()].push_back({i, std::move(samples), count});
+        m_wake.notify_all();
+    }
+    // Waits for every queued write; the first failure ("" none).
+    QString Finish() {
+        Stop();
+        return m_error;
+    }
+    // After Finish without a failure: renames every file into place.
+    QString Commit() {
+        for (auto& f : m_files)
+            if (!f->Commit()) return QStringLiteral("Cannot complete the channel file: %1").arg(f->Error());
+        return QString();
+    }
+    void Discard() {
+        Stop();
+        for (auto& f : m_files) f->Cancel();
+    }
+
+private:
+    static constexpr size_t kMaxQueued = size_t{2} << 20;
+    struct Part {
+        size_t file;
+        std::shared_ptr<const int16_t[]> samples;
+        size_t count;
+    };
+    void Run(size_t t) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_quit || !m_queues[t].empty(); });
+            if (m_queues[t].empty()) return;
+            Part part = std::move(m_queues[t].front());
+            m_queues[t].pop_front();
+            lock.unlock();
+            const bool ok = m_files[part.file]->Write(reinterpret_cast<const char*>(part.samples.get()),
+                                                      static_cast<qint64>(part.count * 2));
+            part.samples.reset();
+            lock.lock();
+            if (!ok && m_error.isEmpty()) m_error = QStringLiteral("Cannot write the channel file: %1").arg(m_files[part.file]->Error());
+            m_queued -= part.count * 2;
+            m_room.notify_all();
+        }
+    }
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        m_room.notify_all();
+        for (std::thread& th : m_threads) th.join();
+        m_threads.clear();
+    }
+
+    std::vector<std::unique_ptr<platform::SafeSave>> m_files;
+    std::vector<std::deque<Part>> m_queues;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_room;
+    size_t m_queued = 0;
+    bool m_quit = false;
+    QString m_error;
+};
+
 bool IsProcessCancelled() { return ProcessJob::Default().Cancelled(); }
 
 void SetProcessMessageHandler(ProcessMessageHandler handler) {
@@ -118,7 +244,19 @@ bool FolderExists(const QString& path) {
 
 // ---------------------------------------------------------------------------
 
+CEdfToRawConverter::CEdfToRawConverter() = default;
 CEdfToRawConverter::~CEdfToRawConverter() = default;
+
+int CEdfToRawConverter::CompleteFiles() {
+    if (!m_writers) return 1;
+    std::unique_ptr<SplitWriters> writers = std::move(m_writers);
+    QString error = writers->Finish();
+    if (error.isEmpty()) error = writers->Commit();
+    if (error.isEmpty()) return 1;
+    WriteErrorLog(error);
+    writers->Discard();
+    return 0;
+}
 
 std::vector<ChannelFileTarget> CEdfToRawConverter::Targets(const CEdfFile& edf, const QString& folder,
                                                           const QString& ext) {
@@ -164,6 +302,15 @@ int CEdfToRawConverter::Convert(const QString& recordingPath, const QString& tar
 
 int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, const QString& ext, ProcessJob& job,
                                 SplitListener* listener) {
+    const int split = Split(edf, targetFolder, ext, job, listener);
+    const int complete = CompleteFiles();
+    return split != 0 && complete != 0 ? 1 : 0;
+}
+
+int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const QString& ext, ProcessJob& job,
+                              SplitListener* listener) {
+    if (m_writers) m_writers->Discard();
+    m_writers.reset();
     const QString recordingPath = edf.GetPath();
 
     const EDF_HEAD& h = edf.Header();
@@ -217,7 +364,10 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
     // is read: the kernel's copy into new pages of the files takes longer
     // than the reading.
     const int64_t recordSize = edf.GetRecordSize();
-    const int64_t perBlock = std::clamp<int64_t>((int64_t(1) << 20) / recordSize, 1, n);
+    const bool inMemory = listener != nullptr && listener->TakesSamples();
+    // Parts for a listener in memory are smaller: what it holds stays small.
+    const int64_t blockBytes = inMemory ? int64_t(256) << 10 : int64_t(1) << 20;
+    const int64_t perBlock = std::clamp<int64_t>(blockBytes / recordSize, 1, n);
     std::vector<int64_t> offsets(static_cast<size_t>(ns), 0);  // of each signal inside a record
     for (int s = 1; s < ns; ++s) offsets[s] = offsets[s - 1] + 2 * h.SamplesPerRecord(s - 1);
     // Bytes of each target's signal in one record, parsed from the header once.
@@ -226,8 +376,9 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
     // Two of everything: one block is read while the other is written.
     std::vector<std::unique_ptr<char[]>> gathered[2];
     std::unique_ptr<char[]> blocks[2];
-    for (int set = 0; set < 2; ++set) {
+    for (int set = 0; set < (inMemory ? 1 : 2); ++set) {
         blocks[set] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(perBlock * recordSize));
+        if (inMemory) continue;  // gathered into parts of their own
         for (const int64_t bytes : recordBytes)
             gathered[set].push_back(
                 std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max<int64_t>(bytes * perBlock, 1))));
@@ -244,6 +395,49 @@ int CEdfToRawConverter::Convert(CEdfFile& edf, const QString& targetFolder, cons
     job.SetProgress(0);
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    if (inMemory) {
+        // The listener filters from memory: each block's samples are gathered
+        // into parts of their own, handed to it, and written to the files by
+        // the writers beside it.
+        m_writers = std::make_unique<SplitWriters>(std::move(files), std::min<size_t>({targets.size(), 3, cores}));
+        std::vector<std::shared_ptr<const int16_t[]>> parts(targets.size());
+        const auto pool = std::make_shared<PartPool>();
+        for (int64_t first = 0; first < n; first += perBlock) {
+            if (job.Cancelled()) {
+                m_writers->Discard();
+                m_writers.reset();
+                return 1;
+            }
+            const int64_t count = std::min(perBlock, n - first);
+            if (edf.ReadRecords(first, count, blocks[0].get()) != 0) {
+                ShowProcessMessage(QStringLiteral("Edf file is damaged: records from %1 cannot be read (%2). error code:200010")
+                                       .arg(first)
+                                       .arg(recordingPath));
+                m_writers->Discard();
+                m_writers.reset();
+                return 0;
+            }
+            for (size_t i = 0; i < targets.size(); ++i) {
+                const int64_t bytes = recordBytes[i];
+                const size_t samples = static_cast<size_t>(bytes / 2 * count);
+                std::shared_ptr<int16_t[]> part = pool->Take(samples);
+                const char* from = blocks[0].get() + offsets[targets[i].signal];
+                char* to = reinterpret_cast<char*>(part.get());
+                for (int64_t k = 0; k < count; ++k, from += recordSize, to += bytes)
+                    std::memcpy(to, from, static_cast<size_t>(bytes));
+                parts[i] = part;
+                m_writers->Add(i, part, samples);
+            }
+            if (!listener->Gathered(first, count, parts) || !listener->Written(first + count)) {
+                m_writers->Discard();
+                m_writers.reset();
+                return 0;
+            }
+            job.SetProgress(static_cast<int>(static_cast<double>(first + count) * 100.0 / static_cast<double>(n) + 0.5));
+        }
+        job.SetProgress(100);
+        return 1;
+    }
     ParallelTasks writers(std::min<size_t>({targets.size(), 4, cores}));
     // The block handed to the writers last ends at this record (-1: none).
     int64_t pendingEnd = -1;

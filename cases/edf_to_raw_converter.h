@@ -53,13 +53,28 @@ public:
     // files of an earlier run are kept. False stops the split (a failure).
     virtual bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>& files) = 0;
     // Every file holds the samples of records [0, records). False stops the
-    // split (a failure).
+    // split (a failure). For a listener that takes the samples (TakesSamples),
+    // the samples of those records were handed to Gathered, and the files
+    // may still be written.
     virtual bool Written(int64_t records) = 0;
+    // True: the listener reads the samples from memory (Gathered), so the
+    // split writes the files off its own path.
+    virtual bool TakesSamples() const { return false; }
+    // The samples of records [firstRecord, firstRecord + records) of each
+    // target, in the order of the targets, before Written tells them. The
+    // listener may keep them. False stops the split (a failure).
+    virtual bool Gathered(int64_t firstRecord, int64_t records,
+                          const std::vector<std::shared_ptr<const int16_t[]>>& samples) {
+        (void)firstRecord, (void)records, (void)samples;
+        return true;
+    }
 };
+
+class SplitWriters;
 
 class CEdfToRawConverter {
 public:
-    CEdfToRawConverter() = default;
+    CEdfToRawConverter();
     virtual ~CEdfToRawConverter();
     CEdfToRawConverter(const CEdfToRawConverter&) = delete;
     CEdfToRawConverter& operator=(const CEdfToRawConverter&) = delete;
@@ -74,6 +89,14 @@ public:
     // The same for a recording already open, its progress told to the listener.
     int Convert(CEdfFile& edf, const QString& targetFolder, const QString& ext, ProcessJob& job,
                 SplitListener* listener = nullptr);
+    // The same, except that for a listener that takes the samples the files
+    // may still be being written when it returns: CompleteFiles ends that.
+    int Split(CEdfFile& edf, const QString& targetFolder, const QString& ext, ProcessJob& job,
+              SplitListener* listener);
+    // Waits for the files' writes still running after Split and puts the
+    // files in place (or, after a failed or cancelled Split, removes them).
+    // 1 done or nothing left to do, 0 a file could not be written (logged).
+    int CompleteFiles();
 
     // The channel files of the recording's signals in the folder (a signal
     // whose name repeats an earlier one's is left out). Empty when the
@@ -81,4 +104,7 @@ public:
     static std::vector<ChannelFileTarget> Targets(const CEdfFile& edf, const QString& folder, const QString& ext);
     // True when every target exists with its full length.
     static bool TargetsComplete(const std::vector<ChannelFileTarget>& targets);
+
+private:
+    std::unique_ptr<SplitWriters> m_writers;
 };

@@ -5,7 +5,7 @@
 
 #include "Folvane/src/report_library.h"
 #include "Folvane/src/report_library_app.h"
-#include "Folvane/src/view_params.h"
+#include "Folvane/testing/first_page_view.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -19,22 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzz::WriteInput(QStringLiteral("t.rptf"), data, size);
     auto* library = new folvane::ReportLibrary;
-    library->SetTemplatePath(path);
-    library->LoadTemplate();
-    if (library->LastError().isEmpty() && library->GetPageCount() > 0) {
-        folvane::ViewParams view;
-        view.UpdateFlags = folvane::kViewMode | folvane::kViewOrigin | folvane::kViewReplace | folvane::kViewScreenGeometry;
-        view.MeasureUnit = 1;
-        view.PixelsPerMmH = view.PixelsPerMm = 0.5;  // a small page keeps each run short
-        view.Zoom = 1.0;
-        library->SetViewParams(&view);
-        library->UpdateView();
-        folvane::PageImageRequest request;
-        request.PageIndex = 0;
-        request.Format = folvane::kImageBmp;
-        request.Path = fuzz::Folder() + QStringLiteral("/page.bmp");
-        library->SavePageImage(&request);
-    }
+    // A small page (0.5 pixels per mm) keeps each run short.
+    folvane::testing::ShowFirstPage(library, path, 0.5, folvane::kImageBmp, fuzz::Folder() + QStringLiteral("/page.bmp"));
     library->ObjectRelease();
     return 0;
 }

@@ -49,6 +49,12 @@ void ChartControl::SetValidMaskFrom(const CtrlHeader* header) {
     for (auto& c : m_children) c->SetValidMaskFrom(header);
 }
 
+int ChartControl::HandleCommand(const PageCommand& command) {
+    if ((command.Flags & 0x02) == 0) return kResultNotMine;
+    TakeValidMaskAll(command.ValidMask);
+    return kResultOk;
+}
+
 int ChartControl::DrawLabel(DrawContext* dc) {
     if (dc == nullptr) return kResultMissing;
     return dc->DrawLabel(QStringLiteral("Chart:%1").arg(GetId()), GetPageRect(), m_base.Content.Font, kLabelMagenta);

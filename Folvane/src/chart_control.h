@@ -19,6 +19,8 @@ public:
     int Initialise(const InitRecord& record) override;
     int DragMove() override;
     void SetValidMaskFrom(const CtrlHeader* header) override;
+    // A page command with flag 0x02: the chart and its fields take its parts mask.
+    int HandleCommand(const PageCommand& command) override;
     int DrawLabel(DrawContext* dc) override;
     QString ClipFormat() const override { return QStringLiteral("ZZChart"); }
 

@@ -95,6 +95,13 @@ int ContainerControl::ChangeChildZOrder(int mode) {
     return kResultOk;
 }
 
+void ContainerControl::TakeValidMaskAll(int validMask) {
+    CtrlHeader header;
+    header.ValidMask = validMask;
+    ReportControl::SetValidMaskFrom(&header);
+    for (auto& c : m_children) c->SetValidMaskFrom(&header);
+}
+
 void ContainerControl::NumberChildren(int firstId) {
     for (auto& c : m_children) c->SetId(firstId++);
 }

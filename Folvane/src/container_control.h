@@ -87,6 +87,8 @@ protected:
     // A new, empty control of this class.
     virtual std::unique_ptr<ContainerControl> MakeEmpty() const;
     ReportControl* FirstSelectedChild() const;
+    // The parts mask on the container and on every child.
+    void TakeValidMaskAll(int validMask);
 
     std::vector<std::unique_ptr<ReportControl>> m_children;
 

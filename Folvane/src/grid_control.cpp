@@ -462,6 +462,12 @@ int GridControl::DrawPdfPartsAll(PdfContext* pdc) {
     return kResultOk;
 }
 
+int GridControl::HandleCommand(const PageCommand& command) {
+    if ((command.Flags & 0x01) == 0) return kResultNotMine;
+    TakeValidMaskAll(command.ValidMask);
+    return kResultOk;
+}
+
 int GridControl::DrawLabel(DrawContext* dc) {
     if (dc == nullptr) return kResultOk;
     FontRecord font;

@@ -59,6 +59,8 @@ public:
     void UpdatePageGeometry() override;
     void UpdateScreenGeometry() override;
     int DrawLabel(DrawContext* dc) override;
+    // A page command with flag 0x01: the grid and every cell take its parts mask.
+    int HandleCommand(const PageCommand& command) override;
     // The grid's own parts, then every cell's fills and figures, then their
     // borders, rulers and flow texts, so that no cell paints over a border.
     int DrawPartsAll(DrawContext* dc) override;

@@ -44,13 +44,6 @@ struct NewCtrlRecord {
     GridCreateRecord Grid;
 };
 
-// ForEachPage: mode 0 the selected page, 1 every page.
-struct PageCommand {
-    int Mode = 0;
-    int Command = 0;
-    int Value = 0;
-};
-
 // A control's part in the flow: who it is, where, and who moves with it.
 struct FlowRecord {
     int ID = 0;

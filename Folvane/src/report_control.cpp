@@ -495,6 +495,14 @@ int ReportControl::CollectIds(std::vector<int>* ids) const {
     return static_cast<int>(ids->size());
 }
 
+int ReportControl::GetChangedEntries(std::vector<int>* ids) const {
+    if (ids == nullptr) return 0;
+    ids->clear();
+    return CollectIds(ids);
+}
+
+int ReportControl::HandleCommand(const PageCommand& /*command*/) { return kResultNotMine; }
+
 void ReportControl::SetGroup(const std::vector<int>& ids) {
     if (std::find(ids.begin(), ids.end(), GetId()) == ids.end()) return;
     std::vector<CtrlHeader> group;

@@ -74,6 +74,16 @@ struct HeaderInfo {
     std::vector<CtrlHeader> GroupList;
 };
 
+// A command every control of a page (or of every page) is asked to handle
+// (ForEachPage): Mode 0 the selected page, 1 every page. It sets which parts
+// the controls draw: grids and their cells take ValidMask when Flags has
+// 0x01, charts and their fields when it has 0x02.
+struct PageCommand {
+    int Mode = 0;
+    int Flags = 0;
+    int ValidMask = 0;
+};
+
 // What Initialise takes.
 struct InitRecord {
     int CtrlType = 0;
@@ -205,6 +215,15 @@ public:
     virtual void SetValidMaskFrom(const CtrlHeader* header);
     int CollectIds(std::vector<int>* ids) const;
     void SetGroup(const std::vector<int>& ids);
+    // What a change of the control's base record hands on to the other
+    // controls of its page: its ID and those of its group (the list is
+    // emptied first; the answer is the count). Each control given the list
+    // takes the others as its group when its ID is in it, so a group set on
+    // one member holds on every member.
+    int GetChangedEntries(std::vector<int>* ids) const;
+    void TakeChangedEntries(const std::vector<int>& ids) { SetGroup(ids); }
+    // A page command: 9 here (not a control the command names).
+    virtual int HandleCommand(const PageCommand& command);
 
     // Geometry.
     virtual int MoveEdge(int dx, int dy, int edge);

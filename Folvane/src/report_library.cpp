@@ -406,6 +406,11 @@ int ReportLibrary::DuplicatePage(int sourceId, int newId) {
     if (!copy) return kResultMissing;
     copy->SetId(newId);
     copy->RenewGuids();
+    // The copy's controls are found by (new page, id) at once, under their new names.
+    std::vector<CtrlNameEntry> entries;
+    for (const auto& c : copy->Children()) entries.push_back({0, newId, c->GetId(), 0, QString()});
+    copy->ApplyEntries(&entries);
+    for (const CtrlNameEntry& e : entries) m_nameTable.Add(e);
     copy->SetSelected(0);
     copy->SetPageSetup(&m_setup);
     copy->SetView(&m_view);
@@ -702,9 +707,10 @@ int ReportLibrary::ForEachPage(const PageCommand* command) {
         return page != nullptr ? page->ForEachCommand(*command) : kResultOk;
     }
     if (command->Mode == 1) {
-        int result = kResultOk;
+        // 0 when a control of any page took the command.
+        int result = kResultNotMine;
         for (auto& page : m_pages)
-            if (const int r = page->ForEachCommand(*command); r != kResultOk) result = r;
+            if (page->ForEachCommand(*command) == kResultOk) result = kResultOk;
         SetModified();
         return result;
     }

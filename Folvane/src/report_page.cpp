@@ -57,6 +57,7 @@ int ReportPage::LoadControls(const TiXmlElement* page, const std::vector<int>* i
     if (const TiXmlElement* field = page->FirstChildElement("PageField")) ReportControl::ReadElement(field);
     const int count = xml::ReadInt(page, "Count");
     ClearChildren();
+    ReleaseCache();
     const auto walk = [&](auto take) {
         const TiXmlElement* c = count > 0 ? page->FirstChildElement("Ctrl") : nullptr;
         // An overstated "Count" stops at the last element present.
@@ -110,8 +111,12 @@ void ReportPage::SetPageRect(double left, double top, double right, double botto
     const double mr = m_pSetup != nullptr ? m_pSetup->RightMarginVal : 0.0;
     const double mb = m_pSetup != nullptr ? m_pSetup->BottomMarginVal : 0.0;
     m_contentMm = {left + ml, top + mt, right - (mr + ml), bottom - (mt + mb)};
+    const QRect page = m_rcPagePx, zoomed = m_rcZoomed, content = m_rcContentPx;
     ComputePixelGeometry();
     ComputeZoomedGeometry();
+    // Only a page that changed its size or margins is drawn again: a scroll
+    // lays every page out once more and keeps their caches.
+    if (page != m_rcPagePx || zoomed != m_rcZoomed || content != m_rcContentPx) InvalidateCache();
 }
 
 void ReportPage::ComputePixelGeometry() {
@@ -150,6 +155,7 @@ int ReportPage::RebuildRenderLists() {
     if (const ViewParams* view = GetView()) {
         if (view->UpdateFlags & kViewReplace) ComputePixelGeometry();
         if (view->UpdateFlags & kViewScreenGeometry) ComputeZoomedGeometry();
+        if (view->UpdateFlags & (kViewReplace | kViewScreenGeometry)) InvalidateCache();
     }
     for (auto& c : m_children) {
         c->SetView(GetView());
@@ -219,11 +225,60 @@ int ReportPage::DrawDecorations(DrawContext* dc) {
     return result;
 }
 
+void ReportPage::ReleaseCache() {
+    m_cache = QImage();
+    m_bCacheStale = true;
+}
+
+int ReportPage::DrawScreenSequence(DrawContext* dc, int mode) {
+    int result = kResultOk;
+    if (dc != nullptr) result = dc->FillRect(m_rcPagePx, 0xFFFFFFFF) != 0 ? kResultMissing : kResultOk;
+    result = DrawContent(dc);
+    result = DrawMarginLines(dc);
+    if (mode == 0) result = DrawDecorations(dc);
+    return result;
+}
+
+int ReportPage::DrawCached(DrawContext* dc, int mode) {
+    const ViewParams* view = GetView();
+    int result = kResultOk;
+    if (m_bCacheStale || m_cache.isNull()) {
+        const int w = std::max(1, m_rcZoomed.width()), h = std::max(1, m_rcZoomed.height());
+        m_cache = QImage(w, h, QImage::Format_RGB32);
+        if (m_cache.isNull()) return kResultMissing;
+        const std::uint32_t c = view->BackColour;  // a COLORREF: red in the low byte
+        m_cache.fill(QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)));
+        if (mode == 0 || mode == 1) {
+            QPainter painter(&m_cache);
+            gdiplus::Graphics g(&painter);
+            g.SetTextRenderingHint(gdiplus::TextAntiAliasGridFit);
+            g.SetSmoothingMode(gdiplus::SmoothingHighQuality);
+            g.SetPageUnit(gdiplus::UnitPixel);
+            g.ScaleTransform(view->Zoom, view->Zoom);
+            GraphicsDrawContext cacheDc(&g, view);
+            result = DrawScreenSequence(&cacheDc, mode);
+        }
+        m_bCacheStale = false;
+    }
+    // A plain copy at the page's place on the view.
+    gdiplus::Graphics* g = dc != nullptr ? dc->Graphics() : nullptr;
+    if (QPainter* painter = g != nullptr ? g->Painter() : nullptr) {
+        painter->save();
+        // Device pixels, without the half-pixel shift the graphics object keeps.
+        painter->setWorldTransform(QTransform::fromTranslate(-0.5, -0.5), true);
+        painter->setCompositionMode(QPainter::CompositionMode_Source);
+        painter->drawImage(m_ptScreen, m_cache);
+        painter->restore();
+    }
+    return result;
+}
+
 int ReportPage::Draw(DrawContext* dc) {
     const ViewParams* view = GetView();
     const int mode = view != nullptr ? view->MeasureUnit : 0;
     const bool screen = mode == 0 || mode == 1;
-    if (screen && (view == nullptr || view->CacheSwitch == 0)) {
+    if (view != nullptr && view->CacheSwitch != 0) return DrawCached(dc, mode);
+    if (screen) {
         const QRect clip = view != nullptr ? QRect(view->ClipX, view->ClipY, view->ClipWidth, view->ClipHeight) : QRect();
         const QRect meet = IntersectRects(GetScreenRectOnView(), clip);
         if (meet.width() == 0 || meet.height() == 0) return kResultOk;
@@ -243,10 +298,13 @@ int ReportPage::Draw(DrawContext* dc) {
         else if (screen) g->TranslateTransform(m_ptScreen.x(), m_ptScreen.y(), gdiplus::OrderAppend);
     }
     int result = kResultOk;
-    if (screen && dc != nullptr) result = dc->FillRect(m_rcPagePx, 0xFFFFFFFF) != 0 ? kResultMissing : kResultOk;
-    result = DrawContent(dc);
-    result = DrawMarginLines(dc);
-    if (mode == 0 || mode == 2 || mode == 4) result = DrawDecorations(dc);
+    if (screen) {
+        result = DrawScreenSequence(dc, mode);
+    } else {
+        result = DrawContent(dc);
+        result = DrawMarginLines(dc);
+        if (mode == 2 || mode == 4) result = DrawDecorations(dc);
+    }
     if (g != nullptr) g->Restore(saved);
     return result;
 }
@@ -331,7 +389,10 @@ int ReportPage::HasSingleSelection() const {
     return n == 1 ? 1 : 0;
 }
 
+// Whatever changes what the page shows draws its cache again.
+
 int ReportPage::AddCtrl(NewCtrlRecord* record) {
+    InvalidateCache();
     if (record == nullptr) return kResultMissing;
     std::unique_ptr<ReportControl> control;
     if (record->CtrlType == kCtrlTypeGrid) {
@@ -363,6 +424,7 @@ int ReportPage::AddCtrl(NewCtrlRecord* record) {
 }
 
 void ReportPage::DeleteSelCtrls() {
+    InvalidateCache();
     for (auto it = m_children.end(); it != m_children.begin();) {
         --it;
         if ((*it)->IsSelected()) it = m_children.erase(it);
@@ -370,6 +432,7 @@ void ReportPage::DeleteSelCtrls() {
 }
 
 int ReportPage::ChangeZOrder(int mode) {
+    InvalidateCache();
     if (HasSingleSelection() != 1) return kResultOk;
     SetModified();
     const auto it = std::find_if(m_children.begin(), m_children.end(), [](const auto& c) { return c->IsSelected(); });
@@ -389,6 +452,7 @@ int ReportPage::ChangeZOrder(int mode) {
 }
 
 int ReportPage::ChangePageChildZOrder(int mode) {
+    InvalidateCache();
     auto* selected = dynamic_cast<ContainerControl*>(SelectedChild());
     if (selected == nullptr) return kResultOk;
     SetModified();
@@ -396,6 +460,7 @@ int ReportPage::ChangePageChildZOrder(int mode) {
 }
 
 int ReportPage::GridCommand(int (GridControl::*command)()) {
+    InvalidateCache();
     if (ReportControl* selected = SelectedChild()) {
         if (auto* grid = dynamic_cast<GridControl*>(selected)) (grid->*command)();
         SetModified();
@@ -404,6 +469,7 @@ int ReportPage::GridCommand(int (GridControl::*command)()) {
 }
 
 int ReportPage::ChartCommand(int (ContainerControl::*command)()) {
+    InvalidateCache();
     SetModified();
     auto* selected = dynamic_cast<ContainerControl*>(SelectedChild());
     if (SelectedChild() == nullptr) return kResultNoAction;
@@ -411,10 +477,12 @@ int ReportPage::ChartCommand(int (ContainerControl::*command)()) {
 }
 
 void ReportPage::SetChildIds(int id) {
+    InvalidateCache();
     for (auto& c : m_children) c->SetId(id);
 }
 
 int ReportPage::SetSelCtrlChildIds(int id) {
+    InvalidateCache();
     ReportControl* selected = SelectedChild();
     if (selected == nullptr) return kResultNoAction;
     if (auto* container = dynamic_cast<ContainerControl*>(selected))
@@ -422,14 +490,26 @@ int ReportPage::SetSelCtrlChildIds(int id) {
     return kResultOk;
 }
 
+// The selected grid or chart answers for its selected cell or field (itself
+// when none is selected).
 int ReportPage::GetSelCtrlBase(FieldBase* out) const {
-    if (HasSingleSelection() != 1) return kResultNotMine;
-    return SelectedChild()->GetBase(out);
+    if (HasSingleSelection() != 1 || out == nullptr) return kResultNotMine;
+    const ReportControl* selected = SelectedChild();
+    const auto* container = dynamic_cast<const ContainerControl*>(selected);
+    return container != nullptr ? container->GetSelBase(out) : selected->GetBase(out);
 }
 
 int ReportPage::SetSelCtrlBase(const FieldBase& record) {
     if (HasSingleSelection() != 1) return kResultNotMine;
-    return SelectedChild()->SetBase(record);
+    InvalidateCache();
+    ReportControl* selected = SelectedChild();
+    auto* container = dynamic_cast<ContainerControl*>(selected);
+    const int answer = container != nullptr ? container->SetSelBase(record) : selected->SetBase(record);
+    // A group given to one control reaches the other members of the group.
+    std::vector<int> changed;
+    if (selected->GetChangedEntries(&changed) > 1)
+        for (auto& c : m_children) c->TakeChangedEntries(changed);
+    return answer;
 }
 
 int ReportPage::GetSelCtrlInfo(CtrlInfo* out) const {
@@ -452,6 +532,7 @@ int ReportPage::ReportNameEntries(std::vector<CtrlNameEntry>* out) const {
 }
 
 int ReportPage::SelectNextCtrl() {
+    InvalidateCache();
     if (m_children.size() < 2) return kResultOk;
     size_t next = 0;
     for (size_t i = 0; i < m_children.size(); ++i)
@@ -465,17 +546,33 @@ int ReportPage::SelectNextCtrl() {
 }
 
 int ReportPage::SelectNextOwnChild() {
+    InvalidateCache();
     if (auto* selected = dynamic_cast<ContainerControl*>(SelectedChild())) selected->SelectNextChild();
     return kResultOk;
 }
 
 int ReportPage::ForEachCommand(const PageCommand& command) {
-    // The controls carry no page commands of their own yet.
-    (void)command;
+    int answer = kResultNotMine;
+    for (auto& c : m_children)
+        if (c->HandleCommand(command) == kResultOk) answer = kResultOk;
+    if (answer == kResultOk) InvalidateCache();
+    return answer;
+}
+
+int ReportPage::ApplyEntries(std::vector<CtrlNameEntry>* entries) const {
+    if (entries == nullptr) return kResultOk;
+    for (CtrlNameEntry& entry : *entries) {
+        if (entry.Group != GetId()) return kResultNotMine;
+        for (const auto& c : m_children) {
+            const auto* container = dynamic_cast<const ContainerControl*>(c.get());
+            if (container != nullptr && container->FillEntryName(&entry) == kResultOk) break;
+        }
+    }
     return kResultOk;
 }
 
 int ReportPage::MoveResizeSelCtrl(int dx, int dy, int mode) {
+    InvalidateCache();
     ReportControl* selected = SelectedChild();
     if (selected == nullptr) return kResultOk;
     return selected->MoveEdge(dx, dy, mode);
@@ -490,6 +587,7 @@ int ReportPage::InitNew(int firstWord) {
 }
 
 int ReportPage::CutCtrl() {
+    InvalidateCache();
     for (auto it = m_children.begin(); it != m_children.end(); ++it) {
         if (!(*it)->IsSelected()) continue;
         const int result = (*it)->Cut();
@@ -506,6 +604,7 @@ int ReportPage::CopyCtrl() {
 }
 
 int ReportPage::PasteCtrl() {
+    InvalidateCache();
     std::unique_ptr<ReportControl> candidates[] = {std::make_unique<ChartControl>(), std::make_unique<GridControl>()};
     for (auto& c : candidates) {
         c->SetView(GetView());
@@ -583,6 +682,7 @@ int ReportPage::CollectFlowGroups(std::vector<std::vector<int>>* groups) const {
 }
 
 int ReportPage::TakeGroup(const std::vector<int>& group, std::vector<std::unique_ptr<ReportControl>>* out) {
+    InvalidateCache();
     if (out == nullptr) return kResultMissing;
     out->clear();
     for (size_t i = m_children.size(); i-- > 0;) {
@@ -594,6 +694,7 @@ int ReportPage::TakeGroup(const std::vector<int>& group, std::vector<std::unique
 }
 
 int ReportPage::PlaceGroup(std::vector<std::unique_ptr<ReportControl>>* taken, FlowState* state) {
+    InvalidateCache();
     if (taken == nullptr || state == nullptr) return kResultMissing;
     const RectF& c = m_contentMm;
     const auto resetCursor = [&] {
@@ -662,6 +763,7 @@ int ReportPage::PageHitTest(int x, int y, FieldHitInfo* info) {
 }
 
 int ReportPage::PageMouseDown(int flags, int x, int y) {
+    InvalidateCache();
     if (ReportControl* selected = SelectedChild()) {
         if (const int r = selected->MouseDown(flags, x, y); r != kResultNoAction) return r;
     }
@@ -686,6 +788,7 @@ int ReportPage::PageMouseDown(int flags, int x, int y) {
 }
 
 int ReportPage::PageMouseUp(int flags, int x, int y) {
+    InvalidateCache();
     if (ReportControl* selected = SelectedChild()) {
         if (const int r = selected->MouseUp(flags, x, y); r != kResultNoAction) return r;
     }
@@ -696,6 +799,7 @@ int ReportPage::PageMouseUp(int flags, int x, int y) {
 }
 
 int ReportPage::PageMouseMove(int flags, int x, int y) {
+    if (flags & 0x01) InvalidateCache();  // a drag moves or selects; a plain move only hit-tests
     if (ReportControl* selected = SelectedChild()) {
         if (const int r = selected->MouseMove(flags, x, y); r != kResultNoAction) return r;
     }
@@ -721,12 +825,12 @@ int ReportPage::Forward(const CtrlRef* ref, bool ownWhenNoId, Own own, Child chi
 #define FOLVANE_DEFINE_PAGE_FIGURE_OPS(name, type, list, ordered)                                        \
     int ReportPage::Add##name(const CtrlRef* ref, const type* fig) {                                    \
         return Forward(                                                                                  \
-            ref, false, [] { return kResultNotMine; }, [&](ReportControl* c) { return c->Add##name(ref, fig); }); \
+            ref, false, [] { return kResultNotMine; }, [&](ReportControl* c) { return Shown(c->Add##name(ref, fig)); }); \
     }                                                                                                    \
     int ReportPage::Set##name(const CtrlRef* ref, const type* fig) {                                    \
         return Forward(                                                                                  \
             ref, true, [&] { return ReportControl::Set##name(nullptr, fig); },                           \
-            [&](ReportControl* c) { return c->Set##name(ref, fig); });                                   \
+            [&](ReportControl* c) { return Shown(c->Set##name(ref, fig)); });                            \
     }                                                                                                    \
     int ReportPage::Get##name(const CtrlRef* ref, type* fig) {                                          \
         return Forward(                                                                                  \
@@ -741,7 +845,7 @@ FOLVANE_FIGURE_KINDS(FOLVANE_DEFINE_PAGE_FIGURE_OPS)
 #define FOLVANE_DEFINE_PAGE_SECTION_OPS(name, type, merge)                                               \
     int ReportPage::Set##name(const CtrlRef* ref, const type* rec) {                                    \
         return Forward(                                                                                  \
-            ref, false, [] { return kResultNotMine; }, [&](ReportControl* c) { return c->Set##name(ref, rec); }); \
+            ref, false, [] { return kResultNotMine; }, [&](ReportControl* c) { return Shown(c->Set##name(ref, rec)); }); \
     }                                                                                                    \
     int ReportPage::Get##name(const CtrlRef* ref, type* rec) {                                          \
         return Forward(                                                                                  \

@@ -10,6 +10,8 @@
 // Results: 0 done, 9 not this page or nothing to act on, 10 nothing selected
 // (or, in flow placement, run the step again), 1 failure.
 
+#include <QImage>
+
 #include <vector>
 
 #include "Folvane/src/container_control.h"
@@ -45,7 +47,10 @@ public:
     QRect ContentPixels() const { return m_rcContentPx; }
     void ComputePixelGeometry();
     void ComputeZoomedGeometry();
-    void SetNumber(int number, int count) { m_nNumber = number, m_nCount = count; }
+    void SetNumber(int number, int count) {
+        if (number != m_nNumber || count != m_nCount) InvalidateCache();
+        m_nNumber = number, m_nCount = count;
+    }
     int Number() const { return m_nNumber; }
     void SetPosition(int x, int y);
     QPoint Position() const { return m_ptScreen; }
@@ -55,7 +60,13 @@ public:
     int RebuildRenderLists();
 
     // Drawing through the render lists; the decorations and frame through the context.
+    // With the view's cache switch on, the page is drawn into a bitmap of its
+    // zoomed size, which later draws copy until the view's scale or zoom, or
+    // what the page shows, changes.
     int Draw(DrawContext* dc);
+    bool HasCache() const { return !m_cache.isNull(); }
+    void InvalidateCache() { m_bCacheStale = true; }
+    void ReleaseCache();
     int DrawContent(DrawContext* dc);
     int DrawMarginLines(DrawContext* dc);
     int DrawDecorations(DrawContext* dc) override;
@@ -82,7 +93,11 @@ public:
     int ReportNameEntries(std::vector<CtrlNameEntry>* out) const;
     int SelectNextCtrl();
     int SelectNextOwnChild();
+    // Every control handles the command; 0 when any of them took it, else 9.
     int ForEachCommand(const PageCommand& command);
+    // Fills the names of name entries from the controls they name (by ID);
+    // 9 at the first entry of another page (those before it are filled).
+    int ApplyEntries(std::vector<CtrlNameEntry>* entries) const;
     int MoveResizeSelCtrl(int dx, int dy, int mode);
     int HasSingleSelection() const;
     int InitNew(int firstWord);
@@ -123,6 +138,14 @@ private:
     ReportControl* SelectedChild() const;
     int LoadControls(const TiXmlElement* page, const std::vector<int>* ids);
     static FlowRecord FlowOf(const ReportControl& control);
+    // The screen drawing sequence of modes 0 and 1 without zoom or shift.
+    int DrawScreenSequence(DrawContext* dc, int mode);
+    int DrawCached(DrawContext* dc, int mode);
+    // A child's answer; a change it made draws the cache again.
+    int Shown(int answer) {
+        if (answer == kResultOk) InvalidateCache();
+        return answer;
+    }
 
     const PageInfoRecord* m_pSetup = nullptr;
     QPoint m_ptScreen;
@@ -131,6 +154,8 @@ private:
     QRect m_rcPagePx, m_rcZoomed, m_rcContentPx, m_rcContentZoomed;
     int m_nNumber = 0, m_nCount = 0;
     int m_nCreated = 0;
+    QImage m_cache;
+    bool m_bCacheStale = true;
 };
 
 }  // namespace folvane

@@ -19,6 +19,7 @@
 #include "app/app_globals.h"
 #include "app/channel_settings.h"
 #include "app/language_texts.h"
+#include "app/read_once.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
 #include "review/open_case_context.h"
@@ -121,6 +122,8 @@ int RunProcess(const QStringList& args) {
     }
     folder = QDir(folder).absolutePath() + "/";
     if (!home.isEmpty()) qputenv("VANTORIX_HOME", QDir(home).absolutePath().toUtf8());
+    // The configuration and the language file are read once for the run.
+    const ReadOnceScope readOnce;
 
     // As the program starts: the model word of the case (the recording's
     // signal count may set it on opening), the global settings, the links.

@@ -3,9 +3,12 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineF>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -57,6 +60,108 @@ int DecimalsFor(double step) {
 QString ValueText(double v, int decimals) {
     if (std::fabs(v) < 1e-9) v = 0.0;
     return QString::number(v, 'f', decimals);
+}
+
+// Whether the painter puts its pixels one for one into a raster image, with
+// nothing that blends a fully transparent pixel into something visible.
+bool DrawsPixelsAtScale(const QPainter& p) {
+    const QPaintEngine* engine = p.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0) return false;
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+// Runs [first[i], last[i]] of device pixels across line i of rect (first >
+// last: none) as one rectangle each, runs of the same extent on neighbouring
+// lines as one. Each rectangle also gets a hairline through its middle, along
+// its longer side: at the drawing's own scale it adds no pixel, but when the
+// page is shown smaller (the print preview replays it scaled down) a stretch
+// one device pixel thick would otherwise fall between the screen's pixels.
+void DrawSpanRects(QPainter* p, const QRect& rect, bool across, const std::vector<int>& first,
+                   const std::vector<int>& last, const QColor& colour) {
+    const int base = across ? rect.left() : rect.top();
+    QVector<QRect> rects;
+    rects.reserve(static_cast<qsizetype>(first.size()));
+    int prevIndex = -2;
+    for (int i = 0; i < static_cast<int>(first.size()); ++i) {
+        const int top = first[static_cast<size_t>(i)];
+        if (top > last[static_cast<size_t>(i)]) continue;
+        const int extent = last[static_cast<size_t>(i)] - top + 1;
+        QRect* prev = prevIndex == i - 1 ? &rects.last() : nullptr;
+        if (prev != nullptr && across && prev->top() == top && prev->height() == extent) {
+            prev->setWidth(prev->width() + 1);
+        } else if (prev != nullptr && !across && prev->left() == top && prev->width() == extent) {
+            prev->setHeight(prev->height() + 1);
+        } else {
+            rects.append(across ? QRect(base + i, top, 1, extent) : QRect(top, base + i, extent, 1));
+        }
+        prevIndex = i;
+    }
+    p->setPen(Qt::NoPen);
+    p->setBrush(colour);
+    p->drawRects(rects);
+    QVector<QLineF> hairlines;
+    hairlines.reserve(rects.size());
+    for (const QRect& r : rects) {
+        if (r.width() <= 1 && r.height() <= 1) continue;
+        const QRectF f(r);
+        hairlines.append(f.width() >= f.height()
+                             ? QLineF(f.left() + 0.5, f.center().y(), f.right() - 0.5, f.center().y())
+                             : QLineF(f.center().x(), f.top() + 0.5, f.center().x(), f.bottom() - 0.5));
+    }
+    QPen hairline(colour, 0);
+    hairline.setCapStyle(Qt::FlatCap);
+    p->setPen(hairline);
+    p->drawLines(hairlines);
+}
+
+// The same vertical runs, one per pixel column of rect, written row by row
+// into an image and laid over the device in one go. A tall run one pixel wide
+// costs the rasterizer a fill call per pixel; here a row of the strip costs
+// about what copying it does, so a whole night of tall envelopes draws as
+// fast as 30 seconds of thin lines.
+void DrawColumnSpans(QPainter* p, const QRect& rect, const std::vector<int>& first, const std::vector<int>& last,
+                     const QColor& colour) {
+    const int w = rect.width();
+    int from = w, to = -1, top = rect.bottom() + 1, bottom = rect.top() - 1;
+    for (int i = 0; i < w; ++i) {
+        if (first[static_cast<size_t>(i)] > last[static_cast<size_t>(i)]) continue;
+        from = std::min(from, i);
+        to = i;
+        top = std::min(top, first[static_cast<size_t>(i)]);
+        bottom = std::max(bottom, last[static_cast<size_t>(i)]);
+    }
+    // Only what the clip to rect leaves.
+    top = std::max(top, rect.top());
+    bottom = std::min(bottom, rect.bottom());
+    if (from > to || top > bottom) return;
+    const int width = to - from + 1, height = bottom - top + 1;
+    thread_local std::vector<uint32_t> pixels;
+    thread_local std::vector<int32_t> start;
+    thread_local std::vector<uint32_t> span;
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    start.resize(static_cast<size_t>(width));
+    span.resize(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const int a = first[static_cast<size_t>(from + x)], b = last[static_cast<size_t>(from + x)];
+        // An empty line starts far below every row, so no row falls in it.
+        start[static_cast<size_t>(x)] = a <= b ? a : INT32_MAX / 2;
+        span[static_cast<size_t>(x)] = a <= b ? static_cast<uint32_t>(b - a) : 0u;
+    }
+    const uint32_t ink = colour.rgba();  // opaque, so premultiplied as it is
+    // Row y is in a run iff y - start (unsigned) <= span: one compare a pixel,
+    // with no branch, so the loop runs several pixels a step.
+    for (int y = 0; y < height; ++y) {
+        const int32_t at = top + y;
+        uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const int32_t* s = start.data();
+        const uint32_t* d = span.data();
+        for (int x = 0; x < width; ++x) row[x] = static_cast<uint32_t>(at - s[x]) <= d[x] ? ink : 0u;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height,
+                       static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
+    p->drawImage(QPoint(rect.left() + from, top), image);
 }
 
 constexpr int kMinLabelledBar = 6;
@@ -403,6 +508,9 @@ int CDrawCh::PrepareColumns(const QRect& rect, const int16_t* samples, int64_t c
     if (firstAfter < readable) m_after = Edge{true, samples[firstAfter], lineOf(firstAfter)};
 
     int64_t next = firstInWindow;
+    int filled = -1;          // the last line with samples
+    int64_t filledEnd = 0;    // and the end of its samples
+    bool filledLast = false;  // whether its last sample was read
     for (int i = 0; i < n; ++i) {
         const int64_t f = std::min(next, readable);
         next = LineFirstSample(i + 1, n, count);
@@ -410,23 +518,40 @@ int CDrawCh::PrepareColumns(const QRect& rect, const int16_t* samples, int64_t c
         if (f >= l) continue;
         Column& c = m_columns[static_cast<size_t>(i)];
         c.empty = false;
-        c.first = samples[f];
-        c.last = samples[l - 1];
+        // Across a gap the trace joins the previous line's last sample.
+        if (filled >= 0 && filled != i - 1 && !filledLast)
+            m_columns[static_cast<size_t>(filled)].last = samples[filledEnd - 1];
+        c.withPrevious = pyramid != nullptr && filled >= 0 && filled == i - 1;
         if (pyramid != nullptr && l - f > 2 * CMinMaxPyramid::kFirstBlock) {
             // A line is a pixel: its extremes may take in a little of the
             // neighbours' samples, which the eye cannot tell, and the whole
-            // night then costs what 30 seconds do.
-            pyramid->QueryCovering(f, l, &c.min, &c.max);
+            // night then costs what 30 seconds do. The samples themselves lie
+            // a page or more apart there, each read a cache miss: the line
+            // reads them only where a join needs them.
+            int64_t from = f;
+            pyramid->QueryCovering(f, l, &c.min, &c.max, &from);
+            if (c.withPrevious && from == f) {
+                c.min = std::min(c.min, samples[f - 1]);
+                c.max = std::max(c.max, samples[f - 1]);
+            }
+            if (!c.withPrevious) c.first = samples[f];
+            filledLast = false;
         } else {
             int16_t mn = samples[f], mx = samples[f];
-            for (int64_t k = f + 1; k < l; ++k) {
+            for (int64_t k = c.withPrevious ? f - 1 : f + 1; k < l; ++k) {
                 mn = std::min(mn, samples[k]);
                 mx = std::max(mx, samples[k]);
             }
             c.min = mn;
             c.max = mx;
+            c.first = samples[f];
+            c.last = samples[l - 1];
+            filledLast = true;
         }
+        filled = i;
+        filledEnd = l;
     }
+    if (filled >= 0 && !filledLast) m_columns[static_cast<size_t>(filled)].last = samples[filledEnd - 1];
     return 1;
 }
 
@@ -455,14 +580,12 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
     const double origin = exactPos(0.0);
     const double slope = exactPos(1.0) - origin;
     auto valuePos = [&](int16_t d) { return std::clamp(origin + slope * d, lo, hi); };
-    // Each line is one rectangle of whole pixels, stretched to the previous
-    // line's last value so neighbours join: rectangles fill without going
-    // through the rasterizer pixel by pixel. Lines with empty ones between
-    // (a sparse wave) are joined by line segments.
+    // Each line is a run of whole pixels, stretched to the previous line's
+    // last value so neighbours join. Lines with empty ones between (a sparse
+    // wave) are joined by line segments.
     const int base = across ? rect.left() : rect.top();
-    QVector<QRect> rects;
+    std::vector<int> spanFirst(static_cast<size_t>(n), INT_MAX), spanLast(static_cast<size_t>(n), INT_MIN);
     QVector<QLineF> joins;
-    rects.reserve(n);
     int prevIndex = -2;
     double prevValue = 0;
     for (int i = 0; i < n; ++i) {
@@ -471,24 +594,18 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
         double a = valuePos(c.min), b = valuePos(c.max);
         if (a > b) std::swap(a, b);
         if (connect && prevIndex == i - 1) {
-            a = std::min(a, prevValue);
-            b = std::max(b, prevValue);
+            if (!c.withPrevious) {
+                a = std::min(a, prevValue);
+                b = std::max(b, prevValue);
+            }
         } else if (connect && prevIndex >= 0) {
             const double at0 = base + prevIndex + 0.5, at1 = base + i + 0.5, v = valuePos(c.first);
             joins.append(across ? QLineF(at0, prevValue, at1, v) : QLineF(prevValue, at0, v, at1));
         }
-        // The nudge keeps a value exactly on a pixel edge from rounding off it.
-        const int top = static_cast<int>(std::floor(a + 1e-7));
-        const int extent = static_cast<int>(std::floor(b + 1e-7)) - top + 1;  // a flat line still shows its pixel
-        // A flat stretch is one rectangle, not one per pixel.
-        QRect* last = rects.isEmpty() || prevIndex != i - 1 ? nullptr : &rects.last();
-        if (last != nullptr && across && last->top() == top && last->height() == extent) {
-            last->setWidth(last->width() + 1);
-        } else if (last != nullptr && !across && last->left() == top && last->width() == extent) {
-            last->setHeight(last->height() + 1);
-        } else {
-            rects.append(across ? QRect(base + i, top, 1, extent) : QRect(top, base + i, extent, 1));
-        }
+        // The nudge keeps a value exactly on a pixel edge from rounding off it;
+        // a flat line still shows its pixel.
+        spanFirst[static_cast<size_t>(i)] = static_cast<int>(std::floor(a + 1e-7));
+        spanLast[static_cast<size_t>(i)] = static_cast<int>(std::floor(b + 1e-7));
         prevIndex = i;
         prevValue = valuePos(c.last);
     }
@@ -507,28 +624,13 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
             joins.append(across ? QLineF(at0, prevValue, at1, v1) : QLineF(prevValue, at0, v1, at1));
         }
     }
-    p->setPen(Qt::NoPen);
-    p->setBrush(Colour(m_crWave));
-    p->drawRects(rects);
+    if (across && DrawsPixelsAtScale(*p)) {
+        DrawColumnSpans(p, rect, spanFirst, spanLast, Colour(m_crWave));
+    } else {
+        DrawSpanRects(p, rect, across, spanFirst, spanLast, Colour(m_crWave));
+    }
     p->setPen(QPen(Colour(m_crWave), 0));
     p->drawLines(joins);
-    // Each rectangle also gets a hairline through its middle, along its longer
-    // side: at the drawing's own scale it adds no pixel, but when the page is
-    // shown smaller (the print preview replays it scaled down) a stretch one
-    // device pixel thick would otherwise fall between the screen's pixels.
-    QVector<QLineF> hairlines;
-    hairlines.reserve(rects.size());
-    for (const QRect& r : rects) {
-        if (r.width() <= 1 && r.height() <= 1) continue;
-        const QRectF f(r);
-        hairlines.append(f.width() >= f.height()
-                             ? QLineF(f.left() + 0.5, f.center().y(), f.right() - 0.5, f.center().y())
-                             : QLineF(f.center().x(), f.top() + 0.5, f.center().x(), f.bottom() - 0.5));
-    }
-    QPen hairline(Colour(m_crWave), 0);
-    hairline.setCapStyle(Qt::FlatCap);
-    p->setPen(hairline);
-    p->drawLines(hairlines);
     p->restore();
     return 1;
 }

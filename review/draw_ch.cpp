@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "analysis/event_store.h"
 #include "app/mark_settings.h"
@@ -70,6 +71,18 @@ bool DrawsPixelsAtScale(const QPainter& p) {
     if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0) return false;
     const QTransform t = p.deviceTransform();
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+// Pixels for an image drawn at once, left as they were: the caller writes
+// every one. One buffer a thread, grown as needed.
+uint32_t* ScratchPixels(size_t count) {
+    thread_local std::unique_ptr<uint32_t[]> pixels;
+    thread_local size_t capacity = 0;
+    if (count > capacity) {
+        pixels.reset(new uint32_t[count]);
+        capacity = count;
+    }
+    return pixels.get();
 }
 
 // Runs [first[i], last[i]] of device pixels across line i of rect (first >
@@ -137,10 +150,9 @@ void DrawColumnSpans(QPainter* p, const QRect& rect, const std::vector<int>& fir
     bottom = std::min(bottom, rect.bottom());
     if (from > to || top > bottom) return;
     const int width = to - from + 1, height = bottom - top + 1;
-    thread_local std::vector<uint32_t> pixels;
+    uint32_t* pixels = ScratchPixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     thread_local std::vector<int32_t> start;
     thread_local std::vector<uint32_t> span;
-    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     start.resize(static_cast<size_t>(width));
     span.resize(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {
@@ -154,13 +166,13 @@ void DrawColumnSpans(QPainter* p, const QRect& rect, const std::vector<int>& fir
     // with no branch, so the loop runs several pixels a step.
     for (int y = 0; y < height; ++y) {
         const int32_t at = top + y;
-        uint32_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
         const int32_t* s = start.data();
         const uint32_t* d = span.data();
         for (int x = 0; x < width; ++x) row[x] = static_cast<uint32_t>(at - s[x]) <= d[x] ? ink : 0u;
     }
-    const QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height,
-                       static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
+    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
+                       QImage::Format_ARGB32_Premultiplied);
     p->drawImage(QPoint(rect.left() + from, top), image);
 }
 
@@ -646,6 +658,8 @@ int CDrawCh::LoadEvents(const std::vector<EventTypeRecord>& types, int64_t begin
                         const EventTypeRecord* type, int longest) {
     m_events.clear();
     m_nMaxEventDuration = 0;
+    auto earlier = [](const LoadedEvent& a, const LoadedEvent& b) { return a.begin < b.begin; };
+    bool ordered = true;
     for (const EventTypeRecord& t : types) {
         if (type != nullptr) {
             if (t.TypeID() != type->TypeID()) continue;
@@ -653,15 +667,19 @@ int CDrawCh::LoadEvents(const std::vector<EventTypeRecord>& types, int64_t begin
             continue;
         }
         const bool global = IsGlobalEventKind(t.mark);
+        const size_t from = m_events.size();
         for (const EventRecord& e : t.events) {
             if (e.End < beginMs || e.Begin > endMs) continue;
+            ordered = ordered && (m_events.size() == from || m_events.back().begin <= e.Begin);
             m_events.push_back(LoadedEvent{t.TypeID(), e.Begin, e.End, e.Param, t.mark.Color, global});
             if (longest && !global) m_nMaxEventDuration = std::max<int64_t>(m_nMaxEventDuration, e.End - e.Begin);
         }
+        // A store keeps each type in time order: merging the types is enough.
+        if (ordered) std::inplace_merge(m_events.begin(), m_events.begin() + static_cast<std::ptrdiff_t>(from),
+                                        m_events.end(), earlier);
     }
     // In time order, so labels are placed from left to right.
-    std::stable_sort(m_events.begin(), m_events.end(),
-                     [](const LoadedEvent& a, const LoadedEvent& b) { return a.begin < b.begin; });
+    if (!ordered) std::stable_sort(m_events.begin(), m_events.end(), earlier);
     return 1;
 }
 
@@ -678,16 +696,20 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
     // Bars of one colour that meet on the same pixels are filled once: a
     // night of snores is hundreds of bars on a few pixels.
     std::map<uint32_t, std::pair<int, int>> pending;  // colour -> pixels [first, end)
+    struct Bar {
+        QColor colour;
+        int first, end;
+    };
+    std::vector<Bar> bars;  // in the order they are painted
     auto fill = [&](uint32_t colour, int first, int end) {
         if (alphaValue == 0) return;  // labels only
-        const QRect bar = across ? QRect(first, rect.top(), end - first, rect.height())
-                                 : QRect(rect.left(), first, rect.width(), end - first);
         if (m_bPremix && alphaValue < 255) {
             const QColor c = Colour(colour), back = Colour(m_crBack);
             auto mix = [&](int fg, int bg) { return (fg * alphaValue + bg * (255 - alphaValue) + 127) / 255; };
-            p->fillRect(bar, QColor(mix(c.red(), back.red()), mix(c.green(), back.green()), mix(c.blue(), back.blue())));
+            bars.push_back({QColor(mix(c.red(), back.red()), mix(c.green(), back.green()), mix(c.blue(), back.blue())),
+                            first, end});
         } else {
-            p->fillRect(bar, Colour(colour, alphaValue));
+            bars.push_back({Colour(colour, alphaValue), first, end});
         }
     };
     auto pixels = [&](const LoadedEvent& e, int* first, int* end) {
@@ -699,11 +721,17 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
         *end = std::max(*first + 1, static_cast<int>(std::ceil(std::min<double>(b, from + length))));
         return true;
     };
+    // A night has thousands of events of a few types.
+    std::vector<std::pair<int, uint32_t>> colours;
     auto colourOf = [&](const LoadedEvent& e) {
+        for (const auto& [type, colour] : colours)
+            if (type == e.type) return colour;
         const MarkRecord* mark = marks.Find(e.type);
-        return mark != nullptr ? mark->Color : e.color;
+        colours.emplace_back(e.type, mark != nullptr ? mark->Color : e.color);
+        return colours.back().second;
     };
     for (const LoadedEvent& e : m_events) {
+        if (alphaValue == 0) break;  // labels only
         int first = 0, end = 0;
         if ((kinds == 1 && e.global) || !pixels(e, &first, &end)) continue;
         const uint32_t colour = colourOf(e);
@@ -716,6 +744,36 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
         pending[colour] = {first, end};
     }
     for (const auto& [colour, span] : pending) fill(colour, span.first, span.second);
+    // Every fill costs the rasterizer a call and a call per pixel row, however
+    // narrow the bar: a night of opaque bars across a strip is cheaper painted
+    // into one row, repeated down an image and laid over the strip once.
+    constexpr int64_t kPixelsPerFill = 800, kPixelsPerRow = 16;
+    const int rows = across ? rect.height() : rect.width();
+    const bool opaque = std::all_of(bars.begin(), bars.end(), [](const Bar& b) { return b.colour.alpha() == 255; });
+    if (across && opaque && !bars.empty() &&
+        static_cast<int64_t>(bars.size()) * (kPixelsPerFill + kPixelsPerRow * rows) >
+            static_cast<int64_t>(rect.width()) * rows &&
+        DrawsPixelsAtScale(*p)) {
+        int left = INT_MAX, right = INT_MIN;
+        for (const Bar& b : bars) {
+            left = std::min(left, b.first);
+            right = std::max(right, b.end);
+        }
+        const int width = right - left;
+        uint32_t* pixels = ScratchPixels(static_cast<size_t>(width) * static_cast<size_t>(rows));
+        std::fill_n(pixels, width, 0u);
+        for (const Bar& b : bars) std::fill(pixels + (b.first - left), pixels + (b.end - left), b.colour.rgba());
+        for (int y = 1; y < rows; ++y) std::copy_n(pixels, width, pixels + static_cast<std::ptrdiff_t>(y) * width);
+        const QImage image(reinterpret_cast<const uchar*>(pixels), width, rows, static_cast<qsizetype>(width) * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        p->drawImage(QPoint(left, rect.top()), image);
+    } else {
+        for (const Bar& b : bars) {
+            p->fillRect(across ? QRect(b.first, rect.top(), b.end - b.first, rect.height())
+                               : QRect(rect.left(), b.first, rect.width(), b.end - b.first),
+                        b.colour);
+        }
+    }
     if (label == kNoLabel) {
         p->restore();
         return 1;

@@ -509,6 +509,85 @@ TEST(CDrawCh, EventBarsSitAtTheirTimes) {
     EXPECT_EQ(down.At(50, 90), qRgb(255, 255, 255));
 }
 
+// A whole night of bars: a screen may paint them as one image, a recording
+// keeps each bar; replayed at its own scale the pixels are the same, the
+// overlaps of different types included. The events come in time order
+// whatever type they are of.
+TEST(CDrawCh, AScreenShowsANightOfBarsAsARecordingReplaysThem) {
+    MarkSettings marks;
+    marks.m_vecMarks = {Mark(4, 0x0000FF, {1}), Mark(5, 0x00C000, {1}), Mark(3, 0x808000, {0})};
+    EventStore store;
+    store.SyncTypes(marks);
+    uint32_t x = 11;
+    for (int k = 0; k < 600; ++k) {
+        x = x * 1664525u + 1013904223u;
+        const int begin = static_cast<int>(x % 28800000u);
+        const int length = 2000 + static_cast<int>((x >> 8) % 60000u);
+        ASSERT_TRUE(store.AddAnalysisEvent({k % 3 == 2 ? 3 : 4 + k % 2, 1, begin, begin + length, 0}));
+    }
+    CDrawCh d;
+    d.SetChanInfo(1, QString(), 0, 28800000, 0);
+    d.SetTimeSpan(0);
+    d.SetWindowLength(28800000);
+    d.SetColors(0, 0xF0F0F0, 0xC0C0C0);
+    ASSERT_EQ(d.LoadEvents(store, 0, 28800000, nullptr, 0), 1);
+    ASSERT_EQ(d.Events().size(), 600u);
+    EXPECT_TRUE(std::is_sorted(d.Events().begin(), d.Events().end(),
+                               [](const auto& a, const auto& b) { return a.begin < b.begin; }));
+    struct Case {
+        QRect rect;
+        int alpha;
+        bool premix;
+    };
+    const Case cases[] = {
+        {QRect(13, 7, 400, 60), 0x50, true},   // the screen's bars over a strip
+        {QRect(13, 62, 400, 5), 255, false},   // and along its foot
+        {QRect(13, 7, 400, 60), 0x50, false},  // blended bars stay bars
+    };
+    for (const Case& c : cases) {
+        d.SetEventPremix(c.premix);
+        auto beneath = [](QPainter& p) {
+            for (int y = 0; y < 80; y += 4) p.fillRect(QRect(0, y, 430, 2), QColor(200, 230, 200));
+        };
+        QImage screen(430, 80, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        {
+            QPainter p(&screen);
+            beneath(p);
+            platform::CDC dc(&p);
+            ASSERT_EQ(d.DrawEvents(&dc, c.rect, marks, c.alpha, CDrawCh::kTimeAcross, CDrawCh::kNoLabel, 0), 1);
+        }
+        QPicture recording;
+        {
+            QPainter p(&recording);
+            platform::CDC dc(&p);
+            ASSERT_EQ(d.DrawEvents(&dc, c.rect, marks, c.alpha, CDrawCh::kTimeAcross, CDrawCh::kNoLabel, 0), 1);
+        }
+        QImage replayed(430, 80, QImage::Format_RGB32);
+        replayed.fill(Qt::white);
+        {
+            QPainter p(&replayed);
+            beneath(p);
+            p.drawPicture(0, 0, recording);
+        }
+        QImage bare(430, 80, QImage::Format_RGB32);
+        bare.fill(Qt::white);
+        {
+            QPainter p(&bare);
+            beneath(p);
+        }
+        int differing = 0, barred = 0;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 430; ++x) {
+                differing += screen.pixel(x, y) != replayed.pixel(x, y);
+                barred += screen.pixel(x, y) != bare.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.rect.height() << " " << c.alpha;
+        EXPECT_GT(barred, c.rect.width() * c.rect.height() / 2) << c.rect.height() << " " << c.alpha;
+    }
+}
+
 TEST(CDrawCh, ValueAxisDrawsWithinItsRectangle) {
     CDrawCh d;
     d.SetDispRange(50, 100);

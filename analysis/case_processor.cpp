@@ -178,7 +178,9 @@ public:
         std::stable_sort(m_pending.begin(), m_pending.end(),
                          [this](const Pending& a, const Pending& b) { return Records(a) < Records(b); });
         m_total = m_pending.size();
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // Each worker keeps its block buffers (a megabyte or two) while it
+        // lives: a few more than keep up with the split, not one per core.
+        const size_t cores = std::min<size_t>(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()));
         const size_t threads = std::min<size_t>(std::max<size_t>(1, m_total),
                                                 m_options.threads > 0 ? static_cast<size_t>(m_options.threads) : cores);
         m_threads = threads;
@@ -251,6 +253,7 @@ public:
         }
         if (m_readiness && (failed || m_stop)) m_readiness->Abandon();
         if (failed) return 0;
+        if (!m_stop) m_job.SetProgress(100);
         return m_stop ? -1 : 1;
     }
     bool Failed() const { return m_failed; }
@@ -258,7 +261,8 @@ public:
     int64_t RecordsWritten() const { return m_records; }
 
 private:
-    static constexpr size_t kMaxHeldBytes = size_t{16} << 20;
+    static constexpr size_t kMaxHeldBytes = size_t{2} << 20;
+    static constexpr size_t kMostWorkers = 8;
     struct Pending {
         size_t channel, block, samples;
     };
@@ -573,6 +577,12 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
         for (const CaseSignal& c : *context.recordedSignals) expected << c.path;
         ready->Expect(expected);
         context.channels = ready;
+        // The split and filter show as a share of the progress beside the analyses.
+        struct LeadSlot {
+            ProcessJob& job;
+            explicit LeadSlot(ProcessJob& j) : job(j) { job.SetLeadSlot(true); }
+            ~LeadSlot() { job.SetLeadSlot(false); }
+        } lead(job);
         StreamedFilter filter(edf.Header(), fltFolder, options, job, ready);
         bool split = false, splitWhole = false;
         int filtered = 0;

@@ -2,9 +2,10 @@
 
 // Processing of one case, on the progress dialog's worker thread: the case's
 // recording is split into channel files (straight into flt when it is marked as
-// needing no filtering, else into raw and then filtered into flt), the
-// registered analyses run in their dependency order, and the events are saved
-// to res/all.evt.
+// needing no filtering; else filtered into flt from the split's samples in
+// memory while the raw files are written beside), the registered analyses run
+// in their dependency order, each starting as soon as its channels are in
+// place, and the events are saved to res/all.evt.
 
 #include <QString>
 #include <QStringList>
@@ -69,7 +70,7 @@ struct CaseProcessorOptions {
     ChannelFilterLookup filterLookup;      // empty: SettingsSetChannelFilter
     const AnalysisRegistry* registry = nullptr;  // null: CaseAnalysisRegistry()
     EventStore* store = nullptr;           // null: g_eventStore
-    int threads = 0;                       // filter workers; 0: one per core
+    int threads = 0;                       // filter workers; 0: one per core, at most eight
     // What the analyses read; empty: the settings in force when the
     // processing starts (CurrentAnalysisSettings).
     std::optional<AnalysisSettings> settings;

@@ -4,6 +4,7 @@
 
 #include "analysis/channel_invoke.h"
 #include "analysis/event_codes.h"
+#include "analysis/scratch_folder.h"
 
 int HrInvoke::Run(const AnalysisContext& context) {
     const EventMarkCodes& codes = context.settings.codes;
@@ -12,6 +13,7 @@ int HrInvoke::Run(const AnalysisContext& context) {
     SetAnalysisStep(context, "IDS_ANALYSE_HR", "Analysing heart rate");
     ChannelSamples samples;
     if (!samples.Open(signal.path)) return 0;
+    const vsig::ScratchFolder scratch = ScratchOf(context);
     // The oximeter's pulse, where recorded, tells a doubtful heart rate.
     CaseSignal pulseSignal;
     ChannelSamples pulseSamples;

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -13,6 +15,12 @@ namespace vsig {
 namespace {
 
 thread_local std::string t_folder;
+
+// Bytes of large blocks on the heap, over every thread: up to the budget a
+// large block stays there (a mapped page costs several times a heap page to
+// touch and to give back), beyond it it is mapped, so the heap the analyses
+// hold is the same for a night of any length.
+std::atomic<size_t> g_heapHeld{0};
 
 // A nameless file in the folder: O_TMPFILE where the file system has it,
 // else a named one unlinked at once. -1 when neither can be made.
@@ -34,8 +42,14 @@ void* MapScratch(const std::string& folder, size_t bytes) {
     const int fd = NamelessFile(folder);
     if (fd < 0) return nullptr;
     void* p = MAP_FAILED;
-    // Blocks reserved up front, so a full disk fails here, not at a page fault.
-    if (::posix_fallocate(fd, 0, static_cast<off_t>(bytes)) == 0)
+    // A page the disk has no room for would fail when it is first written,
+    // as a signal: only with room to spare. (Reserving the blocks up front
+    // waits for the file system's journal, which on a busy disk costs more
+    // than the analysis.)
+    struct statvfs fs;
+    const bool room = ::fstatvfs(fd, &fs) == 0 &&
+                      static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= bytes + (256ull << 20);
+    if (room && ::ftruncate(fd, static_cast<off_t>(bytes)) == 0)
         p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     // The mapping keeps the file until it is unmapped.
     ::close(fd);
@@ -52,7 +66,8 @@ const std::string& ScratchFolder::Current() { return t_folder; }
 
 ScratchBlock::ScratchBlock(size_t bytes) {
     if (bytes == 0) return;
-    if (bytes >= kMappedFrom && !t_folder.empty()) {
+    const bool large = bytes >= kMappedFrom;
+    if (large && !t_folder.empty() && g_heapHeld.load(std::memory_order_relaxed) + bytes > kHeapBudget) {
         if (void* p = MapScratch(t_folder, bytes)) {
             m_data = p;
             m_bytes = bytes;
@@ -63,6 +78,10 @@ ScratchBlock::ScratchBlock(size_t bytes) {
     m_data = std::calloc(bytes, 1);
     if (!m_data) throw std::bad_alloc();
     m_bytes = bytes;
+    if (large) {
+        m_counted = true;
+        g_heapHeld += bytes;
+    }
 }
 
 void ScratchBlock::Release() {
@@ -71,9 +90,11 @@ void ScratchBlock::Release() {
         ::munmap(m_data, m_bytes);
     else
         std::free(m_data);
+    if (m_counted) g_heapHeld -= m_bytes;
     m_data = nullptr;
     m_bytes = 0;
     m_mapped = false;
+    m_counted = false;
 }
 
 }  // namespace vsig

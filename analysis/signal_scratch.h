@@ -1,9 +1,10 @@
 #pragma once
 
-// Working arrays as long as the night. Where the thread has a scratch folder,
-// a large one lives in a nameless file there, mapped: its pages are file
-// pages the system can write out and drop, so the analyses' memory does not
-// grow with the length of the night. The file has no name, so nothing is
+// Working arrays as long as the night. Where the thread has a scratch folder
+// and the large arrays on the heap already hold the budget, a large one lives
+// in a nameless file there, mapped: its pages are file pages the system can
+// write out and drop, so the analyses' heap does not grow with the length of
+// the night. The file has no name, so nothing is
 // left behind, whatever way the program ends. Without a scratch folder, or
 // where the file cannot be made, the array is on the heap; the values are
 // the same either way.
@@ -51,8 +52,10 @@ public:
     void* data() const { return m_data; }
     bool mapped() const { return m_mapped; }
 
-    // Arrays of at least this many bytes are mapped.
+    // Arrays of at least this many bytes are mapped once the large ones on
+    // the heap (all threads) hold kHeapBudget.
     static constexpr size_t kMappedFrom = 64 * 1024;
+    static constexpr size_t kHeapBudget = 8u << 20;
 
 private:
     void Release();
@@ -60,10 +63,12 @@ private:
         m_data = std::exchange(o.m_data, nullptr);
         m_bytes = std::exchange(o.m_bytes, 0);
         m_mapped = std::exchange(o.m_mapped, false);
+        m_counted = std::exchange(o.m_counted, false);
     }
     void* m_data = nullptr;
     size_t m_bytes = 0;
     bool m_mapped = false;
+    bool m_counted = false;  // in the heap budget
 };
 
 // A fixed-length array of plain values (length set when made or by assign).

@@ -24,6 +24,25 @@ private:
     QPainter* m_p;
 };
 
+// The main font and the subscript font of one drawing call.
+struct SpO2Fonts {
+    QFont main, sub;
+};
+
+// The set-up every drawing call shares: the main font and the colour
+// selected on the context's painter (both restored when the call ends), then
+// `draw(painter, subscriptFont)`. `fonts(device)` makes the call's fonts.
+template <typename Fonts, typename Draw>
+QSize DrawWithSpO2Fonts(platform::CDC* dc, const QColor& colour, Fonts fonts, Draw draw) {
+    if (!dc || !dc->Painter()) return {};
+    QPainter* p = dc->Painter();
+    PainterStateGuard guard(p);
+    const SpO2Fonts f = fonts(p->device());
+    p->setFont(f.main);
+    p->setPen(colour);
+    return draw(p, f.sub);
+}
+
 // The shared placement of DrawTextSpO2 and DrawTextSpO2WithFont, with the
 // main font selected; subFont is the subscript font.
 QSize DrawAtPoint(QPainter* p, const QString& text, int x, int y, const QFont& subFont,
@@ -74,31 +93,39 @@ QPoint SubscriptPosition(int x, int y, int w0, int wS, int hS, bool vertical, bo
     return at;
 }
 
+namespace {
+
+// A LOGFONT in tenths of a point and its subscript, on the device.
+auto PointFonts(const LOGFONT& lf, bool smallSubscript) {
+    return [&lf, smallSubscript](QPaintDevice* device) {
+        LOGFONT sub = lf;
+        sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
+        return SpO2Fonts{PointFontFromLogFont(lf, device), PointFontFromLogFont(sub, device)};
+    };
+}
+
+}  // namespace
+
 QSize DrawTextSpO2(platform::CDC* dc, const QString& text, int x, int y, const LOGFONT& lf,
                    const QColor& colour, bool smallSubscript) {
-    if (!dc || !dc->Painter()) return {};
-    QPainter* p = dc->Painter();
-    PainterStateGuard guard(p);
-    p->setFont(PointFontFromLogFont(lf, p->device()));
-    p->setPen(colour);
-    LOGFONT sub = lf;
-    sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
-    return DrawAtPoint(p, text, x, y, PointFontFromLogFont(sub, p->device()), IsVerticalLogFont(lf),
-                       smallSubscript, lf.lfEscapement);
+    return DrawWithSpO2Fonts(dc, colour, PointFonts(lf, smallSubscript), [&](QPainter* p, const QFont& sub) {
+        return DrawAtPoint(p, text, x, y, sub, IsVerticalLogFont(lf), smallSubscript, lf.lfEscapement);
+    });
 }
 
 QSize DrawTextSpO2WithFont(platform::CDC* dc, const QString& text, int x, int y, const QFont& font,
                            const QColor& colour, bool smallSubscript, int escapement) {
-    if (!dc || !dc->Painter()) return {};
-    QPainter* p = dc->Painter();
-    PainterStateGuard guard(p);
-    p->setFont(font);
-    p->setPen(colour);
-    LOGFONT lf = LogFontFromFont(font, p->device());
-    lf.lfEscapement = lf.lfOrientation = escapement;
-    LOGFONT sub = lf;
-    sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
-    return DrawAtPoint(p, text, x, y, FontFromLogFont(sub), IsVerticalLogFont(lf), smallSubscript, escapement);
+    LOGFONT lf;
+    auto fonts = [&](QPaintDevice* device) {
+        lf = LogFontFromFont(font, device);
+        lf.lfEscapement = lf.lfOrientation = escapement;
+        LOGFONT sub = lf;
+        sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
+        return SpO2Fonts{font, FontFromLogFont(sub)};
+    };
+    return DrawWithSpO2Fonts(dc, colour, fonts, [&](QPainter* p, const QFont& sub) {
+        return DrawAtPoint(p, text, x, y, sub, IsVerticalLogFont(lf), smallSubscript, escapement);
+    });
 }
 
 namespace {
@@ -139,14 +166,8 @@ QSize DrawInBox(QPainter* p, const QString& text, const QRect& rect, const QFont
 
 QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rect, const LOGFONT& lf,
                         unsigned format, const QColor& colour, bool smallSubscript) {
-    if (!dc || !dc->Painter()) return {};
-    QPainter* p = dc->Painter();
-    PainterStateGuard guard(p);
-    p->setFont(PointFontFromLogFont(lf, p->device()));
-    p->setPen(colour);
-    LOGFONT sub = lf;
-    sub.lfHeight = SubscriptHeight(lf.lfHeight, smallSubscript);
-    return DrawInBox(p, text, rect, PointFontFromLogFont(sub, p->device()), format);
+    return DrawWithSpO2Fonts(dc, colour, PointFonts(lf, smallSubscript),
+                             [&](QPainter* p, const QFont& sub) { return DrawInBox(p, text, rect, sub, format); });
 }
 
 void DrawTextSpO2Gdiplus(QPainter* graphics, const QString& text, const QFont& font,
@@ -200,37 +221,38 @@ bool IsVertical(const platform::LOGFONT& f) {
     return (f.lfEscapement == 900 && f.lfOrientation == 900) || (f.lfEscapement == -900 && f.lfOrientation == -900);
 }
 
+// The device context's point font and its subscript.
+auto DcPointFonts(const platform::LOGFONT& pointFont, bool smallSubscript) {
+    return [&pointFont, smallSubscript](QPaintDevice*) {
+        return SpO2Fonts{DcPointFont(pointFont),
+                         DcPointFont(WithHeight(pointFont, SubscriptHeight(pointFont.lfHeight, smallSubscript)))};
+    };
+}
+
 }  // namespace
 
 QSize DrawTextSpO2(platform::CDC* dc, const QString& text, int x, int y, const platform::LOGFONT& pointFont,
                    platform::COLORREF colour, bool smallSubscript) {
-    if (!dc || !dc->Painter()) return {};
-    QPainter* p = dc->Painter();
-    PainterStateGuard guard(p);
-    p->setFont(DcPointFont(pointFont));
-    p->setPen(ColourOf(colour));
-    const QFont sub = DcPointFont(WithHeight(pointFont, SubscriptHeight(pointFont.lfHeight, smallSubscript)));
-    return DrawAtPoint(p, text, x, y, sub, IsVertical(pointFont), smallSubscript, pointFont.lfEscapement);
+    return DrawWithSpO2Fonts(dc, ColourOf(colour), DcPointFonts(pointFont, smallSubscript),
+                             [&](QPainter* p, const QFont& sub) {
+                                 return DrawAtPoint(p, text, x, y, sub, IsVertical(pointFont), smallSubscript,
+                                                    pointFont.lfEscapement);
+                             });
 }
 
 QSize DrawTextSpO2InBox(platform::CDC* dc, const QString& text, const QRect& rect, const platform::LOGFONT& pointFont,
                         unsigned format, platform::COLORREF colour, bool smallSubscript) {
-    if (!dc || !dc->Painter()) return {};
-    QPainter* p = dc->Painter();
-    PainterStateGuard guard(p);
-    p->setFont(DcPointFont(pointFont));
-    p->setPen(ColourOf(colour));
-    const QFont sub = DcPointFont(WithHeight(pointFont, SubscriptHeight(pointFont.lfHeight, smallSubscript)));
-    return DrawInBox(p, text, rect, sub, format);
+    return DrawWithSpO2Fonts(dc, ColourOf(colour), DcPointFonts(pointFont, smallSubscript),
+                             [&](QPainter* p, const QFont& sub) { return DrawInBox(p, text, rect, sub, format); });
 }
 
 QSize DrawTextSpO2WithFont(platform::CDC* dc, const QString& text, int x, int y, const platform::LOGFONT& font,
                            platform::COLORREF colour, bool smallSubscript) {
-    if (!dc || !dc->Painter()) return {};
-    QPainter* p = dc->Painter();
-    PainterStateGuard guard(p);
-    p->setFont(platform::FontFromLogFont(font));
-    p->setPen(ColourOf(colour));
-    const QFont sub = platform::FontFromLogFont(WithHeight(font, SubscriptHeight(font.lfHeight, smallSubscript)));
-    return DrawAtPoint(p, text, x, y, sub, IsVertical(font), smallSubscript, font.lfEscapement);
+    auto fonts = [&](QPaintDevice*) {
+        return SpO2Fonts{platform::FontFromLogFont(font),
+                         platform::FontFromLogFont(WithHeight(font, SubscriptHeight(font.lfHeight, smallSubscript)))};
+    };
+    return DrawWithSpO2Fonts(dc, ColourOf(colour), fonts, [&](QPainter* p, const QFont& sub) {
+        return DrawAtPoint(p, text, x, y, sub, IsVertical(font), smallSubscript, font.lfEscapement);
+    });
 }

@@ -53,6 +53,10 @@ std::function<void(const QString&)> SetErrorLogEcho(std::function<void(const QSt
     return echo;
 }
 
+QString WithCause(const QString& message, const QString& cause) {
+    return cause.isEmpty() ? message : message + QStringLiteral(": ") + cause;
+}
+
 int WriteErrorLog(QString message) {
     // Lines of several threads never interleave: one lock, one append each.
     std::lock_guard<std::mutex> lock(g_logMutex);

@@ -8,6 +8,10 @@
 #include <QString>
 #include <functional>
 
+// "message: cause", or the message alone when no cause is known: how a
+// failure and its reason are told, in the log and to the user.
+QString WithCause(const QString& message, const QString& cause);
+
 // 1 when the line was written, 0 otherwise (no settings set yet, the folder is
 // missing, the file can't be opened or written).
 int WriteErrorLog(QString message);

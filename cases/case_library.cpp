@@ -215,6 +215,8 @@ int CCaseLibrary::LoadCaseRecord(int id, CCaseRecord* record) {
     record->m_strDiagnosePhysician = TextOf(rs, kCaseColDiagnosePhysician);
     record->m_strRecordPhysician = TextOf(rs, kCaseColRecordPhysician);
     record->m_strRemark = TextOf(rs, kCaseColRemark);
+    // Anything else in the spare column (a row written by hand) is no model.
+    record->m_strModelWord = KnownModelWord(TextOf(rs, kCaseColReserved));
     record->m_strHospitalNo = TextOf(rs, kCaseColHospitalNo);
     record->m_strBedNo = TextOf(rs, kCaseColBedNo);
     return 1;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/error_log.h"
+#include "app/recorder_model.h"
 
 CCaseRecord g_patientInfo;
 
@@ -16,6 +17,12 @@ CCaseRecord::CCaseRecord() {
 }
 
 CCaseRecord::~CCaseRecord() = default;
+
+QString KnownModelWord(const QString& word) {
+    const QString w = word.trimmed();
+    const RecorderModel* m = w.isEmpty() ? nullptr : FindRecorderModel(w);
+    return m ? QString::fromLatin1(m->word) : QString();
+}
 
 namespace {
 

@@ -31,9 +31,18 @@ public:
     QString m_strHospitalNo;
     QString m_strBedNo;
     QString m_strRemark;
+    // The recorder model the case was imported as ("TX41", "QEL310" ...),
+    // kept in the case row's RESERVED column; empty for cases imported
+    // before it was kept, which take the model their recording gives.
+    QString m_strModelWord;
     QString m_strReserved1;
     QString m_strReserved2;
 };
+
+// The model word as the program spells it ("TX41", "TX46", "PSG", "QEL310",
+// "QEL320") for a known word compared without regard to case, surrounding
+// blanks ignored; empty for any other text.
+QString KnownModelWord(const QString& word);
 
 // The open case's record, process-wide.
 extern CCaseRecord g_patientInfo;

@@ -132,8 +132,11 @@ int InsertCaseRow(const CCaseRecord& record, int* newId, CDbConnection& connecti
     // only its number.
     const QString insert = QStringLiteral(
         "insert into QELPSG (PID, FIRSTNAME, SECONDNAME, SEX, AGE, WEIGHT, HEIGHT, BIRTHDAY, BEGIN_RECORD, "
-        "END_RECORD, DURATION, DIAGNOSE_PHYSICIAN, RECORD_PHYSICIAN, REMARK, HOSPITAL_NO, BED_NO) "
-        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "END_RECORD, DURATION, DIAGNOSE_PHYSICIAN, RECORD_PHYSICIAN, REMARK, RESERVED, HOSPITAL_NO, BED_NO) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    // Only a model word goes into the spare column; none leaves it NULL as
+    // rows have always had it.
+    const QString modelWord = KnownModelWord(record.m_strModelWord);
     const QVariantList values = {
         record.m_strPatientID,
         record.m_strName,
@@ -149,6 +152,7 @@ int InsertCaseRow(const CCaseRecord& record, int* newId, CDbConnection& connecti
         record.m_strDiagnosePhysician,
         record.m_strRecordPhysician,
         record.m_strRemark,
+        modelWord.isEmpty() ? QVariant() : QVariant(modelWord),
         record.m_strHospitalNo,
         record.m_strBedNo,
     };

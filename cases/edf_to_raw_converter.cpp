@@ -84,6 +84,47 @@ private:
 };
 }  // namespace
 
+// Buffers for the gathered parts, handed back when the last holder lets a
+// part go: the split's parts have a few sizes only, and fresh pages for each
+// cost more than the copy into them.
+class PartPool : public std::enable_shared_from_this<PartPool> {
+public:
+    std::shared_ptr<int16_t[]> Take(size_t samples) {
+        int16_t* buffer = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (size_t i = 0; i < m_free.size(); ++i)
+                if (m_free[i].first == samples) {
+                    buffer = m_free[i].second;
+                    m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+        }
+        if (buffer == nullptr) buffer = new int16_t[std::max<size_t>(samples, 1)];
+        std::weak_ptr<PartPool> pool = weak_from_this();
+        return std::shared_ptr<int16_t[]>(buffer, [pool, samples](int16_t* p) {
+            if (const auto owner = pool.lock()) owner->Give(p, samples);
+            else delete[] p;
+        });
+    }
+    ~PartPool() {
+        for (auto& [size, p] : m_free) delete[] p;
+    }
+
+private:
+    void Give(int16_t* p, size_t samples) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.size() >= kMaxFree) {
+            delete[] p;
+            return;
+        }
+        m_free.emplace_back(samples, p);
+    }
+    static constexpr size_t kMaxFree = 256;
+    std::mutex m_mutex;
+    std::vector<std::pair<size_t, int16_t*>> m_free;
+};
+
 // The channel files of a split whose listener takes the samples from memory:
 // a few threads append the gathered samples to the files (each file always
 // on the same thread, so its parts stay in order) while the split and the
@@ -124,7 +165,7 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxQueued = size_t{16} << 20;
+    static constexpr size_t kMaxQueued = size_t{2} << 20;
     struct Part {
         size_t file;
         std::shared_ptr<const int16_t[]> samples;
@@ -323,7 +364,10 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
     // is read: the kernel's copy into new pages of the files takes longer
     // than the reading.
     const int64_t recordSize = edf.GetRecordSize();
-    const int64_t perBlock = std::clamp<int64_t>((int64_t(1) << 20) / recordSize, 1, n);
+    const bool inMemory = listener != nullptr && listener->TakesSamples();
+    // Parts for a listener in memory are smaller: what it holds stays small.
+    const int64_t blockBytes = inMemory ? int64_t(256) << 10 : int64_t(1) << 20;
+    const int64_t perBlock = std::clamp<int64_t>(blockBytes / recordSize, 1, n);
     std::vector<int64_t> offsets(static_cast<size_t>(ns), 0);  // of each signal inside a record
     for (int s = 1; s < ns; ++s) offsets[s] = offsets[s - 1] + 2 * h.SamplesPerRecord(s - 1);
     // Bytes of each target's signal in one record, parsed from the header once.
@@ -332,7 +376,6 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
     // Two of everything: one block is read while the other is written.
     std::vector<std::unique_ptr<char[]>> gathered[2];
     std::unique_ptr<char[]> blocks[2];
-    const bool inMemory = listener != nullptr && listener->TakesSamples();
     for (int set = 0; set < (inMemory ? 1 : 2); ++set) {
         blocks[set] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(perBlock * recordSize));
         if (inMemory) continue;  // gathered into parts of their own
@@ -358,6 +401,7 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
         // the writers beside it.
         m_writers = std::make_unique<SplitWriters>(std::move(files), std::min<size_t>({targets.size(), 3, cores}));
         std::vector<std::shared_ptr<const int16_t[]>> parts(targets.size());
+        const auto pool = std::make_shared<PartPool>();
         for (int64_t first = 0; first < n; first += perBlock) {
             if (job.Cancelled()) {
                 m_writers->Discard();
@@ -376,7 +420,7 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
             for (size_t i = 0; i < targets.size(); ++i) {
                 const int64_t bytes = recordBytes[i];
                 const size_t samples = static_cast<size_t>(bytes / 2 * count);
-                std::shared_ptr<int16_t[]> part(new int16_t[std::max<size_t>(samples, 1)]);
+                std::shared_ptr<int16_t[]> part = pool->Take(samples);
                 const char* from = blocks[0].get() + offsets[targets[i].signal];
                 char* to = reinterpret_cast<char*>(part.get());
                 for (int64_t k = 0; k < count; ++k, from += recordSize, to += bytes)

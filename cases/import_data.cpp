@@ -208,9 +208,8 @@ void ShowImportMessage(const ImportMessage& message) {
 }
 
 QString ImportMessageLine(const ImportMessage& message) {
-    QString line = message.text.isEmpty() ? message.section + QLatin1Char('/') + message.key : message.text;
-    if (!message.detail.isEmpty()) line += QStringLiteral(": ") + message.detail;
-    return line;
+    return WithCause(message.text.isEmpty() ? message.section + QLatin1Char('/') + message.key : message.text,
+                     message.detail);
 }
 
 void SetRecorderSettleTime(int ms) { g_settleMs = std::max(0, ms); }

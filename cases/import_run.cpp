@@ -11,6 +11,7 @@
 #include "cases/db_connection.h"
 #include "cases/edf_file.h"
 #include "cases/import_data.h"
+#include "app/channel_settings.h"
 #include "app/error_log.h"
 #include "cases/edf_to_raw_converter.h"
 #include "platform/fs/folder_lock.h"
@@ -267,6 +268,15 @@ int CImportRun::Work() {
         }
     }
 
+    // The case opens later as the model it was imported as, which its
+    // signal count alone can't tell (QEL310 and TX46 both record seven).
+    // Without a configuration of its own the run reads that of the program
+    // folder the case root lies in.
+    m_input.record.m_strModelWord = ImportedModelWord(
+        m_input.model, m_input.sourcePath, output,
+        m_input.configPath.isEmpty() ? QFileInfo(root).absolutePath() + QStringLiteral("/config/sysconfig.xml")
+                                     : m_input.configPath);
+
     CDbConnection connection;
     if (Fault(ImportStep::InsertRow) || !connection.Open(m_input.connectionText)) {
         const QString why = connection.GetErrorText();
@@ -312,6 +322,22 @@ int CImportRun::Work() {
     }
     m_ended.notify_all();
     return 0;
+}
+
+QString ImportedModelWord(const QString& model, const QString& sourcePath, const QString& recording,
+                          const QString& configPath) {
+    const QString word = KnownModelWord(model);
+    if (GetRecordingFileType(sourcePath) == 1) return word;
+    CEdfFile edf;
+    if (!edf.Open(recording)) return QString();
+    QStringList labels;
+    const int count = std::max(0, edf.Header().GetSignalCountText().trimmed().toInt());
+    for (int i = 0; i < count; ++i) labels << edf.Header().GetSignalLabel(i).trimmed();
+    if (!word.isEmpty()) {
+        for (const QString& fitting : ModelsWithChannels(configPath, labels))
+            if (fitting.compare(word, Qt::CaseInsensitive) == 0) return word;
+    }
+    return KnownModelWord(CaseModelWord(labels, configPath, QString()));
 }
 
 namespace {

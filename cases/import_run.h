@@ -72,6 +72,13 @@ struct ImportRunInput {
 // the patient fields the user typed, may differ).
 bool SameRecordingData(const QString& a, const QString& b);
 
+// The model word a new case keeps in its row: for a BIN card the model it
+// was read as; for a DT or HD card (copied as recorded) the given model when
+// its channel list names the recording's channels, else the model those
+// channels give; empty when no known model fits.
+QString ImportedModelWord(const QString& model, const QString& sourcePath, const QString& recording,
+                          const QString& configPath);
+
 // The staging folder of a case root.
 QString ImportStagingFolder(const QString& caseRoot);
 

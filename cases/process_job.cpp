@@ -34,10 +34,42 @@ ProcessJob& ProcessJob::Default() {
     return job;
 }
 
-void ProcessJob::SetStep(const QString& text) { m_step->Set(text); }
+void ProcessJob::SetStep(const QString& text) {
+    {
+        std::lock_guard<std::mutex> lock(m_slotMutex);
+        if (m_lead) {
+            m_leadSlot.step = text;
+            if (!m_slots.empty()) {
+                m_slots.front().step = text;
+                PublishSlots();
+                return;
+            }
+        }
+    }
+    m_step->Set(text);
+}
 QString ProcessJob::Step() const { return m_step->Get(); }
 
-void ProcessJob::SetProgress(int value) { m_progress->store(value); }
+void ProcessJob::SetProgress(int value) {
+    {
+        std::lock_guard<std::mutex> lock(m_slotMutex);
+        if (m_lead) {
+            m_leadSlot.percent = std::clamp(value, 0, 100);
+            if (!m_slots.empty()) {
+                m_slots.front().percent = m_leadSlot.percent;
+                PublishSlots();
+                return;
+            }
+        }
+    }
+    m_progress->store(value);
+}
+
+void ProcessJob::SetLeadSlot(bool on) {
+    std::lock_guard<std::mutex> lock(m_slotMutex);
+    m_lead = on;
+    m_leadSlot = Slot();
+}
 int ProcessJob::Progress() const { return m_progress->load(); }
 
 void ProcessJob::WatchCancel(std::atomic<int>* word) { m_cancel->store(word); }
@@ -63,6 +95,7 @@ void ProcessJob::Reset() {
 void ProcessJob::OpenSlots(int count) {
     std::lock_guard<std::mutex> lock(m_slotMutex);
     m_slots.assign(static_cast<size_t>(std::max(count, 0)), Slot());
+    if (m_lead && !m_slots.empty()) m_slots.insert(m_slots.begin(), m_leadSlot);
     if (!m_slots.empty()) PublishSlots();
 }
 
@@ -73,6 +106,7 @@ void ProcessJob::CloseSlots() {
 
 void ProcessJob::SetSlotStep(int slot, const QString& text) {
     std::lock_guard<std::mutex> lock(m_slotMutex);
+    if (m_lead && !m_slots.empty() && slot >= 0) ++slot;  // after the lead slot
     if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
         m_step->Set(text);
         return;
@@ -84,6 +118,7 @@ void ProcessJob::SetSlotStep(int slot, const QString& text) {
 void ProcessJob::SetSlotProgress(int slot, int percent) {
     percent = std::clamp(percent, 0, 100);
     std::lock_guard<std::mutex> lock(m_slotMutex);
+    if (m_lead && !m_slots.empty() && slot >= 0) ++slot;  // after the lead slot
     if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
         m_progress->store(percent);
         return;

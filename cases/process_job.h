@@ -76,6 +76,11 @@ public:
     // first slot, in slot order, that has a step and is not complete.
     void OpenSlots(int count);
     void CloseSlots();
+    // While on, the job's own step and progress (SetStep, SetProgress) count
+    // as one more slot before the others once slots are open: a part that
+    // runs before and beside the slots' parts (splitting and filtering beside
+    // the analyses) shows as its share, its step first while it runs.
+    void SetLeadSlot(bool on);
     // Outside the open slots (or with none open) these report to the job's
     // own words directly.
     void SetSlotStep(int slot, const QString& text);
@@ -106,4 +111,6 @@ private:
     };
     std::mutex m_slotMutex;
     std::vector<Slot> m_slots;
+    bool m_lead = false;
+    Slot m_leadSlot;  // the job's own step and progress while the lead slot is on
 };

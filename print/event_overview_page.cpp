@@ -87,8 +87,10 @@ void DrawEventOverviewPage(CDC* dc, const CRect& page, const std::vector<Channel
 
     for (int s = 0; s < 3; ++s) {
         const ChannelInfo* info = FindChannelInfoById(channels, stripIds[static_cast<size_t>(s)]);
-        const QString title = (info ? info->Name : QString()) + QLatin1String(" Events");
-        DrawTurnedTitle(dc, title.trimmed(), QRectF(edges[s + 1], T, W / 14 - 1, H / 14 - 1));
+        const QString title =
+            LoadLangString(QStringLiteral("IDS_CHANNEL_EVENTS"), QStringLiteral("Report")).arg(info ? info->Name : QString());
+        // Kept off the sheet's top edge, where a printer cannot print.
+        DrawTurnedTitle(dc, title.trimmed(), QRectF(edges[s + 1], T + H / 100, W / 14 - 1, H / 14 - 1 - H / 100));
     }
 
     const std::vector<MarkRecord> entries = EventLegendEntries(shown, marks);

@@ -34,7 +34,7 @@ std::vector<SectionCell> CPatientInfoSection::Cells() const {
         {2, 0, ReportText("IDS_STATIC_SEX", cm)},
         {2, 1, m_info.strSex},
         {3, 0, ReportText("IDS_STATIC_AGE", cm)},
-        {3, 1, QString::number(m_info.nAge)},
+        {3, 1, KnownMeasure(m_info.nAge)},
         {0, 2, ReportText("IDS_DEPART_ID", cm)},
         {0, 3, m_info.strDepartment},
         {1, 2, ReportText("IDS_HOSPITAL_ID", cm)},
@@ -42,11 +42,13 @@ std::vector<SectionCell> CPatientInfoSection::Cells() const {
         {2, 2, ReportText("IDS_BED_ID", cm)},
         {2, 3, m_info.strBedNo},
         {0, 4, ReportText("IDS_STATIC_HEIGHT", cm) + QStringLiteral("(cm)")},
-        {0, 5, QString::number(m_info.nHeight)},
+        {0, 5, KnownMeasure(m_info.nHeight)},
         {1, 4, ReportText("IDS_STATIC_WEIGHT", cm) + QStringLiteral("(kg)")},
-        {1, 5, QString::number(m_info.nWeight)},
+        {1, 5, KnownMeasure(m_info.nWeight)},
         {2, 4, QStringLiteral("BMI")},
-        {2, 5, FormatBmi(static_cast<float>(m_info.nHeight), static_cast<float>(m_info.nWeight))},
+        {2, 5, m_info.nHeight > 0 && m_info.nWeight > 0
+                    ? FormatBmi(static_cast<float>(m_info.nHeight), static_cast<float>(m_info.nWeight))
+                    : QString()},
     };
 }
 

@@ -36,4 +36,6 @@ QString ReportText(const char* key, const char* section) {
     return LoadLangString(QString::fromUtf8(key), QString::fromUtf8(section));
 }
 
+QString KnownMeasure(int value) { return value > 0 ? QString::number(value) : QString(); }
+
 QString SleepShareTitle() { return QStringLiteral("%") + ReportText("IDS_SLEEPTIME", "Report"); }

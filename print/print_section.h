@@ -34,5 +34,8 @@ void DrawSectionCells(CReportTable& table, platform::CDC* dc, platform::CRect ou
 
 // A language text of the report pages.
 QString ReportText(const char* key, const char* section);
+// An age, height or weight as printed: a card without it stores 0, which
+// is left blank rather than printed as a measurement.
+QString KnownMeasure(int value);
 // "%" and the sleep-time caption: the vertical title of the SpO2 charts.
 QString SleepShareTitle();

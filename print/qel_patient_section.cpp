@@ -73,17 +73,23 @@ QelPageItems LayoutQelPatientSection(const QelPatientInfo& p, const CRect& box, 
     auto yRow = [&](int n) {
         return n == 1 ? t + lineHeight / 2 : static_cast<int>(t + (n - 0.5) * lineHeight);
     };
+    // A card without age, height or weight stores 0: blank, not a measurement.
+    auto measure = [](const QString& value, const char* unit) {
+        const QString v = value.trimmed();
+        return v.isEmpty() || v == QLatin1String("0") ? QString() : v + QLatin1String(unit);
+    };
+    const bool bmiKnown = QelBodyMassIndex(p.strHeight, p.strWeight) > 0;
     QelPageItems items;
     items.Line(l, t, r, t);
     const int y1 = yRow(1);
     items.Text(xAt(0), y1, QelLabelled(text("IDS_LIST_ITEM1", cm), p.strName));
     items.Text(xAt(0.75f), y1, QelLabelled(text("IDS_STATIC_CASE_ID", cm), p.strCaseID));
-    items.Text(xAt(1.5f), y1, QelLabelled(text("IDS_STATIC_AGE", cm), QString::number(p.nAge)));
+    items.Text(xAt(1.5f), y1, QelLabelled(text("IDS_STATIC_AGE", cm), p.nAge > 0 ? QString::number(p.nAge) : QString()));
     items.Text(xAt(2.25f), y1, QelLabelled(text("IDS_STATIC_SEX", cm), p.strSex));
     const int y2 = yRow(2);
-    items.Text(xAt(0), y2, QelLabelled(text("IDS_STATIC_HEIGHT", cm), p.strHeight + QLatin1String("cm")));
-    items.Text(xAt(1), y2, QelLabelled(text("IDS_STATIC_WEIGHT", cm), p.strWeight + QLatin1String("kg")));
-    items.Text(xAt(2), y2, QLatin1String("BMI:") + QelBmiText(p.strHeight, p.strWeight, bmiOneDecimal));
+    items.Text(xAt(0), y2, QelLabelled(text("IDS_STATIC_HEIGHT", cm), measure(p.strHeight, "cm")));
+    items.Text(xAt(1), y2, QelLabelled(text("IDS_STATIC_WEIGHT", cm), measure(p.strWeight, "kg")));
+    items.Text(xAt(2), y2, QLatin1String("BMI:") + (bmiKnown ? QelBmiText(p.strHeight, p.strWeight, bmiOneDecimal) : QString()));
     const int y3 = yRow(3);
     items.Text(xAt(0), y3, QelLabelled(text("IDS_RECORD_STARTTIME", cm), p.strRecordStart));
     items.Text(xAt(1), y3, QelLabelled(text("IDS_RECORD_ENDTIME", cm), p.strRecordEnd));

@@ -47,16 +47,19 @@ void DrawBandText(CDC* dc, const QString& text, const CRect& band, const LOGFONT
     DrawTextSpO2WithFont(dc, text, middle + cell / 2, band.top + drop, font, 0, false);
 }
 
-// A value scale over the column's width, its labels kept a little inside the
-// column so that neighbouring scales do not run into each other.
-// waveArea: the labels span the width a trend column's values run in; else
-// (an event column's durations) the band less a twentieth at each side.
+// A value scale whose ticks stand where the column draws those values, its
+// labels kept inside the column so that neighbouring scales do not run into
+// each other. waveArea: a trend column, whose wave runs in the printed wave
+// area (the ticks over that width, the end labels centred on their ticks in
+// the margin beside it); else an event column, whose bars run over the whole
+// width (labels over the band less a twentieth at each side).
 void DrawColumnScale(CDC* dc, CDrawCh& drawer, const TrendPageLayout& l, const CRect& column, bool waveArea) {
-    const CRect span = TrendScaleBand(l, column);
-    const int gap = (span.right - span.left) / 20;
-    const QRect labels = waveArea ? PrintedWaveArea(span.ToQRect())
-                                  : CRect(span.left + gap, span.top, span.right - gap, span.bottom).ToQRect();
-    drawer.DrawValueAxis(dc, labels, span.ToQRect(), 0, 1, 1, 0);
+    const CRect band = TrendScaleBand(l, column);
+    const int gap = (band.right - band.left) / 20;
+    const QRect values = waveArea ? PrintedWaveArea(band.ToQRect()) : band.ToQRect();
+    const QRect labels =
+        waveArea ? band.ToQRect() : CRect(band.left + gap, band.top, band.right - gap, band.bottom).ToQRect();
+    drawer.DrawValueAxis(dc, labels, values, 0, 1, 1, 0);
 }
 
 // The SpO2 trend with its dropouts as gaps: a sample outside the valid range
@@ -74,28 +77,9 @@ ColumnResult DrawSpO2TrendColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& in
     }
     const int64_t count = std::min<int64_t>(static_cast<int64_t>(info.Samples) * seconds,
                                             static_cast<int64_t>(platform::ViewSize(view) / sizeof(int16_t)));
-    const auto* raw = static_cast<const int16_t*>(view);
-    auto ok = [&](int16_t v) { return v >= valid.MinSpO2 && v <= valid.MaxSpO2; };
-    std::vector<int16_t> held(static_cast<size_t>(std::max<int64_t>(0, count)));
-    std::vector<std::pair<int64_t, int64_t>> dropouts;  // sample runs
-    int16_t last = -1;
-    for (int64_t i = 0; i < count; ++i) {
-        const int16_t v = raw[i];
-        if (ok(v)) {
-            last = v;
-        } else if (!dropouts.empty() && dropouts.back().second == i) {
-            ++dropouts.back().second;
-        } else {
-            dropouts.emplace_back(i, i + 1);
-        }
-        held[static_cast<size_t>(i)] = ok(v) ? v : last;
-    }
+    HeldSpO2 held = HoldSpO2Dropouts(static_cast<const int16_t*>(view), count, valid.MinSpO2, valid.MaxSpO2);
     UnmapViewOfFile(view);
-    // A night that opens with a dropout takes its first reading (those rows stay blank).
-    int64_t first = 0;
-    while (first < count && held[static_cast<size_t>(first)] < 0) ++first;
-    for (int64_t i = 0; i < first; ++i) held[static_cast<size_t>(i)] = first < count ? held[static_cast<size_t>(first)] : 0;
-    if (dropouts.empty()) return DrawChannelColumn(dc, drawer, info, style, files, column, true);
+    if (held.dropouts.empty()) return DrawChannelColumn(dc, drawer, info, style, files, column, true);
 
     drawer.SetChanInfo(info.ID, info.Name, files.GetRecordStartTime(), seconds * 1000, 0);
     drawer.SetTimeSpan(0);
@@ -105,22 +89,12 @@ ColumnResult DrawSpO2TrendColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& in
     drawer.SetDispRange(style->DispMin, style->DispMax);
     drawer.SetColors(style->Color, 0xFFFFFF, 0);
     const QRect r = PrintedWaveArea(column.ToQRect());
-    const bool drawn = drawer.PrepareColumns(r, held.data(), count, CDrawCh::kTimeDown) != 0 &&
+    const bool drawn = drawer.PrepareColumns(r, held.samples.data(), count, CDrawCh::kTimeDown) != 0 &&
                        drawer.DrawWave(dc, r, CDrawCh::kTimeDown, 0, 1, 0) != 0;
     // The dropouts' rows are blanked before the grid goes over them.
-    const int height = column.bottom - column.top;
-    for (const auto& d : dropouts) {
-        const int64_t fromMs = d.first * 1000 / info.Samples, toMs = d.second * 1000 / info.Samples;
-        const int y0 = static_cast<int>(std::ceil(drawer.TimeToPos(fromMs, column.top, height)));
-        const int y1 = static_cast<int>(std::floor(drawer.TimeToPos(toMs, column.top, height)));
-        if (y1 > y0) dc->FillSolidRect(CRect(column.left + 1, y0, column.right, y1), 0xFFFFFF);
-    }
+    BlankDropoutRows(dc, drawer, column.ToQRect(), held.dropouts, info.Samples);
     if (!drawn) return ColumnResult::Failed;
-    DrawTimeGrid(dc, drawer, column);
-    dc->MoveTo(column.right, column.top);
-    dc->LineTo(column.right, column.bottom);
-    dc->MoveTo(column.left, column.top);
-    dc->LineTo(column.left, column.bottom);
+    FinishColumn(dc, drawer, column);
     return ColumnResult::Drawn;
 }
 
@@ -282,7 +256,8 @@ int DrawTrendPage(CDC* dc, CRect page, const CSettingsSet& settings, const Event
             drawer.SetTimeSpan(0);
             drawer.SetWindowLength(lengthMs);
             DrawTrendEventColumn(dc, l, events, settings.m_MarkSettings, store, drawer, lengthMs, h);
-            DrawBandText(dc, QStringLiteral("Event"), TrendNameBand(l, events), nameFont);
+            DrawBandText(dc, LoadLangString(QStringLiteral("IDS_TREND_EVENTS"), QStringLiteral("Report")),
+                         TrendNameBand(l, events), nameFont);
         }
     }
     if (result == 1) DrawTrendEventLegend(dc, l.columns[0], settings.m_MarkSettings, h);

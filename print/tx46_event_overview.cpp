@@ -8,6 +8,7 @@
 
 #include "analysis/event_store.h"
 #include "app/channel_settings.h"
+#include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "cases/case_files.h"
 #include "platform/fs/file_mapping.h"
@@ -15,6 +16,7 @@
 #include "app/utilities.h"
 #include "app/draw_text_spo2_dc.h"
 #include "print/tx46_drawing.h"
+#include "print/trend_page.h"
 #include "print/tx46_print_view.h"
 #include "print/wave_overview_page.h"
 #include "review/draw_ch.h"
@@ -88,6 +90,12 @@ int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, c
     const TEXTMETRIC tm = dc->GetTextMetrics();
     const unsigned oldAlign = dc->SetTextAlign(TA_BASELINE | TA_LEFT);
     const int labelY = T + static_cast<int>(tm.tmWeight / 5 * k);
+    // An event column's two caption lines (the channel's name, then "events")
+    // stand side by side inside its narrow column.
+    const LOGFONT oldFont = dc->SelectFont(PointFontIndirect(label));
+    const int line = dc->GetTextMetrics().tmHeight;
+    dc->SelectFont(oldFont);
+    const QString events = LoadLangString(QStringLiteral("IDS_TREND_EVENTS"), QStringLiteral("Report"));
     // Each strip's labels go on with the strip.
     auto finish = [&](int result) {
         dc->SetTextAlign(oldAlign);
@@ -130,8 +138,14 @@ int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, c
             drawer.SetDispRange(dispMin, dispMax);
             drawer.SetColors(style->Color, kWhite, 0);
             const int64_t count = std::min<int64_t>(static_cast<int64_t>(info->Samples) * seconds, view.Count());
-            if (!drawer.PrepareColumns(strip, view.Samples(), count, CDrawCh::kTimeDown)) return finish(0);
+            // An SpO2 dropout is a gap, not a fall of the saturation.
+            HeldSpO2 held;
+            if (c == kTrendSpO2Channel)
+                held = HoldSpO2Dropouts(view.Samples(), count, settings.m_SpO2Params.MinSpO2, settings.m_SpO2Params.MaxSpO2);
+            const int16_t* samples = held.dropouts.empty() ? view.Samples() : held.samples.data();
+            if (!drawer.PrepareColumns(strip, samples, count, CDrawCh::kTimeDown)) return finish(0);
             if (!drawer.DrawWave(dc, strip, CDrawCh::kTimeDown, 0, 1, 0)) return finish(0);
+            BlankDropoutRows(dc, drawer, strip, held.dropouts, info->Samples);
             drawer.DrawGridLines(dc, strip, PS_DASH, 1, 0, 0);
             dc->MoveTo(strip.left() + strip.width(), bandTop);
             dc->LineTo(strip.left() + strip.width(), bandBottom);
@@ -149,8 +163,8 @@ int CTX46PrintView::DrawEventOverviewPage(CDC* dc, int L, int T, int R, int B, c
             x -= g;
             if (!drawable) continue;
             DrawEventColumn(dc, x, T, x + g, B, marks, store, drawer, 0, end, 0);
-            DrawDownward(dc, info->Name, x + g / 2, labelY, label);
-            DrawDownward(dc, QStringLiteral("Event"), x + g / 2 - tm.tmHeight, labelY, label);
+            DrawDownward(dc, info->Name, x + g / 2 + line / 2, labelY, label);
+            DrawDownward(dc, events, x + g / 2 - line / 2, labelY, label);
         }
     }
     DrawEventLegend(dc, L + W / 40, bandTop, L + dx, bandBottom, marks, settings);

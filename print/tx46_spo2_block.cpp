@@ -24,7 +24,7 @@ QStringList Tx46SpO2TableTexts(const SpO2Result& r) {
             n(r.nDesatBelow90),
             n(r.nDesatBelow80),
             n(r.nMaxDesatParam),
-            none,
+            n(r.nMeanDesatSec),  // a length in seconds: a value, not a time of night
             n(r.nMaxDesatMs / 1000),
             n(r.nMeanDesatNadir),
             none,
@@ -35,7 +35,7 @@ QStringList Tx46SpO2TableTexts(const SpO2Result& r) {
             Tx46TimeSpan(r.nMsBelow90),
             Tx46TimeSpan(r.nMsBelow80),
             r.strMaxParamTime,
-            n(r.nMeanDesatSec),
+            none,
             r.strMaxDesatTime,
             none,
             Tx46TimeSpan(r.nS0TotalMs)};

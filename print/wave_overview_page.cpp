@@ -1,5 +1,8 @@
 #include "print/wave_overview_page.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "analysis/event_store.h"
 #include "app/error_log.h"
 #include "app/mark_settings.h"
@@ -29,6 +32,48 @@ QRect PrintedWaveArea(const QRect& column) {
 
 void DrawTimeGrid(CDC* dc, CDrawCh& drawer, const CRect& rect) { drawer.DrawGridLines(dc, rect.ToQRect(), 1, 1, 0, 0); }
 
+void FinishColumn(CDC* dc, CDrawCh& drawer, const CRect& column) {
+    DrawTimeGrid(dc, drawer, column);
+    dc->MoveTo(column.right, column.top);
+    dc->LineTo(column.right, column.bottom);
+    dc->MoveTo(column.left, column.top);
+    dc->LineTo(column.left, column.bottom);
+}
+
+HeldSpO2 HoldSpO2Dropouts(const int16_t* raw, int64_t count, int minValid, int maxValid) {
+    HeldSpO2 out;
+    out.samples.resize(static_cast<size_t>(std::max<int64_t>(0, count)));
+    auto ok = [&](int16_t v) { return v >= minValid && v <= maxValid; };
+    int16_t last = -1;
+    for (int64_t i = 0; i < count; ++i) {
+        const int16_t v = raw[i];
+        if (ok(v)) {
+            last = v;
+        } else if (!out.dropouts.empty() && out.dropouts.back().second == i) {
+            ++out.dropouts.back().second;
+        } else {
+            out.dropouts.emplace_back(i, i + 1);
+        }
+        out.samples[static_cast<size_t>(i)] = ok(v) ? v : last;
+    }
+    int64_t first = 0;
+    while (first < count && out.samples[static_cast<size_t>(first)] < 0) ++first;
+    const int16_t opening = first < count ? out.samples[static_cast<size_t>(first)] : 0;
+    for (int64_t i = 0; i < first; ++i) out.samples[static_cast<size_t>(i)] = opening;
+    return out;
+}
+
+void BlankDropoutRows(CDC* dc, CDrawCh& drawer, const QRect& column,
+                      const std::vector<std::pair<int64_t, int64_t>>& dropouts, int samplesPerSecond) {
+    if (samplesPerSecond <= 0) return;
+    for (const auto& d : dropouts) {
+        const int64_t fromMs = d.first * 1000 / samplesPerSecond, toMs = d.second * 1000 / samplesPerSecond;
+        const int y0 = static_cast<int>(std::ceil(drawer.TimeToPos(fromMs, column.top(), column.height())));
+        const int y1 = static_cast<int>(std::floor(drawer.TimeToPos(toMs, column.top(), column.height())));
+        if (y1 > y0) dc->FillSolidRect(CRect(column.left() + 1, y0, column.left() + column.width(), y1), 0xFFFFFF);
+    }
+}
+
 ColumnResult DrawChannelColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& info, const tCHAN_STYLE* style,
                                const CCaseFiles& files, const CRect& column, bool styleColours) {
     const int64_t seconds = files.GetRecordLength();
@@ -56,11 +101,7 @@ ColumnResult DrawChannelColumn(CDC* dc, CDrawCh& drawer, const ChannelInfo& info
                        drawer.DrawWave(dc, r, CDrawCh::kTimeDown, 0, 1, 0) != 0;
     UnmapViewOfFile(view);
     if (!drawn) return ColumnResult::Failed;
-    DrawTimeGrid(dc, drawer, column);
-    dc->MoveTo(column.right, column.top);
-    dc->LineTo(column.right, column.bottom);
-    dc->MoveTo(column.left, column.top);
-    dc->LineTo(column.left, column.bottom);
+    FinishColumn(dc, drawer, column);
     return ColumnResult::Drawn;
 }
 

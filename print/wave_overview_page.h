@@ -7,6 +7,8 @@
 
 #include <QRectF>
 #include <QString>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -41,6 +43,24 @@ QRect PrintedWaveArea(const QRect& column);
 
 // The dashed horizontal time grid across a rectangle at the shared positions.
 void DrawTimeGrid(platform::CDC* dc, CDrawCh& drawer, const platform::CRect& rect);
+
+// A drawn column's time grid and both edge lines.
+void FinishColumn(platform::CDC* dc, CDrawCh& drawer, const platform::CRect& column);
+
+// SpO2 samples as a trace draws them: a reading outside [minValid, maxValid]
+// is the oximeter's "no reading", not a fall of the saturation, so it holds
+// the last valid reading (a night that opens with one takes the first) and
+// its run of samples is listed in `dropouts`.
+struct HeldSpO2 {
+    std::vector<int16_t> samples;
+    std::vector<std::pair<int64_t, int64_t>> dropouts;  // sample runs [first, end)
+};
+HeldSpO2 HoldSpO2Dropouts(const int16_t* raw, int64_t count, int minValid, int maxValid);
+
+// Blanks the rows of a time-down column that the dropouts (sample runs at
+// `samplesPerSecond`) cover, so that they show as gaps.
+void BlankDropoutRows(platform::CDC* dc, CDrawCh& drawer, const QRect& column,
+                      const std::vector<std::pair<int64_t, int64_t>>& dropouts, int samplesPerSecond);
 
 // The store's event types, each with its mark from the mark list (channel
 // links, colour): a store read back from a file may hold types without them.

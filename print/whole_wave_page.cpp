@@ -5,6 +5,7 @@
 #include "cases/case_files.h"
 #include "platform/fs/file_mapping.h"
 #include "print/qel_page_items.h"
+#include "print/trend_page.h"
 #include "print/wave_overview_page.h"
 #include "review/draw_ch.h"
 
@@ -90,7 +91,12 @@ int DrawWholeWavePage(CDC* dc, const CRect& page, const EventStore&, const CSett
             const int64_t count = std::min<int64_t>(static_cast<int64_t>(info.Samples) * files.GetRecordLength(),
                                                     view.Count());
             const QRect area = PrintedWaveArea(column);
-            bool drawn = drawer.PrepareColumns(area, view.Samples(), count, CDrawCh::kTimeDown) != 0;
+            // An SpO2 dropout is a gap, not a fall of the saturation.
+            HeldSpO2 held;
+            if (info.ID == kTrendSpO2Channel)
+                held = HoldSpO2Dropouts(view.Samples(), count, settings.m_SpO2Params.MinSpO2, settings.m_SpO2Params.MaxSpO2);
+            const int16_t* samples = held.dropouts.empty() ? view.Samples() : held.samples.data();
+            bool drawn = drawer.PrepareColumns(area, samples, count, CDrawCh::kTimeDown) != 0;
             if (drawn) {
                 // Values beyond the shown range stay in their own column.
                 QPainter* painter = dc->Painter();
@@ -98,6 +104,7 @@ int DrawWholeWavePage(CDC* dc, const CRect& page, const EventStore&, const CSett
                 painter->setClipRect(column, Qt::IntersectClip);
                 drawn = drawer.DrawWave(dc, area, CDrawCh::kTimeDown, 0, 1, 0) != 0;
                 painter->restore();
+                BlankDropoutRows(dc, drawer, column, held.dropouts, info.Samples);
             }
             if (!drawn) {
                 WriteErrorLog(QStringLiteral("The wave page stopped at channel %1 (%2): its samples could not be drawn.")

@@ -97,8 +97,21 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
         error = QStringLiteral("the recording's header gives no sampling rate: %1").arg(recordings.first());
         return false;
     }
-    // As opening the case in its window sets it, unless one is given.
-    model = modelWord.isEmpty() ? OpenCaseContext::CaseModelWordOf(head, QString()) : modelWord;
+    // As opening the case in its window sets it, unless one is given: the
+    // model its row keeps, when the folder is that row's case folder.
+    QString imported;
+    bool idOk = false;
+    const int id = QFileInfo(folder).fileName().toInt(&idOk);
+    if (modelWord.isEmpty() && idOk && id > 0 &&
+        QFileInfo(folder).canonicalFilePath() ==
+            QFileInfo(GetCaseRoot() + QLatin1Char('/') + QString::number(id)).canonicalFilePath()) {
+        CDbConnection connection;
+        CCaseRecord row;
+        if (connection.Open(CaseDatabaseConnectionText(GetAppDir())) &&
+            CCaseLibrary(connection, GetCaseRoot()).LoadCaseRecord(id, &row))
+            imported = row.m_strModelWord;
+    }
+    model = modelWord.isEmpty() ? OpenCaseContext::CaseModelWordOf(imported, head, QString()) : modelWord;
     g_strProject = model;
     g_strCaseFolder = folder + '/';
 
@@ -142,8 +155,6 @@ bool ReportCaseSession::Open(const QString& caseFolder, const QString& modelWord
 
     // The case record: the case database of the program folder, else the header.
     ResetPatientInfo();
-    bool idOk = false;
-    const int id = QFileInfo(folder).fileName().toInt(&idOk);
     bool fromDatabase = false;
     if (idOk && id > 0) {
         CDbConnection connection;

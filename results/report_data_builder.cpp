@@ -403,6 +403,8 @@ void CReportDataBuilder::ComputePositionStats() {
     }
     b.rec[7].minutes = sumMinutes;
     b.rec[7].share = total > 0 ? 100.0 : 0.0;
+    // The "All" row's events per hour is the AHI, over the one analysis time.
+    b.rec[7].perHour = PerHour(static_cast<double>(m_apneas.Count()) + static_cast<double>(m_hypopneas.size()));
 }
 
 int CReportDataBuilder::MostFrequentPosition(const std::array<int64_t, 7>& counts) {

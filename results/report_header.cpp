@@ -5,6 +5,7 @@
 
 #include "app/ini_profile_file.h"
 #include "app/utilities.h"
+#include "results/report_info_tx41.h"
 
 ReportHeader g_ReportHeader;
 
@@ -64,7 +65,8 @@ ReportHeader LoadCaseReportHeader(int caseId) {
     header.strPhysician = ini.GetString(kSection, QStringLiteral("Physician"), QString());
     header.strAudit = ini.GetString(kSection, QStringLiteral("Audit"), QString());
     header.bAudit = ini.GetInt(kSection, QStringLiteral("bAudit"), 0);
-    header.dtReportDate = QDateTime::currentDateTime();
+    // The report's clock, which the printed pages read too.
+    header.dtReportDate = ReportClockNow();
     return header;
 }
 

@@ -164,7 +164,7 @@ bool WriteCnfStart(const QString& path, const ReportInputs& in, const CReportDat
     const QString temp = platform::TemporaryFor(path);
     IniProfileFile ini(temp, true);
     if (!QFileInfo::exists(temp)) {
-        WriteErrorLog(QStringLiteral("Cannot write %1: %2").arg(path, IniProfileFile::LastWriteError()));
+        WriteErrorLog(WithCause(QStringLiteral("Cannot write ") + path, IniProfileFile::LastWriteError()));
         return false;
     }
     HospitalInfo hospital;
@@ -191,7 +191,7 @@ bool WriteCnfStart(const QString& path, const ReportInputs& in, const CReportDat
     QString why = ok ? QString() : IniProfileFile::LastWriteError();
     if (ok && platform::ReplaceWithTemporary(temp, path, &why)) return true;
     QFile::remove(temp);
-    WriteErrorLog(QStringLiteral("The report start file was not saved: %1").arg(why));
+    WriteErrorLog(WithCause(QStringLiteral("The report start file was not saved"), why));
     return false;
 }
 

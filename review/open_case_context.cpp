@@ -15,6 +15,7 @@
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
+#include "cases/case_record.h"
 #include "cases/edf_file.h"
 #include "platform/fs/replace_file.h"
 
@@ -68,6 +69,11 @@ QString OpenCaseContext::CaseModelWordOf(const EDF_HEAD& head, const QString& cu
     const int count = std::max(0, head.GetSignalCountText().trimmed().toInt());
     for (int i = 0; i < count; ++i) labels << head.GetSignalLabel(i).trimmed();
     return CaseModelWord(labels, GetAppDir() + QStringLiteral("/config/sysconfig.xml"), current);
+}
+
+QString OpenCaseContext::CaseModelWordOf(const QString& importedModel, const EDF_HEAD& head, const QString& current) {
+    const QString kept = KnownModelWord(importedModel);
+    return kept.isEmpty() ? CaseModelWordOf(head, current) : kept;
 }
 
 CaseConfigSource OpenCaseContext::LoadCaseConfiguration(const QString& caseConfig, bool mustBeNonEmpty) {
@@ -147,7 +153,7 @@ OpenCaseResult OpenCaseContext::OpenSteps(const OpenCaseRequest& request, const 
     r.signalCount = count;
     QStringList labels;
     for (int i = 0; i < count; ++i) labels << head.GetSignalLabel(i).trimmed();
-    g_strProject = CaseModelWordOf(head, g_strProject);
+    g_strProject = CaseModelWordOf(request.importedModel, head, g_strProject);
 
     const QString caseConfig = folder + QStringLiteral("sysconfig.xml");
     r.config = LoadCaseConfiguration(caseConfig, true);

@@ -58,6 +58,9 @@ struct OpenCaseRequest {
     QString caseFolder;  // ends with '/'
     QDateTime recordStart;
     QDateTime recordEnd;
+    // The model the case was imported as (its row); empty: the recording's
+    // channels give it.
+    QString importedModel;
     bool alwaysProcess = false;  // process even when the case has its events
     // No case record: begin and length come from the recording's header.
     bool timesFromRecording = false;
@@ -105,6 +108,9 @@ public:
     // program folder's configuration); current when they tell none. The one
     // rule of the case window and of the command line.
     static QString CaseModelWordOf(const EDF_HEAD& head, const QString& current);
+    // The model a case opens as: the one it was imported as when that is a
+    // known model word, else the one its recording gives.
+    static QString CaseModelWordOf(const QString& importedModel, const EDF_HEAD& head, const QString& current);
     // Whole seconds from begin to end, rounded as the recording length always was.
     static long long RecordingSeconds(const QDateTime& begin, const QDateTime& end);
 

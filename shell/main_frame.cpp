@@ -271,6 +271,7 @@ long long CMainFrame::OnOpenCase() {
     request.caseFolder = CaseFolderOf(g_patientInfo.m_nOrderID);
     request.recordStart = g_patientInfo.m_tRecordStart;
     request.recordEnd = g_patientInfo.m_tRecordEnd;
+    request.importedModel = g_patientInfo.m_strModelWord;
     OpenCaseHooks hooks;
     hooks.process = [this](const QString&) { return ProcessOpenCase(); };
     hooks.onGlobalConfiguration = [](const QString&) { UiMessage(UiText(kMessage, QStringLiteral("IDS_XMLERROR"))); };

@@ -397,6 +397,9 @@ void CCaseManageDlg::OnOpenSelectedCase() {
     if (selected.size() > 1) return static_cast<void>(UiMessage(Message("IDS_MESSAGE54")));
     const int id = m_list->CaseId(selected.front());
     CCaseRecord record = g_patientInfo;
+    // The case opens as the model its own row keeps.
+    CCaseRecord row;
+    record.m_strModelWord = m_library->LoadCaseRecord(id, &row) ? row.m_strModelWord : QString();
     record.m_nOrderID = id;
     SetPatientInfo(record);
     if (m_openCase) m_openCase(id);

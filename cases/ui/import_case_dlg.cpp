@@ -464,7 +464,11 @@ void CImportCaseDlg::OnImportTimer() {
         m_run->Wait(-1);
         CCaseRecord record = g_patientInfo;
         const int id = m_run->NewCaseId();
-        if (!m_run->AdoptNewCase(&record)) record.m_nOrderID = id;
+        if (!m_run->AdoptNewCase(&record)) {
+            record.m_nOrderID = id;
+            // Not the earlier case's model: the new one opens as its recording gives.
+            record.m_strModelWord.clear();
+        }
         // A case open in its window keeps its record unless the new one opens.
         const bool opens = m_directOpen->isChecked() && m_openCase;
         if (opens || g_nLastTemplate != 2) SetPatientInfo(record);

@@ -6,14 +6,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "analysis/analysis_registry.h"
 #include "analysis/case_processor.h"
+#include "analysis/channel_filter.h"
+#include "analysis/channel_invoke.h"
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "analysis/parallel_invoke.h"
+#include "platform/fs/safe_save.h"
 #include "tests/cases/edf_sample_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -550,4 +555,139 @@ TEST_F(CaseProcessorTest, AnalysesGetTheCodesOfAScriptStillLoadingAtTheStart) {
     g_EventMarkCodes.SetDefaults();
     if (oldHome.isEmpty()) qunsetenv("VANTORIX_HOME");
     else qputenv("VANTORIX_HOME", oldHome);
+}
+
+// The filter takes the split's samples from memory; its files are those of
+// filtering the raw file the split writes beside it, block for block.
+TEST_F(CaseProcessorTest, ChannelsFilteredFromMemoryMatchTheRawFilesFiltered) {
+    // Long enough for several parts of the split and blocks of the filter.
+    const int64_t records = 30000;
+    ASSERT_TRUE(WriteRecording(false, records));
+    std::atomic<int> cancel{0};
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    const QByteArray raw = ReadAll(folder + "/raw/Flow.raw");
+    ASSERT_EQ(raw.size(), records * 10 * 2);
+    const auto* samples = reinterpret_cast<const int16_t*>(raw.constData());
+    for (const int64_t record : {int64_t(0), int64_t(11914), int64_t(11915), records - 1})
+        for (int i : {0, 9}) ASSERT_EQ(samples[record * 10 + i], Sample(0, record, i)) << record << " " << i;
+    EXPECT_EQ(ReadAll(folder + "/raw/SpO2.raw").size(), records * 2);
+
+    ChannelFilterSettings settings;
+    ASSERT_TRUE(FlowFilter("Flow", 10.0, &settings));
+    const ChannelFilter filter = ChannelFilter::Design(settings, 10.0);
+    ASSERT_GT(filter.Blocks(static_cast<size_t>(records * 10)).size(), 2u);
+    const QString again = dir.path() + "/Flow.flt";
+    ASSERT_EQ(FilterChannelFile(folder + "/raw/Flow.raw", again, filter), 1);
+    EXPECT_EQ(ReadAll(folder + "/flt/Flow.flt"), ReadAll(again));
+    EXPECT_EQ(ReadAll(folder + "/flt/SpO2.flt"), ReadAll(folder + "/raw/SpO2.raw"));
+    EXPECT_TRUE(QDir(folder + "/raw").entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
+namespace {
+
+// Finds its channel as the program's analyses do, and looks at the file then.
+class FindingAnalysis : public CaseAnalysis {
+public:
+    FindingAnalysis(QByteArray* seen, bool* missingFound) : m_seen(seen), m_missingFound(missingFound) {}
+    int Run(const AnalysisContext& context) override {
+        CaseSignal none;
+        *m_missingFound = FindCaseSignal(context, {QStringLiteral("EEG")}, &none);
+        CaseSignal flow;
+        if (!FindCaseSignal(context, {QStringLiteral("Flow")}, &flow)) return 0;
+        *m_seen = ReadAll(flow.path);
+        return 1;
+    }
+
+private:
+    QByteArray* m_seen;
+    bool* m_missingFound;
+};
+
+}  // namespace
+
+// An analysis that finds its channels starts with the split; each channel it
+// finds is waited for until its file is whole and in place.
+TEST_F(CaseProcessorTest, AnAnalysisFindingItsChannelGetsTheWholeFile) {
+    ASSERT_TRUE(WriteRecording(false, 20000));
+    QByteArray seen;
+    bool missingFound = true;
+    ASSERT_TRUE(registry.Register("FindingInvoke", {}, [&] { return std::make_unique<FindingAnalysis>(&seen, &missingFound); },
+                                  ChannelUse::FoundChannels));
+    std::atomic<int> cancel{0};
+    for (int run = 0; run < 2; ++run) {
+        seen.clear();
+        ASSERT_EQ(Run(&cancel), kCaseProcessDone) << run;
+        EXPECT_EQ(seen.size(), 20000 * 10 * 2) << run;
+        EXPECT_EQ(seen, ReadAll(folder + "/flt/Flow.flt")) << run;
+        EXPECT_FALSE(missingFound);
+    }
+}
+
+// The raw files are written beside the filter and the analyses: one that
+// cannot be written fails the processing, and nothing is left that a later
+// run would trust.
+TEST_F(CaseProcessorTest, ARawFileThatCannotBeWrittenFailsTheProcessing) {
+    ASSERT_TRUE(WriteRecording(false, 20000));
+    QByteArray seen;
+    bool missingFound = false;
+    ASSERT_TRUE(registry.Register("FindingInvoke", {}, [&] { return std::make_unique<FindingAnalysis>(&seen, &missingFound); },
+                                  ChannelUse::FoundChannels));
+    platform::SetSaveFaultForTests(100000, ENOSPC);
+    const CaseProcessOutcome outcome = CaseProcessor(folder, ProcessJob::Default(), options);
+    platform::SetSaveFaultForTests(-1, 0);
+    EXPECT_TRUE(outcome.Failed());
+    EXPECT_EQ(outcome.step, CaseProcessStep::Split);
+    EXPECT_FALSE(QFile::exists(folder + "/res/all.evt"));
+    EXPECT_FALSE(QFile::exists(folder + "/raw/Flow.raw"));
+    EXPECT_TRUE(QDir(folder + "/raw").entryList({"*.part"}, QDir::Files).isEmpty());
+    // The next run does the whole job.
+    std::atomic<int> cancel{0};
+    ASSERT_EQ(Run(&cancel), kCaseProcessDone);
+    EXPECT_EQ(QFileInfo(folder + "/raw/Flow.raw").size(), 20000 * 10 * 2);
+}
+
+namespace {
+
+class Hook : public CaseAnalysis {
+public:
+    explicit Hook(std::function<int()> f) : m_f(std::move(f)) {}
+    int Run(const AnalysisContext&) override { return m_f(); }
+
+private:
+    std::function<int()> m_f;
+};
+
+}  // namespace
+
+// A dependant starts once its own dependencies end, not once every analysis
+// that could run beside them has ended.
+TEST(ParallelAnalyses, ADependantStartsWhenItsDependenciesEnd) {
+    AnalysisRegistry registry;
+    std::atomic<bool> dependantRan{false};
+    std::atomic<bool> slowSawIt{false};
+    registry.Register("Slow", {}, [&] {
+        return std::make_unique<Hook>([&] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!dependantRan && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            slowSawIt = dependantRan.load();
+            return 1;
+        });
+    });
+    registry.Register("Quick", {}, [&] { return std::make_unique<Hook>([] { return 1; }); });
+    registry.Register("AfterQuick", {"Quick"}, [&] {
+        return std::make_unique<Hook>([&] {
+            dependantRan = true;
+            return 1;
+        });
+    });
+    EventStore store;
+    AnalysisContext context;
+    context.store = &store;
+    std::vector<AnalysisOutcome> outcomes;
+    ASSERT_TRUE(RunCaseAnalysesParallel(registry, context, &outcomes));
+    EXPECT_TRUE(slowSawIt);
+    ASSERT_EQ(outcomes.size(), 3u);
+    // Reported wave by wave, as the events join the store.
+    EXPECT_EQ(outcomes[2].className, "AfterQuick");
 }

@@ -27,8 +27,16 @@ TEST(SignalScratch, LargeTracksAreMappedInTheFolderAndLeaveNothing) {
     ASSERT_TRUE(dir.isValid());
     const size_t big = vsig::ScratchBlock::kMappedFrom / sizeof(float) + 1;
     {
+        const vsig::ScratchFolder scratch(Local(dir.path()));
+        const vsig::Track<float> within(big);
+        EXPECT_FALSE(within.mapped());  // the heap holds less than its budget
+    }
+    {
+        // No scratch folder: the heap, whatever it holds.
+        const vsig::Track<uint8_t> budget(vsig::ScratchBlock::kHeapBudget);
         const vsig::Track<float> heap(big, 2.5f);
-        EXPECT_FALSE(heap.mapped());  // no scratch folder: the heap
+        EXPECT_FALSE(budget.mapped());
+        EXPECT_FALSE(heap.mapped());
         const vsig::ScratchFolder scratch(Local(dir.path()));
         vsig::Track<float> mapped(big);
         vsig::Track<float> small(16, 1.0f);
@@ -47,6 +55,7 @@ TEST(SignalScratch, LargeTracksAreMappedInTheFolderAndLeaveNothing) {
     EXPECT_TRUE(vsig::ScratchFolder::Current().empty());
     {
         // A folder that cannot take files: the heap, the same values.
+        const vsig::Track<uint8_t> budget(vsig::ScratchBlock::kHeapBudget);
         const vsig::ScratchFolder scratch(Local(dir.path() + "/missing"));
         vsig::Track<float> t(big, 3.0f);
         EXPECT_FALSE(t.mapped());
@@ -95,6 +104,8 @@ TEST(SignalScratch, AnalysesAreTheSameWithMappedArrays) {
         std::vector<vsig::Span> snores;
     };
     auto run = [&](bool mapped) {
+        // A full heap budget, so the arrays are mapped.
+        const vsig::Track<uint8_t> budget(mapped ? vsig::ScratchBlock::kHeapBudget : 0);
         const vsig::ScratchFolder scratch(mapped ? Local(dir.path()) : std::string());
         Result r;
         r.trace = vsig::TraceBreathing(flow->digital.data(), flow->digital.size(), flow->plan.rate);

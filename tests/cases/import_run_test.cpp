@@ -15,11 +15,13 @@
 #include "cases/case_table.h"
 #include "cases/db_recordset.h"
 #include "cases/edf_file.h"
+#include "cases/import_data.h"
 #include "cases/import_run.h"
 #include "cases/orphan_case_folders.h"
 #include "platform/fs/folder_lock.h"
 #include "platform/text/code_page.h"
 #include "tests/cases/db_test_home.h"
+#include "tests/cli/staged_home.h"
 #include "tools/fixtures/fixtures.h"
 #include "tools/fixtures/qel310_writer.h"
 
@@ -401,4 +403,123 @@ TEST_F(ImportRunTest, LeftoverCaseFoldersWithoutRowsAreFound) {
     EXPECT_FALSE(QFileInfo::exists(root + "/91"));
     EXPECT_TRUE(QFileInfo::exists(kept + "/GET_WAVE.dt"));
     EXPECT_EQ(Rows(), 1);
+}
+
+// The case row keeps the model the card was read as, so that the case opens
+// as that model later; anything else in the spare column reads as no model.
+TEST_F(ImportRunTest, TheCaseRowKeepsTheModelTheCardWasReadAs) {
+    ImportRunInput in = Input();
+    in.model = QStringLiteral("qel310");
+    CImportRun run;
+    run.SetConverter(FakeConvert);
+    ASSERT_EQ(run.Run(in), 0) << run.ErrorText().toStdString();
+    const int id = run.NewCaseId();
+    CDbRecordset rs(&db.connection);
+    ASSERT_EQ(rs.Open(QStringLiteral("select RESERVED from QELPSG where ID=?"), {id}), 1);
+    QString stored;
+    rs.GetValueString(stored, 0);
+    rs.Close();
+    EXPECT_EQ(stored, QStringLiteral("QEL310"));
+    CCaseRecord adopted;
+    ASSERT_EQ(run.AdoptNewCase(&adopted), 1);
+    EXPECT_EQ(adopted.m_strModelWord, QStringLiteral("QEL310"));
+
+    CCaseLibrary library(db.connection, db.caseRoot());
+    for (const char* text : {"", "QEL 310", "DROP TABLE", "TX4"}) {
+        ASSERT_EQ(db.connection.Execute(QStringLiteral("update QELPSG set RESERVED=? where ID=?"),
+                                        {QString::fromLatin1(text), id}),
+                  1);
+        CCaseRecord read;
+        ASSERT_EQ(library.LoadCaseRecord(id, &read), 1);
+        EXPECT_TRUE(read.m_strModelWord.isEmpty()) << text;
+    }
+    // A record with a word that is no model stores nothing.
+    CCaseRecord odd = in.record;
+    odd.m_strModelWord = QStringLiteral("Nonsense");
+    int oddId = 0;
+    ASSERT_EQ(InsertCaseRow(odd, &oddId, db.connection), 1);
+    CCaseRecord read;
+    ASSERT_EQ(library.LoadCaseRecord(oddId, &read), 1);
+    EXPECT_TRUE(read.m_strModelWord.isEmpty());
+}
+
+// BIN cards keep the model they were read as; DT and HD recordings, copied
+// as recorded, keep the given model only when its channels are the
+// recording's, else the model those channels give.
+TEST(ImportedModel, BinCardsByTheirModelRecordingsByTheirChannels) {
+    vtest::TempDir dir;
+    const QString config = vtest::SourceHome() + QStringLiteral("/config/sysconfig.xml");
+    auto dtCard = [&dir](const char* name, const QString& model, int channels) {
+        fixtures::NightPlan plan;
+        plan.model = model;
+        plan.kind = fixtures::SourceKind::Dt;
+        plan.hours = 0.02;
+        plan.layout = fixtures::DefaultLayout(model, fixtures::SourceKind::Dt);
+        if (channels > 0) plan.layout.resize(size_t(channels));
+        QString error;
+        const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file(QLatin1String(name)), &error);
+        EXPECT_FALSE(card.isEmpty()) << error.toStdString();
+        return card;
+    };
+    const QString psg = dtCard("psg", QStringLiteral("PSG"), 0);
+    const QString qel320 = dtCard("qel320", QStringLiteral("QEL320"), 0);
+    const QString seven = dtCard("seven", QStringLiteral("PSG"), 7);  // Flow ... Snore: TX46 or QEL310
+    const QString bin = dir.file(QStringLiteral("00000001.BIN"));
+    const struct {
+        const char* given;
+        QString source;
+        const char* kept;
+    } cases[] = {
+        {"QEL310", bin, "QEL310"}, {"qel320", bin, "QEL320"}, {"TX41", bin, "TX41"},
+        {"Nonsense", bin, ""},     {"", bin, ""},
+        {"", psg, "PSG"},          {"PSG", psg, "PSG"},       {"QEL310", psg, "PSG"},  // not its channels
+        {"", qel320, "QEL320"},    {"PSG", qel320, "QEL320"},
+        {"", seven, "TX46"},       {"QEL310", seven, "QEL310"}, {"TX46", seven, "TX46"},
+    };
+    for (const auto& c : cases) {
+        const QString recording = GetRecordingFileType(c.source) == 1 ? QString() : c.source;
+        EXPECT_EQ(ImportedModelWord(QLatin1String(c.given), c.source, recording, config), QLatin1String(c.kept))
+            << c.given << " " << c.source.toStdString();
+    }
+    // A recording that cannot be read keeps no model.
+    EXPECT_EQ(ImportedModelWord(QStringLiteral("PSG"), dir.file(QStringLiteral("none.DT")),
+                                dir.file(QStringLiteral("none.DT")), config),
+              QString());
+}
+
+// The report commands find the case's row by its folder and report as the
+// model it was imported as: a QEL310 card (seven signals, like TX46) takes
+// the QEL310 road; --model still overrides; a row from before the model was
+// kept reports by its recording.
+TEST(ImportedModel, ReportCommandsTakeTheModelOfTheCasesRow) {
+    vtest::TempDir dir;
+    const QString home = dir.file(QStringLiteral("home"));
+    StageHome(home);
+    fixtures::NightPlan plan;
+    plan.model = QStringLiteral("QEL310");
+    plan.hours = 0.1;
+    plan.seed = 77;
+    const QString card = fixtures::WriteCard(fixtures::Generate(plan), dir.file(QStringLiteral("card")));
+    ASSERT_FALSE(card.isEmpty());
+    const vtest::CliResult imported = vtest::RunCli({"case", "import", home, card});
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    const QString folder = imported.out.trimmed().section(QLatin1String(": "), 1);
+    const vtest::CliResult processed = vtest::RunCli({"process", folder, "--home", home});
+    ASSERT_EQ(processed.code, 0) << processed.err.toStdString();
+
+    // Both roads hand over Rpt.res; only the TX46 report adds its duration file.
+    auto road = [&](const QStringList& extra) {
+        const vtest::CliResult r = vtest::RunCli(QStringList{"report", "results", folder, "--home", home} + extra);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        if (!r.out.contains(QLatin1String("Rpt.res"))) return std::string("no hand-over");
+        return std::string(r.out.contains(QLatin1String("DurationTime.res")) ? "TX46" : "QEL");
+    };
+    EXPECT_EQ(road({}), "QEL");
+    EXPECT_EQ(road({"--model", "TX46"}), "TX46");
+    {
+        CDbConnection connection;
+        ASSERT_TRUE(connection.Open(CaseDatabaseConnectionText(home)));
+        ASSERT_EQ(connection.Execute(QStringLiteral("update QELPSG set RESERVED=NULL")), 1);
+    }
+    EXPECT_EQ(road({}), "TX46");
 }

@@ -90,6 +90,36 @@ TEST(ProcessJob, SlotsAddUpAndShowTheFirstUnfinishedStep) {
     EXPECT_EQ(job.Step(), QStringLiteral("Saving events"));
 }
 
+// The job's own step and progress as the first slot: splitting and filtering
+// beside the analyses show as one share, their step first while they run.
+TEST(ProcessJob, ALeadSlotCountsTheJobsOwnWordsAsTheFirstShare) {
+    ProcessJob job;
+    job.SetLeadSlot(true);
+    job.SetStep(QStringLiteral("Reading"));
+    job.SetProgress(40);
+    EXPECT_EQ(job.Progress(), 40);  // no slots yet: the job's own words
+    job.OpenSlots(3);               // four shares now, the lead's first
+    EXPECT_EQ(job.Progress(), 10);
+    EXPECT_EQ(job.Step(), QStringLiteral("Reading"));
+    job.SetSlotStep(0, QStringLiteral("SpO2"));
+    job.SetSlotProgress(0, 100);
+    EXPECT_EQ(job.Progress(), 35);
+    EXPECT_EQ(job.Step(), QStringLiteral("Reading"));  // the lead runs still
+    job.SetSlotStep(2, QStringLiteral("Heart rate"));
+    job.SetProgress(100);
+    EXPECT_EQ(job.Progress(), 50);
+    EXPECT_EQ(job.Step(), QStringLiteral("Heart rate"));
+    job.SetSlotProgress(1, 100);
+    job.SetSlotProgress(2, 100);
+    EXPECT_EQ(job.Progress(), 100);
+    job.CloseSlots();
+    job.SetLeadSlot(false);
+    job.SetStep(QStringLiteral("Saving"));
+    job.SetProgress(100);
+    EXPECT_EQ(job.Step(), QStringLiteral("Saving"));
+    EXPECT_EQ(job.Progress(), 100);
+}
+
 TEST(ProcessJob, SlotsReportedFromManyThreadsEndAtTheWhole) {
     ProcessJob job;
     constexpr int kSlots = 6;

@@ -1,7 +1,8 @@
 // One reviewed night, one set of figures: after typed apneas are deleted in
 // review, the report data, page 1 of the QEL print and the filled template
-// all drop them; and the spreadsheet of a case holds that case's charts,
-// whatever was printed before.
+// all drop them; the spreadsheet of a case holds that case's charts,
+// whatever was printed before; and on realistic nights of every model the
+// printed heart rate and invalid time agree with the recording.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <zip.h>
 
 #include "tests/cli/staged_home.h"
@@ -63,6 +65,70 @@ NightFigures Figures(const vtest::TempDir& dir, const QString& home, const QStri
     f.fillApneas = Captured(text, "\\n\\s*Apneas\\s+(\\d+)\\s");
     f.fillAhi = Captured(text, "Apneas and hypopneas \\(AHI\\)\\s+\\d+ Times\\s+([0-9.]+) Times/h");
     return f;
+}
+
+// What a realistic night holds: its highest pulse sample outside movement
+// artefacts and oximeter dropouts (30-250 bpm), and the seconds its dropouts
+// and saturated flow stretches cover (overlaps once).
+struct NightTruth {
+    double highestPulse = -1;
+    double invalidSeconds = 0;
+};
+
+NightTruth TruthOf(const fixtures::Night& night) {
+    NightTruth t;
+    std::vector<std::pair<int64_t, int64_t>> artefacts, invalid;
+    for (const fixtures::Event& e : night.events) {
+        if (e.type == fixtures::EventType::MovementArtefact || e.type == fixtures::EventType::ProbeDropout)
+            artefacts.emplace_back(e.beginMs, e.endMs);
+        if (e.type == fixtures::EventType::ProbeDropout || e.type == fixtures::EventType::FlowSaturated)
+            invalid.emplace_back(e.beginMs, e.endMs);
+    }
+    for (const fixtures::Channel& c : night.channels) {
+        if (c.plan.kind != fixtures::SignalKind::Pulse) continue;
+        for (size_t i = 0; i < c.digital.size(); ++i) {
+            const int64_t ms = static_cast<int64_t>(i) * 1000 / c.plan.rate;
+            const bool inArtefact = std::any_of(artefacts.begin(), artefacts.end(),
+                                                [ms](const auto& a) { return ms >= a.first && ms < a.second; });
+            const double v = c.Physical(i);
+            if (!inArtefact && v >= 30 && v <= 250) t.highestPulse = std::max(t.highestPulse, v);
+        }
+    }
+    std::sort(invalid.begin(), invalid.end());
+    int64_t reached = 0;
+    for (const auto& [b, e] : invalid) {
+        const int64_t from = std::max(b, reached);
+        if (e > from) t.invalidSeconds += static_cast<double>(e - from) / 1000.0;
+        reached = std::max(reached, e);
+    }
+    return t;
+}
+
+// The printed highest heart (or pulse) rate and the invalid time in seconds
+// of a report; -1 where it does not hold them. The TX41 and TX46 pages
+// print no invalid time: their analysis period is the recording less it.
+std::pair<double, double> PrintedHeartRateAndInvalidTime(const QString& view, const QString& page) {
+    auto number = [&](const QString& pattern, int group = 1) {
+        const QRegularExpressionMatch m = QRegularExpression(pattern).match(page);
+        return m.hasMatch() ? m.captured(group).toDouble() : -1.0;
+    };
+    // "8h0m", "56m57s": the recording's and the analysis period's lengths.
+    auto seconds = [](const QString& text) {
+        const QRegularExpressionMatch m = QRegularExpression(R"(^(?:(\d+)h)?(?:(\d+)m)?(?:(\d+)s)?$)").match(text);
+        return m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 + m.captured(3).toDouble();
+    };
+    auto minutesNotAnalysed = [&]() {
+        const QRegularExpressionMatch m =
+            QRegularExpression(R"(Recording\s.*?(\S+)\s*\n\s*Analysis period.*?(\S+)\s*\n)").match(page);
+        return m.hasMatch() ? seconds(m.captured(1)) - seconds(m.captured(2)) : -1.0;
+    };
+    if (view == "TX41") return {number(R"(Pulse rate \(/min\)\s+Highest (\d+))"), minutesNotAnalysed()};
+    // The pulse table's "All" row: mean, SD, lowest, highest.
+    if (view == "TX46") return {number(R"(\n\s*All\s+\d+\s+[0-9.]+\s+\d+\s+(\d+))"), minutesNotAnalysed()};
+    const QRegularExpressionMatch m = QRegularExpression(R"(Invalid data: (\d+):(\d+):(\d+))").match(page);
+    const double invalid =
+        m.hasMatch() ? m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 + m.captured(3).toDouble() : -1;
+    return {number(R"(Highest: (\d+))"), invalid};
 }
 
 // Every picture a workbook embeds.
@@ -159,4 +225,50 @@ TEST(ReportFiguresAgree, TheSpreadsheetOfACaseHoldsItsOwnChartsWhateverWasPrinte
     const QImage breathB = QImage(b + "/res/breath.bmp").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(breathB.isNull());
     EXPECT_TRUE(inB.contains(breathB));
+}
+
+// The heart-rate figure comes from artefact-free pulse samples, and the
+// invalid time covers what the oximeter and the flow sensor lost, on every
+// model's report (TX46: a QEL310 card's case on that report road).
+TEST(ReportFiguresAgree, RealisticNightsOfEveryModelPrintTheArtefactFreeHeartRateAndTheInvalidTime) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+    const struct {
+        const char* model;
+        fixtures::SourceKind kind;
+        QStringList views;
+    } cases[] = {{"TX41", fixtures::SourceKind::Bin, {"TX41"}},
+                 {"QEL310", fixtures::SourceKind::Bin, {"QEL310", "TX46"}},
+                 {"QEL320", fixtures::SourceKind::Bin, {"QEL320"}},
+                 {"PSG", fixtures::SourceKind::Hd, {"PSG"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        vtest::TempDir dir;
+        const QString home = dir.file("home");
+        StageHome(home);
+        fixtures::NightPlan plan;
+        plan.model = QString::fromLatin1(c.model);
+        plan.kind = c.kind;
+        plan.hours = 1.0;
+        plan.seed = 4212;  // two dropouts, a saturated flow stretch and a movement within the hour
+        plan.realistic = fixtures::RealisticOptions::All();
+        const fixtures::Night night = fixtures::Generate(plan);
+        const NightTruth truth = TruthOf(night);
+        ASSERT_GT(truth.highestPulse, 0);
+        ASSERT_GT(truth.invalidSeconds, 60);
+        const QString card = fixtures::WriteCard(night, dir.file("card"));
+        ASSERT_FALSE(card.isEmpty());
+        const QString folder = ProcessedCardCase(home, card, plan.model);
+        ASSERT_FALSE(folder.isEmpty());
+        for (const QString& view : c.views) {
+            SCOPED_TRACE(view.toStdString());
+            const QString pdf = dir.file(view + ".pdf");
+            const Result printed = Cli({"report", "print", folder, "--pdf", pdf, "--model", view, "--home", home});
+            ASSERT_EQ(printed.code, 0) << printed.err.toStdString();
+            const QString page = vtest::PopplerOutput("pdftotext", {"-layout", pdf, "-"});
+            const auto [heartRate, invalid] = PrintedHeartRateAndInvalidTime(view, page);
+            EXPECT_NEAR(heartRate, truth.highestPulse, 10) << page.toStdString();
+            const double slack = 1;  // whole seconds
+            EXPECT_GE(invalid, truth.invalidSeconds - slack) << page.toStdString();
+        }
+    }
 }

@@ -144,7 +144,8 @@ TEST(ReportPrintQel, Qel320NightPrintsItsFiguresAndTheHeartRateLine) {
     EXPECT_GT(Number(text, "Highest: (\\d+)"), 30);
     // Heart-rate times: day of the month, then the clock time.
     EXPECT_TRUE(text.contains(QRegularExpression("At: \\d\\dd\\d\\d:\\d\\d:\\d\\d"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("BMI:\\d+\\s"))) << text.toStdString();
+    // The card gives no height or weight: no BMI is made up for it.
+    EXPECT_TRUE(text.contains(QRegularExpression("BMI:[ \\t]*\\n"))) << text.toStdString();
 }
 
 TEST(ReportPrintQel, Qel310NightPrintsItsFiguresAndThePulseRateLine) {

@@ -161,7 +161,8 @@ TEST(QelPatientSection, LayoutRowsColumnsAndRules) {
     EXPECT_TRUE(name->text.endsWith("Lin Wei"));
     const QelPageText* age = FindLabelled(items, "Case Manage", "IDS_STATIC_AGE");
     EXPECT_EQ(age->x, 100 + 600);  // 1.5 of a 400 column
-    EXPECT_TRUE(age->text.endsWith("0"));
+    // An age of 0 is a card without one: blank.
+    EXPECT_EQ(age->text, QelLabelled(LanguageHome::Text("Case Manage", "IDS_STATIC_AGE"), QString()));
     const QelPageText* bmi = items.Find(QStringLiteral("BMI:24.2"));
     ASSERT_NE(bmi, nullptr);
     EXPECT_EQ(bmi->x, 900);

@@ -37,7 +37,8 @@ TEST(PatientInfoSection, FormatsAgeHeightWeightAndBmi) {
     const struct {
         int age, height, weight;
         const char* bmi;
-    } cases[] = {{52, 170, 65, "22.5"}, {0, 0, 65, "0.0"}, {40, -3, 80, "0.0"}};
+        const char *ageText, *heightText;
+    } cases[] = {{52, 170, 65, "22.5", "52", "170"}, {0, 0, 65, "", "", ""}, {40, -3, 80, "", "40", ""}};
     for (const auto& c : cases) {
         CPatientInfoSection s;
         PatientInfoResult p;
@@ -48,8 +49,9 @@ TEST(PatientInfoSection, FormatsAgeHeightWeightAndBmi) {
         s.SetPatientInfo(p);
         const auto cells = s.Cells();
         EXPECT_EQ(CellText(cells, 2, 5), c.bmi);
-        EXPECT_EQ(CellText(cells, 3, 1), QString::number(c.age));
-        EXPECT_EQ(CellText(cells, 0, 5), QString::number(c.height));
+        // A card without them stores 0: blank, not a measurement of 0.
+        EXPECT_EQ(CellText(cells, 3, 1), c.ageText);
+        EXPECT_EQ(CellText(cells, 0, 5), c.heightText);
         EXPECT_EQ(CellText(cells, 0, 1), QStringLiteral("王芳"));
     }
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <memory>
 
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
@@ -17,6 +18,7 @@
 #include "print/trend_page.h"
 #include "print/wave_overview_page.h"
 #include "print/whole_wave_page.h"
+#include "tests/print/print_test_home.h"
 #include "tests/print/tx41_test_page.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,12 +46,13 @@ protected:
         QFile::copy(vtest::SourceHome() + "/config/sysconfig.xml", dir.file("config/sysconfig.xml"));
         QFile(dir.file("config/sysconfig.xml")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         SetupSettingsSet(dir.file("config/sysconfig.xml"));
-        SetLanguageNames(QStringLiteral("English"), QStringLiteral("English"));
+        // The column captions and the legend come from the language file.
+        m_language = std::make_unique<printtest::LanguageHome>();
     }
     void TearDown() override {
         files.Reset();
         DeleteSettingsSet();
-        ResetLanguageNames();
+        m_language.reset();
         g_strProject = m_oldProject;
     }
 
@@ -101,6 +104,7 @@ protected:
 
 private:
     QString m_oldProject;
+    std::unique_ptr<printtest::LanguageHome> m_language;
 };
 
 }  // namespace
@@ -334,4 +338,67 @@ TEST_F(TrendPageTest, TheSpO2TraceRunsInsideItsColumnWhereItsScaleSays) {
     const int expected = area.left() + static_cast<int>(area.width() * 0.9);
     EXPECT_NEAR(rightmost, expected, 2);
     EXPECT_LE(rightmost, column.right - column.Width() / 10);
+}
+
+// Each tick of a trend column's value scale stands where the column draws
+// that value: the scale spans the printed wave area, as the trace does (it
+// spanned the whole column, so the SpO2 trace at 94 % read about 91 %).
+TEST_F(TrendPageTest, ScaleTicksStandWhereTheTraceDrawsTheirValues) {
+    WriteCase();
+    int result = 0;
+    const QImage page = Draw(&result);
+    ASSERT_EQ(result, 1);
+    const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
+    for (const auto& [k, channel] : {std::pair{5u, kTrendSpO2Channel}, std::pair{3u, kTrendFlowChannel}}) {
+        const CRect column = l.columns[k];
+        const tCHAN_STYLE* style = g_pSettingsSet->m_ShowChanStyle.Find(channel);
+        ASSERT_NE(style, nullptr);
+        const QRect area = PrintedWaveArea(column.ToQRect());
+        // The ticks run up from the scale's base line: a row just above it.
+        const int y = TrendScaleBand(l, column).bottom - 3;
+        std::vector<int> ticks;
+        for (int x = column.left + 1; x < column.right - 1; ++x)
+            if (qGray(page.pixel(x, y)) < 128 && (ticks.empty() || x > ticks.back() + 1)) ticks.push_back(x);
+        const int segments = std::max(1, style->YScaleSegNum);
+        ASSERT_EQ(static_cast<int>(ticks.size()), segments + 1) << k;
+        for (int i = 0; i <= segments; ++i)
+            EXPECT_NEAR(ticks[static_cast<size_t>(i)], area.left() + (area.width() - 1) * i / segments, 1) << k << " " << i;
+    }
+}
+
+// The whole-night wave page (every model's) shows an SpO2 dropout as a gap
+// as well, not as a stroke down to 0 %.
+TEST_F(TrendPageTest, TheWavePageShowsAnSpO2DropoutAsAGap) {
+    WriteCase(/*dropout*/ true);
+    QImage page = tx41test::BlankA4Page();
+    QPainter painter(&page);
+    CDC dc(&painter);
+    ASSERT_EQ(DrawWholeWavePage(&dc, CRect(0, 0, 1240, 1754), store, *g_pSettingsSet, files, true,
+                                WaveLabelRule::OwnName),
+              1);
+    const auto& channels = g_pSettingsSet->m_ChannelList.m_vecChannels;
+    const int listed = static_cast<int>(channels.size());
+    int index = -1;
+    for (int i = 0; i < listed; ++i)
+        if (channels[static_cast<size_t>(i)].ID == kTrendSpO2Channel) index = i;
+    ASSERT_GE(index, 0);
+    const int m = 1240 / 14;
+    const QRect spo2 = WaveColumnRect(m, 1240 - 2 * m, 1754 / 14, 1754 - 1754 / 15, index, listed);
+    const QColor wave = ColorFromRef(g_pSettingsSet->m_ShowChanStyle.Find(kTrendSpO2Channel)->Color);
+    auto waveInRows = [&](double fromSec, double toSec) {
+        const int y0 = spo2.top() + static_cast<int>(std::ceil(fromSec / kSeconds * spo2.height()));
+        const int y1 = spo2.top() + static_cast<int>(toSec / kSeconds * spo2.height());
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = spo2.left() + 1; x < spo2.right() - 1; ++x) n += QColor(page.pixel(x, y)) == wave;
+        return n;
+    };
+    EXPECT_GT(waveInRows(40, 90), 0);
+    EXPECT_EQ(waveInRows(101, 159), 0);
+    EXPECT_GT(waveInRows(170, 280), 0);
+    int leftmost = spo2.right();
+    for (int y = spo2.top(); y < spo2.bottom(); ++y)
+        for (int x = spo2.left() + 1; x < spo2.right() - 1; ++x)
+            if (QColor(page.pixel(x, y)) == wave) leftmost = std::min(leftmost, x);
+    EXPECT_GT(leftmost, spo2.left() + spo2.width() / 4);
 }

@@ -146,8 +146,9 @@ TEST(Tx46SpO2Table, CellTextsAndSpans) {
     r.strMaxParamTime = "03:04:05";
     const QStringList t = Tx46SpO2TableTexts(r);
     ASSERT_EQ(t.size(), 22);
-    const QStringList expected = {"7.26", "58", "95", "93", "12", "1", "11", "--", "42", "87", "--",
-                                  "00:00:00", "02:03:04", "--", "--", "01:02:03", "25:01:01", "03:04:05", "21",
+    // The mean desaturation length stands in the value column, as on the TX41 page.
+    const QStringList expected = {"7.26", "58", "95", "93", "12", "1", "11", "21", "42", "87", "--",
+                                  "00:00:00", "02:03:04", "--", "--", "01:02:03", "25:01:01", "03:04:05", "--",
                                   "01:02:03", "--", "00:30:00"};
     EXPECT_EQ(t, expected);
     EXPECT_EQ(Tx46TimeSpan(-5000), QStringLiteral("00:00:00"));

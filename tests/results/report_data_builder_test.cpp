@@ -204,6 +204,9 @@ TEST_F(ReportDataBuilderTest, BreathingPositionAndSummaryFromOneNight) {
     EXPECT_DOUBLE_EQ(r.pos.rec[7].share, 100.0);
     EXPECT_DOUBLE_EQ(r.pos.rec[0].perHour, 4.0);   // one event in 15 minutes
     EXPECT_DOUBLE_EQ(r.pos.rec[3].perHour, 4.0);   // two in 30
+    // The "All" row (the filled template prints it): every event over the
+    // analysis time, as the AHI.
+    EXPECT_DOUBLE_EQ(r.pos.rec[7].perHour, 4.0);
     EXPECT_EQ(b.PositionChanges(), 2);
 
     EXPECT_DOUBLE_EQ(r.summary.analysisMinutes, 60.0);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <algorithm>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +11,8 @@
 
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
+#include "app/command_ids.h"
+#include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "shell/main_frame.h"
 #include "shell/shell_services.h"
@@ -20,6 +24,9 @@
 #include "cases/import_data.h"
 #include "cases/import_run.h"
 #include "platform/ui/control_id.h"
+#include "print/ui/print_frame.h"
+#include "print/print_view.h"
+#include "results/ui/report_view_command.h"
 #include "review/ui/wave_child_frame.h"
 #include "review/ui/wave_parent_form.h"
 #include "tests/shell/shell_test_case.h"
@@ -83,7 +90,7 @@ TEST(EveryModel, ImportedCardsOpenWithEveryChannelAndTheirEvents) {
     };
     const Case cases[] = {
         {"TX41", fixtures::SourceKind::Bin, "TX41", 4},
-        {"QEL310", fixtures::SourceKind::Bin, "TX46", 7},
+        {"QEL310", fixtures::SourceKind::Bin, "QEL310", 7},  // the model it was imported as
         {"QEL320", fixtures::SourceKind::Bin, "QEL320", 9},
         {"PSG", fixtures::SourceKind::Dt, "PSG", 11},
         {"PSG", fixtures::SourceKind::Hd, "QEL320", 9},
@@ -155,5 +162,100 @@ TEST(EveryModel, ImportedCardsOpenWithEveryChannelAndTheirEvents) {
         QCoreApplication::processEvents();
         s.app.GetMainFrame()->grab().toImage().save(
             shots + QStringLiteral("/case_window_%1_%2.png").arg(QLatin1String(c.model)).arg(int(c.kind)));
+    }
+}
+
+// A case opens as the model its card was imported as, and its report and
+// print preview are that model's: QEL310 (seven signals, like TX46) hands
+// over to the report host and previews the QEL310 view; PSG has no report of
+// its own (the user is told) and previews the QEL320 view. A row written
+// before the model was kept opens by its recording, as it always did.
+TEST(EveryModel, ACaseKeepsTheReportRoadOfTheModelItWasImportedAs) {
+    struct Case {
+        const char* model;
+        fixtures::SourceKind kind;
+        const char* openedAs;
+        bool reportHost;        // the report command writes Rpt.res and Cnf.start
+        const char* printView;  // the print preview's view
+        const char* oldRowOpensAs;
+    };
+    const Case cases[] = {
+        {"QEL310", fixtures::SourceKind::Bin, "QEL310", true, "CQelPrintView", "TX46"},
+        {"PSG", fixtures::SourceKind::Dt, "PSG", false, "CQel320PrintView", "PSG"},
+        {"QEL320", fixtures::SourceKind::Bin, "QEL320", true, "CQel320PrintView", "QEL320"},
+        {"TX41", fixtures::SourceKind::Bin, "TX41", false, "CTx41PrintView", "TX41"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        shelltest::CaseApp s;
+        fixtures::NightPlan plan;
+        plan.model = QLatin1String(c.model);
+        plan.kind = c.kind;
+        plan.hours = 0.1;
+        plan.seed = 31;
+        QString error;
+        const QString card =
+            fixtures::WriteCard(fixtures::Generate(plan), s.home.path() + QStringLiteral("/card"), &error);
+        ASSERT_FALSE(card.isEmpty()) << error.toStdString();
+        CCaseRecord record;
+        ASSERT_TRUE(ImportCard(s, card, &record, &error)) << error.toStdString();
+        EXPECT_EQ(record.m_strModelWord, QLatin1String(c.openedAs));
+
+        s.app.OpenStartDocument(1);
+        g_patientInfo = record;
+        s.OpenCase();
+        auto* frame = dynamic_cast<CWaveChildFrame*>(s.app.GetMainFrame()->GetActiveFrame());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(g_strProject, QLatin1String(c.openedAs));
+
+        const QString caseFolder = g_strCaseFolder;
+        QString handedOver;
+        SetReportHostStarter([&handedOver](const QString&, const QString& cnf) {
+            handedOver = cnf;
+            return true;
+        });
+        std::vector<QString> made;
+        CPrintFrame::SetViewMaker([&made](const QString& viewClass) {
+            made.push_back(viewClass);
+            return std::make_unique<CPrintView>();
+        });
+        s.home.ui.ClearCalls();
+        frame->OnCommand(ID_REPORT_VIEW);
+        const std::vector<QString> told = s.home.ui.MessageTexts();
+        const QString noReport = LoadLangString(QStringLiteral("IDS_REPORT_NO_MODEL"), QStringLiteral("Report"));
+        EXPECT_EQ(QFile::exists(caseFolder + QStringLiteral("Rpt.res")), c.reportHost);
+        EXPECT_EQ(QFile::exists(s.home.path() + QStringLiteral("/Cnf.start")), c.reportHost);
+        EXPECT_EQ(std::find(told.begin(), told.end(), noReport) != told.end(), QLatin1String(c.model) == "PSG");
+        if (c.reportHost && QFileInfo(ReportHostProgram()).isExecutable()) {
+            EXPECT_EQ(handedOver, s.home.path() + QStringLiteral("/Cnf.start"));
+        }
+        CPrintFrame* report = s.app.GetMainFrame()->GetPrintFrame();
+        if (report && report->isVisible()) report->close();  // the TX41 report opens in the preview
+
+        made.clear();
+        s.app.GetMainFrame()->OnCommand(ID_PRINT_PREVIEW_CASE);
+        EXPECT_EQ(made, std::vector<QString>{QLatin1String(c.printView)});
+        report = s.app.GetMainFrame()->GetPrintFrame();
+        if (report) report->close();
+        CPrintFrame::SetViewMaker({});
+        SetReportHostStarter({});
+
+        // The same case in a database from before: nothing in the spare column.
+        {
+            CDbConnection connection;
+            ASSERT_TRUE(connection.Open(CaseDatabaseConnectionText(s.home.path())));
+            ASSERT_EQ(connection.Execute(QStringLiteral("update QELPSG set RESERVED=NULL where ID=?"),
+                                         {record.m_nOrderID}),
+                      1);
+            CCaseRecord old;
+            ASSERT_EQ(CCaseLibrary(connection, s.home.path() + QStringLiteral("/Case")).LoadCaseRecord(record.m_nOrderID, &old), 1);
+            EXPECT_TRUE(old.m_strModelWord.isEmpty());
+            record.m_strModelWord = old.m_strModelWord;
+        }
+        s.app.OpenStartDocument(1);
+        g_patientInfo = record;
+        s.OpenCase();
+        ASSERT_NE(dynamic_cast<CWaveChildFrame*>(s.app.GetMainFrame()->GetActiveFrame()), nullptr);
+        EXPECT_EQ(g_strProject, QLatin1String(c.oldRowOpensAs));
     }
 }

@@ -3,11 +3,15 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineF>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "analysis/event_store.h"
 #include "app/mark_settings.h"
@@ -57,6 +61,119 @@ int DecimalsFor(double step) {
 QString ValueText(double v, int decimals) {
     if (std::fabs(v) < 1e-9) v = 0.0;
     return QString::number(v, 'f', decimals);
+}
+
+// Whether the painter puts its pixels one for one into a raster image, with
+// nothing that blends a fully transparent pixel into something visible.
+bool DrawsPixelsAtScale(const QPainter& p) {
+    const QPaintEngine* engine = p.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0) return false;
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+// Pixels for an image drawn at once, left as they were: the caller writes
+// every one. One buffer a thread, grown as needed.
+uint32_t* ScratchPixels(size_t count) {
+    thread_local std::unique_ptr<uint32_t[]> pixels;
+    thread_local size_t capacity = 0;
+    if (count > capacity) {
+        pixels.reset(new uint32_t[count]);
+        capacity = count;
+    }
+    return pixels.get();
+}
+
+// Runs [first[i], last[i]] of device pixels across line i of rect (first >
+// last: none) as one rectangle each, runs of the same extent on neighbouring
+// lines as one. Each rectangle also gets a hairline through its middle, along
+// its longer side: at the drawing's own scale it adds no pixel, but when the
+// page is shown smaller (the print preview replays it scaled down) a stretch
+// one device pixel thick would otherwise fall between the screen's pixels.
+void DrawSpanRects(QPainter* p, const QRect& rect, bool across, const std::vector<int>& first,
+                   const std::vector<int>& last, const QColor& colour) {
+    const int base = across ? rect.left() : rect.top();
+    QVector<QRect> rects;
+    rects.reserve(static_cast<qsizetype>(first.size()));
+    int prevIndex = -2;
+    for (int i = 0; i < static_cast<int>(first.size()); ++i) {
+        const int top = first[static_cast<size_t>(i)];
+        if (top > last[static_cast<size_t>(i)]) continue;
+        const int extent = last[static_cast<size_t>(i)] - top + 1;
+        QRect* prev = prevIndex == i - 1 ? &rects.last() : nullptr;
+        if (prev != nullptr && across && prev->top() == top && prev->height() == extent) {
+            prev->setWidth(prev->width() + 1);
+        } else if (prev != nullptr && !across && prev->left() == top && prev->width() == extent) {
+            prev->setHeight(prev->height() + 1);
+        } else {
+            rects.append(across ? QRect(base + i, top, 1, extent) : QRect(top, base + i, extent, 1));
+        }
+        prevIndex = i;
+    }
+    p->setPen(Qt::NoPen);
+    p->setBrush(colour);
+    p->drawRects(rects);
+    QVector<QLineF> hairlines;
+    hairlines.reserve(rects.size());
+    for (const QRect& r : rects) {
+        if (r.width() <= 1 && r.height() <= 1) continue;
+        const QRectF f(r);
+        hairlines.append(f.width() >= f.height()
+                             ? QLineF(f.left() + 0.5, f.center().y(), f.right() - 0.5, f.center().y())
+                             : QLineF(f.center().x(), f.top() + 0.5, f.center().x(), f.bottom() - 0.5));
+    }
+    QPen hairline(colour, 0);
+    hairline.setCapStyle(Qt::FlatCap);
+    p->setPen(hairline);
+    p->drawLines(hairlines);
+}
+
+// The same vertical runs, one per pixel column of rect, written row by row
+// into an image and laid over the device in one go. A tall run one pixel wide
+// costs the rasterizer a fill call per pixel; here a row of the strip costs
+// about what copying it does, so a whole night of tall envelopes draws as
+// fast as 30 seconds of thin lines.
+void DrawColumnSpans(QPainter* p, const QRect& rect, const std::vector<int>& first, const std::vector<int>& last,
+                     const QColor& colour) {
+    const int w = rect.width();
+    int from = w, to = -1, top = rect.bottom() + 1, bottom = rect.top() - 1;
+    for (int i = 0; i < w; ++i) {
+        if (first[static_cast<size_t>(i)] > last[static_cast<size_t>(i)]) continue;
+        from = std::min(from, i);
+        to = i;
+        top = std::min(top, first[static_cast<size_t>(i)]);
+        bottom = std::max(bottom, last[static_cast<size_t>(i)]);
+    }
+    // Only what the clip to rect leaves.
+    top = std::max(top, rect.top());
+    bottom = std::min(bottom, rect.bottom());
+    if (from > to || top > bottom) return;
+    const int width = to - from + 1, height = bottom - top + 1;
+    uint32_t* pixels = ScratchPixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    thread_local std::vector<int32_t> start;
+    thread_local std::vector<uint32_t> span;
+    start.resize(static_cast<size_t>(width));
+    span.resize(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const int a = first[static_cast<size_t>(from + x)], b = last[static_cast<size_t>(from + x)];
+        // An empty line starts far below every row, so no row falls in it.
+        start[static_cast<size_t>(x)] = a <= b ? a : INT32_MAX / 2;
+        span[static_cast<size_t>(x)] = a <= b ? static_cast<uint32_t>(b - a) : 0u;
+    }
+    const uint32_t ink = colour.rgba();  // opaque, so premultiplied as it is
+    // Row y is in a run iff y - start (unsigned) <= span: one compare a pixel,
+    // with no branch, so the loop runs several pixels a step.
+    for (int y = 0; y < height; ++y) {
+        const int32_t at = top + y;
+        uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const int32_t* s = start.data();
+        const uint32_t* d = span.data();
+        for (int x = 0; x < width; ++x) row[x] = static_cast<uint32_t>(at - s[x]) <= d[x] ? ink : 0u;
+    }
+    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+    p->drawImage(QPoint(rect.left() + from, top), image);
 }
 
 constexpr int kMinLabelledBar = 6;
@@ -403,6 +520,9 @@ int CDrawCh::PrepareColumns(const QRect& rect, const int16_t* samples, int64_t c
     if (firstAfter < readable) m_after = Edge{true, samples[firstAfter], lineOf(firstAfter)};
 
     int64_t next = firstInWindow;
+    int filled = -1;          // the last line with samples
+    int64_t filledEnd = 0;    // and the end of its samples
+    bool filledLast = false;  // whether its last sample was read
     for (int i = 0; i < n; ++i) {
         const int64_t f = std::min(next, readable);
         next = LineFirstSample(i + 1, n, count);
@@ -410,23 +530,40 @@ int CDrawCh::PrepareColumns(const QRect& rect, const int16_t* samples, int64_t c
         if (f >= l) continue;
         Column& c = m_columns[static_cast<size_t>(i)];
         c.empty = false;
-        c.first = samples[f];
-        c.last = samples[l - 1];
+        // Across a gap the trace joins the previous line's last sample.
+        if (filled >= 0 && filled != i - 1 && !filledLast)
+            m_columns[static_cast<size_t>(filled)].last = samples[filledEnd - 1];
+        c.withPrevious = pyramid != nullptr && filled >= 0 && filled == i - 1;
         if (pyramid != nullptr && l - f > 2 * CMinMaxPyramid::kFirstBlock) {
             // A line is a pixel: its extremes may take in a little of the
             // neighbours' samples, which the eye cannot tell, and the whole
-            // night then costs what 30 seconds do.
-            pyramid->QueryCovering(f, l, &c.min, &c.max);
+            // night then costs what 30 seconds do. The samples themselves lie
+            // a page or more apart there, each read a cache miss: the line
+            // reads them only where a join needs them.
+            int64_t from = f;
+            pyramid->QueryCovering(f, l, &c.min, &c.max, &from);
+            if (c.withPrevious && from == f) {
+                c.min = std::min(c.min, samples[f - 1]);
+                c.max = std::max(c.max, samples[f - 1]);
+            }
+            if (!c.withPrevious) c.first = samples[f];
+            filledLast = false;
         } else {
             int16_t mn = samples[f], mx = samples[f];
-            for (int64_t k = f + 1; k < l; ++k) {
+            for (int64_t k = c.withPrevious ? f - 1 : f + 1; k < l; ++k) {
                 mn = std::min(mn, samples[k]);
                 mx = std::max(mx, samples[k]);
             }
             c.min = mn;
             c.max = mx;
+            c.first = samples[f];
+            c.last = samples[l - 1];
+            filledLast = true;
         }
+        filled = i;
+        filledEnd = l;
     }
+    if (filled >= 0 && !filledLast) m_columns[static_cast<size_t>(filled)].last = samples[filledEnd - 1];
     return 1;
 }
 
@@ -455,14 +592,12 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
     const double origin = exactPos(0.0);
     const double slope = exactPos(1.0) - origin;
     auto valuePos = [&](int16_t d) { return std::clamp(origin + slope * d, lo, hi); };
-    // Each line is one rectangle of whole pixels, stretched to the previous
-    // line's last value so neighbours join: rectangles fill without going
-    // through the rasterizer pixel by pixel. Lines with empty ones between
-    // (a sparse wave) are joined by line segments.
+    // Each line is a run of whole pixels, stretched to the previous line's
+    // last value so neighbours join. Lines with empty ones between (a sparse
+    // wave) are joined by line segments.
     const int base = across ? rect.left() : rect.top();
-    QVector<QRect> rects;
+    std::vector<int> spanFirst(static_cast<size_t>(n), INT_MAX), spanLast(static_cast<size_t>(n), INT_MIN);
     QVector<QLineF> joins;
-    rects.reserve(n);
     int prevIndex = -2;
     double prevValue = 0;
     for (int i = 0; i < n; ++i) {
@@ -471,24 +606,18 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
         double a = valuePos(c.min), b = valuePos(c.max);
         if (a > b) std::swap(a, b);
         if (connect && prevIndex == i - 1) {
-            a = std::min(a, prevValue);
-            b = std::max(b, prevValue);
+            if (!c.withPrevious) {
+                a = std::min(a, prevValue);
+                b = std::max(b, prevValue);
+            }
         } else if (connect && prevIndex >= 0) {
             const double at0 = base + prevIndex + 0.5, at1 = base + i + 0.5, v = valuePos(c.first);
             joins.append(across ? QLineF(at0, prevValue, at1, v) : QLineF(prevValue, at0, v, at1));
         }
-        // The nudge keeps a value exactly on a pixel edge from rounding off it.
-        const int top = static_cast<int>(std::floor(a + 1e-7));
-        const int extent = static_cast<int>(std::floor(b + 1e-7)) - top + 1;  // a flat line still shows its pixel
-        // A flat stretch is one rectangle, not one per pixel.
-        QRect* last = rects.isEmpty() || prevIndex != i - 1 ? nullptr : &rects.last();
-        if (last != nullptr && across && last->top() == top && last->height() == extent) {
-            last->setWidth(last->width() + 1);
-        } else if (last != nullptr && !across && last->left() == top && last->width() == extent) {
-            last->setHeight(last->height() + 1);
-        } else {
-            rects.append(across ? QRect(base + i, top, 1, extent) : QRect(top, base + i, extent, 1));
-        }
+        // The nudge keeps a value exactly on a pixel edge from rounding off it;
+        // a flat line still shows its pixel.
+        spanFirst[static_cast<size_t>(i)] = static_cast<int>(std::floor(a + 1e-7));
+        spanLast[static_cast<size_t>(i)] = static_cast<int>(std::floor(b + 1e-7));
         prevIndex = i;
         prevValue = valuePos(c.last);
     }
@@ -507,28 +636,13 @@ int CDrawCh::DrawWave(platform::CDC* dc, const QRect& rect, int direction, int i
             joins.append(across ? QLineF(at0, prevValue, at1, v1) : QLineF(prevValue, at0, v1, at1));
         }
     }
-    p->setPen(Qt::NoPen);
-    p->setBrush(Colour(m_crWave));
-    p->drawRects(rects);
+    if (across && DrawsPixelsAtScale(*p)) {
+        DrawColumnSpans(p, rect, spanFirst, spanLast, Colour(m_crWave));
+    } else {
+        DrawSpanRects(p, rect, across, spanFirst, spanLast, Colour(m_crWave));
+    }
     p->setPen(QPen(Colour(m_crWave), 0));
     p->drawLines(joins);
-    // Each rectangle also gets a hairline through its middle, along its longer
-    // side: at the drawing's own scale it adds no pixel, but when the page is
-    // shown smaller (the print preview replays it scaled down) a stretch one
-    // device pixel thick would otherwise fall between the screen's pixels.
-    QVector<QLineF> hairlines;
-    hairlines.reserve(rects.size());
-    for (const QRect& r : rects) {
-        if (r.width() <= 1 && r.height() <= 1) continue;
-        const QRectF f(r);
-        hairlines.append(f.width() >= f.height()
-                             ? QLineF(f.left() + 0.5, f.center().y(), f.right() - 0.5, f.center().y())
-                             : QLineF(f.center().x(), f.top() + 0.5, f.center().x(), f.bottom() - 0.5));
-    }
-    QPen hairline(Colour(m_crWave), 0);
-    hairline.setCapStyle(Qt::FlatCap);
-    p->setPen(hairline);
-    p->drawLines(hairlines);
     p->restore();
     return 1;
 }
@@ -544,6 +658,8 @@ int CDrawCh::LoadEvents(const std::vector<EventTypeRecord>& types, int64_t begin
                         const EventTypeRecord* type, int longest) {
     m_events.clear();
     m_nMaxEventDuration = 0;
+    auto earlier = [](const LoadedEvent& a, const LoadedEvent& b) { return a.begin < b.begin; };
+    bool ordered = true;
     for (const EventTypeRecord& t : types) {
         if (type != nullptr) {
             if (t.TypeID() != type->TypeID()) continue;
@@ -551,15 +667,19 @@ int CDrawCh::LoadEvents(const std::vector<EventTypeRecord>& types, int64_t begin
             continue;
         }
         const bool global = IsGlobalEventKind(t.mark);
+        const size_t from = m_events.size();
         for (const EventRecord& e : t.events) {
             if (e.End < beginMs || e.Begin > endMs) continue;
+            ordered = ordered && (m_events.size() == from || m_events.back().begin <= e.Begin);
             m_events.push_back(LoadedEvent{t.TypeID(), e.Begin, e.End, e.Param, t.mark.Color, global});
             if (longest && !global) m_nMaxEventDuration = std::max<int64_t>(m_nMaxEventDuration, e.End - e.Begin);
         }
+        // A store keeps each type in time order: merging the types is enough.
+        if (ordered) std::inplace_merge(m_events.begin(), m_events.begin() + static_cast<std::ptrdiff_t>(from),
+                                        m_events.end(), earlier);
     }
     // In time order, so labels are placed from left to right.
-    std::stable_sort(m_events.begin(), m_events.end(),
-                     [](const LoadedEvent& a, const LoadedEvent& b) { return a.begin < b.begin; });
+    if (!ordered) std::stable_sort(m_events.begin(), m_events.end(), earlier);
     return 1;
 }
 
@@ -576,16 +696,20 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
     // Bars of one colour that meet on the same pixels are filled once: a
     // night of snores is hundreds of bars on a few pixels.
     std::map<uint32_t, std::pair<int, int>> pending;  // colour -> pixels [first, end)
+    struct Bar {
+        QColor colour;
+        int first, end;
+    };
+    std::vector<Bar> bars;  // in the order they are painted
     auto fill = [&](uint32_t colour, int first, int end) {
         if (alphaValue == 0) return;  // labels only
-        const QRect bar = across ? QRect(first, rect.top(), end - first, rect.height())
-                                 : QRect(rect.left(), first, rect.width(), end - first);
         if (m_bPremix && alphaValue < 255) {
             const QColor c = Colour(colour), back = Colour(m_crBack);
             auto mix = [&](int fg, int bg) { return (fg * alphaValue + bg * (255 - alphaValue) + 127) / 255; };
-            p->fillRect(bar, QColor(mix(c.red(), back.red()), mix(c.green(), back.green()), mix(c.blue(), back.blue())));
+            bars.push_back({QColor(mix(c.red(), back.red()), mix(c.green(), back.green()), mix(c.blue(), back.blue())),
+                            first, end});
         } else {
-            p->fillRect(bar, Colour(colour, alphaValue));
+            bars.push_back({Colour(colour, alphaValue), first, end});
         }
     };
     auto pixels = [&](const LoadedEvent& e, int* first, int* end) {
@@ -597,11 +721,17 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
         *end = std::max(*first + 1, static_cast<int>(std::ceil(std::min<double>(b, from + length))));
         return true;
     };
+    // A night has thousands of events of a few types.
+    std::vector<std::pair<int, uint32_t>> colours;
     auto colourOf = [&](const LoadedEvent& e) {
+        for (const auto& [type, colour] : colours)
+            if (type == e.type) return colour;
         const MarkRecord* mark = marks.Find(e.type);
-        return mark != nullptr ? mark->Color : e.color;
+        colours.emplace_back(e.type, mark != nullptr ? mark->Color : e.color);
+        return colours.back().second;
     };
     for (const LoadedEvent& e : m_events) {
+        if (alphaValue == 0) break;  // labels only
         int first = 0, end = 0;
         if ((kinds == 1 && e.global) || !pixels(e, &first, &end)) continue;
         const uint32_t colour = colourOf(e);
@@ -614,6 +744,36 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
         pending[colour] = {first, end};
     }
     for (const auto& [colour, span] : pending) fill(colour, span.first, span.second);
+    // Every fill costs the rasterizer a call and a call per pixel row, however
+    // narrow the bar: a night of opaque bars across a strip is cheaper painted
+    // into one row, repeated down an image and laid over the strip once.
+    constexpr int64_t kPixelsPerFill = 800, kPixelsPerRow = 16;
+    const int rows = across ? rect.height() : rect.width();
+    const bool opaque = std::all_of(bars.begin(), bars.end(), [](const Bar& b) { return b.colour.alpha() == 255; });
+    if (across && opaque && !bars.empty() &&
+        static_cast<int64_t>(bars.size()) * (kPixelsPerFill + kPixelsPerRow * rows) >
+            static_cast<int64_t>(rect.width()) * rows &&
+        DrawsPixelsAtScale(*p)) {
+        int left = INT_MAX, right = INT_MIN;
+        for (const Bar& b : bars) {
+            left = std::min(left, b.first);
+            right = std::max(right, b.end);
+        }
+        const int width = right - left;
+        uint32_t* pixels = ScratchPixels(static_cast<size_t>(width) * static_cast<size_t>(rows));
+        std::fill_n(pixels, width, 0u);
+        for (const Bar& b : bars) std::fill(pixels + (b.first - left), pixels + (b.end - left), b.colour.rgba());
+        for (int y = 1; y < rows; ++y) std::copy_n(pixels, width, pixels + static_cast<std::ptrdiff_t>(y) * width);
+        const QImage image(reinterpret_cast<const uchar*>(pixels), width, rows, static_cast<qsizetype>(width) * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        p->drawImage(QPoint(left, rect.top()), image);
+    } else {
+        for (const Bar& b : bars) {
+            p->fillRect(across ? QRect(b.first, rect.top(), b.end - b.first, rect.height())
+                               : QRect(rect.left(), b.first, rect.width(), b.end - b.first),
+                        b.colour);
+        }
+    }
     if (label == kNoLabel) {
         p->restore();
         return 1;

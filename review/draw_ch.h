@@ -75,12 +75,18 @@ public:
 
     // One prepared line: digital minimum and maximum over its samples and the
     // first and last of them (for joining); empty when no sample falls in it.
+    // With a pyramid a line's min and max may take in a little of its
+    // neighbours; a line right after a filled one then takes in the previous
+    // line's last sample (withPrevious), which joins the two, and first and
+    // last are read only where a join needs them: first where no line
+    // precedes, last where none follows.
     struct Column {
         int16_t min = 0;
         int16_t max = 0;
         int16_t first = 0;
         int16_t last = 0;
         bool empty = true;
+        bool withPrevious = false;
     };
 
     struct LoadedEvent {

@@ -126,7 +126,8 @@ bool CMinMaxPyramid::Query(int64_t first, int64_t last, int16_t* minOut, int16_t
     return true;
 }
 
-bool CMinMaxPyramid::QueryCovering(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut) const {
+bool CMinMaxPyramid::QueryCovering(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut,
+                                   int64_t* coveredFrom) const {
     first = std::max<int64_t>(first, 0);
     last = std::min(last, m_nCount);
     if (m_pSamples == nullptr || first >= last) return false;
@@ -141,6 +142,7 @@ bool CMinMaxPyramid::QueryCovering(int64_t first, int64_t last, int16_t* minOut,
         level = k;
         shift = s;
     }
+    if (coveredFrom != nullptr) *coveredFrom = level < 0 ? first : (first >> shift) << shift;
     if (level < 0) {
         FoldSamples(m_pSamples, first, last, mn, mx);
     } else {

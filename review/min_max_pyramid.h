@@ -35,8 +35,10 @@ public:
     // last) - the range widened by less than a quarter of its length on each
     // side (clamped to the samples), read from one or two cache lines of one
     // level whatever the range's length. A range too short for any level is
-    // folded exactly from the samples. False for an empty range.
-    bool QueryCovering(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut) const;
+    // folded exactly from the samples. False for an empty range. coveredFrom,
+    // when given, gets the first sample the entries cover (at most first).
+    bool QueryCovering(int64_t first, int64_t last, int16_t* minOut, int16_t* maxOut,
+                       int64_t* coveredFrom = nullptr) const;
 
 private:
     struct Level {

@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -173,13 +175,100 @@ TEST(CDrawCh, ColumnsMatchABruteForceReference) {
                 }
                 EXPECT_GE(got[i].min, lo) << i;
                 EXPECT_LE(got[i].max, hi) << i;
+                // A line after a filled one takes in its last sample, which
+                // joins the two; the samples a join needs are exact.
+                const bool previous = i > 0 && !want[i - 1].empty;
+                EXPECT_EQ(got[i].withPrevious, previous) << i;
+                if (previous) {
+                    EXPECT_LE(got[i].min, want[i - 1].last) << i;
+                    EXPECT_GE(got[i].max, want[i - 1].last) << i;
+                } else {
+                    EXPECT_EQ(got[i].first, want[i].first) << i;
+                }
+                if (i + 1 == want.size() || want[i + 1].empty) {
+                    EXPECT_EQ(got[i].last, want[i].last) << i;
+                }
             } else {
                 EXPECT_EQ(got[i].min, want[i].min) << i;
                 EXPECT_EQ(got[i].max, want[i].max) << i;
+                EXPECT_FALSE(got[i].withPrevious) << i;
+                EXPECT_EQ(got[i].first, want[i].first) << i;
+                EXPECT_EQ(got[i].last, want[i].last) << i;
             }
-            EXPECT_EQ(got[i].first, want[i].first) << i;
-            EXPECT_EQ(got[i].last, want[i].last) << i;
         }
+    }
+}
+
+// A screen draws the wave's columns straight into its pixels; a recording
+// (the print preview's picture) keeps them as shapes. Replayed at its own
+// scale, the recording gives the very same pixels, over whatever was drawn
+// beneath, the sparse joins and the values off the strip included.
+TEST(CDrawCh, AScreenShowsTheWaveAsARecordingReplaysIt) {
+    struct Case {
+        const char* what;
+        std::vector<int16_t> samples;
+        int64_t begin, length;
+        int dispMin, dispMax;
+        QPoint offset;  // painter translation
+    };
+    std::vector<int16_t> steps(4000);
+    for (size_t k = 0; k < steps.size(); ++k) steps[k] = static_cast<int16_t>(((k / 500) % 3) * 700 - 700);
+    std::vector<int16_t> sine(4000);
+    for (size_t k = 0; k < sine.size(); ++k) sine[k] = static_cast<int16_t>(1500 * std::sin(k * 0.05));
+    const Case cases[] = {
+        {"dense noise", Noise(4000, 5), 0, 40000, -32768, 32767, QPoint(0, 0)},
+        {"noise off the strip", Noise(4000, 6), 0, 40000, -9000, 9000, QPoint(0, 0)},
+        {"flat steps", steps, 0, 40000, -1000, 1000, QPoint(3, -2)},
+        {"sine, some lines a few samples", sine, 5000, 20000, -2000, 2000, QPoint(0, 0)},
+        {"sparse", Noise(4000, 7), 10000, 1000, -32768, 32767, QPoint(-4, 5)},
+    };
+    const QRect r(17, 9, 230, 70);
+    for (const Case& c : cases) {
+        CDrawCh d;
+        d.SetChanInfo(1, QString(), 0, 40000, 0);
+        d.SetTimeSpan(c.begin);
+        d.SetWindowLength(c.length);
+        d.SetSampling(-32768, 32767);
+        d.SetPhysDigRange(-32768, 32767);
+        d.SetDispRange(c.dispMin, c.dispMax);
+        d.SetColors(0x0000C0, 0xFFFFFF, 0xC0C0C0);
+        ASSERT_EQ(d.PrepareColumns(r, c.samples.data(), static_cast<int64_t>(c.samples.size()), CDrawCh::kTimeAcross),
+                  1);
+        auto canvas = [&](QPainter& p) {
+            // Stripes beneath, so a pixel the wave leaves alone shows.
+            for (int x = 0; x < 280; x += 6) p.fillRect(QRect(x, 0, 3, 100), QColor(200, 230, 200));
+            p.translate(c.offset);
+        };
+        QImage screen(280, 100, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        {
+            QPainter p(&screen);
+            canvas(p);
+            platform::CDC dc(&p);
+            ASSERT_EQ(d.DrawWave(&dc, r, CDrawCh::kTimeAcross, 0, 1, 0), 1);
+        }
+        QPicture recording;
+        {
+            QPainter p(&recording);
+            platform::CDC dc(&p);
+            ASSERT_EQ(d.DrawWave(&dc, r, CDrawCh::kTimeAcross, 0, 1, 0), 1);
+        }
+        QImage replayed(280, 100, QImage::Format_RGB32);
+        replayed.fill(Qt::white);
+        {
+            QPainter p(&replayed);
+            canvas(p);
+            p.drawPicture(0, 0, recording);
+        }
+        int differing = 0, inked = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 280; ++x) {
+                differing += screen.pixel(x, y) != replayed.pixel(x, y);
+                inked += screen.pixel(x, y) == qRgb(0xC0, 0, 0);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.what;
+        EXPECT_GT(inked, r.width()) << c.what;
     }
 }
 
@@ -418,6 +507,85 @@ TEST(CDrawCh, EventBarsSitAtTheirTimes) {
     EXPECT_EQ(down.At(0, 60), qRgb(255, 0, 0));
     EXPECT_EQ(down.At(99, 60), qRgb(255, 0, 0));
     EXPECT_EQ(down.At(50, 90), qRgb(255, 255, 255));
+}
+
+// A whole night of bars: a screen may paint them as one image, a recording
+// keeps each bar; replayed at its own scale the pixels are the same, the
+// overlaps of different types included. The events come in time order
+// whatever type they are of.
+TEST(CDrawCh, AScreenShowsANightOfBarsAsARecordingReplaysThem) {
+    MarkSettings marks;
+    marks.m_vecMarks = {Mark(4, 0x0000FF, {1}), Mark(5, 0x00C000, {1}), Mark(3, 0x808000, {0})};
+    EventStore store;
+    store.SyncTypes(marks);
+    uint32_t x = 11;
+    for (int k = 0; k < 600; ++k) {
+        x = x * 1664525u + 1013904223u;
+        const int begin = static_cast<int>(x % 28800000u);
+        const int length = 2000 + static_cast<int>((x >> 8) % 60000u);
+        ASSERT_TRUE(store.AddAnalysisEvent({k % 3 == 2 ? 3 : 4 + k % 2, 1, begin, begin + length, 0}));
+    }
+    CDrawCh d;
+    d.SetChanInfo(1, QString(), 0, 28800000, 0);
+    d.SetTimeSpan(0);
+    d.SetWindowLength(28800000);
+    d.SetColors(0, 0xF0F0F0, 0xC0C0C0);
+    ASSERT_EQ(d.LoadEvents(store, 0, 28800000, nullptr, 0), 1);
+    ASSERT_EQ(d.Events().size(), 600u);
+    EXPECT_TRUE(std::is_sorted(d.Events().begin(), d.Events().end(),
+                               [](const auto& a, const auto& b) { return a.begin < b.begin; }));
+    struct Case {
+        QRect rect;
+        int alpha;
+        bool premix;
+    };
+    const Case cases[] = {
+        {QRect(13, 7, 400, 60), 0x50, true},   // the screen's bars over a strip
+        {QRect(13, 62, 400, 5), 255, false},   // and along its foot
+        {QRect(13, 7, 400, 60), 0x50, false},  // blended bars stay bars
+    };
+    for (const Case& c : cases) {
+        d.SetEventPremix(c.premix);
+        auto beneath = [](QPainter& p) {
+            for (int y = 0; y < 80; y += 4) p.fillRect(QRect(0, y, 430, 2), QColor(200, 230, 200));
+        };
+        QImage screen(430, 80, QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        {
+            QPainter p(&screen);
+            beneath(p);
+            platform::CDC dc(&p);
+            ASSERT_EQ(d.DrawEvents(&dc, c.rect, marks, c.alpha, CDrawCh::kTimeAcross, CDrawCh::kNoLabel, 0), 1);
+        }
+        QPicture recording;
+        {
+            QPainter p(&recording);
+            platform::CDC dc(&p);
+            ASSERT_EQ(d.DrawEvents(&dc, c.rect, marks, c.alpha, CDrawCh::kTimeAcross, CDrawCh::kNoLabel, 0), 1);
+        }
+        QImage replayed(430, 80, QImage::Format_RGB32);
+        replayed.fill(Qt::white);
+        {
+            QPainter p(&replayed);
+            beneath(p);
+            p.drawPicture(0, 0, recording);
+        }
+        QImage bare(430, 80, QImage::Format_RGB32);
+        bare.fill(Qt::white);
+        {
+            QPainter p(&bare);
+            beneath(p);
+        }
+        int differing = 0, barred = 0;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 430; ++x) {
+                differing += screen.pixel(x, y) != replayed.pixel(x, y);
+                barred += screen.pixel(x, y) != bare.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.rect.height() << " " << c.alpha;
+        EXPECT_GT(barred, c.rect.width() * c.rect.height() / 2) << c.rect.height() << " " << c.alpha;
+    }
 }
 
 TEST(CDrawCh, ValueAxisDrawsWithinItsRectangle) {

@@ -30,6 +30,7 @@
 #include "print/ui/print_frame.h"
 #include "review/open_case_context.h"
 #include "review/open_case_steps.h"
+#include "review/ui/wave_child_frame.h"
 
 namespace {
 
@@ -267,6 +268,16 @@ void CMainFrame::RefreshWavePanes() {
 }
 
 long long CMainFrame::OnOpenCase() {
+    // Another case takes the place of the one shown (an imported card opened
+    // straight away): its edits are saved or dropped on the user's word, not
+    // saved behind the user's back. The other case's record is already in
+    // hand, so there is no way back here, only Yes or No.
+    if (auto* shown = dynamic_cast<CWaveChildFrame*>(GetActiveFrame()); shown && shown->HasUnsavedEdits()) {
+        const int answer = UiMessage(UiText(kCaseWindow, QStringLiteral("IDS_SAVE_EDITS_QUESTION")),
+                                     platform::MB_YESNO | platform::MB_ICONQUESTION);
+        if (answer == platform::IDYES) shown->SaveEdits();
+        else shown->DiscardEdits();
+    }
     OpenCaseRequest request;
     request.caseFolder = CaseFolderOf(g_patientInfo.m_nOrderID);
     request.recordStart = g_patientInfo.m_tRecordStart;

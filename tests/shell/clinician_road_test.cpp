@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QMouseEvent>
 
+#include "analysis/event_store.h"
 #include "app/app_globals.h"
 #include "app/command_ids.h"
 #include "cases/case_library.h"
@@ -277,6 +278,56 @@ TEST(ClinicianRoad, TheCaseWindowLeadsBackToTheLibraryAndTheStartScreen) {
     EXPECT_NE(dynamic_cast<CChildFrame*>(main->GetActiveFrame()), nullptr);
     EXPECT_EQ(g_patientInfo.m_nOrderID, 0);
     EXPECT_EQ(QFileInfo(g_strConfigPath), QFileInfo(s.home.path() + QStringLiteral("/config/sysconfig.xml")));
+}
+
+// A card imported and opened straight away while an edited case is shown:
+// the shown case's edits are saved or dropped on the user's answer.
+TEST(ClinicianRoad, OpeningAnImportedCardAsksAboutTheShownCasesEdits) {
+    shelltest::CaseApp s;
+    s.app.OpenStartDocument(1);
+    const QString cards = s.home.path() + QStringLiteral("/cards");
+    ImportThroughTheDialog(s, WriteCard(cards + "1", "TX41", fixtures::SourceKind::Bin, 31), true);
+    ASSERT_TRUE(WaitForCaseWindow(s, 1));
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto questions = [&s] {
+        const QString question = UiText(QStringLiteral("Case Window"), QStringLiteral("IDS_SAVE_EDITS_QUESTION"));
+        int n = 0;
+        for (const QString& t : s.home.ui.MessageTexts()) n += t == question;
+        return n;
+    };
+    const QString first = s.home.path() + QStringLiteral("/Case/1/res/all.evt");
+    const QByteArray firstSaved = bytes(first);
+    ASSERT_FALSE(firstSaved.isEmpty());
+    ASSERT_TRUE(g_eventStore.AddEvent({5, 0, 1000, 9000, 0}));
+    ASSERT_TRUE(CaseWindow(s)->HasUnsavedEdits());
+
+    // No: the first case keeps what was saved.
+    s.home.ui.QueueAnswer(platform::IDNO);
+    CWaveChildFrame* shown = CaseWindow(s);
+    ImportThroughTheDialog(s, WriteCard(cards + "2", "TX41", fixtures::SourceKind::Bin, 32), true);
+    ASSERT_TRUE(WaitForCaseWindow(s, 2, shown));
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(bytes(first), firstSaved);
+
+    // Yes: the second case's edit is written before the third case opens.
+    const QString second = s.home.path() + QStringLiteral("/Case/2/res/all.evt");
+    const QByteArray secondSaved = bytes(second);
+    ASSERT_TRUE(g_eventStore.AddEvent({5, 0, 2000, 12000, 0}));
+    s.home.ui.QueueAnswer(platform::IDYES);
+    shown = CaseWindow(s);
+    ImportThroughTheDialog(s, WriteCard(cards + "3", "TX41", fixtures::SourceKind::Bin, 33), true);
+    ASSERT_TRUE(WaitForCaseWindow(s, 3, shown));
+    EXPECT_EQ(questions(), 2);
+    EXPECT_NE(bytes(second), secondSaved);
+    EventStore back;
+    ASSERT_EQ(back.Load(second), 1);
+    bool kept = false;
+    for (const auto& type : back.GetTypeRecords())
+        for (const auto& e : type.events) kept = kept || (e.Begin == 2000 && e.End == 12000);
+    EXPECT_TRUE(kept);
 }
 
 // OK refuses values that contradict each other and names both fields;

@@ -165,21 +165,46 @@ bool WriteAll(int fd, const void* data, size_t size) {
     ::_exit(ok ? 0 : 1);
 }
 
-// Runs the chunk in a child under the wall-clock limit; "" and the readout, or the reason.
-QString RunSandboxed(const QByteArray& chunk, Readout* out) {
+// A script runner started and not yet answered.
+struct Runner {
+    pid_t pid = -1;
+    int fd = -1;
+    QString error;  // why it could not be started
+};
+
+// Starts the chunk in a child. The fork is made by the calling thread: a
+// child forked while other threads of this process allocate could inherit a
+// lock one of them held and never answer.
+Runner StartSandboxed(const QByteArray& chunk) {
+    Runner r;
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return QStringLiteral("no pipe for the script runner");
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        r.error = QStringLiteral("no pipe for the script runner");
+        return r;
+    }
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return QStringLiteral("the script runner could not be started");
+        r.error = QStringLiteral("the script runner could not be started");
+        return r;
     }
     if (pid == 0) {
         ::close(fds[0]);
         ChildRun(fds[1], chunk);
     }
     ::close(fds[1]);
+    r.pid = pid;
+    r.fd = fds[0];
+    return r;
+}
+
+// Waits for the runner's answer under the wall-clock limit; "" and the
+// readout, or the reason.
+QString FinishSandboxed(const Runner& runner, Readout* out) {
+    if (runner.pid < 0) return runner.error;
+    const pid_t pid = runner.pid;
+    const int fds[1] = {runner.fd};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWallClockMs + 1000);
     QByteArray answer;
     bool timedOut = false;
@@ -224,23 +249,39 @@ void EventMarkCodes::SetDefaults() {
     for (int i = 0; i < kCount; ++i) (*this)[i] = i + 1;
 }
 
-int EventMarkCodes::Load(const QString& path, QString* error) {
-    auto fail = [error](const QString& why) {
+namespace {
+
+// The script read and its runner started.
+Runner StartScript(const QString& path) {
+    Runner r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.error = QStringLiteral("cannot open %1").arg(path);
+        return r;
+    }
+    const QByteArray chunk = file.readAll();
+    if (chunk.startsWith(LUA_SIGNATURE)) {
+        r.error = QStringLiteral("%1 is a precompiled chunk; only source is run").arg(path);
+        return r;
+    }
+    return StartSandboxed(chunk);
+}
+
+int FinishScript(const Runner& runner, EventMarkCodes* codes, QString* error) {
+    Readout out;
+    const QString why = FinishSandboxed(runner, &out);
+    if (!why.isEmpty()) {
         if (error) *error = why;
         return 0;
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open %1").arg(path));
-    const QByteArray chunk = file.readAll();
-    if (chunk.startsWith(LUA_SIGNATURE)) return fail(QStringLiteral("%1 is a precompiled chunk; only source is run").arg(path));
-
-    Readout out;
-    const QString why = RunSandboxed(chunk, &out);
-    if (!why.isEmpty()) return fail(why);
-    for (int i = 0; i < kCount; ++i)
-        if (out.set[i]) (*this)[i] = out.value[i];
+    }
+    for (int i = 0; i < EventMarkCodes::kCount; ++i)
+        if (out.set[i]) (*codes)[i] = out.value[i];
     return 1;
 }
+
+}  // namespace
+
+int EventMarkCodes::Load(const QString& path, QString* error) { return FinishScript(StartScript(path), this, error); }
 
 namespace {
 
@@ -250,10 +291,10 @@ struct LoadedCodes {
     int ok = 0;
 };
 
-LoadedCodes LoadCodes(const QString& path) {
+LoadedCodes LoadCodes(const Runner& runner) {
     LoadedCodes r;
     r.codes.SetDefaults();
-    r.ok = r.codes.Load(path, &r.error);
+    r.ok = FinishScript(runner, &r.codes, &r.error);
     if (!r.ok) r.codes.SetDefaults();
     return r;
 }
@@ -271,14 +312,16 @@ std::future<LoadedCodes> g_pending;
 
 int LoadEventMarkCodes() {
     WaitForEventMarkCodes();
-    return TakeCodes(LoadCodes(GetAppDir() + "/mark.lua"));
+    return TakeCodes(LoadCodes(StartScript(GetAppDir() + "/mark.lua")));
 }
 
 void StartLoadingEventMarkCodes() {
     WaitForEventMarkCodes();
     g_EventMarkCodes.SetDefaults();
+    // The runner starts here; only the wait for its answer goes aside.
+    const Runner runner = StartScript(GetAppDir() + "/mark.lua");
     std::lock_guard<std::mutex> lock(g_pendingMutex);
-    g_pending = std::async(std::launch::async, LoadCodes, GetAppDir() + "/mark.lua");
+    g_pending = std::async(std::launch::async, LoadCodes, runner);
 }
 
 int WaitForEventMarkCodes() {

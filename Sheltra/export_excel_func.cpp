@@ -164,7 +164,8 @@ QString HmsText(int milliseconds) {
 }
 
 QString BmiText(int heightCm, int weightKg) {
-    if (heightCm <= 0) return QStringLiteral("0.0");
+    // Without a height or a weight there is no BMI to print.
+    if (heightCm <= 0 || weightKg <= 0) return QString();
     const long long squared = static_cast<long long>(heightCm) * heightCm;
     return QString::asprintf("%.1f", double(weightKg) * 10000.0 / double(squared));
 }
@@ -500,6 +501,8 @@ int CExportExcelFunc::SetExcelInfo(const tPRINT_REPORT_INFO_TX41& info, QString 
         const DiagnosisTexts& t = info.Diagnosis;
         const QString dash = QStringLiteral("---");
         auto n = [](int v) { return QString::number(v); };
+        // An age, height or weight the card does not give is left blank.
+        auto known = [](int v) { return v > 0 ? QString::number(v) : QString(); };
         auto f2 = [](float v) { return QString::asprintf("%.2f", double(v)); };
         const struct {
             int row, column;
@@ -507,9 +510,9 @@ int CExportExcelFunc::SetExcelInfo(const tPRINT_REPORT_INFO_TX41& info, QString 
         } cells[] = {
             {1, 1, t.strTitle},           {3, 4, p.strName},
             {4, 4, p.strPatientID},       {5, 4, p.strSex},
-            {6, 4, n(p.nAge)},            {3, 8, p.strDepartment},
+            {6, 4, known(p.nAge)},            {3, 8, p.strDepartment},
             {4, 8, p.strHospitalNo},      {5, 8, p.strBedNo},
-            {3, 12, n(p.nHeight)},        {4, 12, n(p.nWeight)},
+            {3, 12, known(p.nHeight)},    {4, 12, known(p.nWeight)},
             {5, 12, BmiText(p.nHeight, p.nWeight)},
             {8, 6, d.strReportDate},      {10, 4, d.strRecordStart},
             {10, 7, d.strRecordEnd},      {10, 10, d.strRecordLength},

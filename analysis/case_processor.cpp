@@ -32,6 +32,9 @@ void ResetCaseGlobals() { ProcessJob::Default().Reset(); }
 
 namespace {
 
+// Longer than an edit's save, far shorter than a processing.
+constexpr int kCaseBusyWaitMs = 5000;
+
 bool ChannelFilterFromSettings(const TiXmlDocument* config, const QString& name, double sampleRate,
                                ChannelFilterSettings* out) {
     if (g_pSettingsSet == nullptr) return false;
@@ -500,8 +503,10 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
     QString folder = caseFolder;
     while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
     // Two processings of one case would write the same channel and result files.
+    // An edit, or an opening clearing a killed save's leftovers, holds the case
+    // only a moment: the processing waits for it rather than refusing.
     platform::FolderLock lock;
-    if (!lock.TryLock(folder))
+    if (!lock.Lock(folder, kCaseBusyWaitMs))
         return FailedShown(QDir(folder).exists() ? CaseProcessStep::Busy : CaseProcessStep::FindRecording,
                            QDir(folder).exists()
                                ? QStringLiteral("Another processing of the case %1 is running; try again when it has finished.").arg(folder)

@@ -83,17 +83,17 @@ PulseAnalysis AnalysePulse(const int16_t* v, size_t count, double rate) {
 
 namespace {
 
+// The band the QRS complexes are found in.
+constexpr double kQrsLowHz = 5.0;
+double QrsHighHz(double rate) { return std::min(20.0, 0.4 * rate); }
+
 // The R-peak candidates of an ECG of n samples whose indices lie in
 // [from, to), found on the samples [lo, hi) around them: everything the
 // detector looks at is local (the band filter settles within a second, the
 // threshold looks 20 s either way, a search-back spans at most 5 s), so with
 // margins well beyond that the candidates are those of the whole night.
-// The band the QRS complexes are found in.
-constexpr double kQrsLowHz = 5.0;
-double QrsHighHz(double rate) { return std::min(20.0, 0.4 * rate); }
-
-// The same from the segment's samples band-passed: value i of the segment
-// at xs[i * stride].
+// Found on the segment's samples band-passed: value i of the segment at
+// xs[i * stride].
 std::vector<int64_t> FilteredCandidates(const float* xs, size_t stride, int64_t n, double rate, int64_t lo, int64_t hi,
                                         int64_t from, int64_t to) {
     const int64_t m = hi - lo;

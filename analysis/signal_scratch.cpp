@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -16,11 +17,41 @@ namespace {
 
 thread_local std::string t_folder;
 
-// Bytes of large blocks on the heap, over every thread: up to the budget a
-// large block stays there (a mapped page costs several times a heap page to
-// touch and to give back), beyond it it is mapped, so the heap the analyses
-// hold is the same for a night of any length.
+// Bytes of large blocks in memory, over every thread: up to the budget a
+// large block stays there (a mapped page costs several times a memory page
+// to touch and to give back), beyond it it is mapped from a scratch file, so
+// the memory the analyses hold is the same for a night of any length. Large
+// blocks in memory are mapped from the system directly, so they go back to
+// it whole when freed, not to the allocator's free lists.
 std::atomic<size_t> g_heapHeld{0};
+
+// Scratch-file blocks the thread freed, kept for its next ones while its
+// scratch folder lasts: their pages are in place already.
+struct Freed {
+    void* data;
+    size_t bytes;
+};
+constexpr size_t kKeptBlocks = 8;
+thread_local std::vector<Freed> t_freed;
+
+void DropFreed() {
+    for (const Freed& f : t_freed) ::munmap(f.data, f.bytes);
+    t_freed.clear();
+}
+
+// A kept block of at least `bytes` and at most twice that, zero-filled;
+// null when there is none.
+void* TakeFreed(size_t bytes, size_t* size) {
+    for (size_t k = 0; k < t_freed.size(); ++k) {
+        if (t_freed[k].bytes < bytes || t_freed[k].bytes > 2 * bytes) continue;
+        void* p = t_freed[k].data;
+        *size = t_freed[k].bytes;
+        t_freed.erase(t_freed.begin() + static_cast<std::ptrdiff_t>(k));
+        std::memset(p, 0, bytes);
+        return p;
+    }
+    return nullptr;
+}
 
 // A nameless file in the folder: O_TMPFILE where the file system has it,
 // else a named one unlinked at once. -1 when neither can be made.
@@ -58,38 +89,59 @@ void* MapScratch(const std::string& folder, size_t bytes) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder(std::string folder) : m_previous(std::move(t_folder)) { t_folder = std::move(folder); }
+ScratchFolder::ScratchFolder(std::string folder) : m_previous(std::move(t_folder)) {
+    if (folder != m_previous) DropFreed();
+    t_folder = std::move(folder);
+}
 
-ScratchFolder::~ScratchFolder() { t_folder = std::move(m_previous); }
+ScratchFolder::~ScratchFolder() {
+    if (t_folder != m_previous) DropFreed();
+    t_folder = std::move(m_previous);
+}
 
 const std::string& ScratchFolder::Current() { return t_folder; }
 
 ScratchBlock::ScratchBlock(size_t bytes) {
     if (bytes == 0) return;
-    const bool large = bytes >= kMappedFrom;
-    if (large && !t_folder.empty() && g_heapHeld.load(std::memory_order_relaxed) + bytes > kHeapBudget) {
-        if (void* p = MapScratch(t_folder, bytes)) {
+    if (bytes < kMappedFrom) {
+        m_data = std::calloc(bytes, 1);
+        if (!m_data) throw std::bad_alloc();
+        m_bytes = bytes;
+        return;
+    }
+    const bool within = g_heapHeld.fetch_add(bytes) + bytes <= kHeapBudget;
+    if (!within && !t_folder.empty()) {
+        g_heapHeld -= bytes;
+        size_t size = 0;
+        void* p = TakeFreed(bytes, &size);
+        if (!p) p = MapScratch(t_folder, size = bytes);
+        if (p) {
             m_data = p;
-            m_bytes = bytes;
+            m_bytes = size;
             m_mapped = true;
             return;
         }
-    }
-    m_data = std::calloc(bytes, 1);
-    if (!m_data) throw std::bad_alloc();
-    m_bytes = bytes;
-    if (large) {
-        m_counted = true;
         g_heapHeld += bytes;
     }
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        g_heapHeld -= bytes;
+        throw std::bad_alloc();
+    }
+    m_data = p;
+    m_bytes = bytes;
+    m_counted = true;
 }
 
 void ScratchBlock::Release() {
     if (!m_data) return;
-    if (m_mapped)
+    if (m_mapped && !t_folder.empty() && t_freed.size() < kKeptBlocks) {
+        t_freed.push_back({m_data, m_bytes});
+    } else if (m_mapped || m_counted) {
         ::munmap(m_data, m_bytes);
-    else
+    } else {
         std::free(m_data);
+    }
     if (m_counted) g_heapHeld -= m_bytes;
     m_data = nullptr;
     m_bytes = 0;

@@ -52,10 +52,10 @@ public:
     void* data() const { return m_data; }
     bool mapped() const { return m_mapped; }
 
-    // Arrays of at least this many bytes are mapped once the large ones on
-    // the heap (all threads) hold kHeapBudget.
+    // Arrays of at least this many bytes are mapped from a scratch file once
+    // the large ones in memory (all threads) hold kHeapBudget.
     static constexpr size_t kMappedFrom = 64 * 1024;
-    static constexpr size_t kHeapBudget = 8u << 20;
+    static constexpr size_t kHeapBudget = 4u << 20;
 
 private:
     void Release();
@@ -68,7 +68,7 @@ private:
     void* m_data = nullptr;
     size_t m_bytes = 0;
     bool m_mapped = false;
-    bool m_counted = false;  // in the heap budget
+    bool m_counted = false;  // in the memory budget (mapped from the system)
 };
 
 // A fixed-length array of plain values (length set when made or by assign).

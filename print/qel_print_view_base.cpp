@@ -3,7 +3,6 @@
 #include "analysis/event_codes.h"
 #include "analysis/event_store.h"
 #include "app/app_globals.h"
-#include "app/ini_profile_file.h"
 #include "app/language_texts.h"
 #include "app/settings_set.h"
 #include "app/utilities.h"
@@ -98,9 +97,7 @@ int CQelPrintViewBase::DrawWavePage(CDC* dc, CRect rect, const EventStore& store
 
 void CQelPrintViewBase::DrawTitleBlock(CDC* dc, CRect box) {
     // The INI layer gives the stored "++" back as line breaks.
-    m_szReportTitle = IniProfileFile(GetAppDir() + QStringLiteral("/SysSetting.ini"))
-                          .GetString(QStringLiteral("Report Title"), QStringLiteral("title"), QString())
-                          .left(kTitleLength);
+    m_szReportTitle = DefaultReportTitle().left(kTitleLength);
     if (m_fontVerdana90) {
         m_pOldFont = dc->SelectFont(*m_fontVerdana90);
         CRect whole = box;

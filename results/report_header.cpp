@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/ini_profile_file.h"
+#include "app/language_texts.h"
 #include "app/utilities.h"
 #include "results/report_info_tx41.h"
 
@@ -12,8 +13,29 @@ ReportHeader g_ReportHeader;
 namespace {
 
 const QString kSection = QStringLiteral("Report Title");
+// Stands for a missing title key: a title the user emptied stays empty.
+const QString kNoTitle = QStringLiteral("\x01");
+
+QString StoredTitle(const IniProfileFile& ini) {
+    return ReportTitleText(ini.GetString(kSection, QStringLiteral("title"), kNoTitle));
+}
 
 }  // namespace
+
+QString ReportTitleText(const QString& stored) {
+    const QString current = LoadLangString(QStringLiteral("IDS_REPORT_TITLE"), QStringLiteral("Report"));
+    if (stored == kNoTitle) return current;
+    if (current.isEmpty()) return stored;
+    // The title any language ships with is no choice of the user's: it follows
+    // the language the report is printed in.
+    const QString own = stored.trimmed();
+    const QDir folder(GetAppDir() + QStringLiteral("/language"));
+    for (const QString& name : folder.entryList({QStringLiteral("*.lng")}, QDir::Files)) {
+        const QString shipped = lang::ReadText(folder.filePath(name), QStringLiteral("Report"), QStringLiteral("IDS_REPORT_TITLE"));
+        if (!shipped.isEmpty() && shipped.trimmed() == own) return current;
+    }
+    return stored;
+}
 
 void ResetReportHeader() { g_ReportHeader = ReportHeader(); }
 
@@ -21,12 +43,14 @@ QString ReportHeaderPath(int caseId) {
     return GetAppDir() + QStringLiteral("/Case/%1/DiagnoseResult.ini").arg(caseId);
 }
 
+QString DefaultReportTitle() { return StoredTitle(IniProfileFile(ReportHeaderDefaultsPath())); }
+
 QString ReportHeaderDefaultsPath() { return GetAppDir() + QStringLiteral("/SysSetting.ini"); }
 
 void LoadReportHeader(const QString& path, ReportHeader* header) {
     if (!header || path.isEmpty()) return;
     const IniProfileFile ini(path);
-    header->strTitle = ini.GetString(kSection, QStringLiteral("title"), QString());
+    header->strTitle = StoredTitle(ini);
     header->strDiagnose = ini.GetString(kSection, QStringLiteral("Diagnose"), QString());
     header->strPhysician = ini.GetString(kSection, QStringLiteral("Physician"), QString());
     header->strAudit = ini.GetString(kSection, QStringLiteral("Audit"), QString());
@@ -61,7 +85,7 @@ ReportHeader LoadCaseReportHeader(int caseId) {
         return header;
     }
     const IniProfileFile ini(ReportHeaderDefaultsPath());
-    header.strTitle = ini.GetString(kSection, QStringLiteral("title"), QString());
+    header.strTitle = StoredTitle(ini);
     header.strPhysician = ini.GetString(kSection, QStringLiteral("Physician"), QString());
     header.strAudit = ini.GetString(kSection, QStringLiteral("Audit"), QString());
     header.bAudit = ini.GetInt(kSection, QStringLiteral("bAudit"), 0);

@@ -28,7 +28,14 @@ QString ReportHeaderPath(int caseId);
 // <program folder>/SysSetting.ini
 QString ReportHeaderDefaultsPath();
 
-// Reads the eight keys; year, month and day that form no date give an invalid
+// The title a report prints for the stored one: the user's own title as
+// typed; a missing title, or the title a language file ships, in the current
+// language.
+QString ReportTitleText(const QString& stored);
+// The title kept for new cases in SysSetting.ini, through ReportTitleText.
+QString DefaultReportTitle();
+
+// Reads the eight keys (the title through ReportTitleText); year, month and day that form no date give an invalid
 // date.
 void LoadReportHeader(const QString& path, ReportHeader* header);
 // Writes title, Physician, Audit, bAudit, Diagnose, ReportYear/Month/Day.

@@ -455,14 +455,15 @@ int CaseReportLoader::FillData1() {
             // An unknown birth date (year 0) stays blank.
             {5, m_rpt.ints[1] > 0 ? QString::asprintf("%d/%d/%d", m_rpt.ints[1], m_rpt.ints[2], m_rpt.ints[3]) : QString()},
             {9, m_rpt.strings[1]},
-            {11, Int(m_rpt.ints[4])},
+            // An age, height, weight or BMI the card does not give stays blank.
+            {11, m_rpt.ints[4] > 0 ? Int(m_rpt.ints[4]) : QString()},
             {15, m_department},
             {17, sex},
             {21, m_hospitalId},
-            {23, QString::asprintf("%d cm", m_rpt.ints[5])},
+            {23, m_rpt.ints[5] > 0 ? QString::asprintf("%d cm", m_rpt.ints[5]) : QString()},
             {27, m_bedId},
-            {29, QString::asprintf("%d kg", m_rpt.ints[6])},
-            {35, F1(m_rpt.patientDouble)},
+            {29, m_rpt.ints[6] > 0 ? QString::asprintf("%d kg", m_rpt.ints[6]) : QString()},
+            {35, m_rpt.patientDouble > 0 ? F1(m_rpt.patientDouble) : QString()},
         };
         for (const auto& [cell, text] : patient) SetFieldText(g, 3, cell, text, 0, 2);
 

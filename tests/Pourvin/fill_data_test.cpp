@@ -185,6 +185,21 @@ TEST(FillData, LoadsAndFillsTheShippedTemplate) {
     EXPECT_EQ(Content(1, 3, 3).TAlign.AlignV, 2);
 }
 
+// A card without birth date, age, height or weight: nothing is made up.
+TEST(FillData, UnknownPatientMeasuresStayBlank) {
+    Handed h;
+    pvtest::RptBytes rpt = Night();
+    for (int i : {1, 2, 3, 4, 5, 6}) rpt.ints[i] = 0;
+    rpt.bmi = 0;
+    pvtest::WriteFile(h.caseFolder + "/Rpt.res", rpt.Bytes());
+    Bound bound(h.home);
+    FillDataObject fill;
+    ASSERT_EQ(fill.LoadReport(), 0);
+    EXPECT_EQ(fill.FillReport(), 0);
+    for (int child : {5, 11, 23, 29, 35}) EXPECT_EQ(Cell(1, 3, child), QString()) << child;
+    EXPECT_EQ(Cell(1, 5, 11), QStringLiteral("37 Times"));
+}
+
 TEST(FillData, TrendChartsCarryTheNight) {
     Handed h;
     Bound bound(h.home);

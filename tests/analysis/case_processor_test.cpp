@@ -338,7 +338,7 @@ TEST(CaseAnalysesProgress, ParallelAnalysesAddUpTheirSlots) {
     std::mutex m;
     for (const char* name : {"A", "B", "C"})
         registry.Register(name, {}, [&] { return std::make_unique<HalfwayAnalysis>(&halfway, 3, &seen, &m); });
-    registry.Register("D", {"A"}, [&] { return std::make_unique<HalfwayAnalysis>(&halfway, 4, &seen, &m); });
+    registry.Register("D", {"A", "B", "C"}, [&] { return std::make_unique<HalfwayAnalysis>(&halfway, 4, &seen, &m); });
     ProcessJob job;
     EventStore store;
     AnalysisContext context;

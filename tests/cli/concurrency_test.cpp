@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "platform/fs/folder_lock.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fixtures/fixtures.h"
 
@@ -152,6 +153,35 @@ TEST(Concurrency, TwoProcessingsOfOneCaseNeverCollide) {
     EXPECT_GE(done, 20);
     for (const char* sub : {"raw", "flt", "res"})
         EXPECT_TRUE(QDir(folder + "/" + sub).entryList({"*.part"}, QDir::Files).isEmpty()) << sub;
+    EXPECT_TRUE(QFileInfo::exists(folder + "/res/all.evt"));
+}
+
+// An edit holds the case for a moment; a processing started meanwhile waits
+// for it instead of refusing as if another processing ran.
+TEST(Concurrency, AProcessingStartedDuringAnEditWaitsForIt) {
+    vtest::TempDir work;
+    const QString home = work.file("home");
+    CopyTree(vtest::SourceHome(), home);
+    fixtures::NightPlan plan;
+    plan.model = "PSG";
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = 0.05;
+    plan.seed = 41;
+    const QString folder = home + "/Case/8";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(fixtures::WriteDt(fixtures::Generate(plan), folder + "/GET_WAVE.dt"));
+    platform::FolderLock edit;
+    ASSERT_TRUE(edit.TryLock(folder));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VANTORIX_TOOLS_DIR "/vantorix-cli"), {"process", folder, "--home", home});
+    ASSERT_TRUE(p.waitForStarted());
+    EXPECT_FALSE(p.waitForFinished(800)) << p.readAllStandardError().toStdString();
+    edit.Unlock();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder + "/res/all.evt"));
 }
 

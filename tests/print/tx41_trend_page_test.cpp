@@ -37,6 +37,29 @@ bool HasInk(const QImage& image, const CRect& r) {
 
 CRect Inside(const CRect& r, int by) { return CRect(r.left + by, r.top + by, r.right - by, r.bottom - by); }
 
+// The dropout case's SpO2 column (the oximeter reads nothing from 100 s to
+// 160 s): the trace before and after the dropout, none in it, and no stroke
+// toward 0 % at its edges (the trace keeps to where 84 % to 95 % lie).
+void ExpectDropoutGap(const QImage& page, const QRect& spo2) {
+    const QColor wave = ColorFromRef(g_pSettingsSet->m_ShowChanStyle.Find(kTrendSpO2Channel)->Color);
+    auto waveInRows = [&](double fromSec, double toSec) {
+        const int y0 = spo2.top() + static_cast<int>(std::ceil(fromSec / kSeconds * spo2.height()));
+        const int y1 = spo2.top() + static_cast<int>(toSec / kSeconds * spo2.height());
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = spo2.left() + 1; x < spo2.left() + spo2.width() - 1; ++x) n += QColor(page.pixel(x, y)) == wave;
+        return n;
+    };
+    EXPECT_GT(waveInRows(40, 90), 0);
+    EXPECT_EQ(waveInRows(101, 159), 0);
+    EXPECT_GT(waveInRows(170, 280), 0);
+    int leftmost = spo2.left() + spo2.width();
+    for (int y = spo2.top(); y < spo2.top() + spo2.height(); ++y)
+        for (int x = spo2.left() + 1; x < spo2.left() + spo2.width() - 1; ++x)
+            if (QColor(page.pixel(x, y)) == wave) leftmost = std::min(leftmost, x);
+    EXPECT_GT(leftmost, spo2.left() + spo2.width() / 4);
+}
+
 class TrendPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -297,26 +320,7 @@ TEST_F(TrendPageTest, AnSpO2DropoutIsAGapNotAFall) {
     const QImage page = Draw(&result);
     ASSERT_EQ(result, 1);
     const TrendPageLayout l = LayOutTrendPage(CRect(0, 0, 1240, 1754));
-    const CRect spo2 = l.columns[5];
-    const QColor wave = ColorFromRef(g_pSettingsSet->m_ShowChanStyle.Find(kTrendSpO2Channel)->Color);
-    auto waveInRows = [&](double fromSec, double toSec) {
-        const int y0 = spo2.top + static_cast<int>(std::ceil(fromSec / kSeconds * spo2.Height()));
-        const int y1 = spo2.top + static_cast<int>(toSec / kSeconds * spo2.Height());
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = spo2.left + 1; x < spo2.right - 1; ++x) n += QColor(page.pixel(x, y)) == wave;
-        return n;
-    };
-    EXPECT_GT(waveInRows(40, 90), 0);     // the trace before the dropout
-    EXPECT_EQ(waveInRows(101, 159), 0);   // nothing where the oximeter read nothing
-    EXPECT_GT(waveInRows(170, 280), 0);   // and again after it
-    // No stroke falls toward 0 % at the dropout's edges: the trace keeps to
-    // the part of the column where 84 % to 95 % lie.
-    int leftmost = spo2.right;
-    for (int y = spo2.top; y < spo2.bottom; ++y)
-        for (int x = spo2.left + 1; x < spo2.right - 1; ++x)
-            if (QColor(page.pixel(x, y)) == wave) leftmost = std::min(leftmost, x);
-    EXPECT_GT(leftmost, spo2.left + spo2.Width() / 4);
+    ExpectDropoutGap(page, l.columns[5].ToQRect());
 }
 
 // A normal night's SpO2 (95 % on a 50-100 % scale) runs inside its column,
@@ -384,21 +388,5 @@ TEST_F(TrendPageTest, TheWavePageShowsAnSpO2DropoutAsAGap) {
     ASSERT_GE(index, 0);
     const int m = 1240 / 14;
     const QRect spo2 = WaveColumnRect(m, 1240 - 2 * m, 1754 / 14, 1754 - 1754 / 15, index, listed);
-    const QColor wave = ColorFromRef(g_pSettingsSet->m_ShowChanStyle.Find(kTrendSpO2Channel)->Color);
-    auto waveInRows = [&](double fromSec, double toSec) {
-        const int y0 = spo2.top() + static_cast<int>(std::ceil(fromSec / kSeconds * spo2.height()));
-        const int y1 = spo2.top() + static_cast<int>(toSec / kSeconds * spo2.height());
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = spo2.left() + 1; x < spo2.right() - 1; ++x) n += QColor(page.pixel(x, y)) == wave;
-        return n;
-    };
-    EXPECT_GT(waveInRows(40, 90), 0);
-    EXPECT_EQ(waveInRows(101, 159), 0);
-    EXPECT_GT(waveInRows(170, 280), 0);
-    int leftmost = spo2.right();
-    for (int y = spo2.top(); y < spo2.bottom(); ++y)
-        for (int x = spo2.left() + 1; x < spo2.right() - 1; ++x)
-            if (QColor(page.pixel(x, y)) == wave) leftmost = std::min(leftmost, x);
-    EXPECT_GT(leftmost, spo2.left() + spo2.width() / 4);
+    ExpectDropoutGap(page, spo2);
 }

@@ -96,7 +96,8 @@ TEST(SpreadsheetCellMap, TextForms) {
     EXPECT_EQ(HmsText(3725999), "01:02:05");
     EXPECT_EQ(HmsText(360000000), "100:00:00");
     EXPECT_EQ(BmiText(170, 65), "22.5");
-    EXPECT_EQ(BmiText(0, 65), "0.0");
+    EXPECT_EQ(BmiText(0, 65), "");
+    EXPECT_EQ(BmiText(170, 0), "");
     EXPECT_EQ(CellName(3, 13), "M3");
     EXPECT_EQ(CellName(1, 27), "AA1");
     int r = 0, c = 0;

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "app/ini_profile_file.h"
+#include "app/language_texts.h"
 #include "app/utilities.h"
 #include "results/glossary.h"
 #include "results/report_header.h"
@@ -80,6 +81,46 @@ TEST(ReportHeader, ACaseWithoutItsFileGetsTheDefaultsAndNoDiagnosis) {
     // Stored parts that form no date give an invalid date, never 1899-12-30.
     IniProfileFile(ReportHeaderPath(1)).WriteInt("Report Title", "ReportMonth", 13);
     EXPECT_FALSE(LoadCaseReportHeader(1).dtReportDate.isValid());
+}
+
+TEST(ReportHeader, TheShippedTitleFollowsTheReportLanguageAndAnOwnTitleStaysAsTyped) {
+    Home home;
+    QDir().mkpath(home.dir.file("language"));
+    for (const char* name : {"English.lng", "Chinese.lng"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VANTORIX_SOURCE_DIR "/data/home/language/") + name,
+                                home.dir.file(QStringLiteral("language/") + name)));
+    const QString english = QStringLiteral("Sleep Respiration Monitoring Report");
+    const QString chinese = QString::fromUtf8("睡眠呼吸监测报告");
+    const QString own = QStringLiteral("City Hospital Sleep Centre");
+    const struct {
+        const char* language;
+        bool stored;
+        QString title, printed;
+    } cases[] = {
+        {"Chinese", false, QString(), chinese}, {"English", false, QString(), english},
+        {"Chinese", true, english, chinese},    {"English", true, chinese, english},
+        {"Chinese", true, own, own},            {"English", true, own, own},
+        {"Chinese", true, QString(), QString()},  // emptied by the user
+    };
+    const QString saved = g_strLanguage;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " / " + c.title.toStdString());
+        SetLanguageNames(c.language, c.language);
+        QFile::remove(home.dir.file("SysSetting.ini"));
+        QDir(home.dir.file("Case")).removeRecursively();
+        if (c.stored) IniProfileFile(home.dir.file("SysSetting.ini")).WriteString("Report Title", "title", c.title);
+        EXPECT_EQ(DefaultReportTitle(), c.printed);
+        EXPECT_EQ(LoadCaseReportHeader(3).strTitle, c.printed);
+        // The case's own file reads the same way.
+        QDir().mkpath(home.dir.file("Case/3"));
+        ReportHeader h;
+        h.strTitle = c.title;
+        ASSERT_TRUE(SaveReportHeader(ReportHeaderPath(3), h));
+        ReportHeader back;
+        LoadReportHeader(ReportHeaderPath(3), &back);
+        EXPECT_EQ(back.strTitle, c.title.isEmpty() ? QString() : c.printed);
+    }
+    SetLanguageNames(saved, saved);
 }
 
 TEST(ReportHeader, AutomaticDiagnosisSentences) {

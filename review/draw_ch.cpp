@@ -164,16 +164,34 @@ void DrawColumnSpans(QPainter* p, const QRect& rect, const std::vector<int>& fir
     const uint32_t ink = colour.rgba();  // opaque, so premultiplied as it is
     // Row y is in a run iff y - start (unsigned) <= span: one compare a pixel,
     // with no branch, so the loop runs several pixels a step.
-    for (int y = 0; y < height; ++y) {
-        const int32_t at = top + y;
-        uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
-        const int32_t* s = start.data();
-        const uint32_t* d = span.data();
-        for (int x = 0; x < width; ++x) row[x] = static_cast<uint32_t>(at - s[x]) <= d[x] ? ink : 0u;
+    auto band = [&](int y0, int y1) {
+        if (y0 > y1) return;
+        uint32_t* rows = pixels + static_cast<size_t>(y0 - top) * static_cast<size_t>(width);
+        for (int at = y0; at <= y1; ++at) {
+            uint32_t* row = rows + static_cast<size_t>(at - y0) * static_cast<size_t>(width);
+            const int32_t* s = start.data();
+            const uint32_t* d = span.data();
+            for (int x = 0; x < width; ++x) row[x] = static_cast<uint32_t>(at - s[x]) <= d[x] ? ink : 0u;
+        }
+        const QImage image(reinterpret_cast<const uchar*>(rows), width, y1 - y0 + 1, static_cast<qsizetype>(width) * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        p->drawImage(QPoint(rect.left() + from, y0), image);
+    };
+    // The rows every line covers (a night of a dense wave is a solid band)
+    // are one plain fill.
+    int coreTop = top, coreBottom = bottom;
+    for (int x = 0; x < width; ++x) {
+        coreTop = std::max(coreTop, first[static_cast<size_t>(from + x)]);
+        coreBottom = std::min(coreBottom, last[static_cast<size_t>(from + x)]);
     }
-    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
-                       QImage::Format_ARGB32_Premultiplied);
-    p->drawImage(QPoint(rect.left() + from, top), image);
+    constexpr int kCoreRows = 4;
+    if (coreTop > coreBottom || coreBottom - coreTop + 1 < kCoreRows) {
+        band(top, bottom);
+        return;
+    }
+    band(top, coreTop - 1);
+    p->fillRect(QRect(rect.left() + from, coreTop, width, coreBottom - coreTop + 1), colour);
+    band(coreBottom + 1, bottom);
 }
 
 constexpr int kMinLabelledBar = 6;
@@ -657,6 +675,8 @@ int CDrawCh::LoadEvents(const EventStore& store, int64_t beginMs, int64_t endMs,
 int CDrawCh::LoadEvents(const std::vector<EventTypeRecord>& types, int64_t beginMs, int64_t endMs,
                         const EventTypeRecord* type, int longest) {
     m_events.clear();
+    m_eventPixels.clear();
+    m_pixelsKey = PixelsKey();
     m_nMaxEventDuration = 0;
     auto earlier = [](const LoadedEvent& a, const LoadedEvent& b) { return a.begin < b.begin; };
     bool ordered = true;
@@ -695,7 +715,11 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
     const int alphaValue = std::clamp(alpha, 0, 255);
     // Bars of one colour that meet on the same pixels are filled once: a
     // night of snores is hundreds of bars on a few pixels.
-    std::map<uint32_t, std::pair<int, int>> pending;  // colour -> pixels [first, end)
+    struct Pending {
+        uint32_t colour;
+        int first, end;  // pixels [first, end)
+    };
+    std::vector<Pending> pending;  // a few colours: a list beats a map
     struct Bar {
         QColor colour;
         int first, end;
@@ -712,14 +736,27 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
             bars.push_back({Colour(colour, alphaValue), first, end});
         }
     };
+    const PixelsKey key{m_nBeginMs, m_nLengthMs, from, length};
+    if (!(key == m_pixelsKey) || m_eventPixels.size() != m_events.size()) {
+        m_eventPixels.resize(m_events.size());
+        for (size_t k = 0; k < m_events.size(); ++k) {
+            const double a = TimeToPos(m_events[k].begin, from, length);
+            const double b = TimeToPos(m_events[k].end, from, length);
+            if (b < from || a > from + length) {
+                m_eventPixels[k] = {1, 0};
+                continue;
+            }
+            const int first = static_cast<int>(std::floor(std::max<double>(a, from)));
+            // The shortest event still shows one pixel.
+            m_eventPixels[k] = {first, std::max(first + 1, static_cast<int>(std::ceil(std::min<double>(b, from + length))))};
+        }
+        m_pixelsKey = key;
+    }
     auto pixels = [&](const LoadedEvent& e, int* first, int* end) {
-        const double a = TimeToPos(e.begin, from, length);
-        const double b = TimeToPos(e.end, from, length);
-        if (b < from || a > from + length) return false;
-        *first = static_cast<int>(std::floor(std::max<double>(a, from)));
-        // The shortest event still shows one pixel.
-        *end = std::max(*first + 1, static_cast<int>(std::ceil(std::min<double>(b, from + length))));
-        return true;
+        const std::pair<int, int>& q = m_eventPixels[static_cast<size_t>(&e - m_events.data())];
+        *first = q.first;
+        *end = q.second;
+        return q.first <= q.second;
     };
     // A night has thousands of events of a few types.
     std::vector<std::pair<int, uint32_t>> colours;
@@ -735,15 +772,19 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
         int first = 0, end = 0;
         if ((kinds == 1 && e.global) || !pixels(e, &first, &end)) continue;
         const uint32_t colour = colourOf(e);
-        auto it = pending.find(colour);
-        if (it != pending.end() && first <= it->second.second) {
-            it->second.second = std::max(it->second.second, end);
-            continue;
+        auto it = std::find_if(pending.begin(), pending.end(), [&](const Pending& q) { return q.colour == colour; });
+        if (it == pending.end()) {
+            pending.push_back({colour, first, end});
+        } else if (first <= it->end) {
+            it->end = std::max(it->end, end);
+        } else {
+            fill(colour, it->first, it->end);
+            *it = {colour, first, end};
         }
-        if (it != pending.end()) fill(colour, it->second.first, it->second.second);
-        pending[colour] = {first, end};
     }
-    for (const auto& [colour, span] : pending) fill(colour, span.first, span.second);
+    // What is left, by colour.
+    std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.colour < b.colour; });
+    for (const Pending& q : pending) fill(q.colour, q.first, q.end);
     // Every fill costs the rasterizer a call and a call per pixel row, however
     // narrow the bar: a night of opaque bars across a strip is cheaper painted
     // into one row, repeated down an image and laid over the strip once.

@@ -226,4 +226,16 @@ private:
     Edge m_after;
     std::vector<LoadedEvent> m_events;
     int64_t m_nMaxEventDuration = 0;
+    // The pixels [first, end) of each loaded event along the extent last
+    // drawn (first > end: outside it): a strip's bars, their foot and their
+    // labels share them.
+    struct PixelsKey {
+        int64_t beginMs = 0;
+        int64_t lengthMs = -1;
+        int from = 0;
+        int length = -1;
+        bool operator==(const PixelsKey&) const = default;
+    };
+    PixelsKey m_pixelsKey;
+    std::vector<std::pair<int, int>> m_eventPixels;
 };

@@ -20,14 +20,23 @@ namespace {
 // One pass of a Butterworth filter designed by liquid-dsp, as second-order
 // sections run by our own loop, over x in place, forward or backward; primed
 // on the pass's first value so an offset gives no transient.
+// The second-order sections of a Butterworth design; false when liquid-dsp
+// refuses it.
+bool DesignSections(liquid_iirdes_bandtype band, unsigned order, float fc, std::vector<float>* b,
+                    std::vector<float>* a) {
+    const unsigned sections = (order + 1) / 2;
+    b->assign(3 * sections, 0.0f);
+    a->assign(3 * sections, 0.0f);
+    return liquid_iirdes(LIQUID_IIRDES_BUTTER, band, LIQUID_IIRDES_SOS, order, fc, 0.0f, 1.0f, 60.0f, b->data(),
+                         a->data()) == 0;
+}
+
 void Pass(float* x, size_t n, liquid_iirdes_bandtype band, unsigned order, float fc, bool backward,
           bool keepOffset) {
     if (n == 0) return;
     const unsigned sections = (order + 1) / 2;
-    std::vector<float> b(3 * sections), a(3 * sections);
-    if (liquid_iirdes(LIQUID_IIRDES_BUTTER, band, LIQUID_IIRDES_SOS, order, fc, 0.0f, 1.0f, 60.0f, b.data(),
-                      a.data()) != 0)
-        return;
+    std::vector<float> b, a;
+    if (!DesignSections(band, order, fc, &b, &a)) return;
     const float offset = backward ? x[n - 1] : x[0];
     for (unsigned k = 0; k < sections; ++k) {
         const double b0 = b[3 * k], b1 = b[3 * k + 1], b2 = b[3 * k + 2];
@@ -62,10 +71,8 @@ void PassLanes(float* x, size_t n, liquid_iirdes_bandtype band, unsigned order, 
                bool keepOffset) {
     if (n == 0) return;
     const unsigned sections = (order + 1) / 2;
-    std::vector<float> b(3 * sections), a(3 * sections);
-    if (liquid_iirdes(LIQUID_IIRDES_BUTTER, band, LIQUID_IIRDES_SOS, order, fc, 0.0f, 1.0f, 60.0f, b.data(),
-                      a.data()) != 0)
-        return;
+    std::vector<float> b, a;
+    if (!DesignSections(band, order, fc, &b, &a)) return;
     auto load = [x](size_t i) {
         Quad4 v;
         std::memcpy(&v, x + i * kLanes, sizeof v);

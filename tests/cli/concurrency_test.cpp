@@ -60,6 +60,20 @@ std::vector<Outcome> RunAtOnce(const std::vector<QStringList>& commands) {
     return outcomes;
 }
 
+// A program folder with one case of a three-minute PSG night; its folder, or
+// "" when it could not be made.
+QString ShortPsgCase(const QString& home, int id, uint64_t seed) {
+    CopyTree(vtest::SourceHome(), home);
+    fixtures::NightPlan plan;
+    plan.model = "PSG";
+    plan.kind = fixtures::SourceKind::Dt;
+    plan.hours = 0.05;
+    plan.seed = seed;
+    const QString folder = home + QStringLiteral("/Case/%1").arg(id);
+    if (!QDir().mkpath(folder) || !fixtures::WriteDt(fixtures::Generate(plan), folder + "/GET_WAVE.dt")) return QString();
+    return folder;
+}
+
 QByteArray Tail(const QString& path, int bytes) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();
@@ -128,15 +142,8 @@ TEST(Concurrency, TwoImportsIntoOneProgramFolderNeverMixPatients) {
 TEST(Concurrency, TwoProcessingsOfOneCaseNeverCollide) {
     vtest::TempDir work;
     const QString home = work.file("home");
-    CopyTree(vtest::SourceHome(), home);
-    fixtures::NightPlan plan;
-    plan.model = "PSG";
-    plan.kind = fixtures::SourceKind::Dt;
-    plan.hours = 0.05;
-    plan.seed = 40;
-    const QString folder = home + "/Case/7";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(fixtures::WriteDt(fixtures::Generate(plan), folder + "/GET_WAVE.dt"));
+    const QString folder = ShortPsgCase(home, 7, 40);
+    ASSERT_FALSE(folder.isEmpty());
     int done = 0;
     for (int round = 0; round < 20; ++round) {
         const std::vector<Outcome> outcomes =
@@ -161,15 +168,8 @@ TEST(Concurrency, TwoProcessingsOfOneCaseNeverCollide) {
 TEST(Concurrency, AProcessingStartedDuringAnEditWaitsForIt) {
     vtest::TempDir work;
     const QString home = work.file("home");
-    CopyTree(vtest::SourceHome(), home);
-    fixtures::NightPlan plan;
-    plan.model = "PSG";
-    plan.kind = fixtures::SourceKind::Dt;
-    plan.hours = 0.05;
-    plan.seed = 41;
-    const QString folder = home + "/Case/8";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(fixtures::WriteDt(fixtures::Generate(plan), folder + "/GET_WAVE.dt"));
+    const QString folder = ShortPsgCase(home, 8, 41);
+    ASSERT_FALSE(folder.isEmpty());
     platform::FolderLock edit;
     ASSERT_TRUE(edit.TryLock(folder));
     QProcess p;

@@ -116,19 +116,29 @@ Report Score(const Events& truth, const Events& detected, double hours) {
     return r;
 }
 
+namespace {
+
+// The events of an event file; false, with the reason, when it cannot be read.
+bool ReadEventFile(const QString& path, EventStore* store, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    QString why;
+    if (!store->Deserialize(f.readAll(), &why)) {
+        if (error) *error = QStringLiteral("%1 is damaged: %2").arg(path, why);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ScoreEventFile(const QString& allEvtPath, const std::vector<TruthRow>& truth, double hours,
                     bool hypopneaNeedsDesat, Report* out, QString* error) {
-    QFile f(allEvtPath);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("cannot read %1").arg(allEvtPath);
-        return false;
-    }
     EventStore store;
-    QString why;
-    if (!store.Deserialize(f.readAll(), &why)) {
-        if (error) *error = QStringLiteral("%1 is damaged: %2").arg(allEvtPath, why);
-        return false;
-    }
+    if (!ReadEventFile(allEvtPath, &store, error)) return false;
     *out = Score(FromTruth(truth, hypopneaNeedsDesat), FromStore(store, g_EventMarkCodes), hours);
     return true;
 }
@@ -236,18 +246,8 @@ std::vector<Item> ExceptionsOf(const EventStore& store, const EventMarkCodes& co
 
 bool ScoreCase(const QString& caseFolder, const std::vector<TruthRow>& truth, double hours, bool hypopneaNeedsDesat,
                CaseScore* out, QString* error) {
-    const QString path = QDir(caseFolder).filePath(QStringLiteral("res/all.evt"));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("cannot read %1").arg(path);
-        return false;
-    }
     EventStore store;
-    QString why;
-    if (!store.Deserialize(f.readAll(), &why)) {
-        if (error) *error = QStringLiteral("%1 is damaged: %2").arg(path, why);
-        return false;
-    }
+    if (!ReadEventFile(QDir(caseFolder).filePath(QStringLiteral("res/all.evt")), &store, error)) return false;
     *out = CaseScore();
     out->report = Score(FromTruth(truth, hypopneaNeedsDesat), FromStore(store, g_EventMarkCodes), hours);
     out->invalid = ScoreInvalid(truth, ExceptionsOf(store, g_EventMarkCodes), int64_t(std::llround(hours * 3600000.0)));

@@ -179,14 +179,18 @@ void CEventListForm::ShowRows() {
     }
     // The highlight stays on the event it was on; an event that is gone
     // leaves no row highlighted rather than another event.
-    if (current >= 0) {
-        m_events->setCurrentCell(current, 0);
-        m_events->scrollToItem(m_events->item(current, 0));
+    HighlightRow(current);
+    m_bFilling = filling;
+}
+
+void CEventListForm::HighlightRow(int row) {
+    if (row >= 0) {
+        m_events->setCurrentCell(row, 0);
+        m_events->scrollToItem(m_events->item(row, 0));
     } else {
         m_events->setCurrentCell(-1, -1);
         m_events->clearSelection();
     }
-    m_bFilling = filling;
 }
 
 void CEventListForm::ChooseType(int typeId) {
@@ -212,12 +216,6 @@ void CEventListForm::SetCurrentEvent(const EventRecord& e) {
     int row = -1;
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
         if (m_rows[static_cast<size_t>(i)].event == e) row = i;
-    if (row >= 0) {
-        m_events->setCurrentCell(row, 0);
-        m_events->scrollToItem(m_events->item(row, 0));
-    } else {
-        m_events->setCurrentCell(-1, -1);
-        m_events->clearSelection();
-    }
+    HighlightRow(row);
     m_bFilling = filling;
 }

@@ -56,6 +56,8 @@ private:
     void Show(int generation, std::vector<Row> rows, std::vector<TypeCount> counts);
     // Fills the table with the rows of the chosen type and marks the current event.
     void ShowRows();
+    // The row highlighted and scrolled to; -1: none highlighted.
+    void HighlightRow(int row);
     void ChooseType(int typeId);
 
     QTableWidget* m_events;

@@ -237,7 +237,9 @@ std::vector<int64_t> FilteredCandidates(const float* xs, size_t stride, int64_t 
 }  // namespace
 
 std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, const StopFn& stop) {
-    return DetectRPeaks(samples, count, rate, 900.0, stop);
+    // Short enough that a night gives every worker a share, long enough
+    // that the margins add a fifth at most.
+    return DetectRPeaks(samples, count, rate, 450.0, stop);
 }
 
 std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double rate, double segmentSeconds,
@@ -305,10 +307,12 @@ std::vector<int64_t> DetectRPeaks(const int16_t* samples, size_t count, double r
             }
         }
     };
-    // Each worker holds the kLanes segments of its group: fewer workers, so
-    // that no more segments are held at once than one per core.
+    // Each worker holds the kLanes segments of its group (under two
+    // megabytes with the default segments); the detection is the longest
+    // analysis of a night, so it takes as many cores as a filter pool.
+    constexpr size_t kMostWorkers = 8;
     const size_t threads = std::min<size_t>(
-        groups.size(), std::max<size_t>(1, std::max(1u, std::thread::hardware_concurrency()) / kLanes));
+        {groups.size(), kMostWorkers, std::max<size_t>(1, std::thread::hardware_concurrency())});
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work, false);
     work(true);
@@ -448,13 +452,16 @@ std::vector<uint8_t> EcgArtefactSeconds(const int16_t* v, size_t count, double r
 HeartAnalysis AnalyseHeart(const int16_t* samples, size_t count, double rate, const HeartSettings& s,
                            const StopFn& stop, const PulseTrace& pulse) {
     HeartAnalysis out;
+    // The artefact seconds need only the samples: found beside the peaks.
+    std::vector<uint8_t> artefact;
+    std::thread artefacts([&] { artefact = EcgArtefactSeconds(samples, count, rate); });
     out.rPeaks = DetectRPeaks(samples, count, rate, stop);
+    artefacts.join();
     if (stop && stop()) {
         out.stopped = true;
         return out;
     }
     const size_t secs = rate > 0 ? static_cast<size_t>(std::ceil(static_cast<double>(count) / rate)) : 0;
-    std::vector<uint8_t> artefact = EcgArtefactSeconds(samples, count, rate);
     artefact.resize(secs, 0);
     out.artefactsMs = SecondsToMs(artefact);
     auto spoilt = [&](int64_t from, int64_t to) {  // samples

@@ -6,12 +6,15 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/app_globals.h"
 #include "app/channel_names.h"
 #include "app/error_log.h"
 #include "app/ini_profile_file.h"
+#include "app/read_once.h"
 #include "app/recorder_model.h"
 #include "app/utilities.h"
 #include "app/xml_file.h"
@@ -37,6 +40,26 @@ constexpr settings::Field<CSettingsSet> kIniSwitches[] = {
     settings::IntField("testmode", &CSettingsSet::m_nTestMode, 0, 0, 1),
     settings::IntField("showRR", &CSettingsSet::m_nShowRR, 0, 0, 1),
 };
+
+// The switches' file, read once in a ReadOnceScope (the global and the
+// case's settings both load it) and at every load outside one.
+std::shared_ptr<const IniProfileSnapshot> SwitchFile(const QString& path) {
+    const uint64_t generation = read_once::Generation();
+    read_once::FileIdentity id;
+    if (generation == 0 || !read_once::IdentityOf(path, &id)) return std::make_shared<const IniProfileSnapshot>(path);
+    struct Kept {
+        uint64_t generation = 0;
+        QString path;
+        read_once::FileIdentity id;
+        std::shared_ptr<const IniProfileSnapshot> file;
+    };
+    static std::mutex mutex;
+    static Kept kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (kept.file && kept.generation == generation && kept.path == path && kept.id == id) return kept.file;
+    kept = {generation, path, id, std::make_shared<const IniProfileSnapshot>(path)};
+    return kept.file;
+}
 
 }  // namespace
 
@@ -95,9 +118,9 @@ int CSettingsSet::LoadCommon(const QString& path, const TiXmlDocument* config) {
     m_SpO2Params.LoadParams(path, config);
     m_FlowParams.LoadParams(path, config);
     IniProfileFile::CreateIfMissing(SysSettingPath());
-    IniProfileFile ini(SysSettingPath());
+    const std::shared_ptr<const IniProfileSnapshot> ini = SwitchFile(SysSettingPath());
     for (const auto& f : IniSwitches())
-        this->*f.intMember = ini.GetInt(kSwitchSection, QString::fromLatin1(f.attribute), static_cast<int>(f.shipped));
+        this->*f.intMember = ini->GetInt(kSwitchSection, QString::fromLatin1(f.attribute), static_cast<int>(f.shipped));
     return 1;
 }
 

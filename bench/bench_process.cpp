@@ -1,7 +1,8 @@
 // `vantorix-cli process` of a QEL320 night (ECG and snore 200 Hz, flow,
 // thorax and abdomen 50 Hz, SpO2, pulse and position 5 Hz, pleth 60 Hz)
-// beside `cat` of its recording, and its re-processing (the outputs there)
-// beside the first processing, in rounds on a shared machine: each round
+// beside `cat` of its recording (its output read through a pipe, as a reader
+// of the recording gets it; and, for reference, written to /dev/null), and
+// its re-processing (the outputs there) beside the first processing, in rounds on a shared machine: each round
 // gives one ratio of each pair and the medians of those are printed. Also the
 // peak anonymous memory (RssAnon) of the first processing on nights of
 // several lengths (the longest against the shortest), and the start-up of
@@ -18,6 +19,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -54,6 +60,35 @@ struct RunResult {
     long peakKiB = 0;
     bool ok = false;
 };
+
+// cat of the file with its output read through a pipe (64 KiB reads), as a
+// program reading the recording gets it; the time of the whole run.
+RunResult RunCatPiped(const QString& file) {
+    RunResult r;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return r;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    const QByteArray path = QFile::encodeName(file);
+    char cat[] = "cat";
+    char* argv[] = {cat, const_cast<char*>(path.constData()), nullptr};
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/bin/cat", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    static char buffer[1 << 16];
+    while (spawned == 0 && ::read(fds[0], buffer, sizeof buffer) > 0) {
+    }
+    ::close(fds[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) return r;
+    r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
 
 // Runs a program to its end, its memory sampled every millisecond.
 RunResult Run(const QString& program, const QStringList& args, int okCode = 0) {
@@ -155,38 +190,46 @@ int main(int argc, char** argv) {
     for (double h : hours) {
         const QString folder = MakeNight(home, h);
         const QString recording = folder + "/GET_WAVE.dt";
-        std::vector<double> cat, first, again, firstVsCat, againVsFirst;
+        std::vector<double> cat, piped, first, again, firstVsCat, firstVsPiped, againVsFirst;
         long peak = 0;
         for (int r = 0; r < rounds; ++r) {
-            // A round: cat, the first processing, the re-processing; the
-            // order of the first two swaps every other round.
+            // A round: cat (its output read through a pipe, and to
+            // /dev/null), the first processing, the re-processing; the order
+            // of the cats and the first processing swaps every other round.
             Clear(folder);
-            RunResult c, p;
+            RunResult c, d, p;
             if (r % 2 == 0) {
-                c = Run("/bin/cat", {recording});
+                c = RunCatPiped(recording);
+                d = Run("/bin/cat", {recording});
                 p = Run(cli, {"process", folder, "--home", home});
             } else {
                 p = Run(cli, {"process", folder, "--home", home});
-                c = Run("/bin/cat", {recording});
+                d = Run("/bin/cat", {recording});
+                c = RunCatPiped(recording);
             }
             const RunResult q = Run(cli, {"process", folder, "--home", home});
-            if (!c.ok || !p.ok || !q.ok) {
+            if (!c.ok || !d.ok || !p.ok || !q.ok) {
                 std::fprintf(stderr, "%.0f h: a run failed\n", h);
                 ++failures;
                 break;
             }
-            cat.push_back(c.seconds);
+            piped.push_back(c.seconds);
+            cat.push_back(d.seconds);
             first.push_back(p.seconds);
             again.push_back(q.seconds);
-            firstVsCat.push_back(p.seconds / c.seconds);
+            firstVsPiped.push_back(p.seconds / c.seconds);
+            firstVsCat.push_back(p.seconds / d.seconds);
             againVsFirst.push_back(q.seconds / p.seconds);
             peak = std::max(peak, p.peakKiB);
         }
         if (first.empty()) continue;
-        std::printf("%.0f-hour QEL320 night (%.1f MiB): cat %.1f ms, process %.1f ms, re-process %.1f ms (medians of %zu rounds)\n",
-                    h, static_cast<double>(QFile(recording).size()) / 1048576.0, Median(cat) * 1000, Median(first) * 1000,
-                    Median(again) * 1000, first.size());
-        std::printf("process / cat, %.0f-hour night = %.2f (median of the rounds' ratios; target: at most 8)\n", h,
+        std::printf("%.0f-hour QEL320 night (%.1f MiB): cat read through a pipe %.1f ms, cat to /dev/null %.1f ms, "
+                    "process %.1f ms, re-process %.1f ms (medians of %zu rounds)\n",
+                    h, static_cast<double>(QFile(recording).size()) / 1048576.0, Median(piped) * 1000,
+                    Median(cat) * 1000, Median(first) * 1000, Median(again) * 1000, first.size());
+        std::printf("process / cat read through a pipe, %.0f-hour night = %.2f (median of the rounds' ratios; target: at most 8)\n",
+                    h, Median(firstVsPiped));
+        std::printf("process / cat to /dev/null, %.0f-hour night = %.2f (median of the rounds' ratios)\n", h,
                     Median(firstVsCat));
         std::printf("re-process / process, %.0f-hour night = %.2f (median of the rounds' ratios; target: at most 1)\n", h,
                     Median(againVsFirst));

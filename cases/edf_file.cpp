@@ -274,6 +274,17 @@ int CEdfFile::ReadRecords(int64_t first, int64_t count, char* buffer) {
     return m_file.read(buffer, bytes) == bytes ? 0 : -1;
 }
 
+const char* CEdfFile::ReadRecordsAligned(int64_t first, int64_t count, char* buffer) {
+    if (count <= 0 || first + count > m_head.RecordCount() || SeekRecord(first) != 0) return nullptr;
+    const int64_t recordSize = GetRecordSize();
+    if (recordSize <= 0 || count > (FileSize() - m_head.HeaderBytes()) / recordSize) return nullptr;
+    const int64_t at = m_head.HeaderBytes() + first * recordSize;
+    const int64_t lead = at % kReadAlignment;
+    const qint64 bytes = lead + count * recordSize;
+    if (!m_file.seek(at - lead) || m_file.read(buffer, bytes) != bytes) return nullptr;
+    return buffer + lead;
+}
+
 qint64 CEdfFile::FileSize() const { return m_file.isOpen() ? m_file.size() : -1; }
 
 QString CEdfFile::CheckLayout() const {

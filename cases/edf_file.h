@@ -183,6 +183,12 @@ public:
     // Reads count whole records from record first into one buffer of
     // count × GetRecordSize() bytes; 0 when done, -1 otherwise.
     int ReadRecords(int64_t first, int64_t count, char* buffer);
+    // The same records, read from the page boundary of the file at or before
+    // them into `buffer` (page-aligned, room for kReadAlignment more bytes
+    // than the records): the kernel copies several times faster with both
+    // sides aligned. The records' start inside buffer, or nullptr.
+    static constexpr int64_t kReadAlignment = 4096;
+    const char* ReadRecordsAligned(int64_t first, int64_t count, char* buffer);
     // Checks that the opened header describes a readable file: a positive
     // record duration, a header size matching the signal count, a length that
     // event times (32-bit milliseconds) can reach, and a record count that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -126,14 +127,15 @@ private:
 };
 
 // The channel files of a split whose listener takes the samples from memory:
-// a few threads append the gathered samples to the files (each file always
-// on the same thread, so its parts stay in order) while the split and the
-// listener go on.
+// a few threads append the gathered samples to the files while the split and
+// the listener go on. A file is written by one thread at a time, so its parts
+// stay in order, and a free thread takes the file with the most queued: two
+// large channels never wait for one thread.
 class SplitWriters {
 public:
     SplitWriters(std::vector<std::unique_ptr<platform::SafeSave>> files, size_t threads)
-        : m_files(std::move(files)), m_queues(std::max<size_t>(1, threads)) {
-        for (size_t t = 0; t < m_queues.size(); ++t) m_threads.emplace_back([this, t] { Run(t); });
+        : m_files(std::move(files)), m_queues(m_files.size()), m_busy(m_files.size(), 0) {
+        for (size_t t = 0; t < std::max<size_t>(1, threads); ++t) m_threads.emplace_back([this] { Run(); });
     }
     ~SplitWriters() {
         Stop();
@@ -145,8 +147,9 @@ public:
         // Bounded: the writers always drain, the split waits for them.
         m_room.wait(lock, [this] { return m_queued < kMaxQueued || m_quit; });
         m_queued += count * 2;
-        m_queues[i % m_queues.size()].push_back({i, std::move(samples), count});
-        m_wake.notify_all();
+        m_queues[i].parts.push_back({std::move(samples), count});
+        m_queues[i].bytes += count * 2;
+        m_wake.notify_one();
     }
     // Waits for every queued write; the first failure ("" none).
     QString Finish() {
@@ -167,26 +170,55 @@ public:
 private:
     static constexpr size_t kMaxQueued = size_t{2} << 20;
     struct Part {
-        size_t file;
         std::shared_ptr<const int16_t[]> samples;
         size_t count;
     };
-    void Run(size_t t) {
+    struct Queue {
+        std::deque<Part> parts;
+        size_t bytes = 0;
+    };
+    // Under the lock: the file no thread writes with the most queued, or -1.
+    ptrdiff_t NextFile() const {
+        ptrdiff_t best = -1;
+        for (size_t i = 0; i < m_queues.size(); ++i)
+            if (!m_busy[i] && !m_queues[i].parts.empty() &&
+                (best < 0 || m_queues[i].bytes > m_queues[static_cast<size_t>(best)].bytes))
+                best = static_cast<ptrdiff_t>(i);
+        return best;
+    }
+    void Run() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_quit || !m_queues[t].empty(); });
-            if (m_queues[t].empty()) return;
-            Part part = std::move(m_queues[t].front());
-            m_queues[t].pop_front();
+            ptrdiff_t file = -1;
+            m_wake.wait(lock, [&] {
+                file = NextFile();
+                return file >= 0 || (m_quit && m_writing == 0 && Empty());
+            });
+            if (file < 0) return;  // quit with nothing left
+            const size_t i = static_cast<size_t>(file);
+            Part part = std::move(m_queues[i].parts.front());
+            m_queues[i].parts.pop_front();
+            m_queues[i].bytes -= part.count * 2;
+            m_busy[i] = 1;
+            ++m_writing;
             lock.unlock();
-            const bool ok = m_files[part.file]->Write(reinterpret_cast<const char*>(part.samples.get()),
-                                                      static_cast<qint64>(part.count * 2));
+            const bool ok = m_files[i]->Write(reinterpret_cast<const char*>(part.samples.get()),
+                                              static_cast<qint64>(part.count * 2));
             part.samples.reset();
             lock.lock();
-            if (!ok && m_error.isEmpty()) m_error = QStringLiteral("Cannot write the channel file: %1").arg(m_files[part.file]->Error());
+            m_busy[i] = 0;
+            --m_writing;
+            if (!ok && m_error.isEmpty()) m_error = QStringLiteral("Cannot write the channel file: %1").arg(m_files[i]->Error());
             m_queued -= part.count * 2;
             m_room.notify_all();
+            // The file is free again, or the last writer is done.
+            m_wake.notify_all();
         }
+    }
+    bool Empty() const {
+        for (const Queue& q : m_queues)
+            if (!q.parts.empty()) return false;
+        return true;
     }
     void Stop() {
         {
@@ -200,11 +232,13 @@ private:
     }
 
     std::vector<std::unique_ptr<platform::SafeSave>> m_files;
-    std::vector<std::deque<Part>> m_queues;
+    std::vector<Queue> m_queues;
+    std::vector<char> m_busy;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake, m_room;
     size_t m_queued = 0;
+    size_t m_writing = 0;
     bool m_quit = false;
     QString m_error;
 };
@@ -375,9 +409,21 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
     for (const ChannelFileTarget& t : targets) recordBytes.push_back(2 * h.SamplesPerRecord(t.signal));
     // Two of everything: one block is read while the other is written.
     std::vector<std::unique_ptr<char[]>> gathered[2];
-    std::unique_ptr<char[]> blocks[2];
+    // Page-aligned, and read from a page boundary of the file: an unaligned
+    // read copies several times slower.
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char[], Free> blocks[2];
+    const int64_t alignment = CEdfFile::kReadAlignment;
     for (int set = 0; set < (inMemory ? 1 : 2); ++set) {
-        blocks[set] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(perBlock * recordSize));
+        const int64_t bytes = (perBlock * recordSize + alignment) / alignment * alignment + alignment;
+        blocks[set].reset(static_cast<char*>(std::aligned_alloc(static_cast<size_t>(alignment), static_cast<size_t>(bytes))));
+        if (!blocks[set]) {
+            WriteErrorLog(QStringLiteral("Cannot split %1: out of memory").arg(recordingPath));
+            discard();
+            return 0;
+        }
         if (inMemory) continue;  // gathered into parts of their own
         for (const int64_t bytes : recordBytes)
             gathered[set].push_back(
@@ -409,7 +455,8 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
                 return 1;
             }
             const int64_t count = std::min(perBlock, n - first);
-            if (edf.ReadRecords(first, count, blocks[0].get()) != 0) {
+            const char* block = edf.ReadRecordsAligned(first, count, blocks[0].get());
+            if (block == nullptr) {
                 ShowProcessMessage(QStringLiteral("Edf file is damaged: records from %1 cannot be read (%2). error code:200010")
                                        .arg(first)
                                        .arg(recordingPath));
@@ -421,7 +468,7 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
                 const int64_t bytes = recordBytes[i];
                 const size_t samples = static_cast<size_t>(bytes / 2 * count);
                 std::shared_ptr<int16_t[]> part = pool->Take(samples);
-                const char* from = blocks[0].get() + offsets[targets[i].signal];
+                const char* from = block + offsets[targets[i].signal];
                 char* to = reinterpret_cast<char*>(part.get());
                 for (int64_t k = 0; k < count; ++k, from += recordSize, to += bytes)
                     std::memcpy(to, from, static_cast<size_t>(bytes));
@@ -466,7 +513,8 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
             break;
         }
         const int64_t count = std::min(perBlock, n - first);
-        if (edf.ReadRecords(first, count, blocks[set].get()) != 0) {
+        const char* block = edf.ReadRecordsAligned(first, count, blocks[set].get());
+        if (block == nullptr) {
             ShowProcessMessage(QStringLiteral("Edf file is damaged: records from %1 cannot be read (%2). error code:200010")
                                    .arg(first)
                                    .arg(recordingPath));
@@ -475,7 +523,6 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
         // The other block's writes end before this one's begin, so each file
         // gets its blocks in order.
         if (!settle()) return fail();
-        const char* block = blocks[set].get();
         const std::vector<std::unique_ptr<char[]>>& out = gathered[set];
         writers.Start(targets.size(), [&, block, count](size_t i) -> QString {
             const int64_t bytes = recordBytes[i];

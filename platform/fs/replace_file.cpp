@@ -78,6 +78,17 @@ bool ReplaceFile(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     const int old = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    const bool oldFile = old >= 0 && ::fstat(old, &st) == 0 && S_ISREG(st.st_mode);
+    // Swapping the two names keeps `to` there throughout and, unlike a rename
+    // over it, does not make ext4 write the new file's data at once (which
+    // the next fsync anywhere on the disk would then wait for). Only a file
+    // is swapped out: anything else at `to` fails the rename as before.
+    if (oldFile && ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        ::unlink(source.constData());  // now the old file's name
+        TheReleaser().Release(old);
+        return true;
+    }
     if (std::rename(source.constData(), target.constData()) != 0) {
         const int error = errno;
         if (old >= 0) ::close(old);

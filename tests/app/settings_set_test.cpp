@@ -1,6 +1,8 @@
 #include "tests/app/settings_set_fixture.h"
 
 #include "app/error_log.h"
+#include "app/ini_profile_file.h"
+#include "app/read_once.h"
 #include "app/xml_file.h"
 
 #include <sys/inotify.h>
@@ -326,6 +328,34 @@ TEST_F(SettingsSetTest, ALoadReadsTheConfigurationAndTheLanguageFileOnce) {
         EXPECT_EQ(englishOpens.Take(), 1);  // the configuration names English again
         DeleteSettingsSet();
     }
+}
+
+// The switches of SysSetting.ini: one read for the loads of a run (the global
+// and the case's settings), read again once written, and read at every load
+// outside a run.
+TEST_F(SettingsSetTest, TheSwitchFileIsReadOncePerRunAndAgainWhenWritten) {
+    const QString ini = Home() + QStringLiteral("/SysSetting.ini");
+    ASSERT_TRUE(QFile::exists(ini));
+    std::unique_ptr<FileOpens> opens = std::make_unique<FileOpens>(ini);
+    {
+        const ReadOnceScope run;
+        SetupSettingsSet(Config());
+        ReloadSettingsSet(Config());
+        EXPECT_EQ(opens->Take(), 1);
+        EXPECT_EQ(g_pSettingsSet->m_nTestMode, 0);
+        // The write puts a new file in place: watched from now on.
+        IniProfileFile(ini).WriteInt(QStringLiteral("Globalset"), QStringLiteral("testmode"), 1);
+        opens = std::make_unique<FileOpens>(ini);
+        ReloadSettingsSet(Config());
+        ReloadSettingsSet(Config());
+        EXPECT_EQ(opens->Take(), 1);
+        EXPECT_EQ(g_pSettingsSet->m_nTestMode, 1);
+    }
+    ReloadSettingsSet(Config());
+    ReloadSettingsSet(Config());
+    EXPECT_EQ(opens->Take(), 2);
+    EXPECT_EQ(g_pSettingsSet->m_nTestMode, 1);
+    DeleteSettingsSet();
 }
 
 // The set read from one parse holds what each record reads from the file by

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "cases/edf_file.h"
 #include "platform/text/code_page.h"
@@ -214,6 +217,40 @@ TEST(EdfFile, HugeCountsAreReportedNotWrapped) {
     EXPECT_FALSE(f.CheckLayout().isEmpty());
     std::vector<char> buffer(16);
     EXPECT_EQ(f.ReadRecords(0, 67108864, buffer.data()), -1);
+}
+
+// Records read from the page boundary before them are the records a plain
+// read gives, wherever they fall against the pages; records past the end give
+// nothing.
+TEST(EdfFile, AlignedReadsGiveTheRecordsOfAPlainRead) {
+    vtest::TempDir dir;
+    const QString path = dir.file("GET_WAVE.dt");
+    // 1250-byte records after a 1536-byte header: the records start at every
+    // offset of a page.
+    constexpr int kRecords = 400;
+    ASSERT_TRUE(vtest::WriteEdf(path, {{"ECG", 200}, {"Snore", 200}, {"Flow", 50}, {"SpO2", 5}, {"Pleth", 170}}, kRecords));
+    CEdfFile f;
+    ASSERT_EQ(f.Open(path), 1);
+    const int64_t size = f.GetRecordSize();
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    // aligned_alloc takes whole pages.
+    const size_t room = static_cast<size_t>((kRecords * size / 4096 + 2) * 4096);
+    const std::unique_ptr<char[], Free> aligned(static_cast<char*>(std::aligned_alloc(4096, room)));
+    std::vector<char> plain(static_cast<size_t>(kRecords * size));
+    const std::pair<int64_t, int64_t> reads[] = {{0, 1}, {0, kRecords}, {3, 17}, {209, 191}, {kRecords - 1, 1}};
+    for (const auto& [first, count] : reads) {
+        ASSERT_EQ(f.ReadRecords(first, count, plain.data()), 0) << first;
+        const char* got = f.ReadRecordsAligned(first, count, aligned.get());
+        ASSERT_NE(got, nullptr) << first;
+        EXPECT_GE(got, aligned.get());
+        EXPECT_LT(got, aligned.get() + CEdfFile::kReadAlignment);
+        EXPECT_EQ(std::memcmp(got, plain.data(), static_cast<size_t>(count * size)), 0) << first << "+" << count;
+    }
+    EXPECT_EQ(f.ReadRecordsAligned(kRecords - 1, 2, aligned.get()), nullptr);
+    EXPECT_EQ(f.ReadRecordsAligned(-1, 1, aligned.get()), nullptr);
+    EXPECT_EQ(f.ReadRecordsAligned(0, 0, aligned.get()), nullptr);
 }
 
 TEST(EdfFile, CopiesAreDeepAndMovesLeaveNothingBehind) {

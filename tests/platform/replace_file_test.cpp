@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/fs/replace_file.h"
 #include "tests/support/temp_dir.h"
@@ -51,5 +52,9 @@ TEST(ReplaceFile, FailuresSayWhyAndLeaveNoPart) {
     EXPECT_FALSE(platform::WriteFileReplacing(dir.file("missing/x.res"), "x", 1, &error));
     EXPECT_TRUE(error.contains("missing/x.res")) << error.toStdString();
     EXPECT_FALSE(platform::ReplaceFile(dir.file("none.part"), dir.file("x.flt")));
+    // A folder where the file goes stays as it was.
+    ASSERT_TRUE(QDir().mkpath(dir.file("Thorax.flt/inside")));
+    EXPECT_FALSE(platform::WriteFileReplacing(dir.file("Thorax.flt"), "t", 1, &error));
+    EXPECT_TRUE(QFileInfo(dir.file("Thorax.flt/inside")).isDir());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -208,13 +208,14 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             // Blocks of a channel go out two by two, to be filtered side by
-            // side; a single one waits for the next.
+            // side; a single one waits for the next, unless the next is the
+            // channel's last, which is ready only when the split ends.
             for (; m_next < m_pending.size() && Records(m_pending[m_next]) <= records; ++m_next) {
                 const Pending& p = m_pending[m_next];
                 Ready& held = m_held[p.channel];
                 held.channel = p.channel;
                 held.blocks[held.count++] = p.block;
-                if (held.count == ChannelFilter::kSideBySide) {
+                if (held.count == ChannelFilter::kSideBySide || p.block + 2 == m_files[p.channel].BlockCount()) {
                     m_ready.push_back(held);
                     held.count = 0;
                 }

@@ -184,7 +184,7 @@ struct Biquad {
 };
 
 // One second-order section in direct form I (its feedback path is one
-// multiply and one subtract long), on a double or on a pair of them.
+// multiply and one subtract long).
 template <class T>
 inline T Section(T v, T b0, T b1, T b2, T a1, T a2, T& x1, T& x2, T& y1, T& y2) {
     const T y = (b0 * v + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
@@ -259,76 +259,6 @@ bool RunBiquads(std::vector<Biquad> q, double* x, size_t n, bool forward, size_t
     if (n == 0) return true;
     Prime(q, forward ? x[0] : x[n - 1]);
     return PassRest(q, x, static_cast<ptrdiff_t>(n), 0, forward, checkEvery, cancel);
-}
-
-typedef double Pair __attribute__((vector_size(16)));
-
-// Two signals through one cascade side by side, one in each half of a
-// vector: the same operations in the same order as BiquadSpan, so each comes
-// out as it would alone, in about the time of one (the feedback, not the
-// arithmetic, sets the pace of one signal).
-template <size_t N>
-void BiquadSpanPair(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1, ptrdiff_t count,
-                    ptrdiff_t step) {
-    Pair b0[N], b1[N], b2[N], a1[N], a2[N], x1s[N], x2s[N], y1s[N], y2s[N];
-    for (size_t k = 0; k < N; ++k) {
-        b0[k] = Pair{q0[k].b0, q0[k].b0}, b1[k] = Pair{q0[k].b1, q0[k].b1}, b2[k] = Pair{q0[k].b2, q0[k].b2};
-        a1[k] = Pair{q0[k].a1, q0[k].a1}, a2[k] = Pair{q0[k].a2, q0[k].a2};
-        x1s[k] = Pair{q0[k].x1, q1[k].x1}, x2s[k] = Pair{q0[k].x2, q1[k].x2};
-        y1s[k] = Pair{q0[k].y1, q1[k].y1}, y2s[k] = Pair{q0[k].y2, q1[k].y2};
-    }
-    for (ptrdiff_t j = 0; j < count; ++j, i0 += step, i1 += step) {
-        Pair v = {x0[i0], x1[i1]};
-        for (size_t k = 0; k < N; ++k)
-            v = Section(v, b0[k], b1[k], b2[k], a1[k], a2[k], x1s[k], x2s[k], y1s[k], y2s[k]);
-        x0[i0] = v[0];
-        x1[i1] = v[1];
-    }
-    for (size_t k = 0; k < N; ++k) {
-        q0[k].x1 = x1s[k][0], q0[k].x2 = x2s[k][0], q0[k].y1 = y1s[k][0], q0[k].y2 = y2s[k][0];
-        q1[k].x1 = x1s[k][1], q1[k].x2 = x2s[k][1], q1[k].y1 = y1s[k][1], q1[k].y2 = y2s[k][1];
-    }
-}
-
-void BiquadSpanPair(Biquad* q0, Biquad* q1, size_t sections, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1,
-                    ptrdiff_t count, ptrdiff_t step) {
-    // In the groups BiquadSpan uses.
-    while (sections > 0) {
-        const size_t now = std::min<size_t>(sections, 4);
-        switch (now) {
-            case 1: BiquadSpanPair<1>(q0, q1, x0, x1, i0, i1, count, step); break;
-            case 2: BiquadSpanPair<2>(q0, q1, x0, x1, i0, i1, count, step); break;
-            case 3: BiquadSpanPair<3>(q0, q1, x0, x1, i0, i1, count, step); break;
-            default: BiquadSpanPair<4>(q0, q1, x0, x1, i0, i1, count, step); break;
-        }
-        q0 += now;
-        q1 += now;
-        sections -= now;
-    }
-}
-
-// One pass over two signals at once: side by side while both have samples,
-// then the longer alone.
-bool RunBiquadsPair(const std::vector<Biquad>& coefficients, double* x0, size_t n0, double* x1, size_t n1,
-                    bool forward, size_t checkEvery, const std::atomic<int>* cancel) {
-    if (n0 == 0 || n1 == 0)
-        return RunBiquads(coefficients, x0, n0, forward, checkEvery, cancel) &&
-               RunBiquads(coefficients, x1, n1, forward, checkEvery, cancel);
-    std::vector<Biquad> q0 = coefficients, q1 = coefficients;
-    Prime(q0, forward ? x0[0] : x0[n0 - 1]);
-    Prime(q1, forward ? x1[0] : x1[n1 - 1]);
-    const ptrdiff_t t0 = static_cast<ptrdiff_t>(n0), t1 = static_cast<ptrdiff_t>(n1);
-    const ptrdiff_t both = std::min(t0, t1);
-    const ptrdiff_t chunk = static_cast<ptrdiff_t>(checkEvery);
-    for (ptrdiff_t done = 0; done < both;) {
-        if (cancel != nullptr && cancel->load() != 0) return false;
-        const ptrdiff_t count = std::min(both - done, chunk);
-        if (forward) BiquadSpanPair(q0.data(), q1.data(), q0.size(), x0, x1, done, done, count, 1);
-        else BiquadSpanPair(q0.data(), q1.data(), q0.size(), x0, x1, t0 - 1 - done, t1 - 1 - done, count, -1);
-        done += count;
-    }
-    return PassRest(q0, x0, t0, both, forward, checkEvery, cancel) &&
-           PassRest(q1, x1, t1, both, forward, checkEvery, cancel);
 }
 
 typedef double Quad __attribute__((vector_size(32)));
@@ -411,9 +341,9 @@ void BiquadSpanQuad(Biquad* const* lanes, size_t sections, double* const* x, con
     }
 }
 
-// One pass over three or four signals at once: side by side while all have
-// samples, then each alone. Three run with the third doubled in the fourth
-// lane (the same values to the same place).
+// One pass over two to four signals at once: side by side while all have
+// samples, then each alone. Fewer than four run with the last one doubled in
+// the lanes left (the same values to the same place).
 bool RunBiquadsQuad(const std::vector<Biquad>& coefficients, double* const* xs, const size_t* ns, size_t lanes,
                     bool forward, size_t checkEvery, const std::atomic<int>* cancel) {
     std::vector<Biquad> q[4];
@@ -459,7 +389,6 @@ std::vector<Biquad> Sections(const std::vector<ChannelFilter::Stage>& stages) {
 bool ChannelFilter::FilterPaddedLanes(double* const* ext, const size_t* total, size_t lanes,
                                       const std::atomic<int>* cancel) const {
     if (lanes == 1) return FilterPadded(ext[0], total[0], cancel);
-    if (lanes == 2) return FilterPaddedPair(ext[0], total[0], ext[1], total[1], cancel);
     const std::vector<Biquad> q = Sections(m_stages);
     bool empty = false;
     for (size_t l = 0; l < lanes; ++l) empty = empty || total[l] == 0;
@@ -471,15 +400,6 @@ bool ChannelFilter::FilterPaddedLanes(double* const* ext, const size_t* total, s
     const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
     return RunBiquadsQuad(q, ext, total, lanes, true, checkEvery, cancel) &&
            RunBiquadsQuad(q, ext, total, lanes, false, checkEvery, cancel);
-}
-
-bool ChannelFilter::FilterPaddedPair(double* ext0, size_t total0, double* ext1, size_t total1,
-                                     const std::atomic<int>* cancel) const {
-    const std::vector<Biquad> q = Sections(m_stages);
-    if (q.empty()) return FilterPadded(ext0, total0, cancel) && FilterPadded(ext1, total1, cancel);
-    const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
-    return RunBiquadsPair(q, ext0, total0, ext1, total1, true, checkEvery, cancel) &&
-           RunBiquadsPair(q, ext0, total0, ext1, total1, false, checkEvery, cancel);
 }
 
 bool ChannelFilter::FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const {

@@ -163,8 +163,6 @@ private:
     // Samples added at each end: long enough for the slowest corner to settle.
     size_t PadLength(size_t n) const;
     bool FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const;
-    bool FilterPaddedPair(double* ext0, size_t total0, double* ext1, size_t total1,
-                          const std::atomic<int>* cancel) const;
     bool FilterPaddedLanes(double* const* ext, const size_t* total, size_t lanes, const std::atomic<int>* cancel) const;
 
     std::vector<Stage> m_stages;

@@ -184,7 +184,7 @@ struct Biquad {
 };
 
 // One second-order section in direct form I (its feedback path is one
-// multiply and one subtract long).
+// multiply and one subtract long), on a double or on a pair of them.
 template <class T>
 inline T Section(T v, T b0, T b1, T b2, T a1, T a2, T& x1, T& x2, T& y1, T& y2) {
     const T y = (b0 * v + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
@@ -261,115 +261,74 @@ bool RunBiquads(std::vector<Biquad> q, double* x, size_t n, bool forward, size_t
     return PassRest(q, x, static_cast<ptrdiff_t>(n), 0, forward, checkEvery, cancel);
 }
 
-typedef double Quad __attribute__((vector_size(32)));
+typedef double Pair __attribute__((vector_size(16)));
 
-// Section on four signals, in place (a vector of four is never passed by
-// value: its passing differs with and without AVX).
-[[gnu::always_inline]] inline void SectionOf4(Quad& v, const Quad& b0, const Quad& b1, const Quad& b2, const Quad& a1,
-                                              const Quad& a2, Quad& x1, Quad& x2, Quad& y1, Quad& y2) {
-    const Quad y = (b0 * v + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-    x2 = x1;
-    x1 = v;
-    y2 = y1;
-    y1 = y;
-    v = y;
-}
-
-// Four signals through one cascade side by side, one in each quarter of a
-// vector: the operations of BiquadSpan in its order, so each comes out as it
-// would alone; with AVX in about the time of one.
+// Two signals through one cascade side by side, one in each half of a
+// vector: the same operations in the same order as BiquadSpan, so each comes
+// out as it would alone, in about the time of one (the feedback, not the
+// arithmetic, sets the pace of one signal).
 template <size_t N>
-[[gnu::always_inline]] inline void BiquadSpanQuadOf(Biquad* const* q, double* const* x, const ptrdiff_t* at,
-                                                    ptrdiff_t count, ptrdiff_t step) {
-    Quad b0[N], b1[N], b2[N], a1[N], a2[N], x1s[N], x2s[N], y1s[N], y2s[N];
-    for (size_t k = 0; k < N; ++k) {
-        const Biquad& c = q[0][k];
-        b0[k] = Quad{c.b0, c.b0, c.b0, c.b0}, b1[k] = Quad{c.b1, c.b1, c.b1, c.b1}, b2[k] = Quad{c.b2, c.b2, c.b2, c.b2};
-        a1[k] = Quad{c.a1, c.a1, c.a1, c.a1}, a2[k] = Quad{c.a2, c.a2, c.a2, c.a2};
-        x1s[k] = Quad{q[0][k].x1, q[1][k].x1, q[2][k].x1, q[3][k].x1};
-        x2s[k] = Quad{q[0][k].x2, q[1][k].x2, q[2][k].x2, q[3][k].x2};
-        y1s[k] = Quad{q[0][k].y1, q[1][k].y1, q[2][k].y1, q[3][k].y1};
-        y2s[k] = Quad{q[0][k].y2, q[1][k].y2, q[2][k].y2, q[3][k].y2};
-    }
-    double *x0 = x[0], *xa = x[1], *xb = x[2], *xc = x[3];
-    ptrdiff_t i0 = at[0], i1 = at[1], i2 = at[2], i3 = at[3];
-    for (ptrdiff_t j = 0; j < count; ++j, i0 += step, i1 += step, i2 += step, i3 += step) {
-        Quad v = {x0[i0], xa[i1], xb[i2], xc[i3]};
-        for (size_t k = 0; k < N; ++k) SectionOf4(v, b0[k], b1[k], b2[k], a1[k], a2[k], x1s[k], x2s[k], y1s[k], y2s[k]);
-        x0[i0] = v[0];
-        xa[i1] = v[1];
-        xb[i2] = v[2];
-        xc[i3] = v[3];
-    }
-    for (size_t k = 0; k < N; ++k)
-        for (size_t l = 0; l < 4; ++l)
-            q[l][k].x1 = x1s[k][l], q[l][k].x2 = x2s[k][l], q[l][k].y1 = y1s[k][l], q[l][k].y2 = y2s[k][l];
-}
-
-// No contraction into fused multiply-adds (AVX2 alone brings none): each
-// lane keeps the rounding of the one-signal form.
-template <size_t N>
-__attribute__((target("avx2"))) void BiquadSpanQuadAvx2(Biquad* const* q, double* const* x, const ptrdiff_t* at,
-                                                         ptrdiff_t count, ptrdiff_t step) {
-    BiquadSpanQuadOf<N>(q, x, at, count, step);
-}
-template <size_t N>
-void BiquadSpanQuadPlain(Biquad* const* q, double* const* x, const ptrdiff_t* at, ptrdiff_t count, ptrdiff_t step) {
-    BiquadSpanQuadOf<N>(q, x, at, count, step);
-}
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-void BiquadSpanQuad(Biquad* const* lanes, size_t sections, double* const* x, const ptrdiff_t* at, ptrdiff_t count,
+void BiquadSpanPair(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1, ptrdiff_t count,
                     ptrdiff_t step) {
-    Biquad* q[4] = {lanes[0], lanes[1], lanes[2], lanes[3]};
-    const bool avx2 = HasAvx2();
+    Pair b0[N], b1[N], b2[N], a1[N], a2[N], x1s[N], x2s[N], y1s[N], y2s[N];
+    for (size_t k = 0; k < N; ++k) {
+        b0[k] = Pair{q0[k].b0, q0[k].b0}, b1[k] = Pair{q0[k].b1, q0[k].b1}, b2[k] = Pair{q0[k].b2, q0[k].b2};
+        a1[k] = Pair{q0[k].a1, q0[k].a1}, a2[k] = Pair{q0[k].a2, q0[k].a2};
+        x1s[k] = Pair{q0[k].x1, q1[k].x1}, x2s[k] = Pair{q0[k].x2, q1[k].x2};
+        y1s[k] = Pair{q0[k].y1, q1[k].y1}, y2s[k] = Pair{q0[k].y2, q1[k].y2};
+    }
+    for (ptrdiff_t j = 0; j < count; ++j, i0 += step, i1 += step) {
+        Pair v = {x0[i0], x1[i1]};
+        for (size_t k = 0; k < N; ++k)
+            v = Section(v, b0[k], b1[k], b2[k], a1[k], a2[k], x1s[k], x2s[k], y1s[k], y2s[k]);
+        x0[i0] = v[0];
+        x1[i1] = v[1];
+    }
+    for (size_t k = 0; k < N; ++k) {
+        q0[k].x1 = x1s[k][0], q0[k].x2 = x2s[k][0], q0[k].y1 = y1s[k][0], q0[k].y2 = y2s[k][0];
+        q1[k].x1 = x1s[k][1], q1[k].x2 = x2s[k][1], q1[k].y1 = y1s[k][1], q1[k].y2 = y2s[k][1];
+    }
+}
+
+void BiquadSpanPair(Biquad* q0, Biquad* q1, size_t sections, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1,
+                    ptrdiff_t count, ptrdiff_t step) {
     // In the groups BiquadSpan uses.
     while (sections > 0) {
         const size_t now = std::min<size_t>(sections, 4);
         switch (now) {
-            case 1: (avx2 ? BiquadSpanQuadAvx2<1> : BiquadSpanQuadPlain<1>)(q, x, at, count, step); break;
-            case 2: (avx2 ? BiquadSpanQuadAvx2<2> : BiquadSpanQuadPlain<2>)(q, x, at, count, step); break;
-            case 3: (avx2 ? BiquadSpanQuadAvx2<3> : BiquadSpanQuadPlain<3>)(q, x, at, count, step); break;
-            default: (avx2 ? BiquadSpanQuadAvx2<4> : BiquadSpanQuadPlain<4>)(q, x, at, count, step); break;
+            case 1: BiquadSpanPair<1>(q0, q1, x0, x1, i0, i1, count, step); break;
+            case 2: BiquadSpanPair<2>(q0, q1, x0, x1, i0, i1, count, step); break;
+            case 3: BiquadSpanPair<3>(q0, q1, x0, x1, i0, i1, count, step); break;
+            default: BiquadSpanPair<4>(q0, q1, x0, x1, i0, i1, count, step); break;
         }
-        for (Biquad*& l : q) l += now;
+        q0 += now;
+        q1 += now;
         sections -= now;
     }
 }
 
-// One pass over two to four signals at once: side by side while all have
-// samples, then each alone. Fewer than four run with the last one doubled in
-// the lanes left (the same values to the same place).
-bool RunBiquadsQuad(const std::vector<Biquad>& coefficients, double* const* xs, const size_t* ns, size_t lanes,
+// One pass over two signals at once: side by side while both have samples,
+// then the longer alone.
+bool RunBiquadsPair(const std::vector<Biquad>& coefficients, double* x0, size_t n0, double* x1, size_t n1,
                     bool forward, size_t checkEvery, const std::atomic<int>* cancel) {
-    std::vector<Biquad> q[4];
-    double* x[4];
-    ptrdiff_t t[4];
-    for (size_t l = 0; l < 4; ++l) {
-        const size_t from = std::min(l, lanes - 1);
-        x[l] = xs[from];
-        t[l] = static_cast<ptrdiff_t>(ns[from]);
-        q[l] = coefficients;
-        Prime(q[l], forward ? x[l][0] : x[l][t[l] - 1]);
-    }
-    Biquad* qs[4] = {q[0].data(), q[1].data(), q[2].data(), q[3].data()};
-    const ptrdiff_t all = *std::min_element(t, t + 4);
+    if (n0 == 0 || n1 == 0)
+        return RunBiquads(coefficients, x0, n0, forward, checkEvery, cancel) &&
+               RunBiquads(coefficients, x1, n1, forward, checkEvery, cancel);
+    std::vector<Biquad> q0 = coefficients, q1 = coefficients;
+    Prime(q0, forward ? x0[0] : x0[n0 - 1]);
+    Prime(q1, forward ? x1[0] : x1[n1 - 1]);
+    const ptrdiff_t t0 = static_cast<ptrdiff_t>(n0), t1 = static_cast<ptrdiff_t>(n1);
+    const ptrdiff_t both = std::min(t0, t1);
     const ptrdiff_t chunk = static_cast<ptrdiff_t>(checkEvery);
-    for (ptrdiff_t done = 0; done < all;) {
+    for (ptrdiff_t done = 0; done < both;) {
         if (cancel != nullptr && cancel->load() != 0) return false;
-        const ptrdiff_t count = std::min(all - done, chunk);
-        ptrdiff_t at[4];
-        for (size_t l = 0; l < 4; ++l) at[l] = forward ? done : t[l] - 1 - done;
-        BiquadSpanQuad(qs, coefficients.size(), x, at, count, forward ? 1 : -1);
+        const ptrdiff_t count = std::min(both - done, chunk);
+        if (forward) BiquadSpanPair(q0.data(), q1.data(), q0.size(), x0, x1, done, done, count, 1);
+        else BiquadSpanPair(q0.data(), q1.data(), q0.size(), x0, x1, t0 - 1 - done, t1 - 1 - done, count, -1);
         done += count;
     }
-    for (size_t l = 0; l < lanes; ++l)
-        if (!PassRest(q[l], x[l], t[l], all, forward, checkEvery, cancel)) return false;
-    return true;
+    return PassRest(q0, x0, t0, both, forward, checkEvery, cancel) &&
+           PassRest(q1, x1, t1, both, forward, checkEvery, cancel);
 }
 
 }  // namespace
@@ -386,20 +345,13 @@ std::vector<Biquad> Sections(const std::vector<ChannelFilter::Stage>& stages) {
 }
 }  // namespace
 
-bool ChannelFilter::FilterPaddedLanes(double* const* ext, const size_t* total, size_t lanes,
-                                      const std::atomic<int>* cancel) const {
-    if (lanes == 1) return FilterPadded(ext[0], total[0], cancel);
+bool ChannelFilter::FilterPaddedPair(double* ext0, size_t total0, double* ext1, size_t total1,
+                                     const std::atomic<int>* cancel) const {
     const std::vector<Biquad> q = Sections(m_stages);
-    bool empty = false;
-    for (size_t l = 0; l < lanes; ++l) empty = empty || total[l] == 0;
-    if (q.empty() || empty) {
-        for (size_t l = 0; l < lanes; ++l)
-            if (!FilterPadded(ext[l], total[l], cancel)) return false;
-        return true;
-    }
+    if (q.empty()) return FilterPadded(ext0, total0, cancel) && FilterPadded(ext1, total1, cancel);
     const size_t checkEvery = std::max<size_t>(1, static_cast<size_t>(m_dSampleRate));
-    return RunBiquadsQuad(q, ext, total, lanes, true, checkEvery, cancel) &&
-           RunBiquadsQuad(q, ext, total, lanes, false, checkEvery, cancel);
+    return RunBiquadsPair(q, ext0, total0, ext1, total1, true, checkEvery, cancel) &&
+           RunBiquadsPair(q, ext0, total0, ext1, total1, false, checkEvery, cancel);
 }
 
 bool ChannelFilter::FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const {
@@ -602,33 +554,18 @@ bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t be
 }
 
 bool ChannelFilter::FilterBlockPair(const Block& a, const Block& b, size_t n, const std::atomic<int>* cancel) const {
-    const Block both[2] = {a, b};
-    return FilterBlocks(both, 2, n, cancel);
-}
-
-bool ChannelFilter::FilterBlocks(const Block* blocks, size_t count, size_t n, const std::atomic<int>* cancel) const {
-    bool single = count < 2 || IsPassThrough();
-    for (size_t k = 0; k < count && !single; ++k) single = blocks[k].begin >= std::min(blocks[k].end, n);
-    if (single || count > kSideBySide) {
-        for (size_t k = 0; k < count; ++k) {
-            const Block& b = blocks[k];
-            if (!FilterBlock(b.in, b.first, n, b.begin, b.end, b.out, cancel)) return false;
-        }
-        return true;
-    }
-    double* ext[kSideBySide];
-    size_t total[kSideBySide], mid[kSideBySide];
-    for (size_t k = 0; k < count; ++k) {
-        const Block& b = blocks[k];
-        ScratchVector<double>& buffer = PaddedSlot(k);
-        mid[k] = Extend(b.in, b.first, n, b.begin, std::min(b.end, n), buffer, &total[k]);
-        ext[k] = buffer.data();
-    }
-    if (!FilterPaddedLanes(ext, total, count, cancel)) return false;
-    for (size_t k = 0; k < count; ++k) {
-        const Block& b = blocks[k];
-        ToOut(ext[k] + mid[k], std::min(b.end, n) - b.begin, b.out);
-    }
+    const size_t endA = std::min(a.end, n), endB = std::min(b.end, n);
+    if (IsPassThrough() || a.begin >= endA || b.begin >= endB)
+        return FilterBlock(a.in, a.first, n, a.begin, a.end, a.out, cancel) &&
+               FilterBlock(b.in, b.first, n, b.begin, b.end, b.out, cancel);
+    ScratchVector<double>& bufferA = PaddedSlot(0);
+    ScratchVector<double>& bufferB = PaddedSlot(1);
+    size_t totalA = 0, totalB = 0;
+    const size_t midA = Extend(a.in, a.first, n, a.begin, endA, bufferA, &totalA);
+    const size_t midB = Extend(b.in, b.first, n, b.begin, endB, bufferB, &totalB);
+    if (!FilterPaddedPair(bufferA.data(), totalA, bufferB.data(), totalB, cancel)) return false;
+    ToOut(bufferA.data() + midA, endA - a.begin, a.out);
+    ToOut(bufferB.data() + midB, endB - b.begin, b.out);
     return true;
 }
 
@@ -778,52 +715,33 @@ int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QS
 }
 
 int ChannelFileFilter::RunBlockPair(size_t a, size_t b, const std::atomic<int>* cancel, QString* error) const {
-    const size_t both[2] = {a, b};
-    return RunBlockGroup(both, 2, cancel, error);
-}
-
-int ChannelFileFilter::RunBlockGroup(const size_t* indices, size_t count, const std::atomic<int>* cancel,
-                                     QString* error) const {
-    // A block named twice or out of range: each one alone.
-    bool single = count < 2 || count > ChannelFilter::kSideBySide;
-    for (size_t k = 0; k < count && !single; ++k) {
-        single = indices[k] >= m_blocks.size();
-        for (size_t j = 0; j < k && !single; ++j) single = indices[j] == indices[k];
+    if (a >= m_blocks.size() || b >= m_blocks.size() || a == b) {
+        const int r = RunBlock(a, cancel, error);
+        return r == 1 && a != b ? RunBlock(b, cancel, error) : r;
     }
-    if (single) {
-        for (size_t k = 0; k < count; ++k) {
-            bool again = false;
-            for (size_t j = 0; j < k; ++j) again = again || indices[j] == indices[k];
-            if (again) continue;
-            const int r = RunBlock(indices[k], cancel, error);
-            if (r != 1) return r;
-        }
-        return 1;
-    }
-    ChannelFilter::Block blocks[ChannelFilter::kSideBySide];
-    for (size_t k = 0; k < count; ++k) {
-        const size_t i = indices[k];
-        ScratchVector<int16_t>& in = SampleSlot(k, true);
-        ScratchVector<int16_t>& out = SampleSlot(k, false);
-        blocks[k] = {nullptr, 0, m_blocks[i].first, m_blocks[i].second, nullptr};
-        if (!ReadInput(i, in, &blocks[k].first, error)) return 0;
-        out.resize(blocks[k].end - blocks[k].begin);
-        blocks[k].in = in.data();
-        blocks[k].out = out.data();
-    }
-    if (!m_filter.FilterBlocks(blocks, count, m_count, cancel)) return -1;
-    for (size_t k = 0; k < count; ++k)
-        if (!WriteOutput(indices[k], SampleSlot(k, false), error)) return 0;
-    return 1;
+    ScratchVector<int16_t>& inA = SampleSlot(0, true);
+    ScratchVector<int16_t>& inB = SampleSlot(1, true);
+    ScratchVector<int16_t>& outA = SampleSlot(0, false);
+    ScratchVector<int16_t>& outB = SampleSlot(1, false);
+    ChannelFilter::Block blockA{nullptr, 0, m_blocks[a].first, m_blocks[a].second, nullptr};
+    ChannelFilter::Block blockB{nullptr, 0, m_blocks[b].first, m_blocks[b].second, nullptr};
+    if (!ReadInput(a, inA, &blockA.first, error) || !ReadInput(b, inB, &blockB.first, error)) return 0;
+    outA.resize(blockA.end - blockA.begin);
+    outB.resize(blockB.end - blockB.begin);
+    blockA.in = inA.data(), blockA.out = outA.data();
+    blockB.in = inB.data(), blockB.out = outB.data();
+    if (!m_filter.FilterBlockPair(blockA, blockB, m_count, cancel)) return -1;
+    return WriteOutput(a, outA, error) && WriteOutput(b, outB, error) ? 1 : 0;
 }
 
 int ChannelFileFilter::RunBlocks(const size_t* indices, size_t count, const std::atomic<int>* cancel,
                                  QString* error) const {
-    for (size_t i = 0; i < count; i += ChannelFilter::kSideBySide) {
-        const int r = RunBlockGroup(indices + i, std::min(ChannelFilter::kSideBySide, count - i), cancel, error);
+    size_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        const int r = RunBlockPair(indices[i], indices[i + 1], cancel, error);
         if (r != 1) return r;
     }
-    return 1;
+    return i < count ? RunBlock(indices[i], cancel, error) : 1;
 }
 
 int ChannelFileFilter::Finish(bool ok, QString* error) {

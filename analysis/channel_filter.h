@@ -132,11 +132,8 @@ public:
     // Two blocks of one channel of n samples filtered side by side, in about
     // the time of one; each comes out as FilterBlock gives it.
     bool FilterBlockPair(const Block& a, const Block& b, size_t n, const std::atomic<int>* cancel = nullptr) const;
-    // Blocks a worker filters at once (FilterBlocks).
-    static constexpr size_t kSideBySide = 4;
-    // Up to kSideBySide blocks of one channel side by side (with AVX four in
-    // about the time of one); each comes out as FilterBlock gives it.
-    bool FilterBlocks(const Block* blocks, size_t count, size_t n, const std::atomic<int>* cancel = nullptr) const;
+    // Blocks a worker filters at once (FilterBlockPair).
+    static constexpr size_t kSideBySide = 2;
     // The samples [first, last) of a channel of n samples that filtering the
     // block [begin, end) reads.
     std::pair<size_t, size_t> BlockInput(size_t n, size_t begin, size_t end) const;
@@ -163,7 +160,8 @@ private:
     // Samples added at each end: long enough for the slowest corner to settle.
     size_t PadLength(size_t n) const;
     bool FilterPadded(double* ext, size_t total, const std::atomic<int>* cancel) const;
-    bool FilterPaddedLanes(double* const* ext, const size_t* total, size_t lanes, const std::atomic<int>* cancel) const;
+    bool FilterPaddedPair(double* ext0, size_t total0, double* ext1, size_t total1,
+                          const std::atomic<int>* cancel) const;
 
     std::vector<Stage> m_stages;
     double m_dSampleRate = 0.0;
@@ -205,10 +203,8 @@ public:
     int RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const;
     // Two blocks side by side (FilterBlockPair); the same results.
     int RunBlockPair(size_t first, size_t second, const std::atomic<int>* cancel, QString* error) const;
-    // Up to kSideBySide blocks side by side (FilterBlocks); a block named
-    // twice or out of range runs alone. The same results.
-    int RunBlockGroup(const size_t* indices, size_t count, const std::atomic<int>* cancel, QString* error) const;
-    // The blocks kSideBySide at a time (RunBlockGroup).
+    // The blocks two by two (RunBlockPair), the last one alone when their
+    // count is odd.
     int RunBlocks(const size_t* indices, size_t count, const std::atomic<int>* cancel, QString* error) const;
     // Renames the result into place after all blocks ran (ok), else removes it.
     // 1 done, 0 failure (reason in *error), -1 not ok (nothing written).

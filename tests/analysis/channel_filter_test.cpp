@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QFile>
 #include <cmath>
 #include <complex>
@@ -326,7 +324,7 @@ TEST_F(FilterRateTest, OneReadOfTheConfigurationServesEveryChannel) {
     EXPECT_EQ(s.numerator.size(), 5u);
 }
 
-// Two, three or four blocks filtered side by side come out exactly as each alone, whatever
+// Two blocks filtered side by side come out exactly as each alone, whatever
 // their lengths and whether they reach an end of the channel; a file's blocks
 // run in pairs, or four at a time in any order, give the file the blocks give
 // one by one.
@@ -368,19 +366,6 @@ TEST(ChannelFilter, BlocksSideBySideGiveWhatEachGivesAlone) {
             ASSERT_TRUE(f.FilterBlockPair(x, y, n)) << c.name;
             EXPECT_EQ(a, alone[i]) << c.name << " block " << i << " beside " << j;
             EXPECT_EQ(b, alone[j]) << c.name << " block " << j << " beside " << i;
-        }
-        // Three and four side by side, the longer last block among them.
-        const std::vector<std::vector<size_t>> groups = {{0, 1, 2}, {last, 0, 1, 2}, {1, last, 2}, {0, 1, 2, 3}};
-        for (const std::vector<size_t>& group : groups) {
-            if (*std::max_element(group.begin(), group.end()) > last) continue;
-            std::vector<std::vector<int16_t>> outs;
-            std::vector<ChannelFilter::Block> side;
-            for (size_t i : group) outs.emplace_back(blocks[i].second - blocks[i].first);
-            for (size_t k = 0; k < group.size(); ++k)
-                side.push_back({raw.data(), 0, blocks[group[k]].first, blocks[group[k]].second, outs[k].data()});
-            ASSERT_TRUE(f.FilterBlocks(side.data(), side.size(), n)) << c.name;
-            for (size_t k = 0; k < group.size(); ++k)
-                EXPECT_EQ(outs[k], alone[group[k]]) << c.name << " block " << group[k] << " of " << group.size();
         }
     }
 

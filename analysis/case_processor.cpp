@@ -265,7 +265,7 @@ public:
     int64_t RecordsWritten() const { return m_records; }
 
 private:
-    static constexpr size_t kMaxHeldBytes = size_t{8} << 20;
+    static constexpr size_t kMaxHeldBytes = size_t{6} << 20;
     static constexpr size_t kMostWorkers = 8;
     struct Pending {
         size_t channel, block, samples;

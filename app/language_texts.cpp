@@ -103,29 +103,15 @@ std::shared_ptr<const std::vector<Section>> SectionsOf(const QString& path) {
 
 // Inside a ReadOnceScope: the file's parse of this scope, read now when
 // there is none or the file changed since.
-std::shared_ptr<const std::vector<Section>> ScopedSectionsOf(const QString& path, uint64_t generation) {
-    struct Entry {
-        uint64_t generation;
-        QString path;
-        read_once::FileIdentity id;
-        std::shared_ptr<const std::vector<Section>> sections;
-    };
-    static std::mutex mutex;
-    static std::vector<Entry> kept;
-    read_once::FileIdentity id;
-    if (!read_once::IdentityOf(path, &id)) return nullptr;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::erase_if(kept, [&](const Entry& e) { return e.generation != generation; });
-        for (const Entry& e : kept)
-            if (e.path == path && e.id == id) return e.sections;
-    }
+std::shared_ptr<const std::vector<Section>> ScopedSectionsOf(const QString& path) {
+    static read_once::KeptParses<std::vector<Section>> kept;
+    read_once::Ticket ticket;
+    if (std::shared_ptr<const std::vector<Section>> sections = kept.Find(path, &ticket)) return sections;
+    if (!ticket.Keeps()) return nullptr;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     auto sections = std::make_shared<const std::vector<Section>>(Parse(platform::DecodeTextFile(file.readAll())));
-    std::lock_guard<std::mutex> lock(mutex);
-    std::erase_if(kept, [&](const Entry& e) { return e.path == path; });
-    kept.push_back({generation, path, id, sections});
+    kept.Keep(ticket, path, sections);
     return sections;
 }
 
@@ -135,9 +121,8 @@ std::shared_ptr<const std::vector<Section>> ScopedSectionsOf(const QString& path
 template <class F>
 void WithSection(const QString& path, const QString& section, F&& use, bool kept = false) {
     std::shared_ptr<const std::vector<Section>> sections;
-    const uint64_t generation = read_once::Generation();
-    if (generation != 0) {
-        sections = ScopedSectionsOf(path, generation);
+    if (read_once::Generation() != 0) {
+        sections = ScopedSectionsOf(path);
     } else if (kept) {
         sections = SectionsOf(path);
     } else {

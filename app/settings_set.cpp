@@ -7,7 +7,6 @@
 #include <QFile>
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "app/app_globals.h"
@@ -44,21 +43,12 @@ constexpr settings::Field<CSettingsSet> kIniSwitches[] = {
 // The switches' file, read once in a ReadOnceScope (the global and the
 // case's settings both load it) and at every load outside one.
 std::shared_ptr<const IniProfileSnapshot> SwitchFile(const QString& path) {
-    const uint64_t generation = read_once::Generation();
-    read_once::FileIdentity id;
-    if (generation == 0 || !read_once::IdentityOf(path, &id)) return std::make_shared<const IniProfileSnapshot>(path);
-    struct Kept {
-        uint64_t generation = 0;
-        QString path;
-        read_once::FileIdentity id;
-        std::shared_ptr<const IniProfileSnapshot> file;
-    };
-    static std::mutex mutex;
-    static Kept kept;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (kept.file && kept.generation == generation && kept.path == path && kept.id == id) return kept.file;
-    kept = {generation, path, id, std::make_shared<const IniProfileSnapshot>(path)};
-    return kept.file;
+    static read_once::KeptParses<IniProfileSnapshot> kept;
+    read_once::Ticket ticket;
+    if (std::shared_ptr<const IniProfileSnapshot> file = kept.Find(path, &ticket)) return file;
+    auto file = std::make_shared<const IniProfileSnapshot>(path);
+    kept.Keep(ticket, path, file);
+    return file;
 }
 
 }  // namespace

@@ -53,47 +53,26 @@ namespace {
 
 // The parses kept for the open ReadOnceScope.
 struct KeptParse {
-    uint64_t generation = 0;
-    QString path;
-    read_once::FileIdentity id;
-    std::shared_ptr<const TiXmlDocument> doc;
+    TiXmlDocument doc;
     bool bom = false;
     QByteArray digest;
 };
-std::mutex g_keptMutex;
-std::vector<KeptParse> g_kept;
-
-void DropKept(const QString& path) {
-    std::lock_guard<std::mutex> lock(g_keptMutex);
-    std::erase_if(g_kept, [&](const KeptParse& k) { return k.path == path; });
-}
+read_once::KeptParses<KeptParse> g_kept;
 
 }  // namespace
 
 bool XmlFile::Load(const QString& path, bool quiet) {
-    const uint64_t generation = read_once::Generation();
-    read_once::FileIdentity id;
-    const bool keep = generation != 0 && read_once::IdentityOf(path, &id);
-    if (keep) {
-        std::lock_guard<std::mutex> lock(g_keptMutex);
-        std::erase_if(g_kept, [&](const KeptParse& k) { return k.generation != generation; });
-        for (const KeptParse& k : g_kept)
-            if (k.path == path && k.id == id) {
-                m_doc = *k.doc;
-                m_bom = k.bom;
-                m_loadedDigest = k.digest;
-                m_path = path;
-                m_error.clear();
-                return true;
-            }
+    read_once::Ticket ticket;
+    if (const std::shared_ptr<const KeptParse> k = g_kept.Find(path, &ticket)) {
+        m_doc = k->doc;
+        m_bom = k->bom;
+        m_loadedDigest = k->digest;
+        m_path = path;
+        m_error.clear();
+        return true;
     }
     if (!LoadFile(path, quiet)) return false;
-    if (keep) {
-        auto doc = std::make_shared<const TiXmlDocument>(m_doc);
-        std::lock_guard<std::mutex> lock(g_keptMutex);
-        std::erase_if(g_kept, [&](const KeptParse& k) { return k.path == path; });
-        g_kept.push_back({generation, path, id, std::move(doc), m_bom, m_loadedDigest});
-    }
+    if (ticket.Keeps()) g_kept.Keep(ticket, path, std::make_shared<const KeptParse>(KeptParse{m_doc, m_bom, m_loadedDigest}));
     return true;
 }
 
@@ -187,7 +166,7 @@ bool XmlFile::Save(const QString& path) {
     }
     m_path = target;
     m_loadedDigest = digest;
-    DropKept(target);
+    g_kept.Drop(target);
     return true;
 }
 

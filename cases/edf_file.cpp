@@ -265,24 +265,28 @@ int CEdfFile::ReadRecord(int64_t i, char** buffers) {
     return 0;
 }
 
-int CEdfFile::ReadRecords(int64_t first, int64_t count, char* buffer) {
-    if (count <= 0 || first + count > m_head.RecordCount() || SeekRecord(first) != 0) return -1;
+bool CEdfFile::HoldsRecords(int64_t first, int64_t count) const {
+    if (!m_file.isOpen() || count <= 0 || first < 0 || first + count > m_head.RecordCount()) return false;
     const int64_t recordSize = GetRecordSize();
-    // More bytes than the file holds (or than 64 bits count) cannot be read.
-    if (recordSize <= 0 || count > (FileSize() - m_head.HeaderBytes()) / recordSize) return -1;
+    // Compared by division: more bytes than the file holds (or than 64 bits
+    // count) cannot be read.
+    return recordSize > 0 && first + count <= (FileSize() - m_head.HeaderBytes()) / recordSize;
+}
+
+int CEdfFile::ReadRecords(int64_t first, int64_t count, char* buffer) {
+    if (!HoldsRecords(first, count)) return -1;
+    const int64_t recordSize = GetRecordSize();
     const qint64 bytes = count * recordSize;
-    return m_file.read(buffer, bytes) == bytes ? 0 : -1;
+    return m_file.seek(m_head.HeaderBytes() + first * recordSize) && m_file.read(buffer, bytes) == bytes ? 0 : -1;
 }
 
 const char* CEdfFile::ReadRecordsAligned(int64_t first, int64_t count, char* buffer) {
-    if (count <= 0 || first + count > m_head.RecordCount() || SeekRecord(first) != 0) return nullptr;
+    if (!HoldsRecords(first, count)) return nullptr;
     const int64_t recordSize = GetRecordSize();
-    if (recordSize <= 0 || count > (FileSize() - m_head.HeaderBytes()) / recordSize) return nullptr;
     const int64_t at = m_head.HeaderBytes() + first * recordSize;
     const int64_t lead = at % kReadAlignment;
     const qint64 bytes = lead + count * recordSize;
-    if (!m_file.seek(at - lead) || m_file.read(buffer, bytes) != bytes) return nullptr;
-    return buffer + lead;
+    return m_file.seek(at - lead) && m_file.read(buffer, bytes) == bytes ? buffer + lead : nullptr;
 }
 
 qint64 CEdfFile::FileSize() const { return m_file.isOpen() ? m_file.size() : -1; }

@@ -199,6 +199,9 @@ public:
     qint64 FileSize() const;
 
 private:
+    // Whether records [first, first + count) are in the open file.
+    bool HoldsRecords(int64_t first, int64_t count) const;
+
     QString m_strPath;
     EDF_HEAD m_head;
     QFile m_file;

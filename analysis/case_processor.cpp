@@ -142,6 +142,10 @@ public:
         m_memory = std::vector<Memory>(targets.size());
         m_held.assign(targets.size(), Ready{});
         m_left = std::vector<std::atomic<size_t>>(targets.size());
+        m_pending.assign(targets.size(), {});
+        m_nextBlock.assign(targets.size(), 0);
+        m_total = 0;
+        m_dispatched = 0;
         m_finished.assign(targets.size(), 0);
         m_channelOk.assign(targets.size(), 0);
         QStringList expected;
@@ -172,15 +176,13 @@ public:
             m_names.push_back(name);
             m_left[c] = m_files[c].BlockCount();
             m_memory[c].blocks.resize(m_files[c].BlockCount());
+            m_pending[c].clear();
             for (size_t b = 0; b < m_files[c].BlockCount(); ++b) {
-                m_pending.push_back({c, b, m_files[c].NeededSamples(b)});
+                m_pending[c].push_back(m_files[c].NeededSamples(b));
                 m_memory[c].blocks[b] = {m_files[c].InputFirst(b), false};
             }
+            m_total += m_files[c].BlockCount();
         }
-        // Earliest needed first: blocks become ready in that order.
-        std::stable_sort(m_pending.begin(), m_pending.end(),
-                         [this](const Pending& a, const Pending& b) { return Records(a) < Records(b); });
-        m_total = m_pending.size();
         // Each worker keeps its block buffers (a megabyte or two) while it
         // lives: a few more than keep up with the split, not one per core.
         const size_t cores = std::min<size_t>(kMostWorkers, std::max(1u, std::thread::hardware_concurrency()));
@@ -191,39 +193,35 @@ public:
         return true;
     }
 
-    bool Gathered(int64_t firstRecord, int64_t records,
-                  const std::vector<std::shared_ptr<const int16_t[]>>& samples) override {
-        for (size_t c = 0; c < m_memory.size() && c < samples.size(); ++c) {
-            const size_t per = static_cast<size_t>(std::max<int64_t>(0, m_perRecord[c]));
-            Part part{static_cast<size_t>(firstRecord) * per, static_cast<size_t>(records) * per, samples[c]};
-            if (part.count == 0) continue;
+    bool Gathered(size_t c, int64_t firstRecord, int64_t records, std::shared_ptr<const int16_t[]> samples) override {
+        if (c >= m_memory.size()) return false;
+        const size_t per = static_cast<size_t>(std::max<int64_t>(0, m_perRecord[c]));
+        const size_t count = static_cast<size_t>(records) * per;
+        if (count > 0) {
             std::lock_guard<std::mutex> lock(m_memory[c].mutex);
-            m_memory[c].parts.push_back(part);
-            m_heldBytes += part.count * 2;
+            m_memory[c].parts.push_back({static_cast<size_t>(firstRecord) * per, count, std::move(samples)});
+            m_heldBytes += count * 2;
         }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Advance(c, firstRecord + records);
+        }
+        m_wake.notify_all();
         return !m_failed;
     }
 
+    // Every channel's samples of records [0, records) are at hand.
     bool Written(int64_t records) override {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            // Blocks of a channel go out two by two, to be filtered side by
-            // side; a single one waits for the next, unless the next is the
-            // channel's last, which is ready only when the split ends.
-            for (; m_next < m_pending.size() && Records(m_pending[m_next]) <= records; ++m_next) {
-                const Pending& p = m_pending[m_next];
-                Ready& held = m_held[p.channel];
-                held.channel = p.channel;
-                held.blocks[held.count++] = p.block;
-                if (held.count == ChannelFilter::kSideBySide || p.block + 2 == m_files[p.channel].BlockCount()) {
-                    m_ready.push_back(held);
-                    held.count = 0;
-                }
-            }
-            if (m_next == m_pending.size()) ReleaseHeld();
+            for (size_t c = 0; c < m_pending.size(); ++c) Advance(c, records);
             m_records = records;
         }
         m_wake.notify_all();
+        return !m_failed;
+    }
+
+    bool Room() override {
         // The samples held stay bounded: the split waits while the workers
         // have blocks to free them with.
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -240,7 +238,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_splitDone = true;
-            if (!splitOk || m_next < m_pending.size()) m_stop = true;  // split short: the rest cannot run
+            if (!splitOk || m_dispatched < m_total) m_stop = true;  // split short: the rest cannot run
             ReleaseHeld();
         }
         m_wake.notify_all();
@@ -267,9 +265,6 @@ public:
 private:
     static constexpr size_t kMaxHeldBytes = size_t{6} << 20;
     static constexpr size_t kMostWorkers = 8;
-    struct Pending {
-        size_t channel, block, samples;
-    };
     // One block, or kSideBySide of one channel.
     struct Ready {
         size_t channel = 0;
@@ -364,10 +359,27 @@ private:
             }
         m_ready.swap(cut);
     }
-    // Records the split must have gathered before the block can run.
-    int64_t Records(const Pending& p) const {
-        const int64_t per = std::max<int64_t>(1, m_perRecord[p.channel]);
-        return (static_cast<int64_t>(p.samples) + per - 1) / per;
+    // Under the lock: the channel's samples of records [0, records) are at
+    // hand. Its blocks that can run now go out two by two, to be filtered
+    // side by side; a single one waits for the next, unless the next is the
+    // channel's last, which is ready only when the split ends.
+    void Advance(size_t c, int64_t records) {
+        const int64_t per = std::max<int64_t>(1, m_perRecord[c]);
+        const std::vector<size_t>& needs = m_pending[c];
+        size_t& next = m_nextBlock[c];
+        if (next >= needs.size()) return;
+        const size_t before = next;
+        for (; next < needs.size() && (static_cast<int64_t>(needs[next]) + per - 1) / per <= records; ++next) {
+            Ready& held = m_held[c];
+            held.channel = c;
+            held.blocks[held.count++] = next;
+            if (held.count == ChannelFilter::kSideBySide || next + 2 == needs.size()) {
+                m_ready.push_back(held);
+                held.count = 0;
+            }
+        }
+        m_dispatched += next - before;
+        if (m_dispatched == m_total) ReleaseHeld();
     }
     void Fail(const QString& why) {
         {
@@ -390,7 +402,7 @@ private:
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_wake.wait(lock, [this] {
-                    return m_stop || !m_ready.empty() || (m_splitDone && m_next >= m_pending.size());
+                    return m_stop || !m_ready.empty() || (m_splitDone && m_dispatched >= m_total);
                 });
                 if (m_stop || m_ready.empty()) return;
                 p = m_ready.front();
@@ -445,8 +457,9 @@ private:
     std::vector<char> m_channelOk;
     std::vector<int64_t> m_perRecord;
     std::vector<QString> m_names;
-    std::vector<Pending> m_pending;  // every block, by the records it needs
-    size_t m_next = 0;               // m_pending[0, m_next) went to m_ready
+    std::vector<std::vector<size_t>> m_pending;  // per channel: the samples each block needs
+    std::vector<size_t> m_nextBlock;             // per channel: blocks [0, next) went to m_ready
+    size_t m_dispatched = 0;                     // blocks that went to m_ready
     size_t m_total = 0;
     size_t m_threads = 1;
     size_t m_running = 0;

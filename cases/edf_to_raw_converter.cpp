@@ -126,30 +126,86 @@ private:
     std::vector<std::pair<size_t, int16_t*>> m_free;
 };
 
-// The channel files of a split whose listener takes the samples from memory:
-// a few threads append the gathered samples to the files while the split and
-// the listener go on. A file is written by one thread at a time, so its parts
-// stay in order, and a free thread takes the file with the most queued: two
-// large channels never wait for one thread.
+namespace {
+struct FreeAligned {
+    void operator()(char* p) const { std::free(p); }
+};
+using AlignedBuffer = std::unique_ptr<char[], FreeAligned>;
+}  // namespace
+
+// Threads that gather and write the channel files of a split in memory, and
+// the read blocks they may hold (a quarter of a megabyte each).
+constexpr size_t kSplitWriters = 4;
+constexpr size_t kReadBlocksHeld = 8;
+
+// A block of records as the split read it, shared by the gathering of every
+// channel: it goes back to the split once each channel has taken its part.
+struct ReadBlock {
+    AlignedBuffer buffer;
+    const char* records = nullptr;  // record `first` inside the buffer
+    int64_t first = 0, count = 0;
+    size_t left = 0;  // channels that have not taken their part
+};
+
+// The channel files of a split whose listener takes the samples from memory.
+// The split only reads; a few threads gather each channel's part of a block,
+// hand it to the listener and append it to the channel's file. A channel is
+// gathered by one thread at a time and written by one thread at a time, so
+// its parts stay in order, and a free thread takes gathering first (the
+// listener waits for it), then the file with the most queued.
 class SplitWriters {
 public:
-    SplitWriters(std::vector<std::unique_ptr<platform::SafeSave>> files, size_t threads)
-        : m_files(std::move(files)), m_queues(m_files.size()), m_busy(m_files.size(), 0) {
+    struct Layout {
+        int64_t recordSize = 0;
+        std::vector<int64_t> offsets;  // of each target's samples in a record
+        std::vector<int64_t> bytes;    // of each target's samples in a record
+    };
+    SplitWriters(std::vector<std::unique_ptr<platform::SafeSave>> files, Layout layout, SplitListener* listener,
+                 size_t threads, size_t blocks, size_t blockBytes)
+        : m_files(std::move(files)),
+          m_layout(std::move(layout)),
+          m_listener(listener),
+          m_channels(m_files.size()),
+          m_blockBytes(blockBytes),
+          m_mostBlocks(std::max<size_t>(1, blocks)),
+          m_pool(std::make_shared<PartPool>()) {
         for (size_t t = 0; t < std::max<size_t>(1, threads); ++t) m_threads.emplace_back([this] { Run(); });
     }
-    ~SplitWriters() {
-        Stop();
-        for (auto& f : m_files) f->Cancel();
-    }
-    // Queues the part for file i; waits while too much is queued.
-    void Add(size_t i, std::shared_ptr<const int16_t[]> samples, size_t count) {
+    ~SplitWriters() { Discard(); }
+    // A buffer to read the next block into; waits while every buffer is being
+    // gathered. Null when it cannot be had (out of memory) or the listener
+    // refused a part.
+    ReadBlock* FreeBlock() {
         std::unique_lock<std::mutex> lock(m_mutex);
-        // Bounded: the writers always drain, the split waits for them.
-        m_room.wait(lock, [this] { return m_queued < kMaxQueued || m_quit; });
-        m_queued += count * 2;
-        m_queues[i].parts.push_back({std::move(samples), count});
-        m_queues[i].bytes += count * 2;
-        m_wake.notify_one();
+        m_room.wait(lock, [this] { return m_refused || !m_free.empty() || m_blocks.size() < m_mostBlocks; });
+        if (m_refused) return nullptr;
+        if (!m_free.empty()) {
+            ReadBlock* b = m_free.back();
+            m_free.pop_back();
+            return b;
+        }
+        auto block = std::make_unique<ReadBlock>();
+        block->buffer.reset(static_cast<char*>(std::aligned_alloc(static_cast<size_t>(CEdfFile::kReadAlignment), m_blockBytes)));
+        if (!block->buffer) return nullptr;
+        m_blocks.push_back(std::move(block));
+        return m_blocks.back().get();
+    }
+    // The block was read into: every channel gathers its part of it.
+    void Post(ReadBlock* block) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            block->left = m_channels.size();
+            for (Channel& c : m_channels) c.toGather.push_back(block);
+            m_gathering += m_channels.size();
+        }
+        m_wake.notify_all();
+    }
+    // Waits until every block posted was gathered; false when the listener
+    // refused a part.
+    bool AllGathered() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_room.wait(lock, [this] { return m_gathering == 0; });
+        return !m_refused;
     }
     // Waits for every queued write; the first failure ("" none).
     QString Finish() {
@@ -162,63 +218,116 @@ public:
             if (!f->Commit()) return QStringLiteral("Cannot complete the channel file: %1").arg(f->Error());
         return QString();
     }
+    // Stops at once: nothing more goes to the listener or the files.
     void Discard() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_refused = true;
+            for (Channel& c : m_channels) {
+                m_queued -= c.bytes;
+                c.bytes = 0;
+                c.toWrite.clear();
+            }
+        }
         Stop();
         for (auto& f : m_files) f->Cancel();
     }
 
 private:
+    // Parts gathered and not yet written, at most: gathering waits beyond it.
     static constexpr size_t kMaxQueued = size_t{2} << 20;
     struct Part {
         std::shared_ptr<const int16_t[]> samples;
         size_t count;
     };
-    struct Queue {
-        std::deque<Part> parts;
-        size_t bytes = 0;
+    struct Channel {
+        std::deque<ReadBlock*> toGather;
+        std::deque<Part> toWrite;
+        size_t bytes = 0;  // queued to write
+        bool gathering = false, writing = false;
     };
-    // Under the lock: the file no thread writes with the most queued, or -1.
-    ptrdiff_t NextFile() const {
+    // Under the lock: a channel to gather (first) or to write (with the most
+    // queued) that no thread is at; -1 none.
+    ptrdiff_t NextGather() const {
+        if (m_queued >= kMaxQueued) return -1;
+        for (size_t i = 0; i < m_channels.size(); ++i)
+            if (!m_channels[i].gathering && !m_channels[i].toGather.empty()) return static_cast<ptrdiff_t>(i);
+        return -1;
+    }
+    ptrdiff_t NextWrite() const {
         ptrdiff_t best = -1;
-        for (size_t i = 0; i < m_queues.size(); ++i)
-            if (!m_busy[i] && !m_queues[i].parts.empty() &&
-                (best < 0 || m_queues[i].bytes > m_queues[static_cast<size_t>(best)].bytes))
+        for (size_t i = 0; i < m_channels.size(); ++i)
+            if (!m_channels[i].writing && !m_channels[i].toWrite.empty() &&
+                (best < 0 || m_channels[i].bytes > m_channels[static_cast<size_t>(best)].bytes))
                 best = static_cast<ptrdiff_t>(i);
         return best;
     }
+    bool Idle() const { return m_gathering == 0 && m_writing == 0 && m_queued == 0; }
     void Run() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            ptrdiff_t file = -1;
+            ptrdiff_t gather = -1, write = -1;
             m_wake.wait(lock, [&] {
-                file = NextFile();
-                return file >= 0 || (m_quit && m_writing == 0 && Empty());
+                gather = NextGather();
+                write = gather < 0 ? NextWrite() : -1;
+                return gather >= 0 || write >= 0 || (m_quit && Idle());
             });
-            if (file < 0) return;  // quit with nothing left
-            const size_t i = static_cast<size_t>(file);
-            Part part = std::move(m_queues[i].parts.front());
-            m_queues[i].parts.pop_front();
-            m_queues[i].bytes -= part.count * 2;
-            m_busy[i] = 1;
-            ++m_writing;
-            lock.unlock();
-            const bool ok = m_files[i]->Write(reinterpret_cast<const char*>(part.samples.get()),
-                                              static_cast<qint64>(part.count * 2));
-            part.samples.reset();
-            lock.lock();
-            m_busy[i] = 0;
-            --m_writing;
-            if (!ok && m_error.isEmpty()) m_error = QStringLiteral("Cannot write the channel file: %1").arg(m_files[i]->Error());
-            m_queued -= part.count * 2;
-            m_room.notify_all();
-            // The file is free again, or the last writer is done.
-            m_wake.notify_all();
+            if (gather >= 0) Gather(static_cast<size_t>(gather), lock);
+            else if (write >= 0) Write(static_cast<size_t>(write), lock);
+            else return;  // quit with nothing left
         }
     }
-    bool Empty() const {
-        for (const Queue& q : m_queues)
-            if (!q.parts.empty()) return false;
-        return true;
+    // Under the lock, which it lets go while it copies.
+    void Gather(size_t i, std::unique_lock<std::mutex>& lock) {
+        Channel& c = m_channels[i];
+        ReadBlock* block = c.toGather.front();
+        c.toGather.pop_front();
+        c.gathering = true;
+        const bool skip = m_refused;
+        lock.unlock();
+        const int64_t bytes = m_layout.bytes[i];
+        const size_t samples = static_cast<size_t>(bytes / 2 * block->count);
+        std::shared_ptr<int16_t[]> part;
+        bool ok = true;
+        if (!skip) {
+            part = m_pool->Take(samples);
+            const char* from = block->records + m_layout.offsets[i];
+            char* to = reinterpret_cast<char*>(part.get());
+            for (int64_t k = 0; k < block->count; ++k, from += m_layout.recordSize, to += bytes)
+                std::memcpy(to, from, static_cast<size_t>(bytes));
+            ok = m_listener->Gathered(i, block->first, block->count, part);
+        }
+        lock.lock();
+        c.gathering = false;
+        if (!ok) m_refused = true;
+        if (!skip && ok) {
+            c.toWrite.push_back({std::move(part), samples});
+            c.bytes += samples * 2;
+            m_queued += samples * 2;
+        }
+        if (--block->left == 0) m_free.push_back(block);
+        --m_gathering;
+        m_room.notify_all();
+        m_wake.notify_all();
+    }
+    void Write(size_t i, std::unique_lock<std::mutex>& lock) {
+        Channel& c = m_channels[i];
+        Part part = std::move(c.toWrite.front());
+        c.toWrite.pop_front();
+        c.bytes -= part.count * 2;
+        c.writing = true;
+        ++m_writing;
+        lock.unlock();
+        const bool ok =
+            m_files[i]->Write(reinterpret_cast<const char*>(part.samples.get()), static_cast<qint64>(part.count * 2));
+        part.samples.reset();
+        lock.lock();
+        c.writing = false;
+        --m_writing;
+        if (!ok && m_error.isEmpty()) m_error = QStringLiteral("Cannot write the channel file: %1").arg(m_files[i]->Error());
+        m_queued -= part.count * 2;
+        // Room to gather again, the file free again, or the last write done.
+        m_wake.notify_all();
     }
     void Stop() {
         {
@@ -232,13 +341,21 @@ private:
     }
 
     std::vector<std::unique_ptr<platform::SafeSave>> m_files;
-    std::vector<Queue> m_queues;
-    std::vector<char> m_busy;
+    const Layout m_layout;
+    SplitListener* const m_listener;
+    std::vector<Channel> m_channels;
+    const size_t m_blockBytes;
+    const size_t m_mostBlocks;
+    std::vector<std::unique_ptr<ReadBlock>> m_blocks;
+    std::vector<ReadBlock*> m_free;
+    const std::shared_ptr<PartPool> m_pool;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake, m_room;
+    size_t m_gathering = 0;  // channel parts posted and not yet gathered
     size_t m_queued = 0;
     size_t m_writing = 0;
+    bool m_refused = false;
     bool m_quit = false;
     QString m_error;
 };
@@ -407,24 +524,21 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
     // Bytes of each target's signal in one record, parsed from the header once.
     std::vector<int64_t> recordBytes;
     for (const ChannelFileTarget& t : targets) recordBytes.push_back(2 * h.SamplesPerRecord(t.signal));
-    // Two of everything: one block is read while the other is written.
-    std::vector<std::unique_ptr<char[]>> gathered[2];
     // Page-aligned, and read from a page boundary of the file: an unaligned
     // read copies several times slower.
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
-    std::unique_ptr<char[], Free> blocks[2];
     const int64_t alignment = CEdfFile::kReadAlignment;
-    for (int set = 0; set < (inMemory ? 1 : 2); ++set) {
-        const int64_t bytes = (perBlock * recordSize + alignment) / alignment * alignment + alignment;
-        blocks[set].reset(static_cast<char*>(std::aligned_alloc(static_cast<size_t>(alignment), static_cast<size_t>(bytes))));
+    const int64_t readBytes = (perBlock * recordSize + alignment) / alignment * alignment + alignment;
+    // Two of everything: one block is read while the other is written. (For
+    // a listener in memory the writers hold the blocks.)
+    std::vector<std::unique_ptr<char[]>> gathered[2];
+    AlignedBuffer blocks[2];
+    for (int set = 0; set < (inMemory ? 0 : 2); ++set) {
+        blocks[set].reset(static_cast<char*>(std::aligned_alloc(static_cast<size_t>(alignment), static_cast<size_t>(readBytes))));
         if (!blocks[set]) {
             WriteErrorLog(QStringLiteral("Cannot split %1: out of memory").arg(recordingPath));
             discard();
             return 0;
         }
-        if (inMemory) continue;  // gathered into parts of their own
         for (const int64_t bytes : recordBytes)
             gathered[set].push_back(
                 std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max<int64_t>(bytes * perBlock, 1))));
@@ -442,46 +556,43 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     if (inMemory) {
-        // The listener filters from memory: each block's samples are gathered
-        // into parts of their own, handed to it, and written to the files by
-        // the writers beside it.
-        m_writers = std::make_unique<SplitWriters>(std::move(files), std::min<size_t>({targets.size(), 3, cores}));
-        std::vector<std::shared_ptr<const int16_t[]>> parts(targets.size());
-        const auto pool = std::make_shared<PartPool>();
+        // The listener filters from memory: this thread only reads; the
+        // writers gather each block's samples into parts of their own, hand
+        // them to the listener and write them to the files beside it.
+        SplitWriters::Layout layout;
+        layout.recordSize = recordSize;
+        layout.bytes = recordBytes;
+        for (const ChannelFileTarget& t : targets) layout.offsets.push_back(offsets[t.signal]);
+        m_writers = std::make_unique<SplitWriters>(std::move(files), std::move(layout), listener,
+                                                   std::min<size_t>({targets.size(), kSplitWriters, cores}),
+                                                   kReadBlocksHeld, static_cast<size_t>(readBytes));
+        auto stop = [this](int result) {
+            m_writers->Discard();
+            m_writers.reset();
+            return result;
+        };
         for (int64_t first = 0; first < n; first += perBlock) {
-            if (job.Cancelled()) {
-                m_writers->Discard();
-                m_writers.reset();
-                return 1;
+            if (job.Cancelled()) return stop(1);
+            if (!listener->Room()) return stop(0);
+            ReadBlock* block = m_writers->FreeBlock();
+            if (block == nullptr) {
+                WriteErrorLog(QStringLiteral("Cannot split %1: the samples were refused or memory ran out").arg(recordingPath));
+                return stop(0);
             }
             const int64_t count = std::min(perBlock, n - first);
-            const char* block = edf.ReadRecordsAligned(first, count, blocks[0].get());
-            if (block == nullptr) {
+            block->records = edf.ReadRecordsAligned(first, count, block->buffer.get());
+            if (block->records == nullptr) {
                 ShowProcessMessage(QStringLiteral("Edf file is damaged: records from %1 cannot be read (%2). error code:200010")
                                        .arg(first)
                                        .arg(recordingPath));
-                m_writers->Discard();
-                m_writers.reset();
-                return 0;
+                return stop(0);
             }
-            for (size_t i = 0; i < targets.size(); ++i) {
-                const int64_t bytes = recordBytes[i];
-                const size_t samples = static_cast<size_t>(bytes / 2 * count);
-                std::shared_ptr<int16_t[]> part = pool->Take(samples);
-                const char* from = block + offsets[targets[i].signal];
-                char* to = reinterpret_cast<char*>(part.get());
-                for (int64_t k = 0; k < count; ++k, from += recordSize, to += bytes)
-                    std::memcpy(to, from, static_cast<size_t>(bytes));
-                parts[i] = part;
-                m_writers->Add(i, part, samples);
-            }
-            if (!listener->Gathered(first, count, parts) || !listener->Written(first + count)) {
-                m_writers->Discard();
-                m_writers.reset();
-                return 0;
-            }
+            block->first = first;
+            block->count = count;
+            m_writers->Post(block);
             job.SetProgress(static_cast<int>(static_cast<double>(first + count) * 100.0 / static_cast<double>(n) + 0.5));
         }
+        if (!m_writers->AllGathered() || !listener->Written(n)) return stop(0);
         job.SetProgress(100);
         return 1;
     }

@@ -54,20 +54,24 @@ public:
     virtual bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>& files) = 0;
     // Every file holds the samples of records [0, records). False stops the
     // split (a failure). For a listener that takes the samples (TakesSamples),
-    // the samples of those records were handed to Gathered, and the files
-    // may still be written.
+    // it comes once, after every target's samples were handed to Gathered, and
+    // the files may still be written.
     virtual bool Written(int64_t records) = 0;
     // True: the listener reads the samples from memory (Gathered), so the
     // split writes the files off its own path.
     virtual bool TakesSamples() const { return false; }
-    // The samples of records [firstRecord, firstRecord + records) of each
-    // target, in the order of the targets, before Written tells them. The
+    // The samples of records [firstRecord, firstRecord + records) of one
+    // target (its index in the targets), gathered on the split's workers: the
+    // parts of a target come in order, those of several targets at once. The
     // listener may keep them. False stops the split (a failure).
-    virtual bool Gathered(int64_t firstRecord, int64_t records,
-                          const std::vector<std::shared_ptr<const int16_t[]>>& samples) {
-        (void)firstRecord, (void)records, (void)samples;
+    virtual bool Gathered(size_t target, int64_t firstRecord, int64_t records,
+                          std::shared_ptr<const int16_t[]> samples) {
+        (void)target, (void)firstRecord, (void)records, (void)samples;
         return true;
     }
+    // On the split's thread before each block it reads: may wait until the
+    // listener has room for more. False stops the split (a failure).
+    virtual bool Room() { return true; }
 };
 
 class SplitWriters;

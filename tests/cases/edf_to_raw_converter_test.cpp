@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 
 #include "cases/edf_to_raw_converter.h"
 #include "platform/fs/file_mapping.h"
@@ -224,6 +225,77 @@ public:
 };
 
 }  // namespace
+
+// Takes the samples from memory: checks that each target's parts come in
+// order and hold the target's samples, while several targets are gathered at
+// once.
+class MemoryListener : public SplitListener {
+public:
+    bool TakesSamples() const override { return true; }
+    bool Begin(const std::vector<ChannelFileTarget>& targets, const std::vector<QString>&) override {
+        m_targets = targets;
+        m_next.assign(targets.size(), 0);
+        return true;
+    }
+    bool Gathered(size_t target, int64_t first, int64_t records, std::shared_ptr<const int16_t[]> samples) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        EXPECT_LT(target, m_targets.size());
+        if (target >= m_targets.size()) return false;
+        EXPECT_EQ(first, m_next[target]) << "target " << target;
+        const int per = static_cast<int>(m_targets[target].bytes / 2 / m_total);
+        for (int64_t r = 0; r < records; ++r)
+            for (int k = 0; k < per; k += per - 1 > 0 ? per - 1 : 1)
+                if (samples[static_cast<size_t>(r * per + k)] != vtest::DefaultSample(m_targets[target].signal, first + r, k))
+                    ++m_wrong;
+        m_next[target] = first + records;
+        return ++m_parts != m_failAt;
+    }
+    bool Written(int64_t records) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int64_t next : m_next) EXPECT_EQ(next, records);  // told after every part
+        m_written = records;
+        return true;
+    }
+    std::mutex m_mutex;
+    std::vector<ChannelFileTarget> m_targets;
+    std::vector<int64_t> m_next;
+    int64_t m_total = 1, m_written = 0;
+    int m_parts = 0, m_failAt = -1, m_wrong = 0;
+};
+
+TEST_F(ConverterTest, SamplesInMemoryComeInOrderForEveryTarget) {
+    const QString rec = dir.file("GET_WAVE.dt");
+    const int64_t records = 4000;  // several blocks, more than the split holds at once
+    ASSERT_TRUE(vtest::WriteEdf(rec, {{"Flow", 100}, {"Thorax", 25}, {"SpO2", 1}, {"Snore", 200}, {"Pos", 1}}, records));
+    CEdfFile edf;
+    ASSERT_TRUE(edf.Open(rec));
+    MemoryListener listener;
+    listener.m_total = records;
+    ProcessJob job;
+    CEdfToRawConverter c;
+    ASSERT_EQ(c.Split(edf, dir.file("raw"), "raw", job, &listener), 1);
+    EXPECT_EQ(listener.m_written, records);
+    EXPECT_EQ(listener.m_wrong, 0);
+    EXPECT_GT(listener.m_parts, 5 * 4);
+    ASSERT_EQ(c.CompleteFiles(), 1);
+    const QByteArray snore = ReadAll(dir.file("raw/Snore.raw"));
+    ASSERT_EQ(snore.size(), 2 * 200 * records);
+    const auto* p = reinterpret_cast<const int16_t*>(snore.constData());
+    EXPECT_EQ(p[200 * (records - 1) + 199], vtest::DefaultSample(3, records - 1, 199));
+    EXPECT_TRUE(Leftovers().isEmpty());
+
+    // A part refused stops the split: a failure, and no file is left.
+    QDir(dir.file("raw")).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir.file("raw")));
+    MemoryListener refusing;
+    refusing.m_total = records;
+    refusing.m_failAt = 7;
+    EXPECT_EQ(c.Split(edf, dir.file("raw"), "raw", job, &refusing), 0);
+    EXPECT_EQ(c.CompleteFiles(), 1);  // nothing left to complete
+    EXPECT_EQ(refusing.m_written, 0);
+    EXPECT_TRUE(Leftovers().isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.file("raw/Flow.raw")));
+}
 
 // A split tells how far it has written, block by block, so the next step can
 // read the files while it goes on; a listener that stops it fails the split.

@@ -523,18 +523,102 @@ size_t ChannelFilter::Extend(const T* in, size_t first, size_t n, size_t begin, 
 }
 
 namespace {
-// A worker's padded blocks and samples: one set per thread, shared by the
-// single and paired filtering, kept so that later blocks do not fault in
-// fresh pages.
+// A worker's padded blocks, one set per thread, shared by the single and
+// paired filtering, kept so that later blocks do not fault in fresh pages.
 ScratchVector<double>& PaddedSlot(size_t k) {
     thread_local ScratchVector<double> padded[ChannelFilter::kSideBySide];
     return padded[k];
 }
-ScratchVector<int16_t>& SampleSlot(size_t k, bool input) {
-    thread_local ScratchVector<int16_t> in[ChannelFilter::kSideBySide], out[ChannelFilter::kSideBySide];
-    return input ? in[k] : out[k];
+// Samples are taken this many at a time, and given in larger pieces: the
+// writes of one file from several threads wait for each other.
+constexpr size_t kPiece = size_t{1} << 16;
+constexpr size_t kGivePiece = size_t{1} << 17;
+ScratchVector<int16_t>& PieceSlot() {
+    thread_local ScratchVector<int16_t> piece(kPiece);
+    return piece;
+}
+ScratchVector<int16_t>& GiveSlot() {
+    thread_local ScratchVector<int16_t> piece(kGivePiece);
+    return piece;
 }
 }  // namespace
+
+bool ChannelFilter::ExtendFrom(const TakeSamples& take, size_t n, size_t begin, size_t end,
+                               ScratchVector<double>& buffer, size_t* total, size_t* mid) const {
+    const size_t pad = PadLength(n);
+    const auto [from, to, left, right] = ReachOf(n, begin, end);
+    *total = left + (to - from) + right;
+    *mid = left + (begin - from);
+    if (buffer.size() < *total) buffer.resize(*total);
+    double* const ext = buffer.data();
+    int16_t* const piece = PieceSlot().data();
+    for (size_t at = from; at < to;) {
+        const size_t upto = std::min(to, at + kPiece);
+        if (!take(at, upto, piece)) return false;
+        double* const into = ext + left + (at - from);
+        for (size_t i = 0; i < upto - at; ++i) into[i] = piece[i];
+        at = upto;
+    }
+    // The reflections at the channel's ends, as Extend makes them; their
+    // samples lie in the span but for a filter whose extension is longer.
+    bool ok = true;
+    auto at = [&](size_t i) -> double {
+        if (i >= from && i < to) return ext[left + (i - from)];
+        int16_t one = 0;
+        ok = take(i, i + 1, &one) && ok;
+        return one;
+    };
+    for (size_t i = 0; i < left; ++i) ext[i] = 2.0 * at(0) - at(pad - i);
+    for (size_t k = 0; k < right; ++k) ext[left + (to - from) + k] = 2.0 * at(n - 1) - at(n - 2 - k);
+    return ok;
+}
+
+int ChannelFilter::FilterBlocksInPieces(const std::pair<size_t, size_t>* blocks, size_t count, size_t n,
+                                        const TakeSamples& take, const GiveSamples& give,
+                                        const std::atomic<int>* cancel) const {
+    for (; count > 2; blocks += 2, count -= 2) {
+        const int r = FilterBlocksInPieces(blocks, 2, n, take, give, cancel);
+        if (r != 1) return r;
+    }
+    int16_t* const piece = PieceSlot().data();
+    if (IsPassThrough()) {
+        for (size_t k = 0; k < count; ++k)
+            for (size_t at = blocks[k].first, end = std::min(blocks[k].second, n); at < end;) {
+                const size_t upto = std::min(end, at + kPiece);
+                if (!take(at, upto, piece) || !give(at, piece, upto - at)) return 0;
+                at = upto;
+            }
+        return cancel != nullptr && cancel->load() != 0 ? -1 : 1;
+    }
+    size_t total[2] = {}, mid[2] = {}, length[2] = {};
+    double* padded[2] = {};
+    size_t filled = 0;  // blocks with samples, first in the arrays
+    for (size_t k = 0; k < count; ++k) {
+        const size_t begin = blocks[k].first, end = std::min(blocks[k].second, n);
+        if (begin >= end) continue;
+        ScratchVector<double>& buffer = PaddedSlot(filled);
+        if (!ExtendFrom(take, n, begin, end, buffer, &total[filled], &mid[filled])) return 0;
+        padded[filled] = buffer.data();
+        length[filled] = end - begin;
+        ++filled;
+    }
+    int16_t* const out = GiveSlot().data();
+    const bool filtered = filled == 2 ? FilterPaddedPair(padded[0], total[0], padded[1], total[1], cancel)
+                                      : filled == 0 || FilterPadded(padded[0], total[0], cancel);
+    if (!filtered) return -1;
+    for (size_t k = 0, b = 0; k < count; ++k) {
+        const size_t begin = blocks[k].first;
+        if (begin >= std::min(blocks[k].second, n)) continue;
+        for (size_t done = 0; done < length[b];) {
+            const size_t now = std::min(kGivePiece, length[b] - done);
+            SaturateSpan(padded[b] + mid[b] + done, now, out);
+            if (!give(begin + done, out, now)) return 0;
+            done += now;
+        }
+        ++b;
+    }
+    return 1;
+}
 
 template <class T, class Out>
 bool ChannelFilter::FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
@@ -671,47 +755,30 @@ bool WholeSpan(Io io, char* p, size_t left, off_t at) {
 
 }  // namespace
 
-bool ChannelFileFilter::ReadInput(size_t index, ScratchVector<int16_t>& in, size_t* first, QString* error) const {
-    const auto [begin, end] = m_blocks[index];
-    const auto [from, to] = m_filter.BlockInput(m_count, begin, end);
-    in.resize(to - from);
-    *first = from;
+bool ChannelFileFilter::ReadSamples(size_t from, size_t to, int16_t* out, QString* error) const {
     if (m_source) {
-        if (m_source(from, to, in.data())) return true;
+        if (m_source(from, to, out)) return true;
         if (error) *error = QStringLiteral("its samples %1 to %2 are not at hand").arg(from).arg(to);
         return false;
     }
     const int fd = m_inFd;
-    if (WholeSpan([fd](char* p, size_t n, off_t at) { return ::pread(fd, p, n, at); },
-                  reinterpret_cast<char*>(in.data()), in.size() * 2, static_cast<off_t>(from * 2)))
+    if (WholeSpan([fd](char* p, size_t n, off_t at) { return ::pread(fd, p, n, at); }, reinterpret_cast<char*>(out),
+                  (to - from) * 2, static_cast<off_t>(from * 2)))
         return true;
     if (error) *error = QStringLiteral("cannot read %1: %2").arg(m_in->fileName(), platform::ErrnoText(errno));
     return false;
 }
 
-bool ChannelFileFilter::WriteOutput(size_t index, const ScratchVector<int16_t>& out, QString* error) const {
+bool ChannelFileFilter::WriteSamples(size_t at, const int16_t* samples, size_t count, QString* error) const {
     // pwrite: blocks of one file are written from several threads at once,
     // each at its own offset.
     const int fd = m_fd;
-    if (WholeSpan([fd](char* p, size_t n, off_t at) { return ::pwrite(fd, p, n, at); },
-                  const_cast<char*>(reinterpret_cast<const char*>(out.data())), out.size() * 2,
-                  static_cast<off_t>(m_blocks[index].first * 2)))
+    if (WholeSpan([fd](char* p, size_t n, off_t to) { return ::pwrite(fd, p, n, to); },
+                  const_cast<char*>(reinterpret_cast<const char*>(samples)), count * 2, static_cast<off_t>(at * 2)))
         return true;
     if (error)
         *error = QStringLiteral("cannot write %1: %2; the old file is kept").arg(m_fltPath, platform::ErrnoText(errno));
     return false;
-}
-
-int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
-    if (index >= m_blocks.size()) return 1;
-    const auto [begin, end] = m_blocks[index];
-    ScratchVector<int16_t>& in = SampleSlot(0, true);
-    ScratchVector<int16_t>& out = SampleSlot(0, false);
-    size_t first = 0;
-    if (!ReadInput(index, in, &first, error)) return 0;
-    out.resize(end - begin);
-    if (!m_filter.FilterBlock(in.data(), first, m_count, begin, end, out.data(), cancel)) return -1;
-    return WriteOutput(index, out, error) ? 1 : 0;
 }
 
 int ChannelFileFilter::RunBlockPair(size_t a, size_t b, const std::atomic<int>* cancel, QString* error) const {
@@ -719,19 +786,20 @@ int ChannelFileFilter::RunBlockPair(size_t a, size_t b, const std::atomic<int>* 
         const int r = RunBlock(a, cancel, error);
         return r == 1 && a != b ? RunBlock(b, cancel, error) : r;
     }
-    ScratchVector<int16_t>& inA = SampleSlot(0, true);
-    ScratchVector<int16_t>& inB = SampleSlot(1, true);
-    ScratchVector<int16_t>& outA = SampleSlot(0, false);
-    ScratchVector<int16_t>& outB = SampleSlot(1, false);
-    ChannelFilter::Block blockA{nullptr, 0, m_blocks[a].first, m_blocks[a].second, nullptr};
-    ChannelFilter::Block blockB{nullptr, 0, m_blocks[b].first, m_blocks[b].second, nullptr};
-    if (!ReadInput(a, inA, &blockA.first, error) || !ReadInput(b, inB, &blockB.first, error)) return 0;
-    outA.resize(blockA.end - blockA.begin);
-    outB.resize(blockB.end - blockB.begin);
-    blockA.in = inA.data(), blockA.out = outA.data();
-    blockB.in = inB.data(), blockB.out = outB.data();
-    if (!m_filter.FilterBlockPair(blockA, blockB, m_count, cancel)) return -1;
-    return WriteOutput(a, outA, error) && WriteOutput(b, outB, error) ? 1 : 0;
+    const std::pair<size_t, size_t> blocks[2] = {m_blocks[a], m_blocks[b]};
+    return m_filter.FilterBlocksInPieces(
+        blocks, 2, m_count, [this, error](size_t from, size_t to, int16_t* out) { return ReadSamples(from, to, out, error); },
+        [this, error](size_t at, const int16_t* samples, size_t count) { return WriteSamples(at, samples, count, error); },
+        cancel);
+}
+
+int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
+    if (index >= m_blocks.size()) return 1;
+    return m_filter.FilterBlocksInPieces(
+        &m_blocks[index], 1, m_count,
+        [this, error](size_t from, size_t to, int16_t* out) { return ReadSamples(from, to, out, error); },
+        [this, error](size_t at, const int16_t* samples, size_t count) { return WriteSamples(at, samples, count, error); },
+        cancel);
 }
 
 int ChannelFileFilter::RunBlocks(const size_t* indices, size_t count, const std::atomic<int>* cancel,

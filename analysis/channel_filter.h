@@ -134,6 +134,16 @@ public:
     bool FilterBlockPair(const Block& a, const Block& b, size_t n, const std::atomic<int>* cancel = nullptr) const;
     // Blocks a worker filters at once (FilterBlockPair).
     static constexpr size_t kSideBySide = 2;
+    // Samples [from, to) of the channel into out; false when they cannot be had.
+    using TakeSamples = std::function<bool(size_t from, size_t to, int16_t* out)>;
+    // Results for samples [at, at + count) of the channel; false when they cannot be put.
+    using GiveSamples = std::function<bool(size_t at, const int16_t* samples, size_t count)>;
+    // One block or two side by side, taken and given a piece at a time, so
+    // that no whole copy of a block is held beside the padded one it is
+    // filtered in. Each comes out as FilterBlock gives it. 1 done, 0 take or
+    // give failed, -1 cancelled.
+    int FilterBlocksInPieces(const std::pair<size_t, size_t>* blocks, size_t count, size_t n, const TakeSamples& take,
+                             const GiveSamples& give, const std::atomic<int>* cancel = nullptr) const;
     // The samples [first, last) of a channel of n samples that filtering the
     // block [begin, end) reads.
     std::pair<size_t, size_t> BlockInput(size_t n, size_t begin, size_t end) const;
@@ -148,6 +158,9 @@ private:
     template <class T>
     size_t Extend(const T* in, size_t first, size_t n, size_t begin, size_t end, ScratchVector<double>& buffer,
                   size_t* total) const;
+    // Extend for samples taken a piece at a time; false when take fails.
+    bool ExtendFrom(const TakeSamples& take, size_t n, size_t begin, size_t end, ScratchVector<double>& buffer,
+                    size_t* total, size_t* mid) const;
     template <class T, class Out>
     bool FilterBlockOf(const T* in, size_t first, size_t n, size_t begin, size_t end, Out* out,
                        const std::atomic<int>* cancel) const;
@@ -201,7 +214,7 @@ public:
     size_t InputFirst(size_t index) const;
     // 1 done, 0 failure (reason in *error), -1 cancelled.
     int RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const;
-    // Two blocks side by side (FilterBlockPair); the same results.
+    // Two blocks side by side; the same results.
     int RunBlockPair(size_t first, size_t second, const std::atomic<int>* cancel, QString* error) const;
     // The blocks two by two (RunBlockPair), the last one alone when their
     // count is odd.
@@ -212,9 +225,10 @@ public:
 
 private:
     void Close();
-    // The raw samples the block reads (the first of them in *first).
-    bool ReadInput(size_t index, ScratchVector<int16_t>& in, size_t* first, QString* error) const;
-    bool WriteOutput(size_t index, const ScratchVector<int16_t>& out, QString* error) const;
+    // The raw samples [from, to) into out.
+    bool ReadSamples(size_t from, size_t to, int16_t* out, QString* error) const;
+    // Results for samples [at, at + count).
+    bool WriteSamples(size_t at, const int16_t* samples, size_t count, QString* error) const;
 
     ChannelFilter m_filter;
     QString m_fltPath;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <complex>
 #include <limits>
 
@@ -402,4 +404,81 @@ TEST(ChannelFilter, BlocksSideBySideGiveWhatEachGivesAlone) {
     const QByteArray alone = a.readAll();
     EXPECT_EQ(b.readAll(), alone);
     EXPECT_EQ(d.readAll(), alone);
+}
+
+// The file filter takes and gives its samples a piece at a time: the file
+// holds exactly what the blocks give in memory, alone or two side by side.
+TEST(ChannelFilter, FileBlocksHoldWhatTheBlocksGiveInMemory) {
+    struct Case {
+        const char* name;
+        ChannelFilterSettings settings;
+        double rate;
+        size_t n;
+    } cases[] = {
+        {"flow", {0.1, 5.0, 0, 50.0, {}, {}}, 100, 1234567},
+        {"snore with notch", {10.0, 45.0, 1, 50.0, {}, {}}, 200, 800001},
+        {"own coefficients", {0, 0, 0, 50.0, {0.2, 0.2}, {1.0, -0.6}}, 100, 900000},
+        {"pass-through", {0, 0, 0, 50.0, {}, {}}, 100, 300000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChannelFilter f = ChannelFilter::Design(c.settings, c.rate);
+        std::vector<int16_t> raw(c.n);
+        uint32_t z = 7;
+        for (size_t i = 0; i < c.n; ++i) {
+            z = z * 1664525u + 1013904223u;
+            raw[i] = ChannelFilter::Saturate(3000 + 12000 * std::sin(0.002 * static_cast<double>(i)) + static_cast<int>(z >> 20) - 2048.0);
+        }
+        const auto blocks = f.Blocks(c.n);
+        ASSERT_GT(blocks.size(), 2u);
+        std::vector<int16_t> expected(c.n);
+        for (const auto& [begin, end] : blocks)
+            ASSERT_TRUE(f.FilterBlock(raw.data(), 0, c.n, begin, end, expected.data() + begin));
+        vtest::TempDir dir;
+        for (const bool paired : {false, true}) {
+            const QString flt = dir.file(paired ? "two.flt" : "one.flt");
+            ChannelFileFilter file;
+            QString error;
+            const auto source = [&raw](size_t from, size_t to, int16_t* out) {
+                std::copy(raw.begin() + static_cast<ptrdiff_t>(from), raw.begin() + static_cast<ptrdiff_t>(to), out);
+                return true;
+            };
+            ASSERT_TRUE(file.Open(source, c.n, flt, f, &error)) << error.toStdString();
+            for (size_t i = file.BlockCount(); i-- > 0;) {
+                if (paired && i > 0) {
+                    ASSERT_EQ(file.RunBlockPair(i, i - 1, nullptr, &error), 1) << error.toStdString();
+                    --i;
+                } else {
+                    ASSERT_EQ(file.RunBlock(i, nullptr, &error), 1) << error.toStdString();
+                }
+            }
+            ASSERT_EQ(file.Finish(true, &error), 1) << error.toStdString();
+            QFile out(flt);
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+            const QByteArray bytes = out.readAll();
+            ASSERT_EQ(bytes.size(), static_cast<qint64>(c.n * 2));
+            EXPECT_EQ(std::memcmp(bytes.constData(), expected.data(), c.n * 2), 0) << (paired ? "paired" : "alone");
+        }
+    }
+}
+
+// A source that fails or a cancel ends the block with its reason, and the
+// file is not put in place.
+TEST(ChannelFilter, FileBlocksTellAMissingSourceAndACancel) {
+    const ChannelFilter f = ChannelFilter::Design({0.1, 5.0, 0, 50.0, {}, {}}, 100);
+    const size_t n = 600000;
+    vtest::TempDir dir;
+    ChannelFileFilter file;
+    QString error;
+    ASSERT_TRUE(file.Open([](size_t from, size_t, int16_t* out) { return from < 100000 && (*out = 1, true); }, n,
+                          dir.file("a.flt"), f, &error));
+    ASSERT_GT(file.BlockCount(), 2u);
+    EXPECT_EQ(file.RunBlock(file.BlockCount() - 1, nullptr, &error), 0);
+    EXPECT_TRUE(error.contains("not at hand")) << error.toStdString();
+    const std::atomic<int> cancel{1};
+    ChannelFileFilter other;
+    ASSERT_TRUE(other.Open([](size_t, size_t, int16_t*) { return true; }, n, dir.file("b.flt"), f, &error));
+    EXPECT_EQ(other.RunBlockPair(0, 1, &cancel, &error), -1);
+    EXPECT_EQ(file.Finish(false, &error), -1);
+    EXPECT_FALSE(QFile::exists(dir.file("a.flt")));
 }

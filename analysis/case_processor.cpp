@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -214,7 +215,7 @@ public:
     bool Written(int64_t records) override {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            for (size_t c = 0; c < m_pending.size(); ++c) Advance(c, records);
+            AdvanceAll(records);
             m_records = records;
         }
         m_wake.notify_all();
@@ -359,27 +360,42 @@ private:
             }
         m_ready.swap(cut);
     }
-    // Under the lock: the channel's samples of records [0, records) are at
-    // hand. Its blocks that can run now go out two by two, to be filtered
-    // side by side; a single one waits for the next, unless the next is the
-    // channel's last, which is ready only when the split ends.
-    void Advance(size_t c, int64_t records) {
+    // Under the lock: the records the channel's next block needs gathered
+    // (INT64_MAX when none is left).
+    int64_t NextNeeds(size_t c) const {
+        if (m_nextBlock[c] >= m_pending[c].size()) return INT64_MAX;
         const int64_t per = std::max<int64_t>(1, m_perRecord[c]);
-        const std::vector<size_t>& needs = m_pending[c];
-        size_t& next = m_nextBlock[c];
-        if (next >= needs.size()) return;
-        const size_t before = next;
-        for (; next < needs.size() && (static_cast<int64_t>(needs[next]) + per - 1) / per <= records; ++next) {
-            Ready& held = m_held[c];
-            held.channel = c;
-            held.blocks[held.count++] = next;
-            if (held.count == ChannelFilter::kSideBySide || next + 2 == needs.size()) {
-                m_ready.push_back(held);
-                held.count = 0;
-            }
+        return (static_cast<int64_t>(m_pending[c][m_nextBlock[c]]) + per - 1) / per;
+    }
+    // Under the lock: the channel's next block can run. Blocks of a channel
+    // go out two by two, to be filtered side by side; a single one waits for
+    // the next, unless the next is the channel's last, which is ready only
+    // when the split ends.
+    void Dispatch(size_t c) {
+        const size_t block = m_nextBlock[c]++;
+        Ready& held = m_held[c];
+        held.channel = c;
+        held.blocks[held.count++] = block;
+        if (held.count == ChannelFilter::kSideBySide || block + 2 == m_pending[c].size()) {
+            m_ready.push_back(held);
+            held.count = 0;
         }
-        m_dispatched += next - before;
-        if (m_dispatched == m_total) ReleaseHeld();
+        if (++m_dispatched == m_total) ReleaseHeld();
+    }
+    // Under the lock: the channel's samples of records [0, records) are at hand.
+    void Advance(size_t c, int64_t records) {
+        while (NextNeeds(c) <= records) Dispatch(c);
+    }
+    // Under the lock: every channel's are. The blocks go out in the order
+    // they need their samples, so that the workers write different files.
+    void AdvanceAll(int64_t records) {
+        for (;;) {
+            size_t best = m_pending.size();
+            for (size_t c = 0; c < m_pending.size(); ++c)
+                if (NextNeeds(c) <= records && (best == m_pending.size() || NextNeeds(c) < NextNeeds(best))) best = c;
+            if (best == m_pending.size()) return;
+            Dispatch(best);
+        }
     }
     void Fail(const QString& why) {
         {

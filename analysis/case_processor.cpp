@@ -245,7 +245,12 @@ public:
         m_wake.notify_all();
         m_job.SetStep(StepText("IDS_FILTER_DATA", "Filtering channels"));
         m_job.SetProgress(static_cast<int>(static_cast<double>(m_done) * 100.0 / static_cast<double>(std::max<size_t>(1, m_total))));
-        Stop();
+        // The workers are not waited for to end: that takes a good part of a
+        // millisecond, which the destructor pays once the case is saved.
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_idle.wait(lock, [this] { return m_busy == 0 && (m_stop || (m_ready.empty() && m_dispatched >= m_total)); });
+        }
         bool failed = m_failed;
         for (size_t c = 0; c < m_files.size(); ++c) {
             if (m_finished[c]) {
@@ -424,7 +429,19 @@ private:
                 p = m_ready.front();
                 m_ready.pop_front();
                 ++m_running;
+                ++m_busy;
             }
+            // Its block and the channel's file done.
+            struct Done {
+                StreamedFilter& f;
+                ~Done() {
+                    {
+                        std::lock_guard<std::mutex> lock(f.m_mutex);
+                        --f.m_busy;
+                    }
+                    f.m_idle.notify_all();
+                }
+            } done{*this};
             QString error;
             const int r = m_files[p.channel].RunBlocks(p.blocks, p.count, cancel, &error);
             if (r == 0) Fail(QStringLiteral("Filtering %1 failed: %2").arg(m_names[p.channel], error));
@@ -479,12 +496,13 @@ private:
     size_t m_total = 0;
     size_t m_threads = 1;
     size_t m_running = 0;
+    size_t m_busy = 0;  // workers at a block or its channel's file
     std::deque<Ready> m_ready;
     std::vector<Ready> m_held;  // per channel: ready blocks waiting for the rest of their group
     std::atomic<size_t> m_done{0};
     std::atomic<size_t> m_heldBytes{0};
     std::mutex m_mutex;
-    std::condition_variable m_wake, m_freed;
+    std::condition_variable m_wake, m_freed, m_idle;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_splitDone{false};
     std::atomic<bool> m_failed{false};
@@ -574,6 +592,9 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
         return Failed(CaseProcessStep::Split, QStringLiteral("The recording %1 could not be split into channel files.").arg(recording));
     }
     CEdfToRawConverter converter;
+    // Ends with the processing, after the events are saved (its workers end
+    // meanwhile).
+    std::optional<StreamedFilter> filter;
     const QString splitFailed = QStringLiteral("The recording %1 could not be split into channel files.").arg(recording);
     EventStore& store = options.store ? *options.store : g_eventStore;
     AnalysisContext context;
@@ -618,14 +639,14 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
             explicit LeadSlot(ProcessJob& j) : job(j) { job.SetLeadSlot(true); }
             ~LeadSlot() { job.SetLeadSlot(false); }
         } lead(job);
-        StreamedFilter filter(edf.Header(), fltFolder, options, job, ready);
+        filter.emplace(edf.Header(), fltFolder, options, job, ready);
         bool split = false, splitWhole = false;
         int filtered = 0;
         std::thread channels([&] {
-            split = converter.Split(edf, rawFolder, "raw", job, &filter) != 0;
+            split = converter.Split(edf, rawFolder, "raw", job, &*filter) != 0;
             // Whole: every record was gathered, or is in the kept raw files.
-            splitWhole = split && filter.RecordsWritten() == edf.Header().RecordCount();
-            filtered = filter.Complete(splitWhole);
+            splitWhole = split && filter->RecordsWritten() == edf.Header().RecordCount();
+            filtered = filter->Complete(splitWhole);
             if (!splitWhole || filtered != 1) ready->Abandon();
             else ready->Settle();
         });
@@ -633,7 +654,7 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
         channels.join();
         // The raw files were written beside the filter and the analyses.
         const bool rawWritten = converter.CompleteFiles() != 0;
-        if (filter.Failed() || (splitWhole && filtered == 0))
+        if (filter->Failed() || (splitWhole && filtered == 0))
             return Failed(CaseProcessStep::Filter, QStringLiteral("The channels of %1 could not be filtered.").arg(recording));
         if (!split || !rawWritten) return Failed(CaseProcessStep::Split, splitFailed);
         if (!splitWhole) return Cancelled(CaseProcessStep::Split);

@@ -207,9 +207,13 @@ public:
         m_room.wait(lock, [this] { return m_gathering == 0; });
         return !m_refused;
     }
-    // Waits for every queued write; the first failure ("" none).
+    // Waits for every queued write and lets the threads end (the destructor
+    // waits for them); the first failure ("" none).
     QString Finish() {
-        Stop();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_quit = true;
+        m_wake.notify_all();
+        m_room.wait(lock, [this] { return Idle(); });
         return m_error;
     }
     // After Finish without a failure: renames every file into place.
@@ -328,6 +332,7 @@ private:
         m_queued -= part.count * 2;
         // Room to gather again, the file free again, or the last write done.
         m_wake.notify_all();
+        m_room.notify_all();
     }
     void Stop() {
         {
@@ -403,7 +408,11 @@ int CEdfToRawConverter::CompleteFiles() {
     std::unique_ptr<SplitWriters> writers = std::move(m_writers);
     QString error = writers->Finish();
     if (error.isEmpty()) error = writers->Commit();
-    if (error.isEmpty()) return 1;
+    if (error.isEmpty()) {
+        // Its threads end meanwhile; they are waited for with the converter.
+        m_ended = std::move(writers);
+        return 1;
+    }
     WriteErrorLog(error);
     writers->Discard();
     return 0;
@@ -462,6 +471,7 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
                               SplitListener* listener) {
     if (m_writers) m_writers->Discard();
     m_writers.reset();
+    m_ended.reset();
     const QString recordingPath = edf.GetPath();
 
     const EDF_HEAD& h = edf.Header();

@@ -111,4 +111,5 @@ public:
 
 private:
     std::unique_ptr<SplitWriters> m_writers;
+    std::unique_ptr<SplitWriters> m_ended;  // committed, its threads ending
 };

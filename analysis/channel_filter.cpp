@@ -198,7 +198,7 @@ inline T Section(T v, T b0, T b1, T b2, T a1, T a2, T& x1, T& x2, T& y1, T& y2) 
 // The cascade of N second-order sections over x[from, to) in one direction,
 // with the states held in locals so that they stay in registers.
 template <size_t N>
-void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
+[[gnu::always_inline]] inline void BiquadSpanOf(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
     double b0[N], b1[N], b2[N], a1[N], a2[N], x1[N], x2[N], y1[N], y2[N];
     for (size_t k = 0; k < N; ++k) {
         b0[k] = q[k].b0, b1[k] = q[k].b1, b2[k] = q[k].b2, a1[k] = q[k].a1, a2[k] = q[k].a2;
@@ -210,6 +210,26 @@ void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t st
         x[j] = v;
     }
     for (size_t k = 0; k < N; ++k) q[k].x1 = x1[k], q[k].x2 = x2[k], q[k].y1 = y1[k], q[k].y2 = y2[k];
+}
+
+// The same compiled for AVX where the processor has it: its three-operand
+// forms leave out the register copies. No fused multiply-adds (AVX alone
+// brings none), so the results are those of the plain form.
+template <size_t N>
+__attribute__((target("avx"))) void BiquadSpanAvx(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
+    BiquadSpanOf<N>(q, x, from, to, step);
+}
+template <size_t N>
+void BiquadSpanPlain(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
+    BiquadSpanOf<N>(q, x, from, to, step);
+}
+bool HasAvx() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+template <size_t N>
+void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
+    (HasAvx() ? BiquadSpanAvx<N> : BiquadSpanPlain<N>)(q, x, from, to, step);
 }
 
 void BiquadSpan(Biquad* q, size_t count, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
@@ -268,7 +288,7 @@ typedef double Pair __attribute__((vector_size(16)));
 // out as it would alone, in about the time of one (the feedback, not the
 // arithmetic, sets the pace of one signal).
 template <size_t N>
-void BiquadSpanPair(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1, ptrdiff_t count,
+[[gnu::always_inline]] inline void BiquadSpanPairOf(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1, ptrdiff_t count,
                     ptrdiff_t step) {
     Pair b0[N], b1[N], b2[N], a1[N], a2[N], x1s[N], x2s[N], y1s[N], y2s[N];
     for (size_t k = 0; k < N; ++k) {
@@ -288,6 +308,23 @@ void BiquadSpanPair(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0
         q0[k].x1 = x1s[k][0], q0[k].x2 = x2s[k][0], q0[k].y1 = y1s[k][0], q0[k].y2 = y2s[k][0];
         q1[k].x1 = x1s[k][1], q1[k].x2 = x2s[k][1], q1[k].y1 = y1s[k][1], q1[k].y2 = y2s[k][1];
     }
+}
+
+// The same compiled for AVX where the processor has it (see BiquadSpan).
+template <size_t N>
+__attribute__((target("avx"))) void BiquadSpanPairAvx(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0,
+                                                       ptrdiff_t i1, ptrdiff_t count, ptrdiff_t step) {
+    BiquadSpanPairOf<N>(q0, q1, x0, x1, i0, i1, count, step);
+}
+template <size_t N>
+void BiquadSpanPairPlain(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1, ptrdiff_t count,
+                         ptrdiff_t step) {
+    BiquadSpanPairOf<N>(q0, q1, x0, x1, i0, i1, count, step);
+}
+template <size_t N>
+void BiquadSpanPair(Biquad* q0, Biquad* q1, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1, ptrdiff_t count,
+                    ptrdiff_t step) {
+    (HasAvx() ? BiquadSpanPairAvx<N> : BiquadSpanPairPlain<N>)(q0, q1, x0, x1, i0, i1, count, step);
 }
 
 void BiquadSpanPair(Biquad* q0, Biquad* q1, size_t sections, double* x0, double* x1, ptrdiff_t i0, ptrdiff_t i1,

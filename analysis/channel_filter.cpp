@@ -583,7 +583,9 @@ ScratchVector<int16_t>& GiveSlot() {
 bool ChannelFilter::ExtendFrom(const TakeSamples& take, size_t n, size_t begin, size_t end,
                                ScratchVector<double>& buffer, size_t* total, size_t* mid) const {
     const size_t pad = PadLength(n);
-    const auto [from, to, left, right] = ReachOf(n, begin, end);
+    // Plain names: the reflections' lambda below captures them.
+    const Reach reach = ReachOf(n, begin, end);
+    const size_t from = reach.from, to = reach.to, left = reach.left, right = reach.right;
     *total = left + (to - from) + right;
     *mid = left + (begin - from);
     if (buffer.size() < *total) buffer.resize(*total);

@@ -18,6 +18,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "app/channel_names.h"
 #include "platform/fs/folder_lock.h"
@@ -226,6 +229,49 @@ void BiquadSpanPlain(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff
 bool HasAvx() {
     static const bool has = __builtin_cpu_supports("avx");
     return has;
+}
+bool HasAvx2() {
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void WidenAvx2(const int16_t* in, size_t n, double* out) {
+    for (size_t i = 0; i < n; ++i) out[i] = in[i];
+}
+
+// Saturate of four values, as the two-at-a-time form in SaturateSpan.
+__attribute__((target("avx2"), always_inline)) inline __m128i SaturateFourAvx2(const double* p) {
+    const __m256d hi = _mm256_set1_pd(32767.0), lo = _mm256_set1_pd(-32768.0);
+    const __m256d half = _mm256_set1_pd(0.5), sign = _mm256_set1_pd(-0.0);
+    const __m256d x = _mm256_loadu_pd(p);
+    __m256d v = _mm256_max_pd(_mm256_min_pd(x, hi), lo);
+    v = _mm256_and_pd(v, _mm256_cmp_pd(x, x, _CMP_EQ_OQ));
+    const __m256d negative = _mm256_and_pd(_mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_LT_OQ), sign);
+    v = _mm256_add_pd(v, _mm256_or_pd(half, negative));
+    return _mm256_cvttpd_epi32(v);
+}
+
+// Saturate of each value, eight at a time; returns how many it did.
+__attribute__((target("avx2"))) size_t SaturateAvx2(const double* in, size_t n, int16_t* out) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packs_epi32(SaturateFourAvx2(in + i), SaturateFourAvx2(in + i + 4)));
+    return i;
+}
+#endif
+
+// Samples as doubles.
+void Widen(const int16_t* in, size_t n, double* out) {
+#if defined(__x86_64__)
+    if (HasAvx2()) return WidenAvx2(in, n, out);
+#endif
+    for (size_t i = 0; i < n; ++i) out[i] = in[i];
 }
 template <size_t N>
 void BiquadSpan(Biquad* q, double* x, ptrdiff_t from, ptrdiff_t to, ptrdiff_t step) {
@@ -438,6 +484,9 @@ void ChannelFilter::ToInt16(const std::vector<double>& x, int16_t* out) { Satura
 
 void ChannelFilter::SaturateSpan(const double* in, size_t n, int16_t* out) {
     size_t i = 0;
+#if defined(__x86_64__)
+    if (HasAvx2()) i = SaturateAvx2(in, n, out);
+#endif
 #if defined(__SSE2__)
     // Four at a time, with the results of Saturate: the compiler's own
     // vector form spills most of its registers.
@@ -594,8 +643,7 @@ bool ChannelFilter::ExtendFrom(const TakeSamples& take, size_t n, size_t begin, 
     for (size_t at = from; at < to;) {
         const size_t upto = std::min(to, at + kPiece);
         if (!take(at, upto, piece)) return false;
-        double* const into = ext + left + (at - from);
-        for (size_t i = 0; i < upto - at; ++i) into[i] = piece[i];
+        Widen(piece, upto - at, ext + left + (at - from));
         at = upto;
     }
     // The reflections at the channel's ends, as Extend makes them; their

@@ -112,9 +112,14 @@ TEST(ChannelFilter, SaturatesInsteadOfWrapping) {
     const std::vector<double> edges = {std::nan(""), inf,      -inf,     32767.0, 32766.5, 32766.49, -32768.0,
                                        -32767.5,     -32768.6, 0.5,      -0.5,    -0.0,    0.0,      2.5,
                                        -2.5,         1e300,    -1e300,   7.49999, -7.5000001};
-    std::vector<int16_t> span(edges.size());
-    ChannelFilter::SaturateSpan(edges.data(), edges.size(), span.data());
-    for (size_t i = 0; i < edges.size(); ++i) EXPECT_EQ(span[i], ChannelFilter::Saturate(edges[i])) << edges[i];
+    // Each value at every place of the wider steps the span form takes.
+    for (size_t shift = 0; shift < 8; ++shift) {
+        std::vector<double> in(shift, 3.0);
+        for (int copy = 0; copy < 3; ++copy) in.insert(in.end(), edges.begin(), edges.end());
+        std::vector<int16_t> span(in.size());
+        ChannelFilter::SaturateSpan(in.data(), in.size(), span.data());
+        for (size_t i = 0; i < in.size(); ++i) EXPECT_EQ(span[i], ChannelFilter::Saturate(in[i])) << in[i] << " at " << i;
+    }
 }
 
 TEST(ChannelFilter, TrendChannelsAreRecognised) {

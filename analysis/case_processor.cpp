@@ -203,11 +203,17 @@ public:
             m_memory[c].parts.push_back({static_cast<size_t>(firstRecord) * per, count, std::move(samples)});
             m_heldBytes += count * 2;
         }
+        size_t ready = 0;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            const size_t before = m_ready.size();
             Advance(c, firstRecord + records);
+            ready = m_ready.size() > before ? m_ready.size() - before : 0;
         }
-        m_wake.notify_all();
+        // Most parts make no block ready: waking every worker for each of
+        // them cost more than the split's own work.
+        if (ready == 1) m_wake.notify_one();
+        else if (ready > 1) m_wake.notify_all();
         return !m_failed;
     }
 

@@ -287,6 +287,7 @@ private:
         ReadBlock* block = c.toGather.front();
         c.toGather.pop_front();
         c.gathering = true;
+        WakeAnother();
         const bool skip = m_refused;
         lock.unlock();
         const int64_t bytes = m_layout.bytes[i];
@@ -312,7 +313,7 @@ private:
         if (--block->left == 0) m_free.push_back(block);
         --m_gathering;
         m_room.notify_all();
-        m_wake.notify_all();
+        if (m_quit && Idle()) m_wake.notify_all();
     }
     void Write(size_t i, std::unique_lock<std::mutex>& lock) {
         Channel& c = m_channels[i];
@@ -321,6 +322,7 @@ private:
         c.bytes -= part.count * 2;
         c.writing = true;
         ++m_writing;
+        WakeAnother();
         lock.unlock();
         const bool ok =
             m_files[i]->Write(reinterpret_cast<const char*>(part.samples.get()), static_cast<qint64>(part.count * 2));
@@ -330,9 +332,14 @@ private:
         --m_writing;
         if (!ok && m_error.isEmpty()) m_error = QStringLiteral("Cannot write the channel file: %1").arg(m_files[i]->Error());
         m_queued -= part.count * 2;
-        // Room to gather again, the file free again, or the last write done.
-        m_wake.notify_all();
         m_room.notify_all();
+        if (m_quit && Idle()) m_wake.notify_all();
+    }
+    // Under the lock, having taken a job: one more thread if there is work
+    // left for it. A thread done with a job looks for the next itself, so
+    // waking every thread at each step only had them queue for the lock.
+    void WakeAnother() {
+        if (NextGather() >= 0 || NextWrite() >= 0) m_wake.notify_one();
     }
     void Stop() {
         {

@@ -589,6 +589,17 @@ std::pair<size_t, size_t> ChannelFilter::BlockInput(size_t n, size_t begin, size
     return {first, last};
 }
 
+namespace {
+// The channel's odd reflection where a block reaches an end, so the edges
+// come out as in the whole-channel filter: left samples before the block's
+// span of `span`, right after it; at(i) gives sample i of the channel.
+template <class At>
+void Reflect(double* ext, size_t n, size_t pad, size_t left, size_t span, size_t right, At at) {
+    for (size_t i = 0; i < left; ++i) ext[i] = 2.0 * at(0) - at(pad - i);
+    for (size_t k = 0; k < right; ++k) ext[left + span + k] = 2.0 * at(n - 1) - at(n - 2 - k);
+}
+}  // namespace
+
 template <class T>
 size_t ChannelFilter::Extend(const T* in, size_t first, size_t n, size_t begin, size_t end,
                              ScratchVector<double>& buffer, size_t* total) const {
@@ -599,12 +610,9 @@ size_t ChannelFilter::Extend(const T* in, size_t first, size_t n, size_t begin, 
     *total = left + (to - from) + right;
     if (buffer.size() < *total) buffer.resize(*total);
     double* const ext = buffer.data();
-    // The channel's odd reflection where the block reaches an end, so the
-    // edges come out as in the whole-channel filter.
-    for (size_t i = 0; i < left; ++i) ext[i] = 2.0 * at(0) - at(pad - i);
     const T* src = in + (from - first);
     for (size_t i = 0; i < to - from; ++i) ext[left + i] = src[i];
-    for (size_t k = 0; k < right; ++k) ext[left + (to - from) + k] = 2.0 * at(n - 1) - at(n - 2 - k);
+    Reflect(ext, n, pad, left, to - from, right, at);
     return left + (begin - from);
 }
 
@@ -646,25 +654,23 @@ bool ChannelFilter::ExtendFrom(const TakeSamples& take, size_t n, size_t begin, 
         Widen(piece, upto - at, ext + left + (at - from));
         at = upto;
     }
-    // The reflections at the channel's ends, as Extend makes them; their
-    // samples lie in the span but for a filter whose extension is longer.
+    // The reflections' samples lie in the span but for a filter whose
+    // extension is longer.
     bool ok = true;
-    auto at = [&](size_t i) -> double {
+    Reflect(ext, n, pad, left, to - from, right, [&](size_t i) -> double {
         if (i >= from && i < to) return ext[left + (i - from)];
         int16_t one = 0;
         ok = take(i, i + 1, &one) && ok;
         return one;
-    };
-    for (size_t i = 0; i < left; ++i) ext[i] = 2.0 * at(0) - at(pad - i);
-    for (size_t k = 0; k < right; ++k) ext[left + (to - from) + k] = 2.0 * at(n - 1) - at(n - 2 - k);
+    });
     return ok;
 }
 
 int ChannelFilter::FilterBlocksInPieces(const std::pair<size_t, size_t>* blocks, size_t count, size_t n,
                                         const TakeSamples& take, const GiveSamples& give,
                                         const std::atomic<int>* cancel) const {
-    for (; count > 2; blocks += 2, count -= 2) {
-        const int r = FilterBlocksInPieces(blocks, 2, n, take, give, cancel);
+    for (; count > kSideBySide; blocks += kSideBySide, count -= kSideBySide) {
+        const int r = FilterBlocksInPieces(blocks, kSideBySide, n, take, give, cancel);
         if (r != 1) return r;
     }
     int16_t* const piece = PieceSlot().data();
@@ -677,8 +683,8 @@ int ChannelFilter::FilterBlocksInPieces(const std::pair<size_t, size_t>* blocks,
             }
         return cancel != nullptr && cancel->load() != 0 ? -1 : 1;
     }
-    size_t total[2] = {}, mid[2] = {}, length[2] = {};
-    double* padded[2] = {};
+    size_t total[kSideBySide] = {}, mid[kSideBySide] = {}, length[kSideBySide] = {};
+    double* padded[kSideBySide] = {};
     size_t filled = 0;  // blocks with samples, first in the arrays
     for (size_t k = 0; k < count; ++k) {
         const size_t begin = blocks[k].first, end = std::min(blocks[k].second, n);
@@ -874,18 +880,20 @@ int ChannelFileFilter::RunBlockPair(size_t a, size_t b, const std::atomic<int>* 
         return r == 1 && a != b ? RunBlock(b, cancel, error) : r;
     }
     const std::pair<size_t, size_t> blocks[2] = {m_blocks[a], m_blocks[b]};
-    return m_filter.FilterBlocksInPieces(
-        blocks, 2, m_count, [this, error](size_t from, size_t to, int16_t* out) { return ReadSamples(from, to, out, error); },
-        [this, error](size_t at, const int16_t* samples, size_t count) { return WriteSamples(at, samples, count, error); },
-        cancel);
+    return RunSpans(blocks, 2, cancel, error);
 }
 
 int ChannelFileFilter::RunBlock(size_t index, const std::atomic<int>* cancel, QString* error) const {
     if (index >= m_blocks.size()) return 1;
+    return RunSpans(&m_blocks[index], 1, cancel, error);
+}
+
+int ChannelFileFilter::RunSpans(const std::pair<size_t, size_t>* blocks, size_t count, const std::atomic<int>* cancel,
+                                QString* error) const {
     return m_filter.FilterBlocksInPieces(
-        &m_blocks[index], 1, m_count,
+        blocks, count, m_count,
         [this, error](size_t from, size_t to, int16_t* out) { return ReadSamples(from, to, out, error); },
-        [this, error](size_t at, const int16_t* samples, size_t count) { return WriteSamples(at, samples, count, error); },
+        [this, error](size_t at, const int16_t* samples, size_t n) { return WriteSamples(at, samples, n, error); },
         cancel);
 }
 

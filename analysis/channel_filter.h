@@ -229,6 +229,10 @@ private:
     bool ReadSamples(size_t from, size_t to, int16_t* out, QString* error) const;
     // Results for samples [at, at + count).
     bool WriteSamples(size_t at, const int16_t* samples, size_t count, QString* error) const;
+    // Blocks of the file side by side (FilterBlocksInPieces), read and written
+    // through ReadSamples and WriteSamples.
+    int RunSpans(const std::pair<size_t, size_t>* blocks, size_t count, const std::atomic<int>* cancel,
+                 QString* error) const;
 
     ChannelFilter m_filter;
     QString m_fltPath;

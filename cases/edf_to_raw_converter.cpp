@@ -131,6 +131,18 @@ struct FreeAligned {
     void operator()(char* p) const { std::free(p); }
 };
 using AlignedBuffer = std::unique_ptr<char[], FreeAligned>;
+
+// A buffer for ReadRecordsAligned; empty when memory ran out.
+AlignedBuffer ReadBuffer(size_t bytes) {
+    return AlignedBuffer(static_cast<char*>(std::aligned_alloc(static_cast<size_t>(CEdfFile::kReadAlignment), bytes)));
+}
+
+// One signal's samples of `count` records: `bytes` at `offset` in each
+// record of `recordSize`, one after the other into `to`.
+void GatherSignal(const char* records, int64_t count, int64_t recordSize, int64_t offset, int64_t bytes, char* to) {
+    const char* from = records + offset;
+    for (int64_t k = 0; k < count; ++k, from += recordSize, to += bytes) std::memcpy(to, from, static_cast<size_t>(bytes));
+}
 }  // namespace
 
 // Threads that gather and write the channel files of a split in memory, and
@@ -185,7 +197,7 @@ public:
             return b;
         }
         auto block = std::make_unique<ReadBlock>();
-        block->buffer.reset(static_cast<char*>(std::aligned_alloc(static_cast<size_t>(CEdfFile::kReadAlignment), m_blockBytes)));
+        block->buffer = ReadBuffer(m_blockBytes);
         if (!block->buffer) return nullptr;
         m_blocks.push_back(std::move(block));
         return m_blocks.back().get();
@@ -296,10 +308,8 @@ private:
         bool ok = true;
         if (!skip) {
             part = m_pool->Take(samples);
-            const char* from = block->records + m_layout.offsets[i];
-            char* to = reinterpret_cast<char*>(part.get());
-            for (int64_t k = 0; k < block->count; ++k, from += m_layout.recordSize, to += bytes)
-                std::memcpy(to, from, static_cast<size_t>(bytes));
+            GatherSignal(block->records, block->count, m_layout.recordSize, m_layout.offsets[i], bytes,
+                         reinterpret_cast<char*>(part.get()));
             ok = m_listener->Gathered(i, block->first, block->count, part);
         }
         lock.lock();
@@ -550,7 +560,7 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
     std::vector<std::unique_ptr<char[]>> gathered[2];
     AlignedBuffer blocks[2];
     for (int set = 0; set < (inMemory ? 0 : 2); ++set) {
-        blocks[set].reset(static_cast<char*>(std::aligned_alloc(static_cast<size_t>(alignment), static_cast<size_t>(readBytes))));
+        blocks[set] = ReadBuffer(static_cast<size_t>(readBytes));
         if (!blocks[set]) {
             WriteErrorLog(QStringLiteral("Cannot split %1: out of memory").arg(recordingPath));
             discard();
@@ -654,10 +664,7 @@ int CEdfToRawConverter::Split(CEdfFile& edf, const QString& targetFolder, const 
         const std::vector<std::unique_ptr<char[]>>& out = gathered[set];
         writers.Start(targets.size(), [&, block, count](size_t i) -> QString {
             const int64_t bytes = recordBytes[i];
-            const char* from = block + offsets[targets[i].signal];
-            char* to = out[i].get();
-            for (int64_t k = 0; k < count; ++k, from += recordSize, to += bytes)
-                std::memcpy(to, from, static_cast<size_t>(bytes));
+            GatherSignal(block, count, recordSize, offsets[targets[i].signal], bytes, out[i].get());
             if (files[i]->Write(out[i].get(), bytes * count)) return QString();
             return QStringLiteral("Cannot write the channel file: %1").arg(files[i]->Error());
         });

@@ -255,7 +255,7 @@ public:
         // millisecond, which the destructor pays once the case is saved.
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_idle.wait(lock, [this] { return m_busy == 0 && (m_stop || (m_ready.empty() && m_dispatched >= m_total)); });
+            m_freed.wait(lock, [this] { return m_running == 0 && (m_stop || (m_ready.empty() && m_dispatched >= m_total)); });
         }
         bool failed = m_failed;
         for (size_t c = 0; c < m_files.size(); ++c) {
@@ -435,30 +435,27 @@ private:
                 p = m_ready.front();
                 m_ready.pop_front();
                 ++m_running;
-                ++m_busy;
             }
-            // Its block and the channel's file done.
+            // Running until its block and the channel's file are done.
             struct Done {
                 StreamedFilter& f;
                 ~Done() {
                     {
                         std::lock_guard<std::mutex> lock(f.m_mutex);
-                        --f.m_busy;
+                        --f.m_running;
                     }
-                    f.m_idle.notify_all();
+                    f.m_freed.notify_all();
                 }
             } done{*this};
             QString error;
             const int r = m_files[p.channel].RunBlocks(p.blocks, p.count, cancel, &error);
             if (r == 0) Fail(QStringLiteral("Filtering %1 failed: %2").arg(m_names[p.channel], error));
             if (r == 1) Release(p.channel, p.blocks, p.count);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                --m_running;
-                if (r != 1) m_stop = true;  // the others need not start
-            }
-            m_freed.notify_all();
             if (r != 1) {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_stop = true;  // the others need not start
+                }
                 m_wake.notify_all();
                 return;
             }
@@ -501,14 +498,13 @@ private:
     size_t m_dispatched = 0;                     // blocks that went to m_ready
     size_t m_total = 0;
     size_t m_threads = 1;
-    size_t m_running = 0;
-    size_t m_busy = 0;  // workers at a block or its channel's file
+    size_t m_running = 0;  // workers at a block or its channel's file
     std::deque<Ready> m_ready;
     std::vector<Ready> m_held;  // per channel: ready blocks waiting for the rest of their group
     std::atomic<size_t> m_done{0};
     std::atomic<size_t> m_heldBytes{0};
     std::mutex m_mutex;
-    std::condition_variable m_wake, m_freed, m_idle;
+    std::condition_variable m_wake, m_freed;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_splitDone{false};
     std::atomic<bool> m_failed{false};

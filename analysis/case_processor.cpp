@@ -667,7 +667,7 @@ CaseProcessOutcome Process(const QString& caseFolder, ProcessJob& job, const Cas
 
     job.SetStep(StepText("IDS_SAVE_EVENTS", "Saving events"));
     store.SetFilePath(resFolder + "/all.evt");
-    if (!store.Save())
+    if (!store.SaveUnsynced())
         return Failed(CaseProcessStep::SaveEvents, QStringLiteral("The events could not be saved to %1.").arg(store.GetFilePath()));
     job.SetProgress(100);
     CaseProcessOutcome done = Ended(kCaseProcessDone, CaseProcessStep::None);

@@ -265,11 +265,17 @@ int EventStore::Load(const QString& path) {
 
 int EventStore::Save() const { return Save(m_strFilePath); }
 
-int EventStore::Save(const QString& path) const {
+int EventStore::Save(const QString& path) const { return SaveTo(path, true); }
+
+int EventStore::SaveUnsynced() const { return SaveTo(m_strFilePath, false); }
+
+int EventStore::SaveTo(const QString& path, bool sync) const {
     if (path.isEmpty()) return 0;
     QString error;
     const QByteArray bytes = Serialize();
-    if (!platform::SaveWholeFile(path, bytes, &error)) {
+    platform::SafeSave::Options options;
+    options.sync = sync;
+    if (!platform::SaveWholeFile(path, bytes, options, &error)) {
         m_strLastSaveError = error;
         WriteErrorLog(QStringLiteral("The event file was not saved: %1").arg(error));
         return 0;

@@ -76,6 +76,10 @@ public:
     // not at all. 1 when written.
     int Save() const;
     int Save(const QString& path) const;
+    // The same without waiting for the disk, for the events a processing
+    // makes: like its other results they can be made again from the
+    // recording, and a file a power cut left cut short is told on opening.
+    int SaveUnsynced() const;
     // Saves the user's edits where another program may edit the same case:
     // under the case folder's lock (waiting up to waitMs) the file is read
     // again, and when someone saved it since this store read or saved it, the
@@ -153,6 +157,7 @@ public:
 
 private:
     friend class EditCommand;
+    int SaveTo(const QString& path, bool sync) const;
     EventTypeRecord* Type(int typeId);
     // The ways in the undo commands take: by value, keeping the order.
     bool InsertOrdered(const EventRecord& e, int* index);

@@ -204,7 +204,11 @@ void SafeSave::Cancel() {
 }
 
 bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    SafeSave save(path);
+    return SaveWholeFile(path, bytes, SafeSave::Options(), error);
+}
+
+bool SaveWholeFile(const QString& path, const QByteArray& bytes, const SafeSave::Options& options, QString* error) {
+    SafeSave save(path, options);
     const bool ok = save.Open() && save.Write(bytes) && save.Commit();
     if (!ok && error) *error = save.Error();
     return ok;

@@ -67,6 +67,7 @@ private:
 // Saves bytes as the whole new content of path. On failure *error (when
 // given) says what failed and that the old file is kept.
 bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+bool SaveWholeFile(const QString& path, const QByteArray& bytes, const SafeSave::Options& options, QString* error);
 
 // Copies the file from into target through SafeSave (a link at target is
 // replaced, never written through). On failure *error says what failed.

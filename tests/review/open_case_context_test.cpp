@@ -266,3 +266,32 @@ TEST_F(OpenCaseContextTest, ACaseConfigurationThatCannotBeMadeOpensOnTheGlobalOn
     EXPECT_EQ(r.config, CaseConfigSource::Global);
     EXPECT_EQ(order, QStringList({"told", "process"}));
 }
+
+// The processing saves its events without waiting for the disk: what a power
+// cut can leave of the file must not open as a night without events.
+TEST_F(OpenCaseContextTest, AnEventFileLeftCutShortIsToldAndAMissingOneIsMadeAgain) {
+    ASSERT_TRUE(context.Open(Request(), Hooks()).Opened());
+    const QString evt = folder + "res/all.evt";
+    QFile f(evt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    f.close();
+    ASSERT_GT(whole.size(), 16);
+    for (const qsizetype keep : {qsizetype(0), qsizetype(3), whole.size() / 2, whole.size() - 1}) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(whole.left(keep));
+        f.close();
+        const OpenCaseResult opened = context.Open(Request(), Hooks());
+        EXPECT_TRUE(opened.Opened()) << keep;
+        EXPECT_TRUE(opened.eventsUnreadable) << "kept " << keep << " of " << whole.size() << " bytes";
+        EXPECT_FALSE(opened.processed) << keep;
+    }
+    ASSERT_TRUE(QFile::remove(evt));
+    const OpenCaseResult again = context.Open(Request(), Hooks());
+    ASSERT_TRUE(again.Opened());
+    EXPECT_TRUE(again.processed);
+    EXPECT_FALSE(again.eventsUnreadable);
+    QFile made(evt);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), whole) << "the same events again";
+}

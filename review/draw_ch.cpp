@@ -802,11 +802,14 @@ int CDrawCh::DrawEvents(platform::CDC* dc, const QRect& rect, const MarkSettings
         }
         const int width = right - left;
         uint32_t* pixels = ScratchPixels(static_cast<size_t>(width) * static_cast<size_t>(rows));
-        std::fill_n(pixels, width, 0u);
+        // Premixed bars are drawn on a plain background: the gaps between
+        // them are that background too, and the image is copied, not blended.
+        const bool plain = m_bPremix && alphaValue < 255;
+        std::fill_n(pixels, width, plain ? Colour(m_crBack).rgba() : 0u);
         for (const Bar& b : bars) std::fill(pixels + (b.first - left), pixels + (b.end - left), b.colour.rgba());
         for (int y = 1; y < rows; ++y) std::copy_n(pixels, width, pixels + static_cast<std::ptrdiff_t>(y) * width);
         const QImage image(reinterpret_cast<const uchar*>(pixels), width, rows, static_cast<qsizetype>(width) * 4,
-                           QImage::Format_ARGB32_Premultiplied);
+                           plain ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         p->drawImage(QPoint(left, rect.top()), image);
     } else {
         for (const Bar& b : bars) {

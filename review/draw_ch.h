@@ -122,7 +122,8 @@ public:
     void SetLanguageTexts(const LanguageTexts* texts) { m_pTexts = texts; }
     // Bars of an opacity below 255 painted opaque, in the mark colour mixed
     // with the background colour: the same picture on a plain background,
-    // without blending every pixel.
+    // without blending every pixel. The rectangle must hold only that
+    // background: the gaps between the bars may be painted with it.
     void SetEventPremix(bool on) { m_bPremix = on; }
     // A pyramid over the same samples that PrepareColumns is given; used for
     // long windows. Null: every sample is read.

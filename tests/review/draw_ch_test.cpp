@@ -546,8 +546,10 @@ TEST(CDrawCh, AScreenShowsANightOfBarsAsARecordingReplaysThem) {
     };
     for (const Case& c : cases) {
         d.SetEventPremix(c.premix);
-        auto beneath = [](QPainter& p) {
+        // Premixed bars go on their plain background, the others over stripes.
+        auto beneath = [&c](QPainter& p) {
             for (int y = 0; y < 80; y += 4) p.fillRect(QRect(0, y, 430, 2), QColor(200, 230, 200));
+            if (c.premix) p.fillRect(c.rect, QColor(0xF0, 0xF0, 0xF0));
         };
         QImage screen(430, 80, QImage::Format_RGB32);
         screen.fill(Qt::white);

@@ -64,9 +64,9 @@ bool WriteResultFile(const AnalysisContext& context, const QString& fileName, co
     // The results can be made again from the case: no waiting for the disk.
     platform::SafeSave::Options options;
     options.sync = false;
-    platform::SafeSave save(path, options);
-    if (!save.Open() || !save.Write(bytes) || !save.Commit()) {
-        WriteErrorLog(QStringLiteral("The result file was not saved: %1").arg(save.Error()));
+    QString error;
+    if (!platform::SaveWholeFile(path, bytes, options, &error)) {
+        WriteErrorLog(QStringLiteral("The result file was not saved: %1").arg(error));
         return false;
     }
     return true;
